@@ -1,0 +1,40 @@
+# Shared build settings: warnings, sanitizers, ccache and the helpers that
+# declare libraries and tests.
+
+find_program(OSTREL_CCACHE ccache)
+if(OSTREL_CCACHE)
+    set(CMAKE_C_COMPILER_LAUNCHER ${OSTREL_CCACHE})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${OSTREL_CCACHE})
+endif()
+
+add_library(ostrel_options INTERFACE)
+target_compile_options(ostrel_options INTERFACE -Wall -Wextra)
+if(OSTREL_SANITIZE)
+    target_compile_options(ostrel_options INTERFACE
+        -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(ostrel_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(OSTREL_FUZZ)
+    target_compile_options(ostrel_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
+    target_link_options(ostrel_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# ostrel_library(NAME DIR [DEPS ...]): one static library per module, built from
+# every source file of its folder (not of its subfolders).
+function(ostrel_library name)
+    cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ostrel_options ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# ostrel_tests(NAME DEPS ...): one GoogleTest executable built from every
+# *_test.cpp of the current folder, registered with CTest.
+function(ostrel_tests name)
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE ${ARGN} ostrel_test_support GTest::gtest_main GTest::gmock)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+        PROPERTIES ENVIRONMENT "OSTREL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()

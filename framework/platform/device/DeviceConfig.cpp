@@ -1,0 +1,147 @@
+#include "framework/platform/device/DeviceConfig.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+namespace platform {
+namespace {
+
+std::string trim(const std::string& s) {
+    const auto first = s.find_first_not_of(" \t\r");
+    if (first == std::string::npos) {
+        return {};
+    }
+    const auto last = s.find_last_not_of(" \t\r");
+    return s.substr(first, last - first + 1);
+}
+
+// The documented keys with their default values, in file order.
+const std::vector<std::pair<std::string, std::string>>& default_rows() {
+    static const std::vector<std::pair<std::string, std::string>> rows = {
+        {"screen_width", "480"},
+        {"screen_height", "640"},
+        {"dpi", "192"},
+        {"orientation", "0"},
+        {"platform_type", "PocketPC"},
+        {"os_major", "5"},
+        {"os_minor", "2"},
+        {"os_build", "21234"},
+        {"os_platform", "3"},
+        {"os_name", ""},
+        {"oem_info", "Ostrel Virtual Phone"},
+        {"language_id", "0x0409"},
+        {"locale", "en-US"},
+        {"time_zone", ""},
+        {"emergency_numbers", "112,911"},
+        {"system_size", "268435456"},
+        {"storage_cards", "Storage Card"},
+        {"card.Storage Card.size", "2147483648"},
+        {"card.Storage Card.free", "1073741824"},
+    };
+    return rows;
+}
+
+}  // namespace
+
+DeviceConfig DeviceConfig::defaults() {
+    DeviceConfig config;
+    for (const auto& [key, value] : default_rows()) {
+        config.set(key, value);
+    }
+    return config;
+}
+
+DeviceConfig DeviceConfig::load(const std::filesystem::path& file) {
+    DeviceConfig config = defaults();
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::string text = trim(line);
+        if (text.empty() || text[0] == '#') {
+            continue;
+        }
+        const auto eq = text.find('=');
+        if (eq == std::string::npos) {
+            continue;
+        }
+        config.set(trim(text.substr(0, eq)), trim(text.substr(eq + 1)));
+    }
+    return config;
+}
+
+std::optional<std::string> DeviceConfig::get(const std::string& key) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) {
+        return std::nullopt;
+    }
+    return it->second;
+}
+
+std::string DeviceConfig::get_string(const std::string& key, const std::string& fallback) const {
+    return get(key).value_or(fallback);
+}
+
+int64_t DeviceConfig::get_int(const std::string& key, int64_t fallback) const {
+    const auto text = get(key);
+    if (!text || text->empty()) {
+        return fallback;
+    }
+    std::string_view digits = *text;
+    bool negative = false;
+    if (digits.front() == '-') {
+        negative = true;
+        digits.remove_prefix(1);
+    }
+    int base = 10;
+    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
+        base = 16;
+        digits.remove_prefix(2);
+    }
+    int64_t value = 0;
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
+    if (error != std::errc() || end != digits.data() + digits.size()) {
+        return fallback;
+    }
+    return negative ? -value : value;
+}
+
+void DeviceConfig::set(const std::string& key, const std::string& value) {
+    if (values_.find(key) == values_.end()) {
+        order_.push_back(key);
+    }
+    values_[key] = value;
+}
+
+std::string DeviceConfig::to_text() const {
+    std::ostringstream out;
+    out << "# Ostrel device profile: key = value; see docs/device.md\n";
+    for (const auto& key : order_) {
+        out << key << " = " << values_.at(key) << "\n";
+    }
+    return out.str();
+}
+
+std::vector<DeviceConfig::StorageCard> DeviceConfig::storage_cards() const {
+    std::vector<StorageCard> cards;
+    std::stringstream list(get_string("storage_cards"));
+    std::string name;
+    while (std::getline(list, name, ',')) {
+        name = trim(name);
+        if (name.empty()) {
+            continue;
+        }
+        StorageCard card{name, std::nullopt, std::nullopt};
+        if (const int64_t size = get_int("card." + name + ".size", -1); size >= 0) {
+            card.size = static_cast<uint64_t>(size);
+        }
+        if (const int64_t free = get_int("card." + name + ".free", -1); free >= 0) {
+            card.free = static_cast<uint64_t>(free);
+        }
+        cards.push_back(card);
+    }
+    return cards;
+}
+
+}  // namespace platform

@@ -1,0 +1,315 @@
+#include "framework/platform/launcher/Launcher.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "framework/platform/device/Device.h"
+#include "framework/platform/text/Unicode.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+std::vector<WString> split_command_line(WStringView line) {
+    std::vector<WString> args;
+    size_t i = 0;
+    const size_t n = line.size();
+    while (true) {
+        while (i < n && (line[i] == u' ' || line[i] == u'\t')) {
+            ++i;
+        }
+        if (i >= n) {
+            break;
+        }
+        WString arg;
+        bool quoted = false;
+        while (i < n && (quoted || (line[i] != u' ' && line[i] != u'\t'))) {
+            if (line[i] == u'\\') {
+                size_t slashes = 0;
+                while (i < n && line[i] == u'\\') {
+                    ++slashes, ++i;
+                }
+                if (i < n && line[i] == u'"') {
+                    arg.append(slashes / 2, u'\\');
+                    if (slashes % 2 == 1) {
+                        arg += u'"';
+                        ++i;
+                    }
+                } else {
+                    arg.append(slashes, u'\\');
+                }
+            } else if (line[i] == u'"') {
+                if (quoted && i + 1 < n && line[i + 1] == u'"') {
+                    arg += u'"';
+                    i += 2;
+                } else {
+                    quoted = !quoted;
+                    ++i;
+                }
+            } else {
+                arg += line[i++];
+            }
+        }
+        args.push_back(std::move(arg));
+    }
+    return args;
+}
+
+WString join_command_line(const std::vector<WString>& args) {
+    WString line;
+    for (const WString& arg : args) {
+        if (!line.empty()) {
+            line += u' ';
+        }
+        if (!arg.empty() && arg.find_first_of(u" \t\"") == WString::npos) {
+            line += arg;
+            continue;
+        }
+        line += u'"';
+        size_t slashes = 0;
+        for (const WChar c : arg) {
+            if (c == u'\\') {
+                ++slashes;
+                continue;
+            }
+            if (c == u'"') {
+                line.append(slashes * 2 + 1, u'\\');
+            } else {
+                line.append(slashes, u'\\');
+            }
+            slashes = 0;
+            line += c;
+        }
+        line.append(slashes * 2, u'\\');
+        line += u'"';
+    }
+    return line;
+}
+
+std::optional<ProgramEntry> parse_program_entry(std::string_view text, std::string& error) {
+    ProgramEntry entry;
+    std::istringstream in{std::string(text)};
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        const auto start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line[start] == '#') {
+            continue;
+        }
+        const auto eq = line.find('=');
+        if (eq == std::string::npos) {
+            error = "line " + std::to_string(number) + ": expected key = value";
+            return std::nullopt;
+        }
+        auto trim = [](std::string s) {
+            const auto a = s.find_first_not_of(" \t");
+            const auto b = s.find_last_not_of(" \t");
+            return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+        };
+        const std::string key = trim(line.substr(0, eq));
+        const std::string value = trim(line.substr(eq + 1));
+        if (key == "exec") {
+            entry.exec = value;
+        } else if (key == "arg") {
+            entry.args.push_back(value);
+        } else {
+            error = "line " + std::to_string(number) + ": unknown key \"" + key + "\"";
+            return std::nullopt;
+        }
+    }
+    if (entry.exec.empty() || entry.exec.front() != '/') {
+        error = "no absolute \"exec\" path";
+        return std::nullopt;
+    }
+    return entry;
+}
+
+std::string format_program_entry(const ProgramEntry& entry) {
+    std::string text = "# Ostrel program entry: what runs when this program starts\n";
+    text += "exec = " + entry.exec + "\n";
+    for (const auto& arg : entry.args) {
+        text += "arg = " + arg + "\n";
+    }
+    return text;
+}
+
+void journal(std::string_view event, WStringView text) {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t seconds = system_clock::to_time_t(now);
+    const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char stamp[40];
+    const size_t length = std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+    std::snprintf(stamp + length, sizeof stamp - length, ".%03d", static_cast<int>(millis));
+
+    std::string line = std::string(stamp) + " " + std::string(event);
+    if (!text.empty()) {
+        line += " " + utf16_to_utf8(text);
+    }
+    for (char& c : line) {
+        if (c == '\n' || c == '\r') {
+            c = ' ';
+        }
+    }
+    line += '\n';
+    // One append of a whole line, so lines of several processes never mix.
+    const int fd = open(Device::current().journal_file().c_str(),
+                        O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        [[maybe_unused]] const ssize_t written = write(fd, line.data(), line.size());
+        close(fd);
+    }
+}
+
+namespace {
+
+bool has_extension(const fs::path& path, std::string_view ext) {
+    const WString actual = lower_text(utf8_to_utf16(path.extension().string()));
+    return actual == utf8_to_utf16(ext);
+}
+
+std::optional<std::string> read_small_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::string text(64 * 1024, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    return text;
+}
+
+std::vector<char*> environment_for(const std::vector<std::string>& extra) {
+    std::vector<char*> env;
+    for (char** e = environ; e && *e; ++e) {
+        bool replaced = false;
+        for (const auto& var : extra) {
+            const auto name_length = var.find('=') + 1;
+            replaced = replaced || std::strncmp(*e, var.c_str(), name_length) == 0;
+        }
+        if (!replaced) {
+            env.push_back(*e);
+        }
+    }
+    for (const auto& var : extra) {
+        env.push_back(const_cast<char*>(var.c_str()));
+    }
+    env.push_back(nullptr);
+    return env;
+}
+
+bool spawn(const ProgramEntry& entry, const std::vector<WString>& params, WStringView app) {
+    std::vector<std::string> args = {entry.exec};
+    args.insert(args.end(), entry.args.begin(), entry.args.end());
+    for (const auto& param : params) {
+        args.push_back(utf16_to_utf8(param));
+    }
+    std::vector<char*> argv;
+    for (auto& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    const std::vector<std::string> extra = {
+        "OSTREL_DEVICE=" + Device::current().root().string(),
+        "OSTREL_APP=" + utf16_to_utf8(app),
+    };
+    std::vector<char*> env = environment_for(extra);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, entry.exec.c_str(), nullptr, nullptr, argv.data(), env.data()) != 0) {
+        return false;
+    }
+    // Nothing waits for a started program, but it must not stay a zombie.
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    return true;
+}
+
+// A shortcut holds "<length>#<target> [arguments]", the target possibly quoted.
+bool split_shortcut(const std::string& text, WString& target, WString& args) {
+    const auto hash = text.find('#');
+    if (hash == std::string::npos) {
+        return false;
+    }
+    std::string rest = text.substr(hash + 1);
+    while (!rest.empty() && (rest.back() == '\n' || rest.back() == '\r' || rest.back() == 0)) {
+        rest.pop_back();
+    }
+    size_t end;
+    if (!rest.empty() && rest[0] == '"') {
+        end = rest.find('"', 1);
+        if (end == std::string::npos) {
+            return false;
+        }
+        target = utf8_to_utf16(rest.substr(1, end - 1));
+        ++end;
+    } else {
+        end = rest.find(' ');
+        target = utf8_to_utf16(rest.substr(0, end));
+    }
+    const size_t args_start = rest.find_first_not_of(' ', std::min(end, rest.size()));
+    args = args_start == std::string::npos ? WString() : utf8_to_utf16(rest.substr(args_start));
+    return !target.empty();
+}
+
+bool launch_at_depth(WStringView device_path, WStringView parameters, int depth) {
+    const Device& device = Device::current();
+    const auto host = device.host_path(device_path);
+    if (!host || !fs::is_regular_file(*host)) {
+        return false;
+    }
+    const WString canonical = device.device_path(*host).value_or(WString(device_path));
+    WString line = canonical;
+    if (!parameters.empty()) {
+        line += u" ";
+        line += parameters;
+    }
+    if (has_extension(*host, ".lnk")) {
+        WString target, args;
+        const auto text = read_small_file(*host);
+        if (depth >= 4 || !text || !split_shortcut(*text, target, args)) {
+            return false;
+        }
+        if (!parameters.empty()) {
+            args += args.empty() ? WString() : WString(u" ");
+            args += parameters;
+        }
+        return launch_at_depth(target, args, depth + 1);
+    }
+    if (!has_extension(*host, ".exe")) {
+        journal("open", line);
+        return true;
+    }
+    const auto text = read_small_file(*host);
+    std::string error;
+    const auto entry = text ? parse_program_entry(*text, error) : std::nullopt;
+    if (!entry || !spawn(*entry, split_command_line(parameters), canonical)) {
+        return false;
+    }
+    journal("start", line);
+    return true;
+}
+
+}  // namespace
+
+bool launch(WStringView device_path, WStringView parameters) {
+    return launch_at_depth(device_path, parameters, 0);
+}
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/platform/text/WString.h"
+
+namespace platform {
+
+// Splits a command line into arguments by the phone's rules: blanks and tabs
+// separate; double quotes group and are removed; 2n backslashes before a quote
+// give n backslashes and the quote groups, 2n+1 give n backslashes and a
+// literal quote; other backslashes are literal; "" inside quotes is a quote.
+std::vector<WString> split_command_line(WStringView line);
+// The inverse: quotes what needs it, so split_command_line gives args back.
+WString join_command_line(const std::vector<WString>& args);
+
+// An entry file of the device (<Name>.exe): "exec = /host/program" naming what
+// runs and "arg = ..." lines put before the caller's arguments.
+struct ProgramEntry {
+    std::string exec;
+    std::vector<std::string> args;
+};
+std::optional<ProgramEntry> parse_program_entry(std::string_view text, std::string& error);
+std::string format_program_entry(const ProgramEntry& entry);
+
+// Starts the program at a device path, or opens a document there, with the
+// parameters of a phone command line. Programs start with posix_spawn and an
+// argument array, never through a shell; the device and the program's own
+// entry path reach them as OSTREL_DEVICE and OSTREL_APP. Shortcuts (.lnk) are
+// followed. Every start and open is recorded in the device's journal. Nothing
+// waits for the started program. False when there is nothing to start.
+bool launch(WStringView device_path, WStringView parameters);
+
+// Appends "<local time> <event> <text>" to <device>/journal.log.
+void journal(std::string_view event, WStringView text);
+
+}  // namespace platform

@@ -1,0 +1,1 @@
+#include "framework/platform/device/Device.h"

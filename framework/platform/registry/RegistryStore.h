@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "framework/platform/text/WString.h"
+
+namespace platform {
+
+// Value kinds with the phone's type codes, stored as they are.
+enum class RegType : uint32_t { None = 0, String = 1, Binary = 3, Dword = 4 };
+
+struct RegValue {
+    RegType type = RegType::None;
+    // The value's bytes as the phone stores them: a DWORD as 4 bytes
+    // little-endian, a string as UTF-16LE code units with the terminating zero.
+    std::vector<uint8_t> data;
+};
+
+// The registry of a device on SQLite. A key is named by its full path, root
+// first ("HKEY_CURRENT_USER\Software\Ostrel"); key and value names compare
+// without regard to case and keep the case they were first written with.
+// Several processes may read and write one store at once. Nothing here logs
+// (the log itself reads the registry).
+class RegistryStore {
+public:
+    // The store of the current device, opened on first use and reopened when
+    // the process switches devices. Null when the database cannot be opened.
+    static RegistryStore* current();
+
+    // Opens (creating when missing) the database file.
+    static std::unique_ptr<RegistryStore> open(const std::filesystem::path& file);
+    ~RegistryStore();
+
+    // Reads a value; false when the key or the value is missing. Never
+    // creates anything.
+    bool get(WStringView key, WStringView name, RegValue& out);
+    // Creates the key and its parents when missing and sets the value, in one
+    // transaction.
+    bool set(WStringView key, WStringView name, const RegValue& value);
+    enum class Removal { Removed, NoKey, NoValue, Failed };
+    Removal remove_value(WStringView key, WStringView name);
+    bool key_exists(WStringView key);
+    // Creates the key and its parents; true when it exists afterwards.
+    bool create_key(WStringView key);
+    // Names as written, in case-insensitive order.
+    std::vector<WString> subkeys(WStringView key);
+    std::vector<WString> value_names(WStringView key);
+
+private:
+    struct Impl;
+    explicit RegistryStore(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform

@@ -1,0 +1,159 @@
+#include "framework/platform/text/Unicode.h"
+
+#include <locale.h>
+#include <algorithm>
+#include <wctype.h>
+
+namespace platform {
+namespace {
+
+// The C.UTF-8 locale of glibc carries the full Unicode character classes and
+// case tables; using it explicitly keeps results independent of the user's
+// LC_* settings.
+locale_t unicode_locale() {
+    static const locale_t loc = [] {
+        locale_t l = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+        return l ? l : newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(0));
+    }();
+    return loc;
+}
+
+bool is_surrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+
+void append_utf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+void append_utf16(WString& out, char32_t c) {
+    if (c < 0x10000) {
+        out += static_cast<WChar>(c);
+    } else {
+        c -= 0x10000;
+        out += static_cast<WChar>(0xD800 + (c >> 10));
+        out += static_cast<WChar>(0xDC00 + (c & 0x3FF));
+    }
+}
+
+}  // namespace
+
+std::string utf16_to_utf8(WStringView text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        } else if (is_surrogate(c)) {
+            c = 0xFFFD;
+        }
+        append_utf8(out, c);
+    }
+    return out;
+}
+
+WString utf8_to_utf16(std::string_view text) {
+    WString out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        int extra = 0;
+        char32_t c = 0;
+        char32_t min = 0;
+        if (lead < 0x80) {
+            c = lead;
+        } else if ((lead & 0xE0) == 0xC0) {
+            extra = 1, c = lead & 0x1F, min = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            extra = 2, c = lead & 0x0F, min = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            extra = 3, c = lead & 0x07, min = 0x10000;
+        } else {
+            out += u'\uFFFD';
+            ++i;
+            continue;
+        }
+        size_t j = i + 1;
+        bool ok = true;
+        for (int k = 0; k < extra; ++k, ++j) {
+            if (j >= text.size() || (static_cast<unsigned char>(text[j]) & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            c = (c << 6) | (static_cast<unsigned char>(text[j]) & 0x3F);
+        }
+        if (!ok || c < min || c > 0x10FFFF || is_surrogate(c)) {
+            out += u'\uFFFD';
+            i = ok ? j : std::max(j, i + 1);
+            continue;
+        }
+        append_utf16(out, c);
+        i = j;
+    }
+    return out;
+}
+
+WChar lower_unit(WChar c) {
+    if (c < 0x80) {
+        return (c >= 'A' && c <= 'Z') ? static_cast<WChar>(c + 32) : c;
+    }
+    if (is_surrogate(c)) {
+        return c;
+    }
+    const wint_t r = towlower_l(static_cast<wint_t>(c), unicode_locale());
+    return r <= 0xFFFF ? static_cast<WChar>(r) : c;
+}
+
+WChar upper_unit(WChar c) {
+    if (c < 0x80) {
+        return (c >= 'a' && c <= 'z') ? static_cast<WChar>(c - 32) : c;
+    }
+    if (is_surrogate(c)) {
+        return c;
+    }
+    const wint_t r = towupper_l(static_cast<wint_t>(c), unicode_locale());
+    return r <= 0xFFFF ? static_cast<WChar>(r) : c;
+}
+
+WString lower_text(WStringView text) {
+    WString out(text);
+    for (auto& c : out) {
+        c = lower_unit(c);
+    }
+    return out;
+}
+
+WString upper_text(WStringView text) {
+    WString out(text);
+    for (auto& c : out) {
+        c = upper_unit(c);
+    }
+    return out;
+}
+
+bool is_space_unit(WChar c) {
+    if (c < 0x80) {
+        return c == ' ' || (c >= 0x09 && c <= 0x0D);
+    }
+    return !is_surrogate(c) && iswspace_l(static_cast<wint_t>(c), unicode_locale());
+}
+
+bool is_digit_unit(WChar c) { return c >= '0' && c <= '9'; }
+
+}  // namespace platform

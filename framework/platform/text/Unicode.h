@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "framework/platform/text/WString.h"
+
+// Conversions at the boundary with the host: file names, environment and
+// SQLite text are UTF-8 there. These are strict, standard UTF-8 (surrogate
+// pairs joined, bad input replaced by U+FFFD), unlike the record formats of the
+// programs, which have their own encoders.
+namespace platform {
+
+std::string utf16_to_utf8(WStringView text);
+WString utf8_to_utf16(std::string_view text);
+
+// Simple (one unit to one unit) case mapping of the Unicode tables, the same
+// for every host locale. Surrogate units map to themselves.
+WChar lower_unit(WChar c);
+WChar upper_unit(WChar c);
+WString lower_text(WStringView text);
+WString upper_text(WStringView text);
+
+// Unicode white space and the decimal digits 0-9.
+bool is_space_unit(WChar c);
+bool is_digit_unit(WChar c);
+
+}  // namespace platform
