@@ -1,1 +1,56 @@
-int main() { return 0; }
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "framework/platform/device/Device.h"
+#include "tools/ostrel-device/DeviceTool.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: ostrel-device [--device DIR] COMMAND [ARGS]\n"
+    "\n"
+    "commands:\n"
+    "  path                       print the device folder\n"
+    "  init                       create the device (folders, registry, profile, programs)\n"
+    "  reg get KEY VALUE          print a registry value\n"
+    "  reg set KEY VALUE DATA     set a value: dword:N, hex:BYTES or a string\n"
+    "  reg del KEY VALUE          delete a value\n"
+    "  journal                    print the device's journal\n"
+    "\n"
+    "The device is --device DIR, else $OSTREL_DEVICE, else ~/.local/share/ostrel/device.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() >= 2 && args[0] == "--device") {
+        platform::Device::set_current(args[1]);
+        args.erase(args.begin(), args.begin() + 2);
+    }
+    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+        std::fputs(kUsage, args.empty() ? stderr : stdout);
+        return args.empty() ? 2 : 0;
+    }
+    const std::string command = args[0];
+    args.erase(args.begin());
+    if (command == "path") {
+        std::printf("%s\n", platform::Device::current().root().c_str());
+        return 0;
+    }
+    if (command == "init") {
+        return init_device(args);
+    }
+    if (command == "reg") {
+        return registry_command(args);
+    }
+    if (command == "journal") {
+        return show_journal(args);
+    }
+    if (command == "system") {
+        return system_program(args);
+    }
+    std::fprintf(stderr, "ostrel-device: unknown command '%s'\n\n%s", command.c_str(), kUsage);
+    return 2;
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <memory>
+
+// A shared reference whose count may be released from any thread.
+template <typename T>
+using SharedPtr = std::shared_ptr<T>;

@@ -1,0 +1,102 @@
+#include "framework/platform/launcher/Launcher.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "framework/platform/device/Device.h"
+#include "framework/platform/text/Unicode.h"
+#include "tests/support/TempDevice.h"
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+TEST(CommandLine, SplitsByThePhoneRules) {
+    struct Case {
+        const char* name;
+        WString line;
+        std::vector<WString> want;
+    };
+    const Case cases[] = {
+        {"empty", u"", {}},
+        {"blanks only", u"  \t ", {}},
+        {"words", u"run  lock\tx", {u"run", u"lock", u"x"}},
+        {"quoted blank", u"-to \"+49 170\" -body \"\"", {u"-to", u"+49 170", u"-body", u""}},
+        {"quote inside word", u"a\"b c\"d", {u"ab cd"}},
+        {"escaped quote", u"\"say \\\"hi\\\"\"", {u"say \"hi\""}},
+        {"backslashes kept", u"\\Windows\\a.exe", {u"\\Windows\\a.exe"}},
+        {"even backslashes then quote", u"a\\\\\"b c\"", {u"a\\b c"}},
+        {"doubled quote inside quotes", u"\"a\"\"b\"", {u"a\"b"}},
+        {"unterminated quote", u"\"a b", {u"a b"}},
+        {"open: number", u"open:+4917012345", {u"open:+4917012345"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(split_command_line(c.line), c.want) << c.name;
+    }
+}
+
+TEST(CommandLine, JoinRoundTrips) {
+    const std::vector<WString> args = {u"plain", u"", u"two words", u"q\"uote", u"tail\\",
+                                       u"\\\\share\\x y\\", u"a\\\"b"};
+    EXPECT_EQ(split_command_line(join_command_line(args)), args);
+}
+
+TEST(ProgramEntry, ParsesAndRejects) {
+    std::string error;
+    const auto entry = parse_program_entry("# c\nexec = /bin/x\narg = one\narg=two words\n", error);
+    ASSERT_TRUE(entry) << error;
+    EXPECT_EQ(entry->exec, "/bin/x");
+    EXPECT_EQ(entry->args, (std::vector<std::string>{"one", "two words"}));
+    EXPECT_EQ(parse_program_entry(format_program_entry(*entry), error)->args, entry->args);
+    EXPECT_FALSE(parse_program_entry("exec = relative/x\n", error));
+    EXPECT_FALSE(parse_program_entry("run = /bin/x\n", error));
+    EXPECT_FALSE(parse_program_entry("", error));
+}
+
+namespace {
+
+bool wait_for(const fs::path& path) {
+    for (int i = 0; i < 500 && !fs::exists(path); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return fs::exists(path);
+}
+
+}  // namespace
+
+TEST(Launch, StartsTheEntryWithArgumentsAndJournals) {
+    TempDevice device;
+    device.write_file("Windows/touch.exe", format_program_entry({"/usr/bin/touch", {"--"}}));
+    const fs::path made = device.root() / "made by; touch $(x)";
+    // Shell characters in a parameter reach the program as one plain argument.
+    ASSERT_TRUE(launch(u"\\windows\\TOUCH.EXE", u"\"" + utf8_to_utf16(made.string()) + u"\""));
+    EXPECT_TRUE(wait_for(made));
+    const std::string journal = device.read_file("../journal.log");
+    EXPECT_NE(journal.find(" start \\Windows\\touch.exe \""), std::string::npos) << journal;
+}
+
+TEST(Launch, FollowsShortcutsAndOpensDocuments) {
+    TempDevice device;
+    device.write_file("Windows/touch.exe", format_program_entry({"/usr/bin/touch", {"--"}}));
+    const fs::path made = device.root() / "from-link";
+    device.write_file("Windows/Start Menu/Touch.lnk", "22#\"\\Windows\\touch.exe\" " + made.string());
+    ASSERT_TRUE(launch(u"\\Windows\\Start Menu\\Touch.lnk", u""));
+    EXPECT_TRUE(wait_for(made));
+
+    device.write_file("My Documents/a.txt", "x");
+    EXPECT_TRUE(launch(u"\\My Documents\\a.txt", u""));
+    EXPECT_NE(device.read_file("../journal.log").find(" open \\My Documents\\a.txt\n"),
+              std::string::npos);
+}
+
+TEST(Launch, RefusesWhatCannotStart) {
+    TempDevice device;
+    device.write_file("Windows/bad.exe", "not an entry\n");
+    device.write_file("Windows/loop.lnk", "20#\\Windows\\loop.lnk");
+    EXPECT_FALSE(launch(u"\\Windows\\missing.exe", u""));
+    EXPECT_FALSE(launch(u"\\Windows\\bad.exe", u""));
+    EXPECT_FALSE(launch(u"\\Windows\\loop.lnk", u""));
+    EXPECT_FALSE(launch(u"\\Windows", u""));
+}

@@ -1,0 +1,88 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "framework/foundation/Registry.h"
+#include "framework/platform/device/Device.h"
+#include "framework/platform/device/DeviceLayout.h"
+#include "framework/platform/launcher/Launcher.h"
+#include "framework/platform/text/Unicode.h"
+#include "tools/ostrel-device/DeviceTool.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The phone's own programs that the Ostrel programs start. They are built
+// into this tool: starting one records it in the journal.
+constexpr const char* kSystemPrograms[] = {
+    "tmail.exe",   "pmail.exe",   "iexplore.exe", "ctlpnl.exe", "cprog.exe",
+    "poutlook.exe", "repllog.exe", "peghelp.exe", "calc.exe",
+};
+
+fs::path own_executable() {
+    std::error_code error;
+    return fs::read_symlink("/proc/self/exe", error);
+}
+
+bool write_new_file(const fs::path& path, const std::string& text) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return false;
+    }
+    const bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    return close(fd) == 0 && ok;
+}
+
+bool install_system_programs(const platform::Device& device) {
+    const std::string tool = own_executable().string();
+    for (const char* name : kSystemPrograms) {
+        const platform::ProgramEntry entry{tool, {"system", name}};
+        const fs::path file = device.fs_root() / "Windows" / name;
+        if (!write_new_file(file, platform::format_program_entry(entry))) {
+            std::fprintf(stderr, "ostrel-device: cannot write %s\n", file.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool write_registry_defaults() {
+    return registry_write_dword(u"HKEY_CURRENT_USER\\Software\\Ostrel", u"Log", 0) &&
+           registry_write_dword(u"HKEY_CURRENT_USER\\System\\State\\Phone", u"Missed Call Count",
+                                0);
+}
+
+}  // namespace
+
+int init_device(const std::vector<std::string>& args) {
+    if (!args.empty()) {
+        std::fprintf(stderr, "ostrel-device: init takes no arguments\n");
+        return 2;
+    }
+    platform::Device& device = platform::Device::current();
+    std::string error;
+    if (!platform::create_device_layout(device.root(), error)) {
+        std::fprintf(stderr, "ostrel-device: %s\n", error.c_str());
+        return 1;
+    }
+    device.reload_config();
+    if (!install_system_programs(device)) {
+        return 1;
+    }
+    if (!write_registry_defaults()) {
+        std::fprintf(stderr, "ostrel-device: cannot write the registry %s\n",
+                     device.registry_file().c_str());
+        return 1;
+    }
+    std::printf("device ready at %s\n", device.root().c_str());
+    return 0;
+}
+
+int system_program(const std::vector<std::string>& args) {
+    // The launcher has already recorded the start; the built-in programs have
+    // nothing more to do yet.
+    return args.empty() ? 2 : 0;
+}
