@@ -1,2 +1,125 @@
 #include <gtest/gtest.h>
-TEST(DeviceTool, Builds) { SUCCEED(); }
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/TempDevice.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Run {
+    int status;
+    std::string out;
+};
+
+// Runs the tool on a device with an argument array and collects its output.
+Run run_tool(const fs::path& device, std::vector<std::string> args) {
+    args.insert(args.begin(), {OSTREL_DEVICE_TOOL, "--device", device.string()});
+    std::vector<char*> argv;
+    for (auto& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    int pipe_fds[2];
+    EXPECT_EQ(pipe(pipe_fds), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
+    pid_t pid = 0;
+    EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipe_fds[1]);
+    Run run{-1, {}};
+    char buffer[4096];
+    ssize_t got;
+    while ((got = read(pipe_fds[0], buffer, sizeof buffer)) > 0) {
+        run.out.append(buffer, static_cast<size_t>(got));
+    }
+    close(pipe_fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+}  // namespace
+
+TEST(DeviceTool, InitMakesAWorkingDevice) {
+    TempDevice temp;
+    const fs::path device = temp.root() / "new device";
+    const Run init = run_tool(device, {"init"});
+    ASSERT_EQ(init.status, 0) << init.out;
+    EXPECT_TRUE(fs::is_directory(device / "fs" / "Windows" / "StartUp"));
+    EXPECT_TRUE(fs::exists(device / "device.conf"));
+    EXPECT_TRUE(fs::exists(device / "fs" / "Windows" / "tmail.exe"));
+    struct stat info;
+    ASSERT_EQ(stat((device / "registry.db").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(run_tool(device, {"reg", "get", "HKEY_CURRENT_USER\\Software\\Ostrel", "Log"}).out,
+              "dword:0\n");
+    EXPECT_EQ(run_tool(device, {"path"}).out, device.string() + "\n");
+}
+
+TEST(DeviceTool, InitKeepsTheUsersValues) {
+    TempDevice temp;
+    const fs::path device = temp.root();
+    ASSERT_EQ(run_tool(device, {"reg", "set", "HKEY_CURRENT_USER\\Software\\Ostrel", "Log",
+                                "dword:1"}).status, 0);
+    ASSERT_EQ(run_tool(device, {"init"}).status, 0);
+    EXPECT_EQ(run_tool(device, {"reg", "get", "HKEY_CURRENT_USER\\Software\\Ostrel", "Log"}).out,
+              "dword:1\n");
+}
+
+TEST(DeviceTool, RegistryValuesRoundTrip) {
+    TempDevice temp;
+    const fs::path device = temp.root();
+    const std::string key = "HKEY_LOCAL_MACHINE\\Software\\Apps\\Test";
+    struct Case {
+        const char* data;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"dword:42", "dword:42"},  {"dword:0xFFFFFFFF", "dword:4294967295"},
+        {"hex:00,ff,10", "hex:00ff10"}, {"plain text \xC3\xA9", "plain text \xC3\xA9"},
+        {"sz:dword:1", "dword:1"},   {"", ""},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(run_tool(device, {"reg", "set", key, "Value", c.data}).status, 0) << c.data;
+        const Run got = run_tool(device, {"reg", "get", key, "VALUE"});
+        EXPECT_EQ(got.status, 0) << c.data;
+        EXPECT_EQ(got.out, std::string(c.shown) + "\n") << c.data;
+    }
+    EXPECT_EQ(run_tool(device, {"reg", "del", key, "value"}).status, 0);
+    EXPECT_EQ(run_tool(device, {"reg", "get", key, "Value"}).status, 1);
+}
+
+TEST(DeviceTool, RejectsBadInput) {
+    TempDevice temp;
+    const fs::path device = temp.root();
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+    };
+    const Case cases[] = {
+        {"no command", {}, 2},
+        {"unknown command", {"frobnicate"}, 2},
+        {"root in lower case", {"reg", "set", "hkey_current_user\\x", "v", "1"}, 2},
+        {"bad dword", {"reg", "set", "HKEY_CURRENT_USER\\x", "v", "dword:12z"}, 2},
+        {"dword too large", {"reg", "set", "HKEY_CURRENT_USER\\x", "v", "dword:4294967296"}, 2},
+        {"odd hex", {"reg", "set", "HKEY_CURRENT_USER\\x", "v", "hex:abc"}, 2},
+        {"missing data", {"reg", "set", "HKEY_CURRENT_USER\\x", "v"}, 2},
+        {"missing value", {"reg", "get", "HKEY_CURRENT_USER\\x", "v"}, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(run_tool(device, c.args).status, c.status) << c.name;
+    }
+}

@@ -49,10 +49,25 @@ bool install_system_programs(const platform::Device& device) {
     return true;
 }
 
+// Values a fresh phone has; a value already there is the user's and stays.
 bool write_registry_defaults() {
-    return registry_write_dword(u"HKEY_CURRENT_USER\\Software\\Ostrel", u"Log", 0) &&
-           registry_write_dword(u"HKEY_CURRENT_USER\\System\\State\\Phone", u"Missed Call Count",
-                                0);
+    struct Default {
+        const char16_t* key;
+        const char16_t* name;
+        DWORD value;
+    };
+    const Default defaults[] = {
+        {u"HKEY_CURRENT_USER\\Software\\Ostrel", u"Log", 0},
+        {u"HKEY_CURRENT_USER\\System\\State\\Phone", u"Missed Call Count", 0},
+    };
+    for (const Default& d : defaults) {
+        DWORD existing = 0;
+        if (!registry_read_dword(d.key, d.name, existing) &&
+            !registry_write_dword(d.key, d.name, d.value)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
