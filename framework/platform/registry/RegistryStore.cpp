@@ -1,1 +1,464 @@
 #include "framework/platform/registry/RegistryStore.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "framework/platform/device/Device.h"
+#include "framework/platform/text/Unicode.h"
+
+namespace platform {
+namespace {
+
+// Writers of other processes hold the database only for the few
+// milliseconds of one transaction; waiting this long rides out any burst.
+constexpr int kBusyTimeoutMs = 5000;
+// Also set by the last statement of kSchema.
+constexpr int kSchemaVersion = 1;
+
+// Keys form a tree: each row names one key by its full folded path (the
+// lookup column) and keeps its own last name as first written. Values belong
+// to a key and are found by their folded name.
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS keys (
+    id INTEGER PRIMARY KEY,
+    parent INTEGER REFERENCES keys(id),
+    path TEXT NOT NULL UNIQUE,
+    name TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS keys_by_parent ON keys(parent, path);
+CREATE TABLE IF NOT EXISTS key_values (
+    key_id INTEGER NOT NULL REFERENCES keys(id),
+    folded TEXT NOT NULL,
+    name TEXT NOT NULL,
+    type INTEGER NOT NULL,
+    data BLOB NOT NULL,
+    PRIMARY KEY (key_id, folded)
+) WITHOUT ROWID;
+PRAGMA user_version = 1;
+)sql";
+
+enum Query {
+    kGet,
+    kFindKey,
+    kInsertKey,
+    kSetValue,
+    kDeleteValue,
+    kSubkeys,
+    kRootKeys,
+    kValueNames,
+    kBegin,
+    kCommit,
+    kRollback,
+    kQueryCount
+};
+
+// Indexed by Query.
+constexpr std::array<const char*, kQueryCount> kQueries = {
+    "SELECT v.type, v.data FROM keys k JOIN key_values v ON v.key_id = k.id"
+    " WHERE k.path = ?1 AND v.folded = ?2",
+    "SELECT id FROM keys WHERE path = ?1",
+    "INSERT INTO keys (parent, path, name) VALUES (?1, ?2, ?3)",
+    "INSERT INTO key_values (key_id, folded, name, type, data) VALUES (?1, ?2, ?3, ?4, ?5)"
+    " ON CONFLICT (key_id, folded) DO UPDATE SET type = excluded.type, data = excluded.data",
+    "DELETE FROM key_values WHERE key_id = ?1 AND folded = ?2",
+    "SELECT name FROM keys WHERE parent = ?1 ORDER BY path",
+    "SELECT name FROM keys WHERE parent IS NULL ORDER BY path",
+    "SELECT name FROM key_values WHERE key_id = ?1 ORDER BY folded",
+    "BEGIN IMMEDIATE",
+    "COMMIT",
+    "ROLLBACK",
+};
+
+// A key path split at its separators; empty components (doubled or trailing
+// separators) are dropped, so "A\\B\" names the same key as "A\B".
+std::vector<WString> split_key(WStringView key) {
+    std::vector<WString> parts;
+    size_t start = 0;
+    while (start <= key.size()) {
+        size_t end = key.find(u'\\', start);
+        if (end == WStringView::npos) {
+            end = key.size();
+        }
+        if (end > start) {
+            parts.emplace_back(key.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return parts;
+}
+
+// The lookup form of the first `count` components.
+std::string folded_path(const std::vector<WString>& parts, size_t count) {
+    WString path;
+    for (size_t i = 0; i < count; ++i) {
+        if (i > 0) {
+            path += u'\\';
+        }
+        path += lower_text(parts[i]);
+    }
+    return utf16_to_utf8(path);
+}
+
+// Leaves a statement reset when the call that used it ends, so no read
+// transaction stays open between calls (it would pin an old snapshot and
+// keep other processes' writes from being checkpointed).
+class StatementUse {
+public:
+    explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
+    ~StatementUse() { sqlite3_reset(statement_); }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+
+    sqlite3_stmt* get() const { return statement_; }
+    void bind(int index, const std::string& text) {
+        sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()),
+                          SQLITE_STATIC);
+    }
+    void bind(int index, sqlite3_int64 number) { sqlite3_bind_int64(statement_, index, number); }
+    void bind_null(int index) { sqlite3_bind_null(statement_, index); }
+    void bind_blob(int index, const std::vector<uint8_t>& bytes) {
+        // A zero-length blob still has to be a blob, not NULL.
+        static const uint8_t kNothing = 0;
+        sqlite3_bind_blob(statement_, index, bytes.empty() ? &kNothing : bytes.data(),
+                          static_cast<int>(bytes.size()), SQLITE_STATIC);
+    }
+    int step() { return sqlite3_step(statement_); }
+    std::string text(int column) const {
+        const auto* data = sqlite3_column_text(statement_, column);
+        return data ? std::string(reinterpret_cast<const char*>(data),
+                                  sqlite3_column_bytes(statement_, column))
+                    : std::string();
+    }
+
+private:
+    sqlite3_stmt* statement_;
+};
+
+// Creates the file 0600 before SQLite sees it: SQLite gives the -wal and
+// -shm files the mode of the database file, so they stay private too. A file
+// left wider by someone else is narrowed.
+bool prepare_private_file(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat info;
+    if (fstat(fd, &info) == 0 && (info.st_mode & 077) != 0) {
+        fchmod(fd, 0600);
+    }
+    ::close(fd);
+    return true;
+}
+
+int read_int(sqlite3* db, const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    int value = -1;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+        value = sqlite3_column_int(statement, 0);
+    }
+    sqlite3_finalize(statement);
+    return value;
+}
+
+bool enable_wal(sqlite3* db) {
+    sqlite3_stmt* statement = nullptr;
+    bool wal = false;
+    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode = WAL", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+        const auto* mode = sqlite3_column_text(statement, 0);
+        wal = mode && std::string(reinterpret_cast<const char*>(mode)) == "wal";
+    }
+    sqlite3_finalize(statement);
+    return wal;
+}
+
+// Makes the tables once per database; the version check keeps later opens
+// from taking the write lock.
+bool ensure_schema(sqlite3* db) {
+    if (read_int(db, "PRAGMA user_version") >= kSchemaVersion) {
+        return true;
+    }
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return false;
+    }
+    if (sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+struct RegistryStore::Impl {
+    ~Impl() { close(); }
+
+    bool open(const std::filesystem::path& file);
+    void close();
+    bool is_open() const { return db != nullptr; }
+
+    StatementUse use(Query query) { return StatementUse(statements[query]); }
+    bool run(Query query) {
+        StatementUse statement = use(query);
+        return statement.step() == SQLITE_DONE;
+    }
+    std::optional<sqlite3_int64> find_key(const std::string& folded);
+    std::optional<sqlite3_int64> ensure_key(const std::vector<WString>& parts);
+    bool write(const std::vector<WString>& parts, const std::function<bool(sqlite3_int64)>& work);
+    std::vector<WString> names(Query query, std::optional<sqlite3_int64> owner);
+
+    // Serialises the connection: the log may read the registry from any
+    // thread.
+    std::mutex mutex;
+    sqlite3* db = nullptr;
+    std::array<sqlite3_stmt*, kQueryCount> statements{};
+};
+
+bool RegistryStore::Impl::open(const std::filesystem::path& file) {
+    close();
+    if (!prepare_private_file(file)) {
+        return false;
+    }
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
+    if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        close();
+        return false;
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // With a write-ahead log, NORMAL still never corrupts the file and keeps
+    // every commit across a crash of the program; only a power cut can lose
+    // the last commits, which a settings store can afford.
+    if (!enable_wal(db) ||
+        sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
+        !ensure_schema(db)) {
+        close();
+        return false;
+    }
+    for (size_t i = 0; i < kQueryCount; ++i) {
+        if (sqlite3_prepare_v3(db, kQueries[i], -1, SQLITE_PREPARE_PERSISTENT, &statements[i],
+                               nullptr) != SQLITE_OK) {
+            close();
+            return false;
+        }
+    }
+    return true;
+}
+
+void RegistryStore::Impl::close() {
+    for (auto& statement : statements) {
+        sqlite3_finalize(statement);
+        statement = nullptr;
+    }
+    sqlite3_close(db);
+    db = nullptr;
+}
+
+std::optional<sqlite3_int64> RegistryStore::Impl::find_key(const std::string& folded) {
+    StatementUse statement = use(kFindKey);
+    statement.bind(1, folded);
+    if (statement.step() != SQLITE_ROW) {
+        return std::nullopt;
+    }
+    return sqlite3_column_int64(statement.get(), 0);
+}
+
+// Inside a write transaction: the key's id, creating it and any missing
+// parent on the way.
+std::optional<sqlite3_int64> RegistryStore::Impl::ensure_key(const std::vector<WString>& parts) {
+    if (auto id = find_key(folded_path(parts, parts.size()))) {
+        return id;
+    }
+    std::optional<sqlite3_int64> parent;
+    for (size_t depth = 1; depth <= parts.size(); ++depth) {
+        const std::string folded = folded_path(parts, depth);
+        if (auto id = find_key(folded)) {
+            parent = id;
+            continue;
+        }
+        StatementUse insert = use(kInsertKey);
+        if (parent) {
+            insert.bind(1, *parent);
+        } else {
+            insert.bind_null(1);
+        }
+        insert.bind(2, folded);
+        const std::string name = utf16_to_utf8(parts[depth - 1]);
+        insert.bind(3, name);
+        if (insert.step() != SQLITE_DONE) {
+            return std::nullopt;
+        }
+        parent = sqlite3_last_insert_rowid(db);
+    }
+    return parent;
+}
+
+// Runs work on the key (created when missing) in one write transaction.
+bool RegistryStore::Impl::write(const std::vector<WString>& parts,
+                                const std::function<bool(sqlite3_int64)>& work) {
+    if (!db || parts.empty() || !run(kBegin)) {
+        return false;
+    }
+    const auto id = ensure_key(parts);
+    if (id && work(*id) && run(kCommit)) {
+        return true;
+    }
+    run(kRollback);
+    return false;
+}
+
+std::vector<WString> RegistryStore::Impl::names(Query query, std::optional<sqlite3_int64> owner) {
+    std::vector<WString> result;
+    StatementUse statement = use(query);
+    if (owner) {
+        statement.bind(1, *owner);
+    }
+    while (statement.step() == SQLITE_ROW) {
+        result.push_back(utf8_to_utf16(statement.text(0)));
+    }
+    return result;
+}
+
+RegistryStore* RegistryStore::current() {
+    // One object for the life of the process, reopened in place when the
+    // device changes, so a pointer handed out earlier never dangles.
+    static std::mutex mutex;
+    static std::unique_ptr<RegistryStore> store;
+    static std::optional<unsigned> opened_generation;
+    std::lock_guard lock(mutex);
+    if (!store) {
+        store.reset(new RegistryStore(std::make_unique<Impl>()));
+    }
+    Impl& impl = *store->impl_;
+    const unsigned generation = Device::generation();
+    // A failed open is retried on the next call: the device may have been
+    // made in the meantime.
+    if (opened_generation != generation || !impl.is_open()) {
+        const std::filesystem::path file = Device::current().registry_file();
+        std::lock_guard connection(impl.mutex);
+        impl.open(file);
+        opened_generation = generation;
+    }
+    return impl.is_open() ? store.get() : nullptr;
+}
+
+std::unique_ptr<RegistryStore> RegistryStore::open(const std::filesystem::path& file) {
+    auto impl = std::make_unique<Impl>();
+    if (!impl->open(file)) {
+        return nullptr;
+    }
+    return std::unique_ptr<RegistryStore>(new RegistryStore(std::move(impl)));
+}
+
+RegistryStore::RegistryStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+RegistryStore::~RegistryStore() = default;
+
+bool RegistryStore::get(WStringView key, WStringView name, RegValue& out) {
+    const auto parts = split_key(key);
+    const std::string path = folded_path(parts, parts.size());
+    const std::string folded = utf16_to_utf8(lower_text(name));
+    std::lock_guard lock(impl_->mutex);
+    if (!impl_->db || path.empty()) {
+        return false;
+    }
+    StatementUse statement = impl_->use(kGet);
+    statement.bind(1, path);
+    statement.bind(2, folded);
+    if (statement.step() != SQLITE_ROW) {
+        return false;
+    }
+    const auto* data = static_cast<const uint8_t*>(sqlite3_column_blob(statement.get(), 1));
+    const int size = sqlite3_column_bytes(statement.get(), 1);
+    out.type = static_cast<RegType>(sqlite3_column_int64(statement.get(), 0));
+    out.data.assign(data, data + (data ? size : 0));
+    return true;
+}
+
+bool RegistryStore::set(WStringView key, WStringView name, const RegValue& value) {
+    const auto parts = split_key(key);
+    const std::string folded = utf16_to_utf8(lower_text(name));
+    const std::string written = utf16_to_utf8(name);
+    std::lock_guard lock(impl_->mutex);
+    return impl_->write(parts, [&](sqlite3_int64 id) {
+        StatementUse statement = impl_->use(kSetValue);
+        statement.bind(1, id);
+        statement.bind(2, folded);
+        statement.bind(3, written);
+        statement.bind(4, static_cast<sqlite3_int64>(value.type));
+        statement.bind_blob(5, value.data);
+        return statement.step() == SQLITE_DONE;
+    });
+}
+
+RegistryStore::Removal RegistryStore::remove_value(WStringView key, WStringView name) {
+    const auto parts = split_key(key);
+    const std::string path = folded_path(parts, parts.size());
+    const std::string folded = utf16_to_utf8(lower_text(name));
+    std::lock_guard lock(impl_->mutex);
+    if (!impl_->db) {
+        return Removal::Failed;
+    }
+    // Keys are never deleted, so the id found stays valid for the delete.
+    const auto id = parts.empty() ? std::nullopt : impl_->find_key(path);
+    if (!id) {
+        return Removal::NoKey;
+    }
+    StatementUse statement = impl_->use(kDeleteValue);
+    statement.bind(1, *id);
+    statement.bind(2, folded);
+    if (statement.step() != SQLITE_DONE) {
+        return Removal::Failed;
+    }
+    return sqlite3_changes(impl_->db) > 0 ? Removal::Removed : Removal::NoValue;
+}
+
+bool RegistryStore::key_exists(WStringView key) {
+    const auto parts = split_key(key);
+    const std::string path = folded_path(parts, parts.size());
+    std::lock_guard lock(impl_->mutex);
+    return impl_->db && !parts.empty() && impl_->find_key(path).has_value();
+}
+
+bool RegistryStore::create_key(WStringView key) {
+    const auto parts = split_key(key);
+    std::lock_guard lock(impl_->mutex);
+    return impl_->write(parts, [](sqlite3_int64) { return true; });
+}
+
+std::vector<WString> RegistryStore::subkeys(WStringView key) {
+    const auto parts = split_key(key);
+    const std::string path = folded_path(parts, parts.size());
+    std::lock_guard lock(impl_->mutex);
+    if (!impl_->db) {
+        return {};
+    }
+    // The empty path lists the roots that exist.
+    if (parts.empty()) {
+        return impl_->names(kRootKeys, std::nullopt);
+    }
+    const auto id = impl_->find_key(path);
+    return id ? impl_->names(kSubkeys, id) : std::vector<WString>();
+}
+
+std::vector<WString> RegistryStore::value_names(WStringView key) {
+    const auto parts = split_key(key);
+    const std::string path = folded_path(parts, parts.size());
+    std::lock_guard lock(impl_->mutex);
+    if (!impl_->db || parts.empty()) {
+        return {};
+    }
+    const auto id = impl_->find_key(path);
+    return id ? impl_->names(kValueNames, id) : std::vector<WString>();
+}
+
+}  // namespace platform

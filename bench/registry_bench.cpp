@@ -1,0 +1,162 @@
+// Reading a DWORD through the registry functions against the floor: a bare
+// prepared SQLite SELECT of the same row from a hand-made table. The log reads
+// its switch this way on every call, so the overhead above SQLite matters.
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "framework/foundation/Registry.h"
+#include "framework/platform/device/Device.h"
+#include "framework/platform/device/DeviceLayout.h"
+
+namespace {
+
+constexpr char16_t kKey[] = u"HKEY_CURRENT_USER\\Software\\Ostrel";
+
+// A device in a temporary folder for the whole run.
+class BenchDevice {
+public:
+    BenchDevice() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "ostrel-bench-XXXXXX");
+        if (mkdtemp(pattern.data())) {
+            root_ = pattern;
+            std::string error;
+            platform::create_device_layout(root_, error);
+            platform::Device::set_current(root_);
+        }
+    }
+    ~BenchDevice() {
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+    const std::filesystem::path& root() const { return root_; }
+
+private:
+    std::filesystem::path root_;
+};
+
+BenchDevice& device() {
+    static BenchDevice instance;
+    return instance;
+}
+
+// The same row in the simplest table that can hold it, read by one
+// prepared statement with the same two text parameters.
+class BareTable {
+public:
+    BareTable() {
+        const auto file = device().root() / "bare.db";
+        sqlite3_open(file.c_str(), &db_);
+        sqlite3_exec(
+            db_,
+            "PRAGMA journal_mode = WAL;"
+            "CREATE TABLE t (path TEXT, name TEXT, value INTEGER, PRIMARY KEY (path, name));"
+            "INSERT INTO t VALUES ('hkey_current_user\\software\\ostrel', 'log', 1);",
+            nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(db_, "SELECT value FROM t WHERE path = ?1 AND name = ?2", -1, &select_,
+                           nullptr);
+    }
+    ~BareTable() {
+        sqlite3_finalize(select_);
+        sqlite3_close(db_);
+    }
+    bool read(const std::string& path, const std::string& name, int& out) {
+        sqlite3_bind_text(select_, 1, path.data(), static_cast<int>(path.size()), SQLITE_STATIC);
+        sqlite3_bind_text(select_, 2, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+        const bool found = sqlite3_step(select_) == SQLITE_ROW;
+        if (found) {
+            out = sqlite3_column_int(select_, 0);
+        }
+        sqlite3_reset(select_);
+        return found;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* select_ = nullptr;
+};
+
+void registry_existing(benchmark::State& state) {
+    device();
+    if (!registry_write_dword(kKey, u"Log", 1)) {
+        state.SkipWithError("cannot write the registry");
+        return;
+    }
+    for (auto _ : state) {
+        uint32_t value = 0;
+        benchmark::DoNotOptimize(registry_read_dword(kKey, u"Log", value));
+        benchmark::DoNotOptimize(value);
+    }
+}
+BENCHMARK(registry_existing);
+
+void registry_missing(benchmark::State& state) {
+    device();
+    for (auto _ : state) {
+        uint32_t value = 0;
+        benchmark::DoNotOptimize(registry_read_dword(kKey, u"Missing", value));
+        benchmark::DoNotOptimize(value);
+    }
+}
+BENCHMARK(registry_missing);
+
+void sqlite_existing(benchmark::State& state) {
+    static BareTable table;
+    const std::string path = "hkey_current_user\\software\\ostrel";
+    for (auto _ : state) {
+        int value = 0;
+        benchmark::DoNotOptimize(table.read(path, "log", value));
+        benchmark::DoNotOptimize(value);
+    }
+}
+BENCHMARK(sqlite_existing);
+
+void sqlite_missing(benchmark::State& state) {
+    static BareTable table;
+    const std::string path = "hkey_current_user\\software\\ostrel";
+    for (auto _ : state) {
+        int value = 0;
+        benchmark::DoNotOptimize(table.read(path, "missing", value));
+        benchmark::DoNotOptimize(value);
+    }
+}
+BENCHMARK(sqlite_missing);
+
+// Keeps each run's time so the ratios can be printed after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        }
+    }
+    std::map<std::string, double> times;
+};
+
+void print_ratio(const RatioReporter& reporter, const char* what, const std::string& measured,
+                 const std::string& reference) {
+    const auto m = reporter.times.find(measured);
+    const auto r = reporter.times.find(reference);
+    if (m != reporter.times.end() && r != reporter.times.end() && r->second > 0) {
+        std::printf("ratio %-16s %6.2fx bare SQLite\n", what, m->second / r->second);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    print_ratio(reporter, "existing value", "registry_existing", "sqlite_existing");
+    print_ratio(reporter, "missing value", "registry_missing", "sqlite_missing");
+    benchmark::Shutdown();
+    return 0;
+}
