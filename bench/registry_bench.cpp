@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "framework/foundation/Log.h"
 #include "framework/foundation/Registry.h"
 #include "framework/platform/device/Device.h"
 #include "framework/platform/device/DeviceLayout.h"
@@ -106,6 +107,20 @@ void registry_missing(benchmark::State& state) {
 }
 BENCHMARK(registry_missing);
 
+// A typical log line while logging is off: the switch is read, the values
+// formatted and dropped.
+void log_line_off(benchmark::State& state) {
+    device();
+    if (!registry_write_dword(kKey, u"Log", 0)) {
+        state.SkipWithError("cannot write the registry");
+        return;
+    }
+    for (auto _ : state) {
+        log_stream() << "frame " << 42 << " took " << 0.016 << "\n";
+    }
+}
+BENCHMARK(log_line_off);
+
 void sqlite_existing(benchmark::State& state) {
     static BareTable table;
     const std::string path = "hkey_current_user\\software\\ostrel";
@@ -157,6 +172,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     print_ratio(reporter, "existing value", "registry_existing", "sqlite_existing");
     print_ratio(reporter, "missing value", "registry_missing", "sqlite_missing");
+    print_ratio(reporter, "log line, off", "log_line_off", "sqlite_existing");
     benchmark::Shutdown();
     return 0;
 }

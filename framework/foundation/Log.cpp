@@ -27,7 +27,7 @@ LogState& state() {
 }
 
 bool registry_says_on() {
-    DWORD value = 0;
+    uint32_t value = 0;
     return registry_read_dword(u"HKEY_CURRENT_USER\\Software\\Ostrel", u"Log", value) &&
            value != 0;
 }

@@ -19,9 +19,9 @@ constexpr std::array<WStringView, 4> kRoots = {
     u"HKEY_CURRENT_USER",
 };
 
-// The store's name of the key: the root, then the subkey, which starts one
-// character (the separator, whatever it is) after the root name.
-std::optional<WString> store_key(WStringView path) {
+}  // namespace
+
+std::optional<WString> registry_store_key(WStringView path) {
     for (const WStringView root : kRoots) {
         if (path.starts_with(root)) {
             WString key(root);
@@ -35,8 +35,10 @@ std::optional<WString> store_key(WStringView path) {
     return std::nullopt;
 }
 
+namespace {
+
 bool read_value(WStringView path, WStringView name, RegValue& out) {
-    const auto key = store_key(path);
+    const auto key = registry_store_key(path);
     if (!key) {
         return false;
     }
@@ -45,7 +47,7 @@ bool read_value(WStringView path, WStringView name, RegValue& out) {
 }
 
 bool write_value(WStringView path, WStringView name, const RegValue& value) {
-    const auto key = store_key(path);
+    const auto key = registry_store_key(path);
     if (!key) {
         return false;
     }
@@ -139,7 +141,7 @@ bool registry_write_string(WStringView path, WStringView name, WStringView text)
 }
 
 bool registry_delete_value(WStringView path, WStringView name) {
-    const auto key = store_key(path);
+    const auto key = registry_store_key(path);
     if (!key) {
         return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "framework/foundation/ByteBuffer.h"
 #include "framework/platform/text/WString.h"
@@ -36,6 +37,10 @@ bool registry_write_string(WStringView path, WStringView name, WStringView text)
 // True when the value was deleted or the key does not exist; false when the
 // key exists but has no such value, or the deletion fails.
 bool registry_delete_value(WStringView path, WStringView name);
+
+// The registry store's name of a key path: the root and the subkey joined by
+// "\"; nothing when the path has no recognised root.
+std::optional<WString> registry_store_key(WStringView path);
 
 // The phone's count of missed calls ("Missed Call Count" under
 // "HKEY_CURRENT_USER\System\State\Phone"); 0 when missing.

@@ -54,14 +54,14 @@ bool write_registry_defaults() {
     struct Default {
         const char16_t* key;
         const char16_t* name;
-        DWORD value;
+        uint32_t value;
     };
     const Default defaults[] = {
         {u"HKEY_CURRENT_USER\\Software\\Ostrel", u"Log", 0},
         {u"HKEY_CURRENT_USER\\System\\State\\Phone", u"Missed Call Count", 0},
     };
     for (const Default& d : defaults) {
-        DWORD existing = 0;
+        uint32_t existing = 0;
         if (!registry_read_dword(d.key, d.name, existing) &&
             !registry_write_dword(d.key, d.name, d.value)) {
             return false;

@@ -68,8 +68,9 @@ std::string describe(const RegValue& value) {
 
 int get_value(const WString& key, const WString& name) {
     platform::RegistryStore* store = platform::RegistryStore::current();
+    const auto store_key = registry_store_key(key);
     RegValue value;
-    if (!registry_key_has_root(key) || !store || !store->get(key, name, value)) {
+    if (!store_key || !store || !store->get(*store_key, name, value)) {
         std::fprintf(stderr, "ostrel-device: no value\n");
         return 1;
     }
@@ -78,7 +79,8 @@ int get_value(const WString& key, const WString& name) {
 }
 
 int set_value(const WString& key, const WString& name, const std::string& data) {
-    if (!registry_key_has_root(key)) {
+    const auto store_key = registry_store_key(key);
+    if (!store_key) {
         std::fprintf(stderr, "ostrel-device: the key must start with a root such as "
                              "HKEY_CURRENT_USER\\\n");
         return 2;
@@ -91,7 +93,7 @@ int set_value(const WString& key, const WString& name, const std::string& data) 
             std::fprintf(stderr, "ostrel-device: bad dword '%s'\n", data.c_str());
             return 2;
         }
-        ok = registry_write_dword(key, name, static_cast<DWORD>(v));
+        ok = registry_write_dword(key, name, static_cast<uint32_t>(v));
     } else if (data.rfind("hex:", 0) == 0) {
         RegValue value{RegType::Binary, {}};
         if (!parse_hex(data.substr(4), value.data)) {
@@ -99,7 +101,7 @@ int set_value(const WString& key, const WString& name, const std::string& data) 
             return 2;
         }
         platform::RegistryStore* store = platform::RegistryStore::current();
-        ok = store && store->set(key, name, value);
+        ok = store && store->set(*store_key, name, value);
     } else {
         const std::string text = data.rfind("sz:", 0) == 0 ? data.substr(3) : data;
         ok = registry_write_string(key, name, platform::utf8_to_utf16(text));

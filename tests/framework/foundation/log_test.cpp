@@ -28,7 +28,7 @@ std::string utf16_file(const std::string& text) {
 class LogTest : public ::testing::Test {
 protected:
     void SetUp() override { set_app_path(u"\\Program Files\\Ostrel\\Panemo\\Panemo.exe"); }
-    void set_log(DWORD on) { ASSERT_TRUE(registry_write_dword(kMakerKey, u"Log", on)); }
+    void set_log(uint32_t on) { ASSERT_TRUE(registry_write_dword(kMakerKey, u"Log", on)); }
     TempDevice device;
 };
 
