@@ -17,6 +17,12 @@ int BufferedWriter::write(const void* source, int n) {
     if (n < 1 || failed_) {
         return 0;
     }
+    // Most writes are small fields that fit in the buffer.
+    if (n < capacity_ - fill_) {
+        std::memcpy(bytes_ + fill_, source, static_cast<size_t>(n));
+        fill_ += n;
+        return n;
+    }
     const auto* from = static_cast<const uint8_t*>(source);
     int remaining = n;
     while (remaining > 0) {

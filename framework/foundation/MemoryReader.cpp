@@ -8,7 +8,7 @@ int MemoryReader::read(void* destination, int n) {
     if (count <= 0) {
         return 0;
     }
-    std::memcpy(destination, buffer_.bytes() + position_, static_cast<size_t>(count));
+    std::memcpy(destination, bytes_ + position_, static_cast<size_t>(count));
     position_ += count;
     return count;
 }

@@ -7,7 +7,7 @@
 // and parsed from one of these, so no field costs a file access.
 class MemoryReader : public ByteReader {
 public:
-    explicit MemoryReader(const ByteBuffer& buffer) : buffer_(buffer) {}
+    explicit MemoryReader(const ByteBuffer& buffer) : buffer_(buffer), bytes_(buffer_.bytes()) {}
 
     int read(void* destination, int n) override;
     // Moves forward only: a count below 1 moves nothing.
@@ -23,5 +23,8 @@ private:
     int remaining() const { return buffer_.length() - position_; }
 
     ByteBuffer buffer_;
+    // The reader never writes its buffer, so its bytes stay where they are for
+    // as long as it holds them (a copy of the reader shares the same block).
+    const uint8_t* bytes_{nullptr};
     int position_{0};
 };
