@@ -10,7 +10,7 @@ namespace {
 // Units beyond what the reader says it still holds are read in pieces of this
 // many.
 constexpr size_t kUnitsPerPiece = 2048;
-// The most units one read can take, its byte count being an int.
+// The most units one read or write can take, its byte count being an int.
 constexpr size_t kMostUnitsPerRead = INT_MAX / 2;
 
 // Code units are little-endian in every file; on a big-endian host they are
@@ -28,8 +28,14 @@ void swap_units_on_big_endian(WChar* units, size_t count) {
 
 bool write_units(ByteWriter& writer, WStringView text) {
     if constexpr (std::endian::native == std::endian::little) {
-        const int bytes = static_cast<int>(text.size() * 2);
-        return writer.write(text.data(), bytes) == bytes;
+        for (size_t done = 0; done < text.size(); done += kMostUnitsPerRead) {
+            const size_t count = std::min(kMostUnitsPerRead, text.size() - done);
+            const int bytes = static_cast<int>(count * 2);
+            if (writer.write(text.data() + done, bytes) != bytes) {
+                return false;
+            }
+        }
+        return true;
     } else {
         WChar piece[kUnitsPerPiece];
         for (size_t done = 0; done < text.size(); done += kUnitsPerPiece) {
