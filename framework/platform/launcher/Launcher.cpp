@@ -162,7 +162,8 @@ void journal(std::string_view event, WStringView text) {
 
     std::string line = std::string(stamp) + " " + std::string(event);
     if (!text.empty()) {
-        line += " " + utf16_to_utf8(text);
+        line += ' ';
+        line += utf16_to_utf8(text);
     }
     for (char& c : line) {
         if (c == '\n' || c == '\r') {
