@@ -104,6 +104,63 @@ uint64_t block_size(const Header& header, uint64_t time_size) {
            header.leap_count * (time_size + 4) + header.standard_count + header.utc_count;
 }
 
+// The fields of a zone file as read, before they become a TimeZone.
+struct ZoneData {
+    std::vector<int64_t> times;
+    std::vector<uint8_t> change_types;
+    std::vector<std::pair<int32_t, bool>> types;
+    std::optional<PosixTimeZoneRule> rule;
+};
+
+// The change times, strictly increasing, and the type index of each.
+bool read_changes(ByteReader& in, const Header& header, uint64_t time_size, ZoneData& data) {
+    for (uint64_t i = 0; i < header.time_count; ++i) {
+        int64_t time = 0;
+        if (!in.integer(time_size, time) || (!data.times.empty() && time <= data.times.back())) {
+            return false;
+        }
+        data.times.push_back(time);
+    }
+    for (uint64_t i = 0; i < header.time_count; ++i) {
+        int64_t type = 0;
+        if (!in.integer(1, type) || static_cast<uint8_t>(type) >= header.type_count) {
+            return false;
+        }
+        data.change_types.push_back(static_cast<uint8_t>(type));
+    }
+    return true;
+}
+
+// The local time types: offset, daylight flag and abbreviation index.
+bool read_types(ByteReader& in, const Header& header, ZoneData& data) {
+    for (uint64_t i = 0; i < header.type_count; ++i) {
+        int64_t offset = 0;
+        int64_t daylight = 0;
+        int64_t name_index = 0;
+        if (!in.integer(4, offset) || !in.integer(1, daylight) || !in.integer(1, name_index) ||
+            offset < -offset_limit || offset > offset_limit || (daylight != 0 && daylight != 1) ||
+            static_cast<uint8_t>(name_index) >= header.char_count) {
+            return false;
+        }
+        data.types.emplace_back(static_cast<int32_t>(offset), daylight == 1);
+    }
+    return true;
+}
+
+// The closing rule between two line breaks; an empty one means none.
+bool read_rule(ByteReader& in, ZoneData& data) {
+    const std::string_view footer = in.rest();
+    const size_t end = footer.find('\n', 1);
+    if (footer.empty() || footer[0] != '\n' || end == std::string_view::npos) {
+        return false;
+    }
+    if (end > 1) {
+        data.rule = PosixTimeZoneRule::parse(footer.substr(1, end - 1));
+        return data.rule.has_value();
+    }
+    return true;
+}
+
 std::optional<std::string> read_small_file(const std::string& path) {
     struct stat info;
     if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
@@ -170,55 +227,24 @@ std::optional<TimeZone> TimeZone::from_tzif(std::string_view bytes) {
         }
         time_size = 8;
     }
-    if (!in.has(block_size(header, time_size))) {
+    ZoneData data;
+    if (!in.has(block_size(header, time_size)) || !read_changes(in, header, time_size, data) ||
+        !read_types(in, header, data)) {
         return std::nullopt;
-    }
-    TimeZone zone;
-    zone.types_.clear();
-    for (uint64_t i = 0; i < header.time_count; ++i) {
-        int64_t time = 0;
-        in.integer(time_size, time);
-        if (!zone.change_times_.empty() && time <= zone.change_times_.back()) {
-            return std::nullopt;
-        }
-        zone.change_times_.push_back(time);
-    }
-    for (uint64_t i = 0; i < header.time_count; ++i) {
-        int64_t type = 0;
-        in.integer(1, type);
-        if (static_cast<uint8_t>(type) >= header.type_count) {
-            return std::nullopt;
-        }
-        zone.change_types_.push_back(static_cast<uint8_t>(type));
-    }
-    for (uint64_t i = 0; i < header.type_count; ++i) {
-        int64_t offset = 0;
-        int64_t daylight = 0;
-        int64_t name_index = 0;
-        in.integer(4, offset);
-        in.integer(1, daylight);
-        in.integer(1, name_index);
-        if (offset < -offset_limit || offset > offset_limit || (daylight != 0 && daylight != 1) ||
-            static_cast<uint8_t>(name_index) >= header.char_count) {
-            return std::nullopt;
-        }
-        zone.types_.push_back({static_cast<int32_t>(offset), daylight == 1});
     }
     in.skip(header.char_count + header.leap_count * (time_size + 4) + header.standard_count +
             header.utc_count);
-    if (time_size == 8) {
-        const std::string_view footer = in.rest();
-        const size_t end = footer.find('\n', 1);
-        if (footer.empty() || footer[0] != '\n' || end == std::string_view::npos) {
-            return std::nullopt;
-        }
-        if (end > 1) {
-            zone.rule_ = PosixTimeZoneRule::parse(footer.substr(1, end - 1));
-            if (!zone.rule_) {
-                return std::nullopt;
-            }
-        }
+    if (time_size == 8 && !read_rule(in, data)) {
+        return std::nullopt;
     }
+    TimeZone zone;
+    zone.change_times_ = std::move(data.times);
+    zone.change_types_ = std::move(data.change_types);
+    zone.types_.clear();
+    for (const auto& [offset, daylight] : data.types) {
+        zone.types_.push_back({offset, daylight});
+    }
+    zone.rule_ = data.rule;
     return zone;
 }
 
