@@ -1,1 +1,0 @@
-#include "framework/platform/device/Device.h"
