@@ -7,7 +7,7 @@
 template <typename T>
 class Singleton {
 public:
-    static T* instance() { return instance_; }
+    static T* instance() { return static_cast<T*>(instance_); }
 
     Singleton(const Singleton&) = delete;
     Singleton& operator=(const Singleton&) = delete;
@@ -17,10 +17,11 @@ protected:
         if (instance_) {
             fatal_error("Singleton::Singleton()", "Singleton is already instantiated");
         }
-        instance_ = static_cast<T*>(this);
+        // Kept as the base: the derived object does not exist yet.
+        instance_ = this;
     }
     ~Singleton() { instance_ = nullptr; }
 
 private:
-    static inline T* instance_ = nullptr;
+    static inline Singleton* instance_ = nullptr;
 };

@@ -14,13 +14,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Run {
+struct ToolRun {
     int status;
     std::string out;
 };
 
 // Runs the tool on a device with an argument array and collects its output.
-Run run_tool(const fs::path& device, std::vector<std::string> args) {
+ToolRun run_tool(const fs::path& device, std::vector<std::string> args) {
     args.insert(args.begin(), {OSTREL_DEVICE_TOOL, "--device", device.string()});
     std::vector<char*> argv;
     for (auto& arg : args) {
@@ -37,7 +37,7 @@ Run run_tool(const fs::path& device, std::vector<std::string> args) {
     EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
     close(pipe_fds[1]);
-    Run run{-1, {}};
+    ToolRun run{-1, {}};
     char buffer[4096];
     ssize_t got;
     while ((got = read(pipe_fds[0], buffer, sizeof buffer)) > 0) {
@@ -55,7 +55,7 @@ Run run_tool(const fs::path& device, std::vector<std::string> args) {
 TEST(DeviceTool, InitMakesAWorkingDevice) {
     TempDevice temp;
     const fs::path device = temp.root() / "new device";
-    const Run init = run_tool(device, {"init"});
+    const ToolRun init = run_tool(device, {"init"});
     ASSERT_EQ(init.status, 0) << init.out;
     EXPECT_TRUE(fs::is_directory(device / "fs" / "Windows" / "StartUp"));
     EXPECT_TRUE(fs::exists(device / "device.conf"));
@@ -93,7 +93,7 @@ TEST(DeviceTool, RegistryValuesRoundTrip) {
     };
     for (const auto& c : cases) {
         ASSERT_EQ(run_tool(device, {"reg", "set", key, "Value", c.data}).status, 0) << c.data;
-        const Run got = run_tool(device, {"reg", "get", key, "VALUE"});
+        const ToolRun got = run_tool(device, {"reg", "get", key, "VALUE"});
         EXPECT_EQ(got.status, 0) << c.data;
         EXPECT_EQ(got.out, std::string(c.shown) + "\n") << c.data;
     }

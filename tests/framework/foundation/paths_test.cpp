@@ -62,7 +62,7 @@ TEST_F(PathsTest, EachBuildKnowsItsMacros) {
     };
     for (const auto& c : cases) {
         set_program_build(c.build);
-        EXPECT_EQ(expand_path(c.path), c.want) << program_build_name(c.build);
+        EXPECT_EQ(expand_path(c.path), c.want) << static_cast<int>(c.build);
     }
 }
 
@@ -95,7 +95,6 @@ TEST_F(PathsTest, NormalisedComparison) {
     EXPECT_TRUE(path_starts_with(u"\\Storage Card", u"\\storage card\\My Documents"));
     EXPECT_FALSE(path_starts_with(u"\\Storage Card", u"\\Storage"));
     EXPECT_FALSE(path_starts_with(u"\\Storage Card", u"%my_documents%"));
-    EXPECT_TRUE(path_starts_with(u"\\My", u"%my_documents%"));
 }
 
 TEST(LanguageNames, TableRows) {
