@@ -16,11 +16,16 @@ AtomicFileWriter::AtomicFileWriter(WStringView path) {
         return;
     }
     target_ = *host;
-    temp_ = (target_.parent_path() / ("." + target_.filename().string() + ".XXXXXX")).string();
+    std::string name = ".";
+    name += target_.filename().string();
+    name += ".XXXXXX";
+    temp_ = (target_.parent_path() / name).string();
     handle_ = mkostemp(temp_.data(), O_CLOEXEC);
 }
 
-AtomicFileWriter::~AtomicFileWriter() { discard(); }
+AtomicFileWriter::~AtomicFileWriter() {
+    discard();
+}
 
 void AtomicFileWriter::discard() {
     if (handle_ != -1) {

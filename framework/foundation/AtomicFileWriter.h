@@ -29,7 +29,7 @@ private:
 
     std::filesystem::path target_;
     std::string temp_;
-    int handle_ { -1 };
-    bool failed_ { false };
-    unsigned mode_ { 0600 };
+    int handle_{-1};
+    bool failed_{false};
+    unsigned mode_{0600};
 };

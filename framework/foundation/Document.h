@@ -71,5 +71,5 @@ public:
 
 private:
     std::vector<DocumentListener<Event>*> listeners_;
-    int walking_ { 0 };
+    int walking_{0};
 };

@@ -52,7 +52,9 @@ File::File(WStringView path, int mode) {
     handle_ = fd;
 }
 
-File::~File() { close(); }
+File::~File() {
+    close();
+}
 
 void File::close() {
     if (handle_ != -1) {
@@ -129,4 +131,6 @@ uint32_t File::tell() {
     return position < 0 ? 0 : static_cast<uint32_t>(position);
 }
 
-bool File::flush() { return is_open() && fsync(handle_) == 0; }
+bool File::flush() {
+    return is_open() && fsync(handle_) == 0;
+}

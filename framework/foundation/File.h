@@ -30,5 +30,5 @@ public:
     void close();
 
 private:
-    int handle_ { -1 };
+    int handle_{-1};
 };

@@ -88,7 +88,8 @@ bool FileInfo::remove() {
 
 bool FileInfo::copy_to(WStringView destination) {
     const FileInfo target(destination);
-    if (target.exists() && (target.attributes & (kFileAttributeReadOnly | kFileAttributeDirectory))) {
+    if (target.exists() &&
+        (target.attributes & (kFileAttributeReadOnly | kFileAttributeDirectory))) {
         last_error = kErrorAccessDenied;
         return false;
     }

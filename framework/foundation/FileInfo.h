@@ -29,9 +29,9 @@ public:
     bool copy_to(WStringView destination);
 
     WString path;  // as passed in, not expanded
-    uint32_t attributes { kFileAttributeMissing };
-    uint32_t last_error { 0 };
-    uint64_t size { 0 };
-    DateTime created { 0 };
-    DateTime written { 0 };
+    uint32_t attributes{kFileAttributeMissing};
+    uint32_t last_error{0};
+    uint64_t size{0};
+    DateTime created{0};
+    DateTime written{0};
 };

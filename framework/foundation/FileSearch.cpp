@@ -13,8 +13,12 @@
 #include "framework/platform/device/Device.h"
 #include "framework/platform/text/Unicode.h"
 
-bool FileSearchListener::on_file(const WString&) { return true; }
-bool FileSearchListener::on_folder(const WString&) { return true; }
+bool FileSearchListener::on_file(const WString&) {
+    return true;
+}
+bool FileSearchListener::on_folder(const WString&) {
+    return true;
+}
 
 bool FileSearchResult::on_file(const WString& path) {
     files.push_back(path);

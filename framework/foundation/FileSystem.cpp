@@ -25,7 +25,7 @@ struct VolumeSizes {
 VolumeSizes configured_sizes(WStringView expanded) {
     const auto& config = platform::Device::current().config();
     for (const auto& card : config.storage_cards()) {
-        if (path_starts_with(u"\\" + platform::utf8_to_utf16(card.name), expanded)) {
+        if (path_starts_with(join_path(u"\\", platform::utf8_to_utf16(card.name)), expanded)) {
             return {card.size, card.free};
         }
     }

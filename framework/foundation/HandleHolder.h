@@ -20,7 +20,7 @@ public:
     }
 
 private:
-    int handle_ { -1 };
+    int handle_{-1};
 };
 
 // Closes a folder listing when it goes away.
@@ -38,5 +38,5 @@ public:
     DIR* get() const { return handle_; }
 
 private:
-    DIR* handle_ { nullptr };
+    DIR* handle_{nullptr};
 };

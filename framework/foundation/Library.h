@@ -30,5 +30,5 @@ public:
     static void provide(WStringView file_name, std::vector<Export> exports);
 
 private:
-    const std::vector<Export>* exports_ { nullptr };
+    const std::vector<Export>* exports_{nullptr};
 };

@@ -28,8 +28,7 @@ LogState& state() {
 
 bool registry_says_on() {
     uint32_t value = 0;
-    return registry_read_dword(u"HKEY_CURRENT_USER\\Software\\Ostrel", u"Log", value) &&
-           value != 0;
+    return registry_read_dword(u"HKEY_CURRENT_USER\\Software\\Ostrel", u"Log", value) && value != 0;
 }
 
 }  // namespace
@@ -53,7 +52,8 @@ LogStreamRef log_stream() {
     if (!log.stream || on != log.on.load()) {
         log.on = on;
         if (on) {
-            log.stream = std::make_shared<LogFileStream>(u"/Temp/" + expand_path(u"%app_name%.txt"));
+            log.stream =
+                std::make_shared<LogFileStream>(u"/Temp/" + expand_path(u"%app_name%.txt"));
         } else {
             log.stream = std::make_shared<NullOutputStream>();
         }
@@ -61,7 +61,9 @@ LogStreamRef log_stream() {
     return LogStreamRef(log.stream);
 }
 
-bool log_is_on() { return state().on.load(); }
+bool log_is_on() {
+    return state().on.load();
+}
 
 void fatal_error(const char* where, const char* message) {
     // A fatal report raised while writing one (the log's own path can be the

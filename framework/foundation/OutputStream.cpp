@@ -51,7 +51,9 @@ OutputStream& operator<<(OutputStream& out, double value) {
     return out;
 }
 
-OutputStream& operator<<(OutputStream& out, bool value) { return out << bool_name(value); }
+OutputStream& operator<<(OutputStream& out, bool value) {
+    return out << bool_name(value);
+}
 
 OutputStream& operator<<(OutputStream& out, const Point& point) {
     return out << point.x << " " << point.y;

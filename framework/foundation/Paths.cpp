@@ -61,7 +61,9 @@ AppLocation app_location() {
     return *g_app;
 }
 
-bool is_separator(WChar c) { return c == u'\\' || c == u'/'; }
+bool is_separator(WChar c) {
+    return c == u'\\' || c == u'/';
+}
 
 int last_separator(WStringView path) {
     for (int i = static_cast<int>(path.size()) - 1; i >= 0; --i) {
@@ -92,10 +94,9 @@ struct Macro {
 };
 
 constexpr Macro kMacros[] = {
-    {u"%app_full_name%", 0}, {u"%app_path%", 0},    {u"%app_name%", 0},
-    {u"%my_documents%", 5},  {u"%windows%", 36},    {u"%startup%", 7},
-    {u"%favorites%", 6},     {u"%programs%", 2},    {u"%start_menu%", 11},
-    {u"%appdata%", 26},      {u"%program_files%", 38},
+    {u"%app_full_name%", 0}, {u"%app_path%", 0}, {u"%app_name%", 0},       {u"%my_documents%", 5},
+    {u"%windows%", 36},      {u"%startup%", 7},  {u"%favorites%", 6},      {u"%programs%", 2},
+    {u"%start_menu%", 11},   {u"%appdata%", 26}, {u"%program_files%", 38},
 };
 
 WString macro_value(const Macro& macro) {
@@ -114,7 +115,9 @@ WString macro_value(const Macro& macro) {
 
 }  // namespace
 
-WString get_app_path() { return app_location().full_name; }
+WString get_app_path() {
+    return app_location().full_name;
+}
 
 void set_app_path(WStringView full_name) {
     AppLocation app = make_location(WString(full_name));
@@ -122,7 +125,9 @@ void set_app_path(WStringView full_name) {
     g_app = std::move(app);
 }
 
-WString get_special_folder(int folder_id) { return platform::special_folder_path(folder_id); }
+WString get_special_folder(int folder_id) {
+    return platform::special_folder_path(folder_id);
+}
 
 WString expand_path_macros(WStringView path) {
     WString result;
@@ -142,9 +147,13 @@ WString expand_path_macros(WStringView path) {
     return result;
 }
 
-WString expand_path(WStringView path) { return expand_path_macros(path); }
+WString expand_path(WStringView path) {
+    return expand_path_macros(path);
+}
 
-std::string expand_path_narrow(WStringView path) { return narrow_from_wide(expand_path(path)); }
+std::string expand_path_narrow(WStringView path) {
+    return narrow_from_wide(expand_path(path));
+}
 
 int extension_dot(WStringView path) {
     for (int i = static_cast<int>(path.size()) - 1; i >= 0; --i) {
@@ -168,13 +177,21 @@ WString strip_extension(WStringView path) {
     return WString(dot < 0 ? path : path.substr(0, dot));
 }
 
-WString file_name(WStringView path) { return WString(path.substr(last_separator(path) + 1)); }
+WString file_name(WStringView path) {
+    return WString(path.substr(last_separator(path) + 1));
+}
 
-WString file_title(WStringView path) { return strip_extension(file_name(path)); }
+WString file_title(WStringView path) {
+    return strip_extension(file_name(path));
+}
 
-WString folder_part(WStringView path) { return WString(path.substr(0, last_separator(path) + 1)); }
+WString folder_part(WStringView path) {
+    return WString(path.substr(0, last_separator(path) + 1));
+}
 
-WString parent_directory(WStringView path) { return folder_part(drop_trailing_separator(path)); }
+WString parent_directory(WStringView path) {
+    return folder_part(drop_trailing_separator(path));
+}
 
 WString drop_trailing_separator(WStringView path) {
     if (!path.empty() && is_separator(path.back())) {
@@ -204,7 +221,9 @@ WString normalise_path(WStringView path) {
     return to_lower(drop_trailing_separator(expand_path(path)));
 }
 
-bool paths_equal(WStringView a, WStringView b) { return normalise_path(a) == normalise_path(b); }
+bool paths_equal(WStringView a, WStringView b) {
+    return normalise_path(a) == normalise_path(b);
+}
 
 bool path_starts_with(WStringView prefix, WStringView path) {
     if (prefix.size() > path.size()) {

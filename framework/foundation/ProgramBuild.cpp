@@ -6,9 +6,13 @@ namespace {
 std::atomic<ProgramBuild> g_build{ProgramBuild::Panemo};
 }
 
-ProgramBuild program_build() { return g_build.load(); }
+ProgramBuild program_build() {
+    return g_build.load();
+}
 
-void set_program_build(ProgramBuild build) { g_build.store(build); }
+void set_program_build(ProgramBuild build) {
+    g_build.store(build);
+}
 
 const WChar* program_build_name(ProgramBuild build) {
     switch (build) {

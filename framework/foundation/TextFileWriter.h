@@ -20,5 +20,5 @@ public:
 
 private:
     File file_;
-    bool failed_ { false };
+    bool failed_{false};
 };

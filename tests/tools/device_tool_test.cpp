@@ -71,8 +71,10 @@ TEST(DeviceTool, InitMakesAWorkingDevice) {
 TEST(DeviceTool, InitKeepsTheUsersValues) {
     TempDevice temp;
     const fs::path device = temp.root();
-    ASSERT_EQ(run_tool(device, {"reg", "set", "HKEY_CURRENT_USER\\Software\\Ostrel", "Log",
-                                "dword:1"}).status, 0);
+    ASSERT_EQ(
+        run_tool(device, {"reg", "set", "HKEY_CURRENT_USER\\Software\\Ostrel", "Log", "dword:1"})
+            .status,
+        0);
     ASSERT_EQ(run_tool(device, {"init"}).status, 0);
     EXPECT_EQ(run_tool(device, {"reg", "get", "HKEY_CURRENT_USER\\Software\\Ostrel", "Log"}).out,
               "dword:1\n");
@@ -87,9 +89,9 @@ TEST(DeviceTool, RegistryValuesRoundTrip) {
         const char* shown;
     };
     const Case cases[] = {
-        {"dword:42", "dword:42"},  {"dword:0xFFFFFFFF", "dword:4294967295"},
+        {"dword:42", "dword:42"},       {"dword:0xFFFFFFFF", "dword:4294967295"},
         {"hex:00,ff,10", "hex:00ff10"}, {"plain text \xC3\xA9", "plain text \xC3\xA9"},
-        {"sz:dword:1", "dword:1"},   {"", ""},
+        {"sz:dword:1", "dword:1"},      {"", ""},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(run_tool(device, {"reg", "set", key, "Value", c.data}).status, 0) << c.data;

@@ -18,8 +18,8 @@ namespace {
 // The phone's own programs that the Ostrel programs start. They are built
 // into this tool: starting one records it in the journal.
 constexpr const char* kSystemPrograms[] = {
-    "tmail.exe",   "pmail.exe",   "iexplore.exe", "ctlpnl.exe", "cprog.exe",
-    "poutlook.exe", "repllog.exe", "peghelp.exe", "calc.exe",
+    "tmail.exe",    "pmail.exe",   "iexplore.exe", "ctlpnl.exe", "cprog.exe",
+    "poutlook.exe", "repllog.exe", "peghelp.exe",  "calc.exe",
 };
 
 fs::path own_executable() {

@@ -1,7 +1,7 @@
 #include <cctype>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 
@@ -81,8 +81,9 @@ int get_value(const WString& key, const WString& name) {
 int set_value(const WString& key, const WString& name, const std::string& data) {
     const auto store_key = registry_store_key(key);
     if (!store_key) {
-        std::fprintf(stderr, "ostrel-device: the key must start with a root such as "
-                             "HKEY_CURRENT_USER\\\n");
+        std::fprintf(stderr,
+                     "ostrel-device: the key must start with a root such as "
+                     "HKEY_CURRENT_USER\\\n");
         return 2;
     }
     bool ok = false;

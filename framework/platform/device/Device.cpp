@@ -96,7 +96,9 @@ void Device::set_current(const fs::path& root) {
     ++g_generation;
 }
 
-unsigned Device::generation() { return g_generation.load(); }
+unsigned Device::generation() {
+    return g_generation.load();
+}
 
 fs::path Device::default_root() {
     if (const char* dir = std::getenv("OSTREL_DEVICE"); dir && *dir) {

@@ -26,7 +26,7 @@ public:
     std::string to_text() const;
 
     struct StorageCard {
-        std::string name;            // folder name below the device root
+        std::string name;              // folder name below the device root
         std::optional<uint64_t> size;  // total bytes; the host volume's when absent
         std::optional<uint64_t> free;  // bytes free; the host volume's when absent
     };

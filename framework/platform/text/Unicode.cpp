@@ -1,8 +1,8 @@
 #include "framework/platform/text/Unicode.h"
 
 #include <locale.h>
-#include <algorithm>
 #include <wctype.h>
+#include <algorithm>
 
 namespace platform {
 namespace {
@@ -18,7 +18,9 @@ locale_t unicode_locale() {
     return loc;
 }
 
-bool is_surrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+bool is_surrogate(char32_t c) {
+    return c >= 0xD800 && c <= 0xDFFF;
+}
 
 void append_utf8(std::string& out, char32_t c) {
     if (c < 0x80) {
@@ -154,6 +156,8 @@ bool is_space_unit(WChar c) {
     return !is_surrogate(c) && iswspace_l(static_cast<wint_t>(c), unicode_locale());
 }
 
-bool is_digit_unit(WChar c) { return c >= '0' && c <= '9'; }
+bool is_digit_unit(WChar c) {
+    return c >= '0' && c <= '9';
+}
 
 }  // namespace platform

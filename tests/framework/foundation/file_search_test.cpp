@@ -45,11 +45,11 @@ TEST(FindFiles, FilesBeforeFoldersDepthFirstInNameOrder) {
     Recorder recorder;
     EXPECT_EQ(find_files(recorder, u"\\Tree", u"*.txt", u"*", true), 1);
     const std::vector<WString> want = {
-        u"file \\Tree\\A.txt",          u"file \\Tree\\b.txt",
-        u"folder \\Tree\\.hidden",      u"file \\Tree\\.hidden\\w.txt",
-        u"folder \\Tree\\Sub1",         u"file \\Tree\\Sub1\\y.txt",
-        u"folder \\Tree\\Sub1\\deep",   u"file \\Tree\\Sub1\\deep\\x.txt",
-        u"folder \\Tree\\sub2",         u"file \\Tree\\sub2\\z.txt",
+        u"file \\Tree\\A.txt",        u"file \\Tree\\b.txt",
+        u"folder \\Tree\\.hidden",    u"file \\Tree\\.hidden\\w.txt",
+        u"folder \\Tree\\Sub1",       u"file \\Tree\\Sub1\\y.txt",
+        u"folder \\Tree\\Sub1\\deep", u"file \\Tree\\Sub1\\deep\\x.txt",
+        u"folder \\Tree\\sub2",       u"file \\Tree\\sub2\\z.txt",
     };
     EXPECT_EQ(recorder.events, want);
 }
@@ -61,9 +61,9 @@ TEST(FindFiles, StopEndsOnlyTheCurrentFolder) {
     recorder.stop_at = u"\\Tree\\Sub1\\y.txt";
     find_files(recorder, u"\\Tree", u"*.txt", u"*", true);
     const std::vector<WString> want = {
-        u"file \\Tree\\A.txt",     u"file \\Tree\\b.txt",        u"folder \\Tree\\.hidden",
-        u"file \\Tree\\.hidden\\w.txt", u"folder \\Tree\\Sub1", u"file \\Tree\\Sub1\\y.txt",
-        u"folder \\Tree\\sub2",    u"file \\Tree\\sub2\\z.txt",
+        u"file \\Tree\\A.txt",          u"file \\Tree\\b.txt",       u"folder \\Tree\\.hidden",
+        u"file \\Tree\\.hidden\\w.txt", u"folder \\Tree\\Sub1",      u"file \\Tree\\Sub1\\y.txt",
+        u"folder \\Tree\\sub2",         u"file \\Tree\\sub2\\z.txt",
     };
     EXPECT_EQ(recorder.events, want);
 }
@@ -105,11 +105,11 @@ TEST(FilePattern, WildcardsIgnoreCase) {
         bool want;
     };
     const Case cases[] = {
-        {u"*", u"anything", true},      {u"*.*", u"nodot", true},
-        {u"*.skin", u"A.SKIN", true},   {u"*.skin", u"a.skin.bak", false},
-        {u"?.lng", u"e.lng", true},     {u"?.lng", u"en.lng", false},
-        {u"a*b*c", u"axxbyyc", true},   {u"a*b*c", u"axxbyy", false},
-        {u"Temp", u"temp", true},       {u"", u"x", false},
+        {u"*", u"anything", true},    {u"*.*", u"nodot", true},
+        {u"*.skin", u"A.SKIN", true}, {u"*.skin", u"a.skin.bak", false},
+        {u"?.lng", u"e.lng", true},   {u"?.lng", u"en.lng", false},
+        {u"a*b*c", u"axxbyyc", true}, {u"a*b*c", u"axxbyy", false},
+        {u"Temp", u"temp", true},     {u"", u"x", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(matches_file_pattern(c.pattern, c.name), c.want)

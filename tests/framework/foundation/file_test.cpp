@@ -173,8 +173,8 @@ TEST(FileSystem, FindInstalledFileNeedsInstallDir) {
     WString path;
     EXPECT_FALSE(find_installed_file(u"Lumadex", u"Lumadex.exe", path));
     device.write_file("Program Files/Lumadex/Lumadex.exe", "x");
-    ASSERT_TRUE(registry_write_string(u"HKEY_LOCAL_MACHINE\\Software\\Apps\\Lumadex",
-                                      u"InstallDir", u"\\Program Files\\Lumadex"));
+    ASSERT_TRUE(registry_write_string(u"HKEY_LOCAL_MACHINE\\Software\\Apps\\Lumadex", u"InstallDir",
+                                      u"\\Program Files\\Lumadex"));
     EXPECT_TRUE(find_installed_file(u"Lumadex", u"Lumadex.exe", path));
     EXPECT_EQ(path, u"\\Program Files\\Lumadex\\Lumadex.exe");
     EXPECT_FALSE(find_installed_file(u"Lumadex", u"Other.exe", path));

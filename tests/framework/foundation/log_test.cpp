@@ -89,8 +89,8 @@ TEST_F(LogTest, FatalErrorLogsAndFails) {
             platform::Device::set_current(device.root());
             fatal_error("get_app_path()", "path is more then MAX_PATH long");
         },
-                ::testing::ExitedWithCode(1),
-                "Gluck: path is more then MAX_PATH long @ get_app_path\\(\\)");
+        ::testing::ExitedWithCode(1),
+        "Gluck: path is more then MAX_PATH long @ get_app_path\\(\\)");
     EXPECT_EQ(device.read_file("Temp/Panemo.exe.txt"),
               utf16_file("Gluck: path is more then MAX_PATH long @ get_app_path()\n"));
 }

@@ -104,7 +104,7 @@ TEST(LanguageNames, TableRows) {
         const char16_t* code;
     };
     const Case cases[] = {
-        {0x0409, u"ENGLISH", u"EN"}, {0x0426, u"LATVIAN", u""}, {0x0407, u"GERMAN", u"DE"},
+        {0x0409, u"ENGLISH", u"EN"}, {0x0426, u"LATVIAN", u""},  {0x0407, u"GERMAN", u"DE"},
         {0x0445, u"BENGALI", u""},   {0x0461, u"NEPALI", u"NE"}, {0x0062, u"", u""},
         {0x0000, u"", u""},          {0x0417, u"", u""},
     };

@@ -38,8 +38,8 @@ TEST(CommandLine, SplitsByThePhoneRules) {
 }
 
 TEST(CommandLine, JoinRoundTrips) {
-    const std::vector<WString> args = {u"plain", u"", u"two words", u"q\"uote", u"tail\\",
-                                       u"\\\\share\\x y\\", u"a\\\"b"};
+    const std::vector<WString> args = {
+        u"plain", u"", u"two words", u"q\"uote", u"tail\\", u"\\\\share\\x y\\", u"a\\\"b"};
     EXPECT_EQ(split_command_line(join_command_line(args)), args);
 }
 
@@ -81,7 +81,8 @@ TEST(Launch, FollowsShortcutsAndOpensDocuments) {
     TempDevice device;
     device.write_file("Windows/touch.exe", format_program_entry({"/usr/bin/touch", {"--"}}));
     const fs::path made = device.root() / "from-link";
-    device.write_file("Windows/Start Menu/Touch.lnk", "22#\"\\Windows\\touch.exe\" " + made.string());
+    device.write_file("Windows/Start Menu/Touch.lnk",
+                      "22#\"\\Windows\\touch.exe\" " + made.string());
     ASSERT_TRUE(launch(u"\\Windows\\Start Menu\\Touch.lnk", u""));
     EXPECT_TRUE(wait_for(made));
 
