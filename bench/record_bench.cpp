@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/RatioReporter.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -209,37 +211,13 @@ BENCHMARK(encode_reference_bench);
 BENCHMARK(decode_ours_bench);
 BENCHMARK(decode_reference_bench);
 
-// Prints as usual and remembers each run's time, so the ratios can follow.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs) {
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-    }
-
-    void print_ratio(const char* what, const std::string& ours, const std::string& reference) {
-        if (times.count(ours) && times.count(reference) && times[reference] > 0) {
-            std::printf("%s ratio (ours / reference): %.2f\n", what,
-                        times[ours] / times[reference]);
-        }
-    }
-
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    reporter.print_ratio("encode", "encode_ours_bench", "encode_reference_bench");
-    reporter.print_ratio("decode", "decode_ours_bench", "decode_reference_bench");
-    return 0;
+    return run_with_ratios(argc, argv, [](const RatioReporter& reporter) {
+        reporter.print_ratio("encode", "encode_ours_bench", "encode_reference_bench",
+                             "hand-written memcpy encoder");
+        reporter.print_ratio("decode", "decode_ours_bench", "decode_reference_bench",
+                             "hand-written memcpy parser");
+    });
 }

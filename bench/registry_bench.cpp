@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "bench/support/RatioReporter.h"
 #include "framework/foundation/Log.h"
 #include "framework/foundation/Registry.h"
 #include "framework/platform/device/Device.h"
@@ -143,36 +144,13 @@ void sqlite_missing(benchmark::State& state) {
 }
 BENCHMARK(sqlite_missing);
 
-// Keeps each run's time so the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-    }
-    std::map<std::string, double> times;
-};
-
-void print_ratio(const RatioReporter& reporter, const char* what, const std::string& measured,
-                 const std::string& reference) {
-    const auto m = reporter.times.find(measured);
-    const auto r = reporter.times.find(reference);
-    if (m != reporter.times.end() && r != reporter.times.end() && r->second > 0) {
-        std::printf("ratio %-16s %6.2fx bare SQLite\n", what, m->second / r->second);
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    print_ratio(reporter, "existing value", "registry_existing", "sqlite_existing");
-    print_ratio(reporter, "missing value", "registry_missing", "sqlite_missing");
-    print_ratio(reporter, "log line, off", "log_line_off", "sqlite_existing");
-    benchmark::Shutdown();
-    return 0;
+    return run_with_ratios(argc, argv, [](const RatioReporter& reporter) {
+        reporter.print_ratio("existing value", "registry_existing", "sqlite_existing",
+                             "bare SQLite");
+        reporter.print_ratio("missing value", "registry_missing", "sqlite_missing", "bare SQLite");
+        reporter.print_ratio("log line, off", "log_line_off", "sqlite_existing", "bare SQLite");
+    });
 }

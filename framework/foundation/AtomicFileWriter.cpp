@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "framework/foundation/Paths.h"
+#include "framework/foundation/PosixIo.h"
 #include "framework/platform/device/Device.h"
 
 AtomicFileWriter::AtomicFileWriter(WStringView path) {
@@ -39,19 +40,8 @@ int AtomicFileWriter::write(const void* source, int n) {
     if (!is_open() || failed_ || n <= 0) {
         return 0;
     }
-    const auto* in = static_cast<const char*>(source);
-    int done = 0;
-    while (done < n) {
-        const ssize_t put = ::write(handle_, in + done, static_cast<size_t>(n - done));
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
-        if (put <= 0) {
-            failed_ = true;
-            break;
-        }
-        done += static_cast<int>(put);
-    }
+    const int done = write_fd(handle_, source, n);
+    failed_ = done != n;
     return done;
 }
 

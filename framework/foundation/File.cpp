@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "framework/foundation/Paths.h"
+#include "framework/foundation/PosixIo.h"
 #include "framework/platform/device/Device.h"
 
 File::File(WStringView path, int mode) {
@@ -64,41 +65,11 @@ void File::close() {
 }
 
 int File::read(void* destination, int n) {
-    if (!is_open() || n <= 0) {
-        return 0;
-    }
-    auto* out = static_cast<char*>(destination);
-    int done = 0;
-    while (done < n) {
-        const ssize_t got = ::read(handle_, out + done, static_cast<size_t>(n - done));
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            break;
-        }
-        done += static_cast<int>(got);
-    }
-    return done;
+    return is_open() && n > 0 ? read_fd(handle_, destination, n) : 0;
 }
 
 int File::write(const void* source, int n) {
-    if (!is_open() || n <= 0) {
-        return 0;
-    }
-    const auto* in = static_cast<const char*>(source);
-    int done = 0;
-    while (done < n) {
-        const ssize_t put = ::write(handle_, in + done, static_cast<size_t>(n - done));
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
-        if (put <= 0) {
-            break;
-        }
-        done += static_cast<int>(put);
-    }
-    return done;
+    return is_open() && n > 0 ? write_fd(handle_, source, n) : 0;
 }
 
 int File::skip(int n) {

@@ -8,6 +8,7 @@
 
 #include "framework/foundation/Paths.h"
 #include "framework/foundation/Registry.h"
+#include "framework/platform/device/Device.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ struct LogState {
     std::mutex mutex;
     std::shared_ptr<OutputStream> stream;
     std::atomic<bool> on{false};
+    unsigned device_generation = 0;
 };
 
 LogState& state() {
@@ -49,8 +51,11 @@ LogStreamRef log_stream() {
     const bool on = registry_says_on();
     LogState& log = state();
     std::lock_guard lock(log.mutex);
-    if (!log.stream || on != log.on.load()) {
+    // A process that moves to another device (the tool, tests) logs there.
+    const unsigned generation = platform::Device::generation();
+    if (!log.stream || on != log.on.load() || generation != log.device_generation) {
         log.on = on;
+        log.device_generation = generation;
         if (on) {
             log.stream =
                 std::make_shared<LogFileStream>(u"/Temp/" + expand_path(u"%app_name%.txt"));

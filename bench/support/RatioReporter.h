@@ -1,0 +1,45 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+// Prints the usual table and keeps each run's time, so that a benchmark's
+// main can print how our code compares with its reference afterwards.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        }
+    }
+
+    // "ratio <what>: <ours / reference>x <reference_name>"
+    void print_ratio(const char* what, const std::string& ours, const std::string& reference,
+                     const char* reference_name) const {
+        const auto m = times_.find(ours);
+        const auto r = times_.find(reference);
+        if (m != times_.end() && r != times_.end() && r->second > 0) {
+            std::printf("ratio %-16s %6.2fx %s\n", what, m->second / r->second, reference_name);
+        }
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
+// Runs the registered benchmarks with a RatioReporter and hands it to
+// print_ratios before shutting down.
+template <typename PrintRatios>
+int run_with_ratios(int argc, char** argv, PrintRatios print_ratios) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    print_ratios(reporter);
+    benchmark::Shutdown();
+    return 0;
+}
