@@ -19,20 +19,25 @@ if(OSTREL_FUZZ)
     target_link_options(ostrel_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# ostrel_library(NAME DIR [DEPS ...]): one static library per module, built from
-# every source file of its folder (not of its subfolders).
+# ostrel_library(NAME [SUBDIRS ...] [DEPS ...] [PRIVATE_DEPS ...]): one static
+# library per module, built from every source file of its folder and of the
+# subfolders named.
 function(ostrel_library name)
-    cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    cmake_parse_arguments(ARG "" "" "SUBDIRS;DEPS;PRIVATE_DEPS" ${ARGN})
+    set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    foreach(subdir ${ARG_SUBDIRS})
+        list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${subdir}/*.cpp)
+    endforeach()
+    file(GLOB sources CONFIGURE_DEPENDS ${patterns})
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ostrel_options ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
 # ostrel_tests(NAME DEPS ...): one GoogleTest executable built from every
-# *_test.cpp of the current folder, registered with CTest.
+# *_test.cpp of the current folder and its subfolders, registered with CTest.
 function(ostrel_tests name)
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARGN} ostrel_test_support GTest::gtest_main GTest::gmock)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
