@@ -30,13 +30,13 @@ public:
     }
     bool owns_pixels() const { return owns_pixels_; }
 
-    int width { 0 };
-    int height { 0 };
-    int pitch { 0 };  // bytes per row
-    uint16_t* pixels { nullptr };
+    int width{0};
+    int height{0};
+    int pitch{0};  // bytes per row
+    uint16_t* pixels{nullptr};
 
 private:
-    bool owns_pixels_ { false };
+    bool owns_pixels_{false};
 };
 
 // Largest side a surface may have; larger requests fail like exhausted memory.

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "framework/platform/display/HostEvents.h"
+#include "framework/platform/display/Surface.h"
+
+namespace platform {
+
+// The host window that plays the phone's screen: it shows whole frames of
+// the screen's size and reports the user's input.
+class ScreenWindow {
+public:
+    virtual ~ScreenWindow() = default;
+
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    // Shows a frame; its size is the screen's.
+    virtual void present(const Surface& frame) = 0;
+    // Waits up to timeout_ms (0: does not wait) for host events and hands
+    // each that arrived to the sink. GUI thread only.
+    virtual void pump_events(HostEventSink& sink, int timeout_ms) = 0;
+    // Makes a waiting pump_events return early; any thread.
+    virtual void wake() = 0;
+    virtual void set_title(const std::string& title) = 0;
+};
+
+struct ScreenConfig {
+    int width{480};
+    int height{640};
+    std::string title;
+};
+
+// A display backend: a name and a create function that returns nothing, with
+// a message, when it cannot run here.
+struct DisplayBackend {
+    const char* name;
+    std::unique_ptr<ScreenWindow> (*create)(const ScreenConfig& config, std::string& error);
+};
+
+// The backends in order of preference: "sdl", then "headless".
+const DisplayBackend* display_backends(size_t& count);
+// The backend named by OSTREL_DISPLAY, else "sdl"; null with a message for
+// an unknown name.
+const DisplayBackend* chosen_display_backend(std::string& error);
+
+}  // namespace platform

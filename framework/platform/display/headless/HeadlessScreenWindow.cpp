@@ -1,0 +1,33 @@
+#include "framework/platform/display/headless/HeadlessScreenWindow.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform {
+
+HeadlessScreenWindow::HeadlessScreenWindow(const ScreenConfig& config)
+    : width_(config.width),
+      height_(config.height),
+      frame_(create_surface(config.width, config.height)),
+      title_(config.title) {}
+
+void HeadlessScreenWindow::present(const Surface& frame) {
+    const int rows = std::min(frame.height, frame_->height);
+    const size_t bytes = static_cast<size_t>(std::min(frame.width, frame_->width)) * 2;
+    for (int y = 0; y < rows; ++y) {
+        std::memcpy(frame_->row(y), frame.row(y), bytes);
+    }
+    ++frames_presented_;
+}
+
+std::unique_ptr<ScreenWindow> create_headless_screen_window(const ScreenConfig& config,
+                                                            std::string& error) {
+    if (!create_surface(config.width, config.height) || config.width < 1 || config.height < 1) {
+        error = "headless display: bad screen size " + std::to_string(config.width) + "x" +
+                std::to_string(config.height);
+        return nullptr;
+    }
+    return std::make_unique<HeadlessScreenWindow>(config);
+}
+
+}  // namespace platform

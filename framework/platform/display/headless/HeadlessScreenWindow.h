@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "framework/platform/display/ScreenWindow.h"
+
+namespace platform {
+
+// No window: frames are kept as pixels for tests and scripted runs, and input
+// comes from whoever drives the program.
+class HeadlessScreenWindow : public ScreenWindow {
+public:
+    explicit HeadlessScreenWindow(const ScreenConfig& config);
+
+    int width() const override { return width_; }
+    int height() const override { return height_; }
+    void present(const Surface& frame) override;
+    void pump_events(HostEventSink&, int) override {}
+    void wake() override {}
+    void set_title(const std::string& title) override { title_ = title; }
+
+    // The last frame presented (all zero before the first); its number.
+    const Surface& last_frame() const { return *frame_; }
+    int frames_presented() const { return frames_presented_; }
+    const std::string& title() const { return title_; }
+
+private:
+    int width_{0};
+    int height_{0};
+    std::unique_ptr<Surface> frame_;
+    int frames_presented_{0};
+    std::string title_;
+};
+
+std::unique_ptr<ScreenWindow> create_headless_screen_window(const ScreenConfig& config,
+                                                            std::string& error);
+
+}  // namespace platform

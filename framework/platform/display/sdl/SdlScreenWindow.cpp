@@ -1,0 +1,238 @@
+#include "framework/platform/display/sdl/SdlScreenWindow.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "framework/platform/text/Unicode.h"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kHeadlessHint = "; without a screen, run with OSTREL_DISPLAY=headless";
+
+// SDL picks its offscreen or dummy driver when no display server answers;
+// a window there would run invisibly, so it counts as no display.
+bool is_invisible_driver(const char* driver) {
+    return !driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+}
+
+std::unique_ptr<ScreenWindow> fail(std::string& error, const std::string& what) {
+    error = what + kHeadlessHint;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+}
+
+}  // namespace
+
+int virtual_key_of_sdl(int key) {
+    if (key >= SDLK_a && key <= SDLK_z) {
+        return kVkA + (key - SDLK_a);
+    }
+    if (key >= SDLK_0 && key <= SDLK_9) {
+        return kVk0 + (key - SDLK_0);
+    }
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) {
+        return kVkNumpad0 + 1 + (key - SDLK_KP_1);
+    }
+    if (key >= SDLK_F1 && key <= SDLK_F9) {
+        return kVkF1 + (key - SDLK_F1);
+    }
+    switch (key) {
+        case SDLK_BACKSPACE:
+            return kVkBack;
+        case SDLK_TAB:
+            return kVkTab;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return kVkReturn;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return kVkShift;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+            return kVkControl;
+        case SDLK_LALT:
+        case SDLK_RALT:
+            return kVkMenu;
+        case SDLK_ESCAPE:
+            return kVkEscape;
+        case SDLK_SPACE:
+            return kVkSpace;
+        case SDLK_PAGEUP:
+            return kVkPrior;
+        case SDLK_PAGEDOWN:
+            return kVkNext;
+        case SDLK_END:
+            return kVkEnd;
+        case SDLK_HOME:
+            return kVkHome;
+        case SDLK_LEFT:
+            return kVkLeft;
+        case SDLK_UP:
+            return kVkUp;
+        case SDLK_RIGHT:
+            return kVkRight;
+        case SDLK_DOWN:
+            return kVkDown;
+        case SDLK_INSERT:
+            return kVkInsert;
+        case SDLK_DELETE:
+            return kVkDelete;
+        case SDLK_APPLICATION:
+            return kVkApps;
+        case SDLK_KP_0:
+            return kVkNumpad0;
+        case SDLK_KP_MULTIPLY:
+            return kVkMultiply;
+        case SDLK_KP_PLUS:
+            return kVkAdd;
+        case SDLK_KP_MINUS:
+            return kVkSubtract;
+        case SDLK_KP_PERIOD:
+            return kVkDecimal;
+        case SDLK_KP_DIVIDE:
+            return kVkDivide;
+        default:
+            return 0;
+    }
+}
+
+std::unique_ptr<ScreenWindow> create_sdl_screen_window(const ScreenConfig& config,
+                                                       std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot open a display: ") + SDL_GetError() + kHeadlessHint;
+        return nullptr;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (is_invisible_driver(driver)) {
+        return fail(error, std::string("no display available (SDL chose its \"") +
+                               (driver ? driver : "?") + "\" video driver)");
+    }
+    SDL_Window* window =
+        SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         config.width, config.height, SDL_WINDOW_SHOWN);
+    if (!window) {
+        return fail(error, std::string("cannot create a window: ") + SDL_GetError());
+    }
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+    SDL_Texture* texture =
+        renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                                     config.width, config.height)
+                 : nullptr;
+    if (!texture) {
+        const std::string why = SDL_GetError();
+        if (renderer) {
+            SDL_DestroyRenderer(renderer);
+        }
+        SDL_DestroyWindow(window);
+        return fail(error, "cannot draw into the window: " + why);
+    }
+    SDL_RenderSetLogicalSize(renderer, config.width, config.height);
+    SDL_StartTextInput();
+    return std::make_unique<SdlScreenWindow>(window, renderer, texture, config.width,
+                                             config.height);
+}
+
+SdlScreenWindow::SdlScreenWindow(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture,
+                                 int width, int height)
+    : window_(window),
+      renderer_(renderer),
+      texture_(texture),
+      width_(width),
+      height_(height),
+      wake_event_(SDL_RegisterEvents(1)) {}
+
+SdlScreenWindow::~SdlScreenWindow() {
+    SDL_DestroyTexture(texture_);
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlScreenWindow::present(const Surface& frame) {
+    SDL_UpdateTexture(texture_, nullptr, frame.pixels, frame.pitch);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlScreenWindow::set_title(const std::string& title) {
+    SDL_SetWindowTitle(window_, title.c_str());
+}
+
+void SdlScreenWindow::wake() {
+    SDL_Event event{};
+    event.type = wake_event_;
+    SDL_PushEvent(&event);
+}
+
+void SdlScreenWindow::pump_events(HostEventSink& sink, int timeout_ms) {
+    SDL_Event event;
+    if (timeout_ms > 0 && SDL_WaitEventTimeout(&event, timeout_ms)) {
+        handle(event, sink);
+    }
+    while (SDL_PollEvent(&event)) {
+        handle(event, sink);
+    }
+}
+
+void SdlScreenWindow::lose_pointer(HostEventSink& sink) {
+    if (pressed_) {
+        pressed_ = false;
+        SDL_CaptureMouse(SDL_FALSE);
+        sink.on_pointer_lost();
+    }
+}
+
+void SdlScreenWindow::handle(const SDL_Event& event, HostEventSink& sink) {
+    switch (event.type) {
+        case SDL_MOUSEMOTION:
+            sink.on_pointer_move(event.motion.x, event.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                pressed_ = true;
+                // Keep receiving the pointer outside the window until release.
+                SDL_CaptureMouse(SDL_TRUE);
+                sink.on_pointer_down(event.button.x, event.button.y);
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT && pressed_) {
+                pressed_ = false;
+                SDL_CaptureMouse(SDL_FALSE);
+                sink.on_pointer_up(event.button.x, event.button.y);
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (const int vk = virtual_key_of_sdl(event.key.keysym.sym)) {
+                sink.on_key(vk, event.type == SDL_KEYDOWN, event.key.repeat != 0);
+            }
+            break;
+        case SDL_TEXTINPUT:
+            for (const char16_t unit : utf8_to_utf16(event.text.text)) {
+                sink.on_char(unit);
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                sink.on_activate(true);
+            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                lose_pointer(sink);
+                sink.on_activate(false);
+            } else if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                sink.on_close();
+            }
+            break;
+        case SDL_QUIT:
+            sink.on_close();
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace platform
