@@ -22,7 +22,9 @@ public:
     Font();
 
     const FontDesc& desc() const;
-    const FontRep& rep() const { return *rep_; }
+    // The shared representation: metrics and glyphs. Like the handle's
+    // copies, it is shared, so a const handle still reaches all of it.
+    FontRep& rep() const { return *rep_; }
 
     // Draws one line of text in the rectangle (position, size) of the canvas,
     // within its clip. colour is 0x00BBGGRR (red in the low byte), as the

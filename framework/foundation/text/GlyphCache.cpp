@@ -38,6 +38,11 @@ bool GlyphCache::has_glyph(char32_t code_point) const {
     return face_ && FT_Get_Char_Index(face_, code_point) != 0;
 }
 
+void GlyphCache::clear() {
+    latin_ = {};
+    others_.clear();
+}
+
 Glyph& GlyphCache::slot(char32_t code_point) {
     if (code_point < latin_.size()) {
         return latin_[code_point];

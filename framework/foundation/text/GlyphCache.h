@@ -48,6 +48,9 @@ public:
     // missing-glyph box).
     bool has_glyph(char32_t code_point) const;
 
+    // Forgets every glyph (they are loaded again when next needed).
+    void clear();
+
     size_t other_glyphs() const { return others_.size(); }
 
 private:

@@ -124,10 +124,15 @@ TEST_F(FontRepTest, GlyphsAreRenderedOnceAndTheOtherGlyphsStayBounded) {
     EXPECT_EQ(&rep.glyphs().rendered(U'A'), &a);
     EXPECT_GT(rep.glyphs().advance(U'A'), 0);
     EXPECT_EQ(rep.glyphs().advance(U' '), rep.glyphs().rendered(U' ').advance);
+    const int advance = rep.glyphs().advance(U'A');
     for (char32_t c = 0x4E00; c < 0x4E00 + 3 * GlyphCache::kMaxOtherGlyphs; ++c) {
         rep.glyphs().advance(c);
         EXPECT_LE(rep.glyphs().other_glyphs(), GlyphCache::kMaxOtherGlyphs);
     }
+    rep.glyphs().clear();
+    EXPECT_EQ(rep.glyphs().other_glyphs(), 0u);
+    EXPECT_EQ(rep.glyphs().advance(U'A'), advance);
+    EXPECT_TRUE(rep.glyphs().rendered(U'A').rendered);
 }
 
 TEST_F(FontRepTest, CreationIsLogged) {

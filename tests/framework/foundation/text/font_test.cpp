@@ -266,8 +266,7 @@ TEST_F(FontTest, EllipsisShortensALongLineToFit) {
     const Size area{70, 20};
     ASSERT_GT(width, area.width);
 
-    FontRep& rep = const_cast<FontRep&>(font.rep());
-    TextPainter painter(rep, kBlack);
+    TextPainter painter(font.rep(), kBlack);
     std::u32string line = code_points(text);
     const int shortened = painter.shorten(line, area.width);
     EXPECT_LE(shortened, area.width);
