@@ -1,5 +1,7 @@
 #include "framework/foundation/text/Font.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "framework/foundation/drawing/Canvas.h"
@@ -30,6 +32,22 @@ const SharedPtr<FontRep>& empty_rep() {
     return *rep;
 }
 
+// Whether any pixel of the rectangle lies inside the canvas's clip and
+// surface; lines scrolled out of view cost nothing.
+bool reaches_clip(const Canvas& canvas, Point position, Size size) {
+    if (size.width < 1 || size.height < 1) {
+        return false;
+    }
+    const Size surface = canvas.surface_size();
+    const int64_t left = std::max({canvas.clip_left(), 0, position.x});
+    const int64_t top = std::max({canvas.clip_top(), 0, position.y});
+    const int64_t right =
+        std::min<int64_t>({canvas.clip_right(), surface.width, int64_t{position.x} + size.width});
+    const int64_t bottom = std::min<int64_t>(
+        {canvas.clip_bottom(), surface.height, int64_t{position.y} + size.height});
+    return left < right && top < bottom;
+}
+
 }  // namespace
 
 Font::Font() : rep_(empty_rep()) {}
@@ -43,7 +61,7 @@ const FontDesc& Font::desc() const {
 int Font::draw_text(const Canvas& canvas, uint32_t colour, WStringView text, Point position,
                     Size size, HAlign halign, VAlign valign, TextEllipsis ellipsis) const {
     platform::Surface* target = canvas.surface();
-    if (text.empty() || !target || size.width < 1 || size.height < 1) {
+    if (text.empty() || !target || !reaches_clip(canvas, position, size)) {
         return 0;
     }
     platform::Surface* scratch = text_scratch_surface(size);

@@ -37,7 +37,10 @@ public:
     int draw_text(const Canvas& canvas, uint32_t colour, WStringView text, Point position,
                   Size size, HAlign halign, VAlign valign, TextEllipsis ellipsis) const;
 
-    // (width of the text, height of the font). With extents, the vector is
+    // (width of the text, height of the font). Glyphs are placed by their
+    // advances alone, without pair kerning, as on the phone: the width of a
+    // prefix is then the extent of its last unit, which word wrapping relies
+    // on, and drawing places every glyph where measuring said. With extents, the vector is
     // resized to the text's length (unless the text is empty) and unit i gets
     // the width of units 0 .. i; both units of a surrogate pair get the
     // pair's. Every extent is filled, so max_width (or -1 for none) does not

@@ -54,14 +54,21 @@ int font_pixel_height(int size, int scale) {
 
 FontRep::FontRep() : desc_(WString(), 0, 1) {}
 
-FontRep::FontRep(const FontDesc& desc) : desc_(desc) {
+FontRep::FontRep(const FontDesc& desc) : FontRep(desc, nullptr) {}
+
+FontRep::FontRep(const FontDesc& desc, const FaceSource& source) : FontRep(desc, &source) {}
+
+FontRep::FontRep(const FontDesc& desc, const FaceSource* given) : desc_(desc) {
     if (desc.size == 0) {
         return;
     }
     const auto start = std::chrono::steady_clock::now();
     pixel_height_ = font_pixel_height(desc.size, desc.scale);
     FaceSource source;
-    if (!resolve_face(desc, source) || !open(source)) {
+    if (given) {
+        source = *given;
+    }
+    if (!(given || resolve_face(desc, source)) || !open(source)) {
         log_stream() << "ERROR: FontRep::FontRep() Failed to create font\n";
         if (fallback_face(desc.bold, desc.italic, source)) {
             open(source);

@@ -30,6 +30,9 @@ public:
     // Size 0 gives no face either. A face that cannot be opened is logged and
     // replaced by the fallback face, so the font still measures and draws.
     explicit FontRep(const FontDesc& desc);
+    // The same with the font file chosen by the caller instead of resolved
+    // from the face name.
+    FontRep(const FontDesc& desc, const FaceSource& source);
     ~FontRep();
     FontRep(const FontRep&) = delete;
     FontRep& operator=(const FontRep&) = delete;
@@ -50,6 +53,7 @@ public:
     GlyphCache& glyphs() { return glyphs_; }
 
 private:
+    FontRep(const FontDesc& desc, const FaceSource* source);
     bool open(const FaceSource& source);
     void size_face();
     void size_bitmap_face(double em);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <regex>
 #include <string>
 
 #include "framework/foundation/Paths.h"
@@ -141,9 +142,26 @@ TEST_F(FontRepTest, CreationIsLogged) {
     const FontRep rep(FontDesc(u"Tahoma", 9, 1));
     const FontRep none(FontDesc(u"Nothing", 0, 1));
     const std::string log = narrow_log(device.read_file("Temp/Panemo.exe.txt"));
-    EXPECT_EQ(log.rfind("Creating font: {Tahoma} elapsed=", 0), 0u) << log;
-    EXPECT_EQ(log.find("Nothing"), std::string::npos) << log;
-    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    // One line, the seconds with six decimals; nothing for the size 0 font.
+    EXPECT_TRUE(std::regex_match(
+        log, std::regex("Creating font: \\{Tahoma\\} elapsed=[0-9]+\\.[0-9]{6}\n")))
+        << log;
+}
+
+TEST_F(FontRepTest, AFileThatCannotBeOpenedFallsBackAndSaysSo) {
+    set_app_path(u"\\Program Files\\Ostrel\\Panemo\\Panemo.exe");
+    ASSERT_TRUE(registry_write_dword(u"HKEY_CURRENT_USER\\Software\\Ostrel", u"Log", 1));
+    const FontDesc desc(u"Broken", 10, 1);
+    FontRep rep(desc, FaceSource{(device.root() / "missing.ttf").string(), 0, false, false});
+    ASSERT_TRUE(rep.has_face());
+    EXPECT_GT(rep.height(), 14);
+    EXPECT_GT(rep.glyphs().advance(U'x'), 0);
+    const std::string log = narrow_log(device.read_file("Temp/Panemo.exe.txt"));
+    EXPECT_EQ(log.rfind("ERROR: FontRep::FontRep() Failed to create font\n"
+                        "Creating font: {Broken} elapsed=",
+                        0),
+              0u)
+        << log;
 }
 
 TEST(FaceResolver, TahomaIsTheWineFileInAnyCase) {

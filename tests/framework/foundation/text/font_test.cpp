@@ -156,13 +156,32 @@ TEST_F(FontTest, SurrogatePairUnitsShareTheirExtent) {
     EXPECT_EQ(extents[3], size.width);
 }
 
-TEST_F(FontTest, EmptyTextTouchesNothing) {
-    auto surface = patterned(40, 20);
-    const std::vector<uint16_t> before = pixels_of(*surface);
-    EXPECT_EQ(tahoma(10).draw_text(Canvas(surface.get()), kBlack, u"", {0, 0}, {40, 20},
-                                   HAlign::left, VAlign::top, TextEllipsis::none),
-              0);
-    EXPECT_EQ(pixels_of(*surface), before);
+TEST_F(FontTest, NothingToDrawTouchesNothing) {
+    struct Case {
+        const char* name;
+        WString text;
+        Point clip_bottom_right;
+        Point position;
+        Size size;
+    };
+    const Case cases[] = {
+        {"empty text", u"", {40, 20}, {0, 0}, {40, 20}},
+        {"rectangle right of the clip", u"text", {20, 20}, {20, 0}, {400, 300}},
+        {"rectangle above the surface", u"text", {40, 20}, {0, -300}, {400, 300}},
+        {"zero width", u"text", {40, 20}, {0, 0}, {0, 300}},
+    };
+    for (const Case& c : cases) {
+        auto surface = patterned(40, 20);
+        const std::vector<uint16_t> before = pixels_of(*surface);
+        const Size scratch = text_scratch_size();
+        const Canvas canvas(surface.get(), {0, 0}, c.clip_bottom_right);
+        EXPECT_EQ(tahoma(10).draw_text(canvas, kBlack, c.text, c.position, c.size, HAlign::left,
+                                       VAlign::top, TextEllipsis::none),
+                  0)
+            << c.name;
+        EXPECT_EQ(pixels_of(*surface), before) << c.name;
+        EXPECT_EQ(text_scratch_size(), scratch) << c.name;
+    }
     EXPECT_EQ(tahoma(10).draw_text(Canvas(), kBlack, u"text", {0, 0}, {40, 20}, HAlign::left,
                                    VAlign::top, TextEllipsis::none),
               0);
