@@ -1,0 +1,65 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+struct FT_FaceRec_;
+
+// One glyph of a face at one size: its advance and, once drawn, its
+// antialiased coverage.
+struct Glyph {
+    int advance{0};  // pixels the pen moves on
+    int left{0};     // first coverage column, from the pen position
+    int top{0};      // first coverage row, above the baseline
+    int width{0};
+    int rows{0};
+    std::vector<uint8_t> coverage;  // width x rows, row by row; 0 none .. 255 full
+    bool loaded{false};
+    bool rendered{false};
+};
+
+// How glyphs are shaped beyond what the file gives: bold made by thickening
+// the outline, italic by slanting it.
+struct GlyphStyle {
+    bool embolden{false};
+    bool slant{false};
+    long embolden_strength{0};  // 26.6 pixels the outline grows by
+};
+
+// The glyphs of one sized face. Text is measured and drawn all the time, so a
+// glyph is loaded once and its bitmap rendered once. Latin-1 glyphs have a
+// table of their own that is always kept; the others share a map that is
+// emptied when it reaches kMaxOtherGlyphs, so memory stays bounded whatever
+// text comes along.
+class GlyphCache {
+public:
+    static constexpr size_t kMaxOtherGlyphs = 1024;
+
+    // Without a face every glyph is empty with advance 0.
+    GlyphCache(FT_FaceRec_* face, GlyphStyle style);
+
+    int advance(char32_t code_point);
+    // The glyph with its coverage. The reference is valid until the next call.
+    const Glyph& rendered(char32_t code_point);
+    // Whether the face has a glyph of its own for the code point (not the
+    // missing-glyph box).
+    bool has_glyph(char32_t code_point) const;
+
+    // Forgets every glyph (they are loaded again when next needed).
+    void clear();
+
+    size_t other_glyphs() const { return others_.size(); }
+
+private:
+    Glyph& slot(char32_t code_point);
+    void load(char32_t code_point, Glyph& glyph, bool render);
+    void copy_bitmap(Glyph& glyph) const;
+
+    FT_FaceRec_* face_{nullptr};
+    GlyphStyle style_;
+    std::array<Glyph, 256> latin_{};
+    std::unordered_map<char32_t, Glyph> others_;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+// Where a line of text sits in its rectangle. The values are those of the
+// skins' "halign" and "valign" keywords.
+enum class HAlign : int {
+    left = 0,
+    center = 1,
+    right = 2,
+    justify = 3,  // a single line has nothing to spread: drawn as left
+};
+
+enum class VAlign : int {
+    top = 0,
+    vcenter = 1,
+    bottom = 2,
+};
+
+// What happens to a line too long for its rectangle: cut at the edge, or
+// shortened at the end with an ellipsis so that it fits.
+enum class TextEllipsis : bool {
+    none = false,
+    end = true,
+};
