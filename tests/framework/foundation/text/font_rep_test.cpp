@@ -1,10 +1,10 @@
 #include "framework/foundation/text/FontRep.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <regex>
 #include <string>
 
 #include "framework/foundation/Paths.h"
@@ -143,9 +143,7 @@ TEST_F(FontRepTest, CreationIsLogged) {
     const FontRep none(FontDesc(u"Nothing", 0, 1));
     const std::string log = narrow_log(device.read_file("Temp/Panemo.exe.txt"));
     // One line, the seconds with six decimals; nothing for the size 0 font.
-    EXPECT_TRUE(std::regex_match(
-        log, std::regex("Creating font: \\{Tahoma\\} elapsed=[0-9]+\\.[0-9]{6}\n")))
-        << log;
+    EXPECT_THAT(log, ::testing::MatchesRegex("Creating font: \\{Tahoma\\} elapsed=[0-9]+\\.[0-9]{6}\n"));
 }
 
 TEST_F(FontRepTest, AFileThatCannotBeOpenedFallsBackAndSaysSo) {
