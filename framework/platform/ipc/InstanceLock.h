@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+
+#include "framework/platform/ipc/FileLock.h"
+#include "framework/platform/text/WString.h"
+
+namespace platform {
+
+// The named lock that serialises starts of one program: <device>/run/<window
+// class>.lock of the current device. A start holds it from its search for a
+// running instance until its own main window is registered, so a second
+// start never searches while the first one has no window to find.
+class InstanceLock : public FileLock {
+public:
+    explicit InstanceLock(WStringView class_name);
+
+    // The lock file of a window class in the current device's run folder.
+    // Characters a file name cannot hold ('/' and NUL) become '_'.
+    static std::filesystem::path path_for(WStringView class_name);
+};
+
+}  // namespace platform
