@@ -75,7 +75,7 @@ protected:
         const std::string png = path("in.png");
         const std::string bmp = path("out.bmp");
         write_png(png, static_cast<int>(pixels.size()), 1, pixels);
-        std::vector<std::string> args { OSTREL_PICTURE_CONVERT };
+        std::vector<std::string> args{OSTREL_PICTURE_CONVERT};
         args.insert(args.end(), options.begin(), options.end());
         args.push_back(png);
         args.push_back(bmp);
@@ -101,29 +101,26 @@ TEST_F(PictureConvert, PictureConventions) {
         uint16_t want;
     };
     const Case cases[] = {
-        { "transparent", {}, { 10, 20, 30, 0 }, 0xF81F },
-        { "barely visible stays transparent", {}, { 255, 255, 255, 63 }, 0xF81F },
-        { "opaque white gets the solid bit", {}, { 255, 255, 255, 255 }, 0xFFFF },
-        { "opaque black gets the solid bit", {}, { 0, 0, 0, 255 }, 0x0020 },
-        { "opaque magenta is not the key", {}, { 255, 0, 255, 255 }, 0xF83F },
-        { "nearly opaque is solid", {}, { 0, 255, 0, 192 }, 0x07E0 },
+        {"transparent", {}, {10, 20, 30, 0}, 0xF81F},
+        {"barely visible stays transparent", {}, {255, 255, 255, 63}, 0xF81F},
+        {"opaque white gets the solid bit", {}, {255, 255, 255, 255}, 0xFFFF},
+        {"opaque black gets the solid bit", {}, {0, 0, 0, 255}, 0x0020},
+        {"opaque magenta is not the key", {}, {255, 0, 255, 255}, 0xF83F},
+        {"nearly opaque is solid", {}, {0, 255, 0, 192}, 0x07E0},
         // White at one half: 128 per channel, green field 32 with its low bit clear.
-        { "half edge", {}, { 255, 255, 255, 128 }, 0x8410 },
-        { "half edge low end", {}, { 255, 255, 255, 64 }, 0x8410 },
-        { "half edge high end", {}, { 255, 0, 0, 191 }, 0x8000 },
+        {"half edge", {}, {255, 255, 255, 128}, 0x8410},
+        {"half edge low end", {}, {255, 255, 255, 64}, 0x8410},
+        {"half edge high end", {}, {255, 0, 0, 191}, 0x8000},
         // White at three quarters: 191 per channel.
-        { "quarter share edge", { "--edges", "quarter" }, { 255, 255, 255, 160 }, 0xBDD7 },
-        { "quarter share transparent", { "--edges", "quarter" }, { 255, 255, 255, 95 }, 0xF81F },
+        {"quarter share edge", {"--edges", "quarter"}, {255, 255, 255, 160}, 0xBDD7},
+        {"quarter share transparent", {"--edges", "quarter"}, {255, 255, 255, 95}, 0xF81F},
         // White at one quarter: 64 per channel.
-        { "three-quarter share edge", { "--edges", "three-quarter" }, { 255, 255, 255, 64 },
-          0x4208 },
-        { "no edges: half alpha is solid", { "--edges", "none" }, { 255, 255, 255, 128 },
-          0xFFFF },
-        { "no edges: below half is transparent", { "--edges", "none" }, { 255, 255, 255, 127 },
-          0xF81F },
+        {"three-quarter share edge", {"--edges", "three-quarter"}, {255, 255, 255, 64}, 0x4208},
+        {"no edges: half alpha is solid", {"--edges", "none"}, {255, 255, 255, 128}, 0xFFFF},
+        {"no edges: below half is transparent", {"--edges", "none"}, {255, 255, 255, 127}, 0xF81F},
     };
     for (const auto& c : cases) {
-        const auto row = convert_row({ c.pixel }, c.options);
+        const auto row = convert_row({c.pixel}, c.options);
         ASSERT_EQ(row.size(), 1u) << c.name;
         EXPECT_EQ(row[0], c.want) << c.name << std::hex << " got 0x" << row[0];
     }
@@ -131,9 +128,8 @@ TEST_F(PictureConvert, PictureConventions) {
 
 TEST_F(PictureConvert, MaskKeepsTheAlphaInTheLowFiveBits) {
     const auto row = convert_row(
-        { { 255, 0, 0, 0 }, { 1, 2, 3, 7 }, { 0, 0, 0, 8 }, { 9, 9, 9, 128 }, { 0, 0, 0, 255 } },
-        { "--mask" });
-    EXPECT_EQ(row, (std::vector<uint16_t> { 0, 0, 1, 16, 31 }));
+        {{255, 0, 0, 0}, {1, 2, 3, 7}, {0, 0, 0, 8}, {9, 9, 9, 128}, {0, 0, 0, 255}}, {"--mask"});
+    EXPECT_EQ(row, (std::vector<uint16_t>{0, 0, 1, 16, 31}));
 }
 
 TEST_F(PictureConvert, KeepsTheShapeOfThePicture) {
@@ -142,12 +138,11 @@ TEST_F(PictureConvert, KeepsTheShapeOfThePicture) {
     std::vector<Rgba> pixels;
     for (int y = 0; y < 2; ++y) {
         for (int x = 0; x < 3; ++x) {
-            pixels.push_back({ static_cast<uint8_t>(x * 64), static_cast<uint8_t>(y * 128), 0,
-                               255 });
+            pixels.push_back({static_cast<uint8_t>(x * 64), static_cast<uint8_t>(y * 128), 0, 255});
         }
     }
     write_png(png, 3, 2, pixels);
-    ASSERT_EQ(run({ OSTREL_PICTURE_CONVERT, png, bmp }), 0);
+    ASSERT_EQ(run({OSTREL_PICTURE_CONVERT, png, bmp}), 0);
     const auto surface = read_bmp(bmp);
     ASSERT_TRUE(surface);
     ASSERT_EQ(surface->width, 3);
@@ -158,13 +153,11 @@ TEST_F(PictureConvert, KeepsTheShapeOfThePicture) {
 
 TEST_F(PictureConvert, BadInputFailsAndWritesNothing) {
     const std::string bmp = path("out.bmp");
-    {
-        std::ofstream(path("junk.png")) << "not a png";
-    }
-    EXPECT_EQ(run({ OSTREL_PICTURE_CONVERT, path("junk.png"), bmp }), 1);
-    EXPECT_EQ(run({ OSTREL_PICTURE_CONVERT, path("missing.png"), bmp }), 1);
-    EXPECT_EQ(run({ OSTREL_PICTURE_CONVERT, "--edges", "most", path("junk.png"), bmp }), 2);
-    EXPECT_EQ(run({ OSTREL_PICTURE_CONVERT, path("junk.png") }), 2);
+    { std::ofstream(path("junk.png")) << "not a png"; }
+    EXPECT_EQ(run({OSTREL_PICTURE_CONVERT, path("junk.png"), bmp}), 1);
+    EXPECT_EQ(run({OSTREL_PICTURE_CONVERT, path("missing.png"), bmp}), 1);
+    EXPECT_EQ(run({OSTREL_PICTURE_CONVERT, "--edges", "most", path("junk.png"), bmp}), 2);
+    EXPECT_EQ(run({OSTREL_PICTURE_CONVERT, path("junk.png")}), 2);
     EXPECT_FALSE(fs::exists(bmp));
     EXPECT_FALSE(fs::exists(bmp + ".part"));
 }
@@ -179,8 +172,8 @@ TEST_F(PictureConvert, RendersAnSvgThroughThePipeline) {
             << "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='2'>"
                "<rect x='0' y='0' width='2' height='2' fill='#ff0000'/></svg>";
     }
-    ASSERT_EQ(run({ rsvg, "-o", path("square.png"), path("square.svg") }), 0);
-    ASSERT_EQ(run({ OSTREL_PICTURE_CONVERT, path("square.png"), path("square.bmp") }), 0);
+    ASSERT_EQ(run({rsvg, "-o", path("square.png"), path("square.svg")}), 0);
+    ASSERT_EQ(run({OSTREL_PICTURE_CONVERT, path("square.png"), path("square.bmp")}), 0);
     const auto surface = read_bmp(path("square.bmp"));
     ASSERT_TRUE(surface);
     ASSERT_EQ(surface->width, 4);

@@ -23,16 +23,12 @@ uint8_t scale_quarters(uint8_t channel, int quarters) {
 
 }  // namespace
 
-uint16_t rgb565(uint8_t r, uint8_t g, uint8_t b) {
-    return static_cast<uint16_t>((r & 0xF8) << 8 | (g & 0xFC) << 3 | b >> 3);
-}
-
 uint16_t picture_pixel(uint8_t r, uint8_t g, uint8_t b, uint8_t alpha, EdgeShare share) {
     const int k = source_quarters(share);
     // Nearest of 0, k and 1 (in 255ths): the midpoints are k / 2 and (k + 1) / 2.
     // Comparing 8 x alpha with 255 x quarters keeps it in integers.
     if (8 * alpha < 255 * k) {
-        return kTransparentKey;
+        return kKeyColour;
     }
     if (k == 4 || 8 * alpha >= 255 * (k + 4)) {
         return static_cast<uint16_t>(rgb565(r, g, b) | kSolidBit);
@@ -41,4 +37,6 @@ uint16_t picture_pixel(uint8_t r, uint8_t g, uint8_t b, uint8_t alpha, EdgeShare
     return static_cast<uint16_t>(edge & ~kSolidBit);
 }
 
-uint16_t mask_pixel(uint8_t alpha) { return static_cast<uint16_t>(alpha >> 3); }
+uint16_t mask_pixel(uint8_t alpha) {
+    return static_cast<uint16_t>(alpha >> 3);
+}

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "framework/foundation/pixel_ops/Rgb565.h"
+
 // How an artwork pixel of 8-bit straight (not premultiplied) RGBA becomes a
 // pixel of the system's 16-bit pictures.
 //
@@ -24,12 +26,6 @@ enum class EdgeShare {
     kHalf,          // k = 1/2, for HalfBlendOp
     kThreeQuarter,  // k = 1/4, for ThreeQuarterBlendOp
 };
-
-constexpr uint16_t kTransparentKey = 0xF81F;
-constexpr uint16_t kSolidBit = 0x0020;
-
-// RGB565 by truncation: ((r & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3).
-uint16_t rgb565(uint8_t r, uint8_t g, uint8_t b);
 
 // A picture pixel under the rule above.
 uint16_t picture_pixel(uint8_t r, uint8_t g, uint8_t b, uint8_t alpha, EdgeShare share);

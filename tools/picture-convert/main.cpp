@@ -23,15 +23,15 @@
 namespace {
 
 struct Options {
-    bool mask { false };
-    EdgeShare edges { EdgeShare::kHalf };
+    bool mask{false};
+    EdgeShare edges{EdgeShare::kHalf};
     std::string input;
     std::string output;
 };
 
 struct RgbaImage {
-    int width { 0 };
-    int height { 0 };
+    int width{0};
+    int height{0};
     std::vector<uint8_t> pixels;  // straight RGBA, top row first
 };
 
@@ -51,10 +51,10 @@ bool parse_edges(const char* text, EdgeShare& out) {
     const struct {
         const char* name;
         EdgeShare share;
-    } names[] = { { "none", EdgeShare::kNone },
-                  { "quarter", EdgeShare::kQuarter },
-                  { "half", EdgeShare::kHalf },
-                  { "three-quarter", EdgeShare::kThreeQuarter } };
+    } names[] = {{"none", EdgeShare::kNone},
+                 {"quarter", EdgeShare::kQuarter},
+                 {"half", EdgeShare::kHalf},
+                 {"three-quarter", EdgeShare::kThreeQuarter}};
     for (const auto& entry : names) {
         if (std::strcmp(text, entry.name) == 0) {
             out = entry.share;
