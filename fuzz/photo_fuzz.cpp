@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const ByteBuffer input(static_cast<int>(size), data);
-    decode_into(input, { 48, 48 });
-    decode_into(input, { 7, 13 });
+    decode_into(input, {48, 48});
+    decode_into(input, {7, 13});
     return 0;
 }
