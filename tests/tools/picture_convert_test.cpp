@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -119,10 +120,21 @@ TEST_F(PictureConvert, PictureConventions) {
         {"no edges: half alpha is solid", {"--edges", "none"}, {255, 255, 255, 128}, 0xFFFF},
         {"no edges: below half is transparent", {"--edges", "none"}, {255, 255, 255, 127}, 0xF81F},
     };
+    // One run per set of options, with every case's pixel in one row.
+    std::map<std::vector<std::string>, std::vector<const Case*>> runs;
     for (const auto& c : cases) {
-        const auto row = convert_row({c.pixel}, c.options);
-        ASSERT_EQ(row.size(), 1u) << c.name;
-        EXPECT_EQ(row[0], c.want) << c.name << std::hex << " got 0x" << row[0];
+        runs[c.options].push_back(&c);
+    }
+    for (const auto& [options, run] : runs) {
+        std::vector<Rgba> pixels;
+        for (const Case* c : run) {
+            pixels.push_back(c->pixel);
+        }
+        const auto row = convert_row(pixels, options);
+        ASSERT_EQ(row.size(), run.size());
+        for (size_t i = 0; i < run.size(); ++i) {
+            EXPECT_EQ(row[i], run[i]->want) << run[i]->name << std::hex << " got 0x" << row[i];
+        }
     }
 }
 
