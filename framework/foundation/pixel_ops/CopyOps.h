@@ -15,6 +15,10 @@ public:
 
     void copy_span(uint16_t* first, uint16_t* end, const uint16_t* source, int source_x,
                    int source_y) const override;
+    // Zoom animations scale whole screens with this; it runs four pixels per
+    // step, and a step of exactly one pixel is a plain row copy.
+    void copy_span_scaled(uint16_t* first, uint16_t* end, const uint16_t* source_row, int x,
+                          int step, int source_y) const override;
 };
 
 // d = s unless s is the key colour.

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "framework/foundation/pixel_ops/CpuFeatures.h"
+
 // Fill spans two pixels per 32-bit word. A pixel at an odd pixel address
 // (address bit 1 set) at the start is done alone, and so is the last pixel
 // when the span ends at an odd address; everything between is done as
@@ -11,6 +13,29 @@
 // word of two pixels (with its masks and constants doubled), and both must
 // give the same pixels, which holds for rules that never carry between
 // channels.
+
+// The word loop. Words are loaded and stored through memcpy, which compiles
+// to plain aligned moves without breaking the aliasing rules; the compiler
+// turns the loop into vector code.
+template <typename Rule>
+inline void for_words(uint16_t* first, ptrdiff_t words, Rule rule) {
+    for (ptrdiff_t i = 0; i < words; ++i) {
+        uint32_t word;
+        std::memcpy(&word, first + 2 * i, sizeof word);
+        word = rule(word);
+        std::memcpy(first + 2 * i, &word, sizeof word);
+    }
+}
+
+#if defined(__x86_64__)
+// The same loop compiled for 256-bit vectors: without them a fill runs at
+// half the speed of the C library's memset, which picks them at run time too.
+template <typename Rule>
+__attribute__((target("avx2"))) void for_words_avx2(uint16_t* first, ptrdiff_t words, Rule rule) {
+    for_words(first, words, rule);
+}
+#endif
+
 template <typename Rule>
 inline void for_pixel_pairs(uint16_t* first, uint16_t* end, const Rule& rule) {
     if (first >= end) {
@@ -24,15 +49,14 @@ inline void for_pixel_pairs(uint16_t* first, uint16_t* end, const Rule& rule) {
         --end;
         *end = rule(*end);
     }
-    // Words are loaded and stored through memcpy, which compiles to plain
-    // aligned moves without breaking the aliasing rules.
-    const ptrdiff_t pairs = (end - first) / 2;
-    for (ptrdiff_t i = 0; i < pairs; ++i) {
-        uint32_t word;
-        std::memcpy(&word, first + 2 * i, sizeof word);
-        word = rule(word);
-        std::memcpy(first + 2 * i, &word, sizeof word);
+    const ptrdiff_t words = (end - first) / 2;
+#if defined(__x86_64__)
+    if (cpu_has_avx2()) {
+        for_words_avx2(first, words, rule);
+        return;
     }
+#endif
+    for_words(first, words, rule);
 }
 
 // A 16-bit mask or constant repeated for both halves of a 32-bit word.

@@ -26,8 +26,12 @@ public:
     void copy_span_scaled(uint16_t* first, uint16_t* end, const uint16_t* source_row, int x,
                           int step, int /*source_y*/) const override {
         const Derived& op = self();
-        for (; first < end; ++first, x += step) {
-            *first = op.apply(*first, source_row[x >> 10]);
+        // x never starts below 0; unsigned positions spare the sign
+        // extensions in the address arithmetic.
+        uint32_t position = static_cast<uint32_t>(x);
+        const uint32_t stride = static_cast<uint32_t>(step);
+        for (; first < end; ++first, position += stride) {
+            *first = op.apply(*first, source_row[position >> 10]);
         }
     }
 

@@ -19,7 +19,7 @@ public:
                            int source_y) const = 0;
 
     // Destination pixel i takes source_row[x >> 10], then x += step (10.10
-    // fixed point).
+    // fixed point). x and step are not negative.
     virtual void copy_span_scaled(uint16_t* first, uint16_t* end, const uint16_t* source_row, int x,
                                   int step, int source_y) const = 0;
 

@@ -88,9 +88,9 @@ TEST(FillSpans, OnePixelAtAnOddAddressWritesOnePixel) {
     EXPECT_EQ(buffer[3], 4);
 }
 
-// Whole spans, done two pixels per word in the middle, must give exactly
-// what one-pixel spans (always done pixel by pixel) give, at every alignment
-// and length, and touch nothing outside the span.
+// Whole spans, done two pixels per word in the middle (and in vectors when
+// long), must give exactly what one-pixel spans (always done pixel by pixel)
+// give, at every alignment and length, and touch nothing outside the span.
 TEST(FillSpans, PairsMatchSinglePixels) {
     std::vector<const FillOp*> ops;
     std::vector<FadeOp> fades;
@@ -104,22 +104,24 @@ TEST(FillSpans, PairsMatchSinglePixels) {
     const SolidFillOp solid(0x5A5A);
     ops.push_back(&solid);
 
+    std::vector<int> lengths{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 31, 64, 100};
+    constexpr int kPixels = 110;
     std::mt19937 random(1234);
     for (size_t o = 0; o < ops.size(); ++o) {
         for (int start = 0; start <= 3; ++start) {
-            for (int length = 0; length <= 9; ++length) {
-                alignas(4) uint16_t whole[16];
+            for (int length : lengths) {
+                alignas(4) uint16_t whole[kPixels];
                 for (uint16_t& pixel : whole) {
                     pixel = static_cast<uint16_t>(random());
                 }
-                alignas(4) uint16_t single[16];
+                alignas(4) uint16_t single[kPixels];
                 std::copy(std::begin(whole), std::end(whole), single);
 
                 ops[o]->fill_span(whole + start, whole + start + length);
                 for (int i = start; i < start + length; ++i) {
                     ops[o]->fill_span(single + i, single + i + 1);
                 }
-                for (int i = 0; i < 16; ++i) {
+                for (int i = 0; i < kPixels; ++i) {
                     ASSERT_EQ(whole[i], single[i]) << "op " << o << " start " << start << " length "
                                                    << length << " pixel " << i;
                 }

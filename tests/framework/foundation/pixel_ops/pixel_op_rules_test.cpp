@@ -181,6 +181,16 @@ TEST(PixelOpRules, SpanFormsWalkTheSource) {
              copy_op.copy_span_scaled(out, out + 6, r, 1536, 512, 0);
          },
          {11, 12, 12, 13, 13, 14}},
+        {"scaled by one step from 1.5",
+         [](uint16_t* out, const uint16_t* r) {
+             copy_op.copy_span_scaled(out, out + 4, r, 1536, 1024, 0);
+         },
+         {11, 12, 13, 14, 0, 0}},
+        {"scaled by a third step, unrolled and tail",
+         [](uint16_t* out, const uint16_t* r) {
+             copy_op.copy_span_scaled(out, out + 6, r, 0, 341, 0);
+         },
+         {10, 10, 10, 10, 11, 11}},
         {"shifted by one from 1",
          [](uint16_t* out, const uint16_t* r) { copy_op.copy_span_shifted(out, r, 1, 6, 1); },
          {10, 11, 11, 12, 12, 13}},

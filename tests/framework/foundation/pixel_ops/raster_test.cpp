@@ -34,8 +34,9 @@ std::string picture_of(const platform::Surface& surface) {
             if (pixel == 0) {
                 text += " ..";
             } else {
-                text +=
-                    " " + std::to_string((pixel - 100) % 10) + std::to_string((pixel - 100) / 10);
+                text += ' ';
+                text += static_cast<char>('0' + (pixel - 100) % 10);
+                text += static_cast<char>('0' + (pixel - 100) / 10);
             }
         }
         text += "\n";

@@ -1,0 +1,20 @@
+#include "framework/foundation/pixel_ops/CpuFeatures.h"
+
+namespace {
+
+bool detect_avx2() {
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
+const bool has_avx2 = detect_avx2();
+
+}  // namespace
+
+bool cpu_has_avx2() {
+    return has_avx2;
+}
