@@ -1,0 +1,49 @@
+#include "framework/foundation/Stopwatch.h"
+
+#include "framework/platform/messages/Clock.h"
+
+namespace {
+
+uint64_t now_ms() {
+    return platform::clock().now();
+}
+
+}  // namespace
+
+Stopwatch::Stopwatch() {
+    restart();
+}
+
+void Stopwatch::restart() {
+    start_ = static_cast<double>(now_ms());
+}
+
+double Stopwatch::elapsed() const {
+    return (static_cast<double>(now_ms()) - start_) * 0.001;
+}
+
+double Stopwatch::lap() {
+    const uint64_t now = now_ms();
+    const uint64_t elapsed = now - static_cast<uint64_t>(start_);
+    start_ = static_cast<double>(now);
+    return static_cast<double>(elapsed) * 0.001;
+}
+
+TickStopwatch::TickStopwatch() {
+    restart();
+}
+
+void TickStopwatch::restart() {
+    start_ = platform::tick_count();
+}
+
+uint32_t TickStopwatch::elapsed_ms() const {
+    return platform::tick_count() - start_;
+}
+
+uint32_t TickStopwatch::lap_ms() {
+    const uint32_t now = platform::tick_count();
+    const uint32_t elapsed = now - start_;
+    start_ = now;
+    return elapsed;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+// Measures elapsed time on the process's clock (platform::clock), for log
+// lines and frame timing. The clock counts milliseconds in 64 bits, so a
+// stopwatch never sees the tick count wrap.
+class Stopwatch {
+public:
+    // Starts now.
+    Stopwatch();
+    void restart();
+    // Seconds since the start.
+    double elapsed() const;
+    // Seconds since the start (whole milliseconds), and starts again.
+    double lap();
+
+private:
+    double start_{0};  // milliseconds of the clock
+};
+
+// The plainer stopwatch of Pellow's start-up timing: whole milliseconds of the
+// 32-bit tick count.
+class TickStopwatch {
+public:
+    TickStopwatch();
+    void restart();
+    uint32_t elapsed_ms() const;
+    // Milliseconds since the start, and starts again.
+    uint32_t lap_ms();
+
+private:
+    uint32_t start_{0};
+};
