@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 // Measures elapsed time on the process's clock (platform::clock), for log
 // lines and frame timing. The clock counts milliseconds in 64 bits, so a
 // stopwatch never sees the tick count wrap.
@@ -17,18 +15,4 @@ public:
 
 private:
     double start_{0};  // milliseconds of the clock
-};
-
-// The plainer stopwatch of Pellow's start-up timing: whole milliseconds of the
-// 32-bit tick count.
-class TickStopwatch {
-public:
-    TickStopwatch();
-    void restart();
-    uint32_t elapsed_ms() const;
-    // Milliseconds since the start, and starts again.
-    uint32_t lap_ms();
-
-private:
-    uint32_t start_{0};
 };

@@ -1,4 +1,5 @@
 #include "framework/foundation/Stopwatch.h"
+#include "framework/foundation/TickStopwatch.h"
 
 #include <gtest/gtest.h>
 
