@@ -66,7 +66,7 @@ TEST_F(LogTest, MissingValueMeansOff) {
 TEST_F(LogTest, ThreadsSwitchingAndWritingDoNotCrash) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
-        threads.emplace_back([this, t] {
+        threads.emplace_back([t] {
             for (int i = 0; i < 50; ++i) {
                 if (t == 0) {
                     registry_write_dword(kMakerKey, u"Log", i % 2);
