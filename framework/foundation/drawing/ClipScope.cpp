@@ -1,6 +1,7 @@
 #include "framework/foundation/drawing/ClipScope.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "framework/foundation/drawing/Canvas.h"
 
@@ -11,8 +12,13 @@ ClipScope::ClipScope(Canvas& canvas, Point position, Size size)
     ++canvas_.clip_depth_;
     const Point top_left{std::max(saved_top_left_.x, position.x),
                          std::max(saved_top_left_.y, position.y)};
-    const Point bottom_right{std::min(saved_bottom_right_.x, position.x + size.width),
-                             std::min(saved_bottom_right_.y, position.y + size.height)};
+    // In 64 bits, so that a huge position or size cannot overflow; the
+    // result lies between the smallest int and the old clip's end.
+    const auto end = [](int clip_end, int start, int length) {
+        return static_cast<int>(std::clamp<int64_t>(int64_t{start} + length, INT32_MIN, clip_end));
+    };
+    const Point bottom_right{end(saved_bottom_right_.x, position.x, size.width),
+                             end(saved_bottom_right_.y, position.y, size.height)};
     canvas_.intersect_clip(top_left, bottom_right);
 }
 

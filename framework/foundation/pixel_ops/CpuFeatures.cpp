@@ -11,10 +11,8 @@ bool detect_avx2() {
 #endif
 }
 
-const bool has_avx2 = detect_avx2();
-
 }  // namespace
 
-bool cpu_has_avx2() {
-    return has_avx2;
+namespace cpu_features {
+const bool avx2 = detect_avx2();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 #include "framework/foundation/pixel_ops/PairSpan.h"
@@ -69,6 +70,42 @@ struct FadeRule {
     }
 };
 
+// A solid fill writes blocks of eight words (one 256-bit store where the
+// processor has them): one block at the start, then blocks on 32-byte
+// boundaries so that no store splits a cache line, and one block flush with
+// the end, the first and last overlapping what the others write. Short rows
+// are common (list rows, borders), so the fixed cost per span matters as
+// much as the speed per pixel.
+inline void store_words(uint16_t* first, ptrdiff_t words, uint32_t pair) {
+    for (ptrdiff_t i = 0; i < words; ++i) {
+        std::memcpy(first + 2 * i, &pair, sizeof pair);
+    }
+}
+
+inline void fill_words(uint16_t* first, ptrdiff_t words, uint32_t pair) {
+    constexpr ptrdiff_t kBlock = 8;
+    constexpr uintptr_t kBlockBytes = kBlock * sizeof pair;
+    if (words < kBlock) {
+        store_words(first, words, pair);
+        return;
+    }
+    uint16_t* const last = first + 2 * (words - kBlock);
+    store_words(first, kBlock, pair);
+    const uintptr_t address = reinterpret_cast<uintptr_t>(first);
+    uint16_t* block = first + ((address + kBlockBytes) & ~(kBlockBytes - 1)) / 2 - address / 2;
+    for (; block < last; block += 2 * kBlock) {
+        store_words(block, kBlock, pair);
+    }
+    store_words(last, kBlock, pair);
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void fill_words_avx2(uint16_t* first, ptrdiff_t words,
+                                                     uint32_t pair) {
+    fill_words(first, words, pair);
+}
+#endif
+
 template <int K>
 void fade_span(uint16_t* first, uint16_t* end) {
     if constexpr (K < 16) {
@@ -87,7 +124,15 @@ constexpr auto kFadeSpans = make_fade_table(std::make_index_sequence<17>{});
 }  // namespace
 
 void SolidFillOp::fill_span(uint16_t* first, uint16_t* end) const {
-    for_pixel_pairs(first, end, SolidRule{colour_, doubled<uint32_t>(colour_)});
+    const SolidRule rule{colour_, doubled<uint32_t>(colour_)};
+    const ptrdiff_t words = lone_pixels(first, end, rule);
+#if defined(__x86_64__)
+    if (cpu_has_avx2()) {
+        fill_words_avx2(first, words, rule.pair);
+        return;
+    }
+#endif
+    fill_words(first, words, rule.pair);
 }
 
 FadeOp::FadeOp(int level) {

@@ -36,10 +36,12 @@ __attribute__((target("avx2"))) void for_words_avx2(uint16_t* first, ptrdiff_t w
 }
 #endif
 
+// Does the lone pixels at the two ends of a span and returns the number of
+// 32-bit words left between them, starting at the updated first.
 template <typename Rule>
-inline void for_pixel_pairs(uint16_t* first, uint16_t* end, const Rule& rule) {
+inline ptrdiff_t lone_pixels(uint16_t*& first, uint16_t* end, const Rule& rule) {
     if (first >= end) {
-        return;
+        return 0;
     }
     if (reinterpret_cast<uintptr_t>(first) & 2) {
         *first = rule(*first);
@@ -49,7 +51,12 @@ inline void for_pixel_pairs(uint16_t* first, uint16_t* end, const Rule& rule) {
         --end;
         *end = rule(*end);
     }
-    const ptrdiff_t words = (end - first) / 2;
+    return (end - first) / 2;
+}
+
+template <typename Rule>
+inline void for_pixel_pairs(uint16_t* first, uint16_t* end, const Rule& rule) {
+    const ptrdiff_t words = lone_pixels(first, end, rule);
 #if defined(__x86_64__)
     if (cpu_has_avx2()) {
         for_words_avx2(first, words, rule);

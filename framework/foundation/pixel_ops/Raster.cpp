@@ -25,22 +25,24 @@ Limits limits_of(const Canvas& canvas) {
             std::min(canvas.clip_bottom(), surface.height)};
 }
 
-// Moves a start below a limit up to it, shortening the length by as much and
-// returning the cut.
-int cut_start(int& start, int& length, int limit) {
+// The loops work in 64 bits so that no position or size an int can hold
+// overflows while being cut.
+
+// Moves a start below a limit up to it, shortening the length by as much (to
+// no less than 0) and returning the cut.
+int64_t cut_start(int64_t& start, int64_t& length, int64_t limit) {
     if (start >= limit) {
         return 0;
     }
-    const int64_t cut = static_cast<int64_t>(limit) - start;
-    length = static_cast<int>(std::max<int64_t>(length - cut, 0));
+    const int64_t cut = limit - start;
+    length = std::max<int64_t>(length - cut, 0);
     start = limit;
-    return static_cast<int>(std::min<int64_t>(cut, INT32_MAX));
+    return cut;
 }
 
 // Shortens a length so that start + length stays within the limit.
-void cut_end(int start, int& length, int limit) {
-    const int64_t room = static_cast<int64_t>(limit) - start;
-    length = static_cast<int>(std::clamp<int64_t>(room, 0, length));
+void cut_end(int64_t start, int64_t& length, int64_t limit) {
+    length = std::clamp<int64_t>(limit - start, 0, length);
 }
 
 }  // namespace
@@ -51,10 +53,10 @@ void fill(const Canvas& destination, Point position, Size size, const FillOp& op
         return;
     }
     const Limits limits = limits_of(destination);
-    int x = position.x;
-    int y = position.y;
-    int width = size.width;
-    int height = size.height;
+    int64_t x = position.x;
+    int64_t y = position.y;
+    int64_t width = size.width;
+    int64_t height = size.height;
     cut_start(x, width, limits.left);
     cut_start(y, height, limits.top);
     cut_end(x, width, limits.right);
@@ -62,8 +64,8 @@ void fill(const Canvas& destination, Point position, Size size, const FillOp& op
     if (width < 1 || height < 1) {
         return;
     }
-    for (int row = y; row < y + height; ++row) {
-        uint16_t* first = surface->row(row) + x;
+    for (int64_t row = y; row < y + height; ++row) {
+        uint16_t* first = surface->row(static_cast<int>(row)) + x;
         op.fill_span(first, first + width);
     }
 }
@@ -74,12 +76,12 @@ void blit(const Canvas& destination, Point position, const platform::Surface& so
     if (!surface) {
         return;
     }
-    int x = position.x;
-    int y = position.y;
-    int sx = source_position.x;
-    int sy = source_position.y;
-    int width = source_size.width;
-    int height = source_size.height;
+    int64_t x = position.x;
+    int64_t y = position.y;
+    int64_t sx = source_position.x;
+    int64_t sy = source_position.y;
+    int64_t width = source_size.width;
+    int64_t height = source_size.height;
     x += cut_start(sx, width, 0);
     y += cut_start(sy, height, 0);
     cut_end(sx, width, source.width);
@@ -93,9 +95,10 @@ void blit(const Canvas& destination, Point position, const platform::Surface& so
     if (width < 1 || height < 1) {
         return;
     }
-    for (int row = 0; row < height; ++row) {
-        uint16_t* first = surface->row(y + row) + x;
-        op.copy_span(first, first + width, source.row(sy + row) + sx, sx, sy + row);
+    for (int64_t row = 0; row < height; ++row) {
+        uint16_t* first = surface->row(static_cast<int>(y + row)) + x;
+        op.copy_span(first, first + width, source.row(static_cast<int>(sy + row)) + sx,
+                     static_cast<int>(sx), static_cast<int>(sy + row));
     }
 }
 
@@ -121,20 +124,20 @@ void stretch_blit(const Canvas& destination, Point position, Size size,
     int64_t y_fixed = static_cast<int64_t>(sy) << 10;
 
     const Limits limits = limits_of(destination);
-    int x = position.x;
-    int y = position.y;
-    int width = size.width;
-    int height = size.height;
-    x_start += static_cast<int64_t>(cut_start(x, width, limits.left)) * x_step;
-    y_fixed += static_cast<int64_t>(cut_start(y, height, limits.top)) * y_step;
+    int64_t x = position.x;
+    int64_t y = position.y;
+    int64_t width = size.width;
+    int64_t height = size.height;
+    x_start += cut_start(x, width, limits.left) * x_step;
+    y_fixed += cut_start(y, height, limits.top) * y_step;
     cut_end(x, width, limits.right);
     cut_end(y, height, limits.bottom);
     if (width < 1 || height < 1) {
         return;
     }
-    for (int row = y; row < y + height; ++row, y_fixed += y_step) {
+    for (int64_t row = y; row < y + height; ++row, y_fixed += y_step) {
         const int source_row = static_cast<int>(y_fixed >> 10);
-        uint16_t* first = surface->row(row) + x;
+        uint16_t* first = surface->row(static_cast<int>(row)) + x;
         op.copy_span_scaled(first, first + width, source.row(source_row), static_cast<int>(x_start),
                             x_step, source_row);
     }

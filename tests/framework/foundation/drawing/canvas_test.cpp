@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -149,6 +150,14 @@ TEST(ClipScope, NarrowsAndRestores) {
     }
     EXPECT_EQ(canvas.clip_depth(), 0);
     EXPECT_EQ(canvas.clip_top_left(), (Point{1, 1}));
+    EXPECT_EQ(canvas.clip_bottom_right(), (Point{7, 5}));
+}
+
+TEST(ClipScope, HugeSizeKeepsTheOldClip) {
+    auto surface = platform::create_surface(8, 6);
+    Canvas canvas(surface.get(), {1, 1}, {7, 5});
+    ClipScope scope(canvas, {2, 3}, {INT_MAX, INT_MAX});
+    EXPECT_EQ(canvas.clip_top_left(), (Point{2, 3}));
     EXPECT_EQ(canvas.clip_bottom_right(), (Point{7, 5}));
 }
 

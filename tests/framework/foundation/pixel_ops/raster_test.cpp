@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/foundation/drawing/Canvas.h"
 #include "framework/foundation/pixel_ops/CopyOps.h"
+#include "framework/foundation/pixel_ops/FillOps.h"
 #include "framework/platform/display/Surface.h"
 
 namespace {
@@ -195,4 +197,22 @@ TEST(Raster, NothingWithoutADestinationSurface) {
     blit(canvas, {0, 0}, *source, {0, 0}, {2, 2}, CopyOp());
     stretch_blit(canvas, {0, 0}, {2, 2}, *source, {0, 0}, {2, 2}, CopyOp());
     EXPECT_EQ(picture_of(*source), " 00 10\n 01 11\n");
+}
+
+TEST(Raster, ExtremeCoordinatesDoNotOverflow) {
+    const auto source = numbered_source(3, 2);
+    auto surface = platform::create_surface(3, 2);
+    const Canvas canvas(surface.get());
+    blit(canvas, {INT_MAX, INT_MAX}, *source, {0, 0}, {INT_MAX, INT_MAX}, CopyOp());
+    blit(canvas, {INT_MIN, INT_MIN}, *source, {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, CopyOp());
+    stretch_blit(canvas, {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, *source, {0, 0}, {3, 2}, CopyOp());
+    EXPECT_EQ(picture_of(*surface), " .. .. ..\n .. .. ..\n");
+
+    // The largest source width is cut to the source and the destination.
+    blit(canvas, {-1, 0}, *source, {-2, 0}, {INT_MAX, INT_MAX}, CopyOp());
+    EXPECT_EQ(picture_of(*surface), " .. 00 10\n .. 01 11\n");
+
+    fill(canvas, {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, SolidFillOp(0));
+    fill(canvas, {-1, -1}, {INT_MAX, INT_MAX}, SolidFillOp(0));
+    EXPECT_EQ(picture_of(*surface), " .. .. ..\n .. .. ..\n") << "the fill covers everything";
 }
