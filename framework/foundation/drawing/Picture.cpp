@@ -68,7 +68,7 @@ Picture load_565(WStringView path) {
     return whole_surface(WString(path), std::move(surface));
 }
 
-void render_picture(RenderSurface& surface, const Picture& picture) {
-    surface.recreate(picture.size());
-    picture.draw(surface, {0, 0}, picture.size(), CopyOp());
+void RenderSurface::render_picture(const Picture& picture) {
+    recreate(picture.size());
+    picture.draw(*this, {0, 0}, picture.size(), CopyOp());
 }

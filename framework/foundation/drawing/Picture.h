@@ -80,6 +80,3 @@ Picture make_picture(std::unique_ptr<platform::Surface> surface);
 // bitmap" and gives the default picture.
 Picture load_565(WStringView path);
 
-// Resizes the render surface to the picture's outer size and draws the
-// picture into it at (0, 0) with a plain copy.
-void render_picture(RenderSurface& surface, const Picture& picture);

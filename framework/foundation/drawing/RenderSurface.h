@@ -17,6 +17,8 @@ class PixelOp;
 // could not be made simply draws nothing. Not copyable; surfaces move in and
 // out only through recreate and release. Copying it into a Canvas gives a
 // drawing target that shares the surface.
+class Picture;
+
 class RenderSurface : public Canvas {
 public:
     RenderSurface();
@@ -44,6 +46,10 @@ public:
     // Scales the whole surface to the destination rectangle.
     void stretch_blit(const Canvas& destination, Point position, Size size,
                       const PixelOp& op) const;
+
+    // Resizes to the picture's outer size and draws the picture at (0, 0)
+    // with a plain copy (defined with Picture).
+    void render_picture(const Picture& picture);
 
 private:
     // Takes the current surface out of the live-pixel count and checks that

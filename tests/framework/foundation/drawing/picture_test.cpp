@@ -279,13 +279,13 @@ TEST(Picture, RenderPicture) {
     // The inner 3 x 2 of a 10 x 8 source, from (2, 1).
     const Picture picture = *Picture::make(numbered_source(10, 8), {2, 1}, {2, 1}, {5, 3}, {5, 3});
     RenderSurface surface;
-    render_picture(surface, picture);
+    surface.render_picture(picture);
     ASSERT_EQ(surface.surface_size(), (Size{3, 2}));
     for (int y = 0; y < 2; ++y) {
         for (int x = 0; x < 3; ++x) {
             EXPECT_EQ(surface.surface()->row(y)[x], (y + 1) << 8 | (x + 2)) << x << "," << y;
         }
     }
-    render_picture(surface, Picture());
+    surface.render_picture(Picture());
     EXPECT_TRUE(surface.is_empty());
 }
