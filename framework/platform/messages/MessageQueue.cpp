@@ -1,5 +1,6 @@
 #include "framework/platform/messages/MessageQueue.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -457,6 +458,18 @@ void MessageQueue::wait_for_work(std::unique_lock<std::mutex>& lock, const Messa
         time.advance_to(*due);
         return;
     }
+    if (event_waiter_ && !time.is_virtual()) {
+        // The host's event loop waits instead; it is woken by posts and sends
+        // and is asked to come back at least every kMaxEventWait ms.
+        constexpr uint64_t kMaxEventWait = 250;
+        const uint64_t wait =
+            due ? std::min(*due > now ? *due - now : 1, kMaxEventWait) : kMaxEventWait;
+        const std::shared_ptr<const EventWaiter> waiter = event_waiter_;
+        lock.unlock();
+        waiter->wait(static_cast<uint32_t>(wait));
+        lock.lock();
+        return;
+    }
     if (due) {
         wake_.wait_for(lock, std::chrono::milliseconds(*due > now ? *due - now : 1));
         return;
@@ -489,6 +502,14 @@ const MessageQueue::Window* MessageQueue::find_window_locked(WindowHandle window
 void MessageQueue::wake_locked() {
     ++changes_;
     wake_.notify_all();
+    if (event_waiter_ && !is_gui_thread()) {
+        event_waiter_->wake();
+    }
+}
+
+void MessageQueue::set_event_waiter(EventWaiter waiter) {
+    std::lock_guard lock(mutex_);
+    event_waiter_ = waiter.wait ? std::make_shared<const EventWaiter>(std::move(waiter)) : nullptr;
 }
 
 void MessageQueue::require_gui_thread(const char* where) const {

@@ -141,6 +141,16 @@ public:
     // way.
     using IdleHandler = std::function<bool()>;
     void set_idle_handler(IdleHandler handler);
+    // How a get with the real clock waits when nothing is ready: a host
+    // window that must keep reading its own events (a real display) waits
+    // in its event loop instead of on the queue. wait(ms) returns after at
+    // most ms milliseconds or when wake() is called; wake() may be called on
+    // any thread and is called whenever another thread posts or sends.
+    struct EventWaiter {
+        std::function<void(uint32_t max_ms)> wait;
+        std::function<void()> wake;
+    };
+    void set_event_waiter(EventWaiter waiter);
 
     // How long, in real milliseconds, a get with a virtual clock and nothing
     // armed waits for another thread before it stops the process.
@@ -195,6 +205,7 @@ private:
     // Counts every change that can make a waiting get progress.
     uint64_t changes_{0};
     IdleHandler idle_handler_;
+    std::shared_ptr<const EventWaiter> event_waiter_;
     uint32_t virtual_idle_limit_ms_{10000};
 };
 
