@@ -1,0 +1,201 @@
+#include "framework/foundation/app/Application.h"
+
+#include <cstdio>
+
+#include "framework/foundation/KeyCode.h"
+#include "framework/foundation/Log.h"
+#include "framework/foundation/ProgramBuild.h"
+#include "framework/foundation/app/GameBase.h"
+#include "framework/foundation/app/PhoneServices.h"
+#include "framework/foundation/drawing/Canvas.h"
+#include "framework/foundation/pixel_ops/FillOps.h"
+#include "framework/foundation/pixel_ops/Rgb565.h"
+#include "framework/foundation/text/FontDesc.h"
+#include "framework/platform/messages/Clock.h"
+#include "framework/platform/text/Unicode.h"
+
+void ApplicationListener::on_other_instance_started(const WString&) {
+    if (Application* app = Application::instance()) {
+        app->bring_to_front();
+    }
+}
+
+Application::Application(WStringView program_name) : name_(program_name) {
+    game_base_ = std::make_unique<GameBase>(program_name);
+    default_font_ = get_font(FontDesc(u"Tahoma", 10, 1));
+    char address[32];
+    std::snprintf(address, sizeof address, "%p", static_cast<void*>(this));
+    log_stream() << "Application::Application() this=" << address << "\n";
+    if (program_build() != ProgramBuild::Pellow) {
+        read_emergency_numbers();
+    }
+}
+
+Application::~Application() {
+    log_stream() << "Application::~Application()\n";
+    typed_digits_.clear();
+    emergency_numbers_.clear();
+    frame_ticks_.clear();
+    default_font_ = Font();
+    game_base_.reset();
+    forms_.clear();
+}
+
+// The phone hands the list over as strings packed into one buffer, each ended
+// by a zero and the list by an empty one.
+void Application::read_emergency_numbers() {
+    constexpr size_t kUnits = 2048;
+    std::vector<WChar> buffer(kUnits, 0);
+    if (query_emergency_numbers(buffer.data(), kUnits) != 0) {
+        return;
+    }
+    WString number;
+    for (size_t i = 0; i < kUnits - 1; ++i) {
+        if (buffer[i] != 0) {
+            number += buffer[i];
+            continue;
+        }
+        if (number.empty()) {
+            break;
+        }
+        emergency_numbers_.push_back(number);
+        number.clear();
+    }
+}
+
+int Application::run() {
+    if (!game_base_->startup_error().empty()) {
+        std::fprintf(stderr, "%s: %s\n", platform::utf16_to_utf8(name_).c_str(),
+                     game_base_->startup_error().c_str());
+        return 1;
+    }
+    return game_base_->run_loop();
+}
+
+void Application::pump_messages() { game_base_->pump(); }
+
+void Application::quit() { game_base_->queue().post_quit(0); }
+
+void Application::set_fullscreen(int orientation) { game_base_->set_fullscreen(orientation); }
+
+void Application::set_windowed(bool keep_task_bar) { game_base_->set_windowed(keep_task_bar); }
+
+bool Application::is_windowed() const { return game_base_->is_windowed(); }
+
+void Application::set_menu_bar_visible(bool visible) {
+    game_base_->set_menu_bar_visible(visible);
+}
+
+void Application::set_gx_input(bool keep) { game_base_->set_gx_input(keep); }
+
+void Application::capture_screen() { game_base_->capture_screen(); }
+
+void Application::ResolutionChanged() { game_base_->resolution_changed(); }
+
+ScreenInfo Application::get_client_rect() const { return game_base_->usable_rect(); }
+
+void Application::minimize() { game_base_->minimize(); }
+
+void Application::bring_to_front() { game_base_->bring_to_front(); }
+
+void Application::suspend() { game_base_->suspend(); }
+
+void Application::tick(double) {}
+
+bool Application::needs_redraw(bool ask_previous_frame) const {
+    if (redraw_) {
+        return true;
+    }
+    return ask_previous_frame && was_dirty_;
+}
+
+void Application::fill_background(Canvas& canvas) const {
+    fill_rect(canvas, {0, 0}, canvas.surface_size(), background[0], background[1], background[2],
+              background[3]);
+}
+
+void Application::paint(Canvas& canvas) {
+    was_dirty_ = needs_redraw(false);
+    redraw_ = false;
+    fill_background(canvas);
+    canvas.fill({0, 0}, canvas.surface_size(), FadeOp(dim_level_));
+    if (dim_level_ != 256) {
+        redraw_ = true;
+    }
+    dim_level_ = std::min(256, dim_level_ + 16);
+    if (log_is_on()) {
+        draw_statistics(canvas, was_dirty_);
+    }
+}
+
+// While logging is on: the average frame time and the pixels held by
+// off-screen surfaces, in the top-left corner.
+void Application::draw_statistics(Canvas& canvas, bool dirty) {
+    frame_ticks_.push_back(platform::tick_count());
+    if (frame_ticks_.size() > 20) {
+        frame_ticks_.pop_front();
+    }
+    canvas.fill({0, 0}, {150, 20}, FadeOp(128));
+    if (frame_ticks_.size() > 1) {
+        const double average = static_cast<double>(frame_ticks_.back() - frame_ticks_.front()) /
+                               static_cast<double>(frame_ticks_.size() - 1);
+        const int tenths = static_cast<int>(average * 10);
+        WString text = dirty ? u"" : u"[";
+        text += platform::utf8_to_utf16(std::to_string(tenths / 10) + "." +
+                                        std::to_string(tenths % 10) + " ms");
+        text += dirty ? u"" : u"]";
+        text += platform::utf8_to_utf16(" " + std::to_string(live_pixels() / 1000) + " Kp");
+        int r = 64, g = 255;
+        if (average >= 60) {
+            r = 255, g = 64;
+        } else if (average >= 40) {
+            r = 255, g = 64 + static_cast<int>(191 * (1 - (average - 40) / 20));
+        } else if (average >= 20) {
+            r = 64 + static_cast<int>(191 * (average - 20) / 20);
+        }
+        default_font_.draw_text(canvas, static_cast<uint32_t>(r | (g << 8) | (64 << 16)), text,
+                                {0, 0}, {160, 20}, HAlign::center, VAlign::vcenter,
+                                TextEllipsis::none);
+    }
+    if (!dirty) {
+        frame_ticks_.clear();
+    }
+}
+
+void Application::on_pointer_move(const PointerEvent&) {}
+
+bool Application::on_pointer_button(const PointerEvent&) { return true; }
+
+bool Application::on_char(const WString&) { return true; }
+
+bool Application::on_key(const KeyEvent& event) {
+    if (program_build() != ProgramBuild::Pellow && event.down) {
+        const int code = static_cast<int>(event.code);
+        if (code >= static_cast<int>(KeyCode::Digit0) && code <= static_cast<int>(KeyCode::Digit9)) {
+            append_key_name(typed_digits_, event.code);
+        } else if (event.code == KeyCode::CallMake) {
+            if (try_emergency_call()) {
+                return true;
+            }
+        } else if (event.code != KeyCode::None) {
+            typed_digits_.clear();
+        }
+    }
+    return true;
+}
+
+bool Application::try_emergency_call() {
+    log_stream() << "try call " << typed_digits_ << "\n";
+    for (const WString& number : emergency_numbers_) {
+        if (typed_digits_.size() >= number.size() &&
+            typed_digits_.compare(typed_digits_.size() - number.size(), number.size(), number) ==
+                0) {
+            typed_digits_.clear();
+            log_stream() << "emergency call " << number << "\n";
+            suspend();
+            make_phone_call(number);
+            return true;
+        }
+    }
+    return false;
+}

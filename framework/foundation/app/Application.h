@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "framework/foundation/InputEvents.h"
+#include "framework/foundation/Singleton.h"
+#include "framework/foundation/app/ApplicationListener.h"
+#include "framework/foundation/app/ScreenInfo.h"
+#include "framework/foundation/drawing/RenderSurface.h"
+#include "framework/foundation/text/Font.h"
+#include "framework/platform/text/WString.h"
+
+class Canvas;
+class GameBase;
+class Node;
+
+// A form on the stack; the stack does not own its forms.
+struct FormEntry {
+    Node* form { nullptr };
+    bool popup { false };
+};
+
+// The skin-level application: one per program. It owns the window layer
+// (GameBase), the form stack and the default font, and is what forms,
+// elements and controllers reach for everything that concerns the whole
+// program.
+class Application : public Singleton<Application> {
+public:
+    explicit Application(WStringView program_name);
+    ~Application();
+
+    // Runs the main loop until the program quits; the exit code. A program
+    // that cannot show anything (no display) reports why on standard error
+    // and returns 1 at once.
+    int run();
+    // Keeps the screen alive during long work on the GUI thread.
+    void pump_messages();
+    void quit();
+
+    // Display modes.
+    void set_fullscreen(int orientation);
+    void set_windowed(bool keep_task_bar);
+    bool is_windowed() const;
+    void set_menu_bar_visible(bool visible);
+    void set_gx_input(bool keep);
+    void capture_screen();
+    void ResolutionChanged();
+    ScreenInfo get_client_rect() const;
+
+    void minimize();
+    void bring_to_front();
+    // The program rests (no frames) until the next input or activation.
+    void suspend();
+
+    // Per frame (called by the window layer).
+    void tick(double seconds);
+    void paint(Canvas& canvas);
+    bool needs_redraw(bool ask_previous_frame) const;
+    void set_redraw() { redraw_ = true; }
+
+    // Input for the top form.
+    void on_pointer_move(const PointerEvent& event);
+    bool on_pointer_button(const PointerEvent& event);
+    bool on_char(const WString& text);
+    bool on_key(const KeyEvent& event);
+
+    size_t form_count() const { return forms_.size(); }
+    RenderSurface& snapshot() { return snapshot_; }
+    const std::vector<WString>& emergency_numbers() const { return emergency_numbers_; }
+    const WString& typed_digits() const { return typed_digits_; }
+    GameBase& game_base() { return *game_base_; }
+    const Font& default_font() const { return default_font_; }
+    const WString& name() const { return name_; }
+
+    // Background colour (R, G, B, A) behind forms and transitions.
+    uint8_t background[4] = {0, 0, 0, 255};
+    // The program's controller; not owned.
+    ApplicationListener* listener { nullptr };
+
+private:
+    void read_emergency_numbers();
+    bool try_emergency_call();
+    void draw_statistics(Canvas& canvas, bool dirty);
+    void fill_background(Canvas& canvas) const;
+
+    bool redraw_ { true };
+    WString name_;
+    std::vector<FormEntry> forms_;
+    RenderSurface snapshot_;
+    int dim_level_ { 256 };
+    std::unique_ptr<GameBase> game_base_;
+    Font default_font_;
+    std::deque<uint32_t> frame_ticks_;
+    bool was_dirty_ { true };
+    std::vector<WString> emergency_numbers_;
+    WString typed_digits_;
+};

@@ -1,0 +1,573 @@
+#include "framework/foundation/app/GameBase.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "framework/foundation/KeyCode.h"
+#include "framework/foundation/Log.h"
+#include "framework/foundation/ProgramBuild.h"
+#include "framework/foundation/Registry.h"
+#include "framework/foundation/SingleInstance.h"
+#include "framework/foundation/app/Application.h"
+#include "framework/foundation/drawing/Canvas.h"
+#include "framework/foundation/pixel_ops/CopyOps.h"
+#include "framework/foundation/pixel_ops/FillOps.h"
+#include "framework/foundation/pixel_ops/Raster.h"
+#include "framework/platform/ipc/WindowRequest.h"
+#include "framework/platform/messages/Clock.h"
+#include "framework/platform/messages/MessageNumbers.h"
+#include "framework/platform/text/Unicode.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kPenUp = -1000000;
+constexpr uint32_t kFrameMs = 40;
+constexpr uint32_t kHandOverWaitMs = 4000;
+const WString kMakerKey = u"HKEY_CURRENT_USER\\Software\\Ostrel";
+
+GameBase* g_game_base = nullptr;
+
+Application* app() { return Application::instance(); }
+
+ApplicationListener* listener() { return app() ? app()->listener : nullptr; }
+
+}  // namespace
+
+GameBase::GameBase(WStringView program_name) : PlatformApplication(program_name) {
+    if (program_build() == ProgramBuild::Pellow) {
+        frame_timer_id_ = 1;
+    }
+    last_frame_tick_ = platform::clock().now();
+    registry_read_dword(kMakerKey, u"SIPPreference", input_panel_preference_);
+    if (!open_screen()) {
+        return;
+    }
+    g_game_base = this;
+    log_stream() << static_cast<int>(tick_count()) << " GameBase 0\n";
+    screen_info_ = get_screen_info();
+    menu_bar_height_ = 26 << screen_info_.dpi_scale;
+    log_stream() << static_cast<int>(tick_count()) << " GameBase 1\n";
+    main_window_ = queue().create_window(
+        window_class_name(), name(), [this](WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) {
+            return g_game_base ? window_proc(w, m, wp, lp) : default_window_proc(w, m, wp, lp);
+        });
+    log_stream() << static_cast<int>(tick_count()) << " GameBase 2\n";
+    register_with_device();
+    SingleInstance::release_instance_mutex();
+    queue().set_timer(main_window_, frame_timer_id_, kFrameMs);
+    queue().set_idle_handler([this] { return idle(); });
+    queue().set_event_waiter({[this](uint32_t ms) { screen_->pump_events(*this, ms); },
+                              [this] { screen_->wake(); }});
+}
+
+GameBase::~GameBase() {
+    queue().set_event_waiter({});
+    queue().set_idle_handler({});
+    if (main_window_ != WindowHandle::none) {
+        queue().kill_timer(main_window_, frame_timer_id_);
+    }
+    g_game_base = nullptr;
+    registration_.reset();
+    server_.reset();
+    if (main_window_ != WindowHandle::none) {
+        queue().destroy_window(main_window_);
+    }
+    pending_command_lines_.clear();
+    windowed_surface_.reset();
+    display_.reset();
+    screen_.reset();
+}
+
+bool GameBase::open_screen() {
+    const ScreenInfo info = get_screen_info();
+    const DisplayBackend* backend = chosen_display_backend(startup_error_);
+    if (backend) {
+        screen_ = backend->create({info.width, info.height, utf16_to_utf8(name())},
+                                  startup_error_);
+    }
+    if (!screen_) {
+        log_stream() << "GameBase: no display: " << startup_error_.c_str() << "\n";
+        return false;
+    }
+    screen_frame_ = create_surface(info.width, info.height);
+    return true;
+}
+
+// The main window is a top-level window of the device: other starts of the
+// program find it in the window table and talk to it over its socket.
+void GameBase::register_with_device() {
+    server_ = WindowServer::start([this](const WindowRequest& r) { return handle_request(r); });
+    if (server_) {
+        registration_ = WindowRegistration::create(
+            {window_class_name(), name(), true, server_->socket_path()});
+    }
+}
+
+// Runs on the server's thread: the request becomes a message sent to the GUI
+// thread, which answers within a bounded time.
+int64_t GameBase::handle_request(const WindowRequest& request) {
+    intptr_t result = 0;
+    switch (request.kind) {
+        case WindowRequestKind::CopyData: {
+            CopyData record{static_cast<uintptr_t>(request.data_id),
+                            static_cast<uint32_t>(request.bytes.size()), request.bytes.data()};
+            queue().send_timeout(main_window_, WM_COPYDATA, 0,
+                                 reinterpret_cast<intptr_t>(&record), kHandOverWaitMs, result);
+            return result;
+        }
+        case WindowRequestKind::Close:
+            queue().post(main_window_, WM_CLOSE);
+            return 1;
+        case WindowRequestKind::BringToFront:
+            queue().post(main_window_, WM_ACTIVATE, WA_ACTIVE);
+            return 1;
+    }
+    return 0;
+}
+
+// Nothing is queued: read the host's events without waiting.
+bool GameBase::idle() {
+    bool acted = false;
+    struct Probe : HostEventSink {
+        HostEventSink& real;
+        bool& acted;
+        Probe(HostEventSink& r, bool& a) : real(r), acted(a) {}
+        void on_pointer_move(int x, int y) override { acted = true, real.on_pointer_move(x, y); }
+        void on_pointer_down(int x, int y) override { acted = true, real.on_pointer_down(x, y); }
+        void on_pointer_up(int x, int y) override { acted = true, real.on_pointer_up(x, y); }
+        void on_pointer_lost() override { acted = true, real.on_pointer_lost(); }
+        void on_key(int k, bool d, bool r) override { acted = true, real.on_key(k, d, r); }
+        void on_char(char16_t c) override { acted = true, real.on_char(c); }
+        void on_activate(bool a) override { acted = true, real.on_activate(a); }
+        void on_close() override { acted = true, real.on_close(); }
+    } probe(*this, acted);
+    screen_->pump_events(probe, 0);
+    return acted;
+}
+
+void GameBase::log_key(const char* prefix, uintptr_t wparam, intptr_t lparam, int code) {
+    WString name;
+    append_key_name(name, static_cast<KeyCode>(code));
+    log_stream() << prefix << static_cast<int>(wparam) << "(" << name << ")"
+                 << " lParam=" << static_cast<int>(lparam)
+                 << " ticks=" << static_cast<int>(tick_count()) << "\n";
+}
+
+intptr_t GameBase::window_proc(WindowHandle window, uint32_t message, uintptr_t wparam,
+                               intptr_t lparam) {
+    Application* application = app();
+    switch (message) {
+        case WM_CREATE:
+            update_window_layout();
+            break;
+        case WM_DESTROY:
+            queue().post_quit(0);
+            break;
+        case WM_ACTIVATE:
+            if (low_word(wparam) != WA_INACTIVE) {
+                update_window_layout();
+                inactive_ = false;
+                suspended_ = false;
+                if (listener()) {
+                    listener()->on_activate();
+                }
+            } else {
+                inactive_ = true;
+                if (listener()) {
+                    listener()->on_deactivate();
+                }
+            }
+            break;
+        case WM_PAINT:
+            paint_windowed();
+            return 0;
+        case WM_CLOSE:
+            if (listener() && !listener()->can_close()) {
+                return 0;
+            }
+            queue().destroy_window(window);
+            return 0;
+        case WM_SETTINGCHANGE:
+            if (wparam == 0x3002 || wparam == SPI_SETWORKAREA || wparam == 0xE0) {
+                resolution_changed();
+            }
+            break;
+        case WM_COPYDATA: {
+            const auto* record = reinterpret_cast<const CopyData*>(lparam);
+            WString text;
+            if (record && record->tag == 0 &&
+                SingleInstance::command_line_from_bytes(
+                    {static_cast<const uint8_t*>(record->bytes), record->byte_count}, text)) {
+                pending_command_lines_.push_back(std::move(text));
+                queue().post(main_window_, WM_OTHER_INSTANCE);
+                return 1;
+            }
+            break;
+        }
+        case WM_HELP:
+            if (listener()) {
+                listener()->on_help();
+            }
+            break;
+        case WM_KEYDOWN:
+        case WM_KEYUP: {
+            suspended_ = false;
+            const bool down = message == WM_KEYDOWN;
+            const KeyEvent event{map_virtual_key(static_cast<int>(wparam)), down,
+                                 !down || (lparam & kKeyRepeatBit) == 0};
+            log_key(down ? "WM_KEYDOWN = " : "WM_KEYUP = ", wparam, lparam,
+                    static_cast<int>(event.code));
+            if ((!listener() || !listener()->on_key(event)) && application) {
+                application->on_key(event);
+            }
+            break;
+        }
+        case WM_CHAR:
+            log_stream() << "WM_CHAR=" << WString(1, static_cast<WChar>(wparam))
+                         << " lParam=" << static_cast<int>(lparam)
+                         << " ticks=" << static_cast<int>(tick_count()) << "\n";
+            if (wparam >= 32 && application) {
+                application->on_char(WString(1, static_cast<WChar>(wparam)));
+            }
+            break;
+        case WM_TIMER:
+            // Pellow's build ticks on every timer of its window.
+            if ((wparam == frame_timer_id_ || program_build() == ProgramBuild::Pellow) &&
+                !inactive_ && !suspended_ && !display_) {
+                if (application) {
+                    application->tick(frame_seconds(platform::clock().now()));
+                }
+                queue().invalidate(main_window_);
+            }
+            break;
+        case WM_MOUSEMOVE:
+            suspended_ = false;
+            if (application) {
+                application->on_pointer_move({lparam_x(lparam), lparam_y(lparam),
+                                              static_cast<int>(tick_count()), 0, false, false});
+            }
+            break;
+        case WM_LBUTTONDOWN:
+            pen_x_ = pen_y_ = kPenUp;
+            captured_ = true;
+            suspended_ = false;
+            if (application) {
+                application->on_pointer_button({lparam_x(lparam), lparam_y(lparam),
+                                                static_cast<int>(tick_count()), 0, true, false});
+            }
+            break;
+        case WM_LBUTTONUP:
+            pen_x_ = lparam_x(lparam);
+            pen_y_ = lparam_y(lparam);
+            release_capture();
+            break;
+        case WM_CAPTURECHANGED:
+            suspended_ = false;
+            if (application) {
+                application->on_pointer_button({pen_x_, pen_y_, static_cast<int>(tick_count()),
+                                                0, false, pen_x_ == kPenUp && pen_y_ == kPenUp});
+            }
+            break;
+        case WM_HOTKEY: {
+            suspended_ = false;
+            const KeyEvent event{map_virtual_key(static_cast<int>(high_word(lparam))),
+                                 (lparam & kHotKeyUpBit) == 0, true};
+            log_key("WM_HOTKEY = ", wparam, lparam, static_cast<int>(event.code));
+            if (application) {
+                application->on_key(event);
+            }
+            break;
+        }
+        case WM_OTHER_INSTANCE:
+            if (!pending_command_lines_.empty()) {
+                const WString command_line = pending_command_lines_.back();
+                pending_command_lines_.pop_back();
+                if (listener()) {
+                    listener()->on_other_instance_started(command_line);
+                }
+            }
+            break;
+        default:
+            break;
+    }
+    return default_window_proc(window, message, wparam, lparam);
+}
+
+// Capture ends: the window hears of it at once, as with the phone's
+// ReleaseCapture, and that message delivers the release.
+void GameBase::release_capture() {
+    if (captured_) {
+        captured_ = false;
+        window_proc(main_window_, WM_CAPTURECHANGED, 0, 0);
+    }
+}
+
+double GameBase::frame_seconds(uint64_t now) {
+    const double dt = static_cast<double>(now - last_frame_tick_) * 0.001;
+    last_frame_tick_ = now;
+    return std::clamp(dt, 0.001, 0.1);
+}
+
+int GameBase::run_loop() {
+    Message message;
+    for (;;) {
+        if (inactive_ || suspended_ || !display_) {
+            if (!queue().get(message)) {
+                return static_cast<int>(message.wparam);
+            }
+        } else if (!queue().peek(message, PeekMode::remove)) {
+            frame(false);
+            platform::clock().sleep(10);
+            continue;
+        } else if (message.message == WM_QUIT) {
+            return static_cast<int>(message.wparam);
+        }
+        queue().dispatch(message);
+    }
+}
+
+void GameBase::pump() {
+    Message message;
+    while (queue().peek(message, PeekMode::keep)) {
+        if (message.message == WM_QUIT) {
+            // Left queued: the run loop must still see the quit request.
+            return;
+        }
+        queue().peek(message, PeekMode::remove);
+        queue().dispatch(message);
+        if (message.message == WM_TIMER && message.window == main_window_ &&
+            message.wparam == frame_timer_id_ && program_build() != ProgramBuild::Pellow) {
+            break;
+        }
+    }
+    frame(true);
+}
+
+void GameBase::frame(bool forced) {
+    const uint64_t now = platform::clock().now();
+    if (forced && now == last_frame_tick_) {
+        return;
+    }
+    const double dt = frame_seconds(now);
+    Application* application = app();
+    if (!application) {
+        return;
+    }
+    application->tick(dt);
+    if (application->needs_redraw(true) && display_ && display_->begin_frame()) {
+        Canvas canvas(&display_->back_buffer());
+        application->paint(canvas);
+        display_->present();
+    }
+}
+
+ScreenInfo GameBase::usable_rect() const {
+    ScreenInfo info = screen_info_;
+    if (!windowed_ && display_) {
+        info.width = info.usable_width = display_params_.width;
+        info.height = info.usable_height = display_params_.height;
+        info.orientation = display_params_.orientation;
+        return info;
+    }
+    int bottom = menu_bar_visible_ ? menu_bar_height_ : 0;
+    if (!static_capability_is_smartphone() && input_panel_shown_) {
+        bottom = input_panel_height();
+    }
+    if (show_task_bar_) {
+        info.x = 0;
+        info.y = menu_bar_height_;
+    }
+    info.usable_width = info.width - info.x;
+    info.usable_height = info.height - bottom - info.y;
+    return info;
+}
+
+int GameBase::input_panel_height() const { return 80 << screen_info_.dpi_scale; }
+
+void GameBase::update_window_layout() {
+    if (main_window_ == WindowHandle::none) {
+        return;
+    }
+    if (windowed_ && !menu_bar_visible_) {
+        // Hiding the menu bar remembers the input panel and lowers it.
+        input_panel_preference_ = input_panel_shown_ ? 1 : 0;
+        registry_write_dword(kMakerKey, u"SIPPreference", input_panel_preference_);
+        set_input_panel(false);
+    }
+    if (app()) {
+        app()->set_redraw();
+    }
+    queue().invalidate(main_window_);
+}
+
+void GameBase::set_input_panel(bool shown) {
+    if (input_panel_shown_ != shown) {
+        input_panel_shown_ = shown;
+        if (app()) {
+            app()->set_redraw();
+        }
+    }
+}
+
+void GameBase::create_display() {
+    display_ = Display::create(*screen_, display_params_);
+    if (!display_) {
+        // Rather than a blank screen: keep painting windowed from the timer.
+        log_stream() << "GameBase: the full-screen display could not be created; "
+                        "painting windowed\n";
+        queue().set_timer(main_window_, frame_timer_id_, kFrameMs);
+        queue().invalidate(main_window_);
+    }
+}
+
+void GameBase::destroy_display() { display_.reset(); }
+
+void GameBase::set_fullscreen(int orientation) {
+    if (display_params_.orientation == orientation && !windowed_) {
+        return;
+    }
+    display_params_.orientation = orientation;
+    windowed_ = false;
+    destroy_display();
+    if (app()) {
+        app()->set_redraw();
+    }
+    create_display();
+    if (!display_) {
+        return;
+    }
+    if (app() && app()->form_count() == 0) {
+        capture_screen();
+    }
+    queue().kill_timer(main_window_, frame_timer_id_);
+    update_window_layout();
+}
+
+void GameBase::set_windowed(bool keep_task_bar) {
+    windowed_ = true;
+    show_task_bar_ = keep_task_bar;
+    if (app()) {
+        app()->set_redraw();
+    }
+    destroy_display();
+    queue().set_timer(main_window_, frame_timer_id_, kFrameMs);
+    update_window_layout();
+}
+
+void GameBase::capture_screen() {
+    if (!app() || !screen_frame_) {
+        return;
+    }
+    RenderSurface& snapshot = app()->snapshot();
+    snapshot.recreate({screen_frame_->width, screen_frame_->height});
+    blit(snapshot, {0, 0}, *screen_frame_, {0, 0}, {screen_frame_->width, screen_frame_->height},
+         CopyOp());
+}
+
+void GameBase::resolution_changed() {
+    const ScreenInfo info = get_screen_info();
+    if (!(info == screen_info_)) {
+        screen_info_ = info;
+        log_stream() << "Application::ResolutionChanged 2\n";
+        if (listener()) {
+            listener()->on_resolution_changed();
+        }
+    }
+    update_window_layout();
+}
+
+void GameBase::bring_to_front() {
+    inactive_ = false;
+    suspended_ = false;
+    if (app()) {
+        app()->set_redraw();
+    }
+}
+
+void GameBase::minimize() {
+    queue().post(main_window_, WM_ACTIVATE, WA_INACTIVE);
+}
+
+// Windowed mode: the usable part is painted from the timer, then shown with
+// the task bar and menu bar strips around it.
+void GameBase::paint_windowed() {
+    const ScreenInfo area = usable_rect();
+    if (!windowed_surface_ || windowed_surface_->width != area.usable_width ||
+        windowed_surface_->height != area.usable_height) {
+        windowed_surface_ = create_surface(std::max(0, area.usable_width),
+                                           std::max(0, area.usable_height));
+    }
+    if (!windowed_surface_ || !app()) {
+        return;
+    }
+    Canvas canvas(windowed_surface_.get());
+    app()->paint(canvas);
+    present_windowed(*windowed_surface_);
+}
+
+void GameBase::present_windowed(const Surface& usable) {
+    const ScreenInfo area = usable_rect();
+    Canvas frame(screen_frame_.get());
+    fill_rect(frame, {0, 0}, {screen_frame_->width, screen_frame_->height}, 0, 0, 0, 255);
+    blit(frame, {area.x, area.y}, usable, {0, 0}, {usable.width, usable.height}, CopyOp());
+    draw_strips(frame);
+    screen_->present(*screen_frame_);
+}
+
+// The phone's own parts of the screen in windowed mode: the task bar at the
+// top, the soft-key menu bar and the input panel at the bottom.
+void GameBase::draw_strips(Canvas& canvas) const {
+    const int width = screen_info_.width;
+    const int height = screen_info_.height;
+    if (show_task_bar_) {
+        fill_rect(canvas, {0, 0}, {width, menu_bar_height_}, 16, 40, 96, 255);
+    }
+    if (!static_capability_is_smartphone() && input_panel_shown_) {
+        const int panel = input_panel_height();
+        fill_rect(canvas, {0, height - panel}, {width, panel}, 200, 200, 200, 255);
+        fill_rect(canvas, {0, height - panel}, {width, 1}, 96, 96, 96, 255);
+    } else if (menu_bar_visible_) {
+        fill_rect(canvas, {0, height - menu_bar_height_}, {width, menu_bar_height_}, 16, 40, 96,
+                  255);
+    }
+}
+
+void GameBase::on_pointer_move(int x, int y) {
+    queue().post(main_window_, WM_MOUSEMOVE, 0, make_point_lparam(x, y));
+}
+
+void GameBase::on_pointer_down(int x, int y) {
+    queue().post(main_window_, WM_LBUTTONDOWN, 1, make_point_lparam(x, y));
+}
+
+void GameBase::on_pointer_up(int x, int y) {
+    queue().post(main_window_, WM_LBUTTONUP, 0, make_point_lparam(x, y));
+}
+
+// Another window took the pointer: capture ends without a release position.
+void GameBase::on_pointer_lost() {
+    queue().post(main_window_, WM_CAPTURECHANGED);
+}
+
+void GameBase::on_key(int virtual_key, bool down, bool repeat) {
+    if (virtual_key == kVkF1 || virtual_key == kVkF2) {
+        // The soft keys are taken over from the menu bar: they come as hot keys.
+        const intptr_t lparam = (static_cast<intptr_t>(virtual_key) << 16) |
+                                (down ? 0 : static_cast<intptr_t>(kHotKeyUpBit));
+        queue().post(main_window_, WM_HOTKEY, 0, lparam);
+        return;
+    }
+    const intptr_t lparam = (down && repeat) || !down ? kKeyRepeatBit : 0;
+    queue().post(main_window_, down ? WM_KEYDOWN : WM_KEYUP, static_cast<uintptr_t>(virtual_key),
+                 lparam);
+}
+
+void GameBase::on_char(char16_t unit) { queue().post(main_window_, WM_CHAR, unit, 1); }
+
+void GameBase::on_activate(bool active) {
+    queue().post(main_window_, WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE);
+}
+
+void GameBase::on_close() { queue().post(main_window_, WM_CLOSE); }

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/foundation/app/Display.h"
+#include "framework/foundation/app/PlatformApplication.h"
+#include "framework/foundation/app/ScreenInfo.h"
+#include "framework/platform/display/HostEvents.h"
+#include "framework/platform/display/ScreenWindow.h"
+#include "framework/platform/ipc/WindowRegistration.h"
+#include "framework/platform/ipc/WindowServer.h"
+
+class Canvas;
+
+// The window-level half of the application: the main window and its window
+// procedure, the run loop, input turned into the framework's events, command
+// lines handed over by second starts, and frames: full screen from a back
+// buffer presented continuously, windowed from a 40 ms timer.
+class GameBase : public PlatformApplication, private platform::HostEventSink {
+public:
+    explicit GameBase(WStringView program_name);
+    ~GameBase() override;
+
+    intptr_t window_proc(platform::WindowHandle window, uint32_t message, uintptr_t wparam,
+                         intptr_t lparam);
+    int run_loop();
+    void pump();
+    void frame(bool forced);
+
+    platform::WindowHandle main_window() const { return main_window_; }
+    // Why the program cannot show anything (no display); empty when it can.
+    const std::string& startup_error() const { return startup_error_; }
+    platform::ScreenWindow* screen() { return screen_.get(); }
+    uint32_t frame_timer_id() const { return frame_timer_id_; }
+
+    // Modes.
+    ScreenInfo usable_rect() const;
+    void update_window_layout();
+    void set_fullscreen(int orientation);
+    void set_windowed(bool keep_task_bar);
+    bool is_windowed() const { return windowed_; }
+    bool has_display() const { return display_ != nullptr; }
+    void set_menu_bar_visible(bool visible) { menu_bar_visible_ = visible; }
+    void set_gx_input(bool keep) { keep_gx_input_ = keep; }
+    void resolution_changed();
+    // The first frame fades from what the screen showed.
+    void capture_screen();
+    int menu_bar_height() const { return menu_bar_height_; }
+
+    bool inactive() const { return inactive_; }
+    bool suspended() const { return suspended_; }
+    void suspend() { suspended_ = true; }
+    void bring_to_front();
+    void minimize();
+
+    // The input panel of the device: raised or lowered by text entry.
+    bool input_panel_shown() const { return input_panel_shown_; }
+    void set_input_panel(bool shown);
+    int input_panel_height() const;
+
+private:
+    // Host events become window messages of the main window.
+    void on_pointer_move(int x, int y) override;
+    void on_pointer_down(int x, int y) override;
+    void on_pointer_up(int x, int y) override;
+    void on_pointer_lost() override;
+    void on_key(int virtual_key, bool down, bool repeat) override;
+    void on_char(char16_t unit) override;
+    void on_activate(bool active) override;
+    void on_close() override;
+
+    bool open_screen();
+    void register_with_device();
+    int64_t handle_request(const platform::WindowRequest& request);
+    bool idle();
+    void paint_windowed();
+    void present_windowed(const platform::Surface& usable);
+    void draw_strips(Canvas& canvas) const;
+    void release_capture();
+    double frame_seconds(uint64_t now);
+    void create_display();
+    void destroy_display();
+    void log_key(const char* prefix, uintptr_t wparam, intptr_t lparam, int code);
+
+    std::string startup_error_;
+    std::unique_ptr<platform::ScreenWindow> screen_;
+    platform::WindowHandle main_window_ { platform::WindowHandle::none };
+    std::unique_ptr<platform::WindowServer> server_;
+    std::unique_ptr<platform::WindowRegistration> registration_;
+    uint32_t frame_timer_id_ { 2 };
+
+    bool inactive_ { false };
+    bool suspended_ { false };
+    bool captured_ { false };
+    int pen_x_ { -1000000 };
+    int pen_y_ { -1000000 };
+    uint32_t input_panel_preference_ { 0 };
+    bool input_panel_shown_ { false };
+    int menu_bar_height_ { 0 };
+    uint64_t last_frame_tick_ { 0 };
+
+    std::unique_ptr<Display> display_;
+    bool windowed_ { true };
+    bool show_task_bar_ { true };
+    bool keep_gx_input_ { true };
+    bool menu_bar_visible_ { true };
+    Display::Params display_params_;
+    std::unique_ptr<platform::Surface> windowed_surface_;
+    std::unique_ptr<platform::Surface> screen_frame_;
+    std::vector<WString> pending_command_lines_;
+    ScreenInfo screen_info_;
+};

@@ -1,0 +1,27 @@
+#include "framework/foundation/app/PlatformApplication.h"
+
+#include "framework/foundation/Log.h"
+#include "framework/foundation/SingleInstance.h"
+
+namespace {
+// The Part's second guard against two applications in one process, kept
+// beside the Singleton's own.
+PlatformApplication* g_instance = nullptr;
+}  // namespace
+
+PlatformApplication::PlatformApplication(WStringView program_name)
+    : name_(program_name), class_name_(SingleInstance::class_name_for(program_name)) {
+    if (g_instance) {
+        fatal_error("Application::Application", "instance != 0");
+    }
+    g_instance = this;
+    queue_ = std::make_unique<platform::MessageQueue>();
+    scheduler_ = std::make_unique<CActiveScheduler>(class_name_);
+}
+
+PlatformApplication::~PlatformApplication() {
+    scheduler_.reset();
+    SingleInstance::release_instance_mutex();
+    queue_.reset();
+    g_instance = nullptr;
+}

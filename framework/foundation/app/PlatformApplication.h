@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+
+#include "framework/foundation/CActiveScheduler.h"
+#include "framework/foundation/Singleton.h"
+#include "framework/platform/messages/MessageQueue.h"
+#include "framework/platform/text/WString.h"
+
+// The window-level base of the program: its name, its window class, the
+// message queue of its GUI thread and the active-object scheduler.
+class PlatformApplication : public Singleton<PlatformApplication> {
+public:
+    explicit PlatformApplication(WStringView program_name);
+    virtual ~PlatformApplication();
+
+    const WString& name() const { return name_; }
+    // "HideraClass_" + the program name.
+    const WString& window_class_name() const { return class_name_; }
+    platform::MessageQueue& queue() { return *queue_; }
+    CActiveScheduler& scheduler() { return *scheduler_; }
+
+private:
+    WString name_;
+    WString class_name_;
+    std::unique_ptr<platform::MessageQueue> queue_;
+    std::unique_ptr<CActiveScheduler> scheduler_;
+};
