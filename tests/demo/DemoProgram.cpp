@@ -23,8 +23,7 @@ struct Colour {
     const char16_t* name;
     uint8_t r, g, b;
 };
-constexpr Colour kColours[] = {
-    {u"red", 255, 0, 0}, {u"green", 0, 255, 0}, {u"blue", 0, 0, 255}};
+constexpr Colour kColours[] = {{u"red", 255, 0, 0}, {u"green", 0, 255, 0}, {u"blue", 0, 0, 255}};
 
 class DemoController : public ApplicationListener {
 public:
@@ -69,7 +68,7 @@ private:
     }
 
     Application& app_;
-    size_t colour_ { 0 };
+    size_t colour_{0};
 };
 
 }  // namespace

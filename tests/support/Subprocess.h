@@ -25,9 +25,9 @@ public:
 private:
     void drain(bool block);
 
-    pid_t pid_ { -1 };
-    int out_fd_ { -1 };
-    int status_ { -2 };
+    pid_t pid_{-1};
+    int out_fd_{-1};
+    int status_{-2};
     std::string output_;
 };
 

@@ -1,5 +1,6 @@
 #include "framework/foundation/app/Application.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "framework/foundation/KeyCode.h"
@@ -8,6 +9,7 @@
 #include "framework/foundation/app/GameBase.h"
 #include "framework/foundation/app/PhoneServices.h"
 #include "framework/foundation/drawing/Canvas.h"
+#include "framework/foundation/pixel_ops/CopyOps.h"
 #include "framework/foundation/pixel_ops/FillOps.h"
 #include "framework/foundation/pixel_ops/Rgb565.h"
 #include "framework/foundation/text/FontDesc.h"
@@ -72,37 +74,150 @@ int Application::run() {
     return game_base_->run_loop();
 }
 
-void Application::pump_messages() { game_base_->pump(); }
+void Application::pump_messages() {
+    game_base_->pump();
+}
 
-void Application::quit() { game_base_->queue().post_quit(0); }
+void Application::quit() {
+    game_base_->queue().post_quit(0);
+}
 
-void Application::set_fullscreen(int orientation) { game_base_->set_fullscreen(orientation); }
+void Application::set_fullscreen(int orientation) {
+    game_base_->set_fullscreen(orientation);
+}
 
-void Application::set_windowed(bool keep_task_bar) { game_base_->set_windowed(keep_task_bar); }
+void Application::set_windowed(bool keep_task_bar) {
+    game_base_->set_windowed(keep_task_bar);
+}
 
-bool Application::is_windowed() const { return game_base_->is_windowed(); }
+bool Application::is_windowed() const {
+    return game_base_->is_windowed();
+}
 
 void Application::set_menu_bar_visible(bool visible) {
     game_base_->set_menu_bar_visible(visible);
 }
 
-void Application::set_gx_input(bool keep) { game_base_->set_gx_input(keep); }
+void Application::set_gx_input(bool keep) {
+    game_base_->set_gx_input(keep);
+}
 
-void Application::capture_screen() { game_base_->capture_screen(); }
+void Application::capture_screen() {
+    game_base_->capture_screen();
+}
 
-void Application::ResolutionChanged() { game_base_->resolution_changed(); }
+void Application::ResolutionChanged() {
+    game_base_->resolution_changed();
+}
 
-ScreenInfo Application::get_client_rect() const { return game_base_->usable_rect(); }
+ScreenInfo Application::get_client_rect() const {
+    return game_base_->usable_rect();
+}
 
-void Application::minimize() { game_base_->minimize(); }
+void Application::minimize() {
+    game_base_->minimize();
+}
 
-void Application::bring_to_front() { game_base_->bring_to_front(); }
+void Application::bring_to_front() {
+    game_base_->bring_to_front();
+}
 
-void Application::suspend() { game_base_->suspend(); }
+void Application::suspend() {
+    game_base_->suspend();
+}
 
-void Application::tick(double) {}
+void Application::fit_form(FormNode* form) const {
+    const ScreenInfo area = get_client_rect();
+    form->place(area.usable_width, area.usable_height);
+}
+
+void Application::render_form_snapshot(FormNode* form) {
+    const ScreenInfo area = get_client_rect();
+    snapshot_.recreate({area.usable_width, area.usable_height});
+    fit_form(form);
+    form->draw(snapshot_);
+}
+
+int Application::top_opaque_form() const {
+    for (int i = static_cast<int>(forms_.size()) - 1; i >= 0; --i) {
+        if (!forms_[i].popup) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void Application::add_modal_form(FormNode* form, bool popup, bool) {
+    redraw_ = true;
+    fit_form(form);
+    if (forms_.empty()) {
+        form->set_visible(true);
+    } else if (popup) {
+        if (!forms_.back().popup) {
+            render_form_snapshot(forms_.back().form);
+        }
+        forms_.back().form->set_visible(false);
+        form->set_visible(true);
+    } else {
+        if (forms_.back().popup) {
+            snapshot_.recreate({0, 0});
+            dim_level_ = 256;
+        }
+        forms_.back().form->set_visible(false);
+        form->set_visible(true);
+    }
+    forms_.push_back({form, popup});
+    if (listener) {
+        listener->on_form_added(form);
+    }
+}
+
+bool Application::remove_modal_form(FormNode* form, bool) {
+    const auto it = std::find_if(forms_.begin(), forms_.end(),
+                                 [form](const FormEntry& entry) { return entry.form == form; });
+    if (it == forms_.end()) {
+        return false;
+    }
+    redraw_ = true;
+    if (listener) {
+        listener->on_form_removed(form);
+    }
+    if (it + 1 != forms_.end()) {
+        form->set_visible(false);
+        forms_.erase(it);
+        return true;
+    }
+    const bool was_popup = it->popup;
+    forms_.pop_back();
+    if (forms_.empty()) {
+        return true;
+    }
+    FormNode* top = forms_.back().form;
+    form->set_visible(false);
+    if (was_popup && !forms_.back().popup) {
+        snapshot_.recreate({0, 0});
+    } else if (!was_popup && forms_.back().popup) {
+        const int opaque = top_opaque_form();
+        if (opaque >= 0) {
+            render_form_snapshot(forms_[opaque].form);
+        }
+    }
+    top->set_visible(true);
+    fit_form(top);
+    return true;
+}
+
+void Application::tick(double seconds) {
+    if (FormNode* top = top_form()) {
+        fit_form(top);
+        top->tick(seconds);
+    }
+}
 
 bool Application::needs_redraw(bool ask_previous_frame) const {
+    if (const FormNode* top = top_form(); top && top->needs_redraw()) {
+        return true;
+    }
     if (redraw_) {
         return true;
     }
@@ -117,12 +232,34 @@ void Application::fill_background(Canvas& canvas) const {
 void Application::paint(Canvas& canvas) {
     was_dirty_ = needs_redraw(false);
     redraw_ = false;
-    fill_background(canvas);
-    canvas.fill({0, 0}, canvas.surface_size(), FadeOp(dim_level_));
-    if (dim_level_ != 256) {
-        redraw_ = true;
+    FormNode* top = top_form();
+    if (top) {
+        fit_form(top);
     }
-    dim_level_ = std::min(256, dim_level_ + 16);
+    if (top && forms_.back().popup) {
+        if (snapshot_.is_empty()) {
+            fill_background(canvas);
+        } else {
+            snapshot_.blit(canvas, {0, 0}, CopyOp());
+        }
+        canvas.fill({0, 0}, canvas.surface_size(), FadeOp(dim_level_));
+        if (dim_level_ != 128) {
+            redraw_ = true;
+        }
+        dim_level_ = std::max(128, dim_level_ - 16);
+        top->draw(canvas);
+    } else {
+        if (top) {
+            top->draw(canvas);
+        } else {
+            fill_background(canvas);
+        }
+        canvas.fill({0, 0}, canvas.surface_size(), FadeOp(dim_level_));
+        if (dim_level_ != 256) {
+            redraw_ = true;
+        }
+        dim_level_ = std::min(256, dim_level_ + 16);
+    }
     if (log_is_on()) {
         draw_statistics(canvas, was_dirty_);
     }
@@ -162,16 +299,27 @@ void Application::draw_statistics(Canvas& canvas, bool dirty) {
     }
 }
 
-void Application::on_pointer_move(const PointerEvent&) {}
+void Application::on_pointer_move(const PointerEvent& event) {
+    if (FormNode* top = top_form()) {
+        top->on_pointer_move(event);
+    }
+}
 
-bool Application::on_pointer_button(const PointerEvent&) { return true; }
+bool Application::on_pointer_button(const PointerEvent& event) {
+    FormNode* top = top_form();
+    return top ? top->on_pointer_button(event) : true;
+}
 
-bool Application::on_char(const WString&) { return true; }
+bool Application::on_char(const WString& text) {
+    FormNode* top = top_form();
+    return top ? top->on_text_input(text) : true;
+}
 
 bool Application::on_key(const KeyEvent& event) {
     if (program_build() != ProgramBuild::Pellow && event.down) {
         const int code = static_cast<int>(event.code);
-        if (code >= static_cast<int>(KeyCode::Digit0) && code <= static_cast<int>(KeyCode::Digit9)) {
+        if (code >= static_cast<int>(KeyCode::Digit0) &&
+            code <= static_cast<int>(KeyCode::Digit9)) {
             append_key_name(typed_digits_, event.code);
         } else if (event.code == KeyCode::CallMake) {
             if (try_emergency_call()) {
@@ -181,7 +329,8 @@ bool Application::on_key(const KeyEvent& event) {
             typed_digits_.clear();
         }
     }
-    return true;
+    FormNode* top = top_form();
+    return top ? top->on_key(event) : true;
 }
 
 bool Application::try_emergency_call() {

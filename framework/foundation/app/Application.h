@@ -13,14 +13,15 @@
 #include "framework/foundation/text/Font.h"
 #include "framework/platform/text/WString.h"
 
+#include "framework/foundation/app/FormNode.h"
+
 class Canvas;
 class GameBase;
-class Node;
 
 // A form on the stack; the stack does not own its forms.
 struct FormEntry {
-    Node* form { nullptr };
-    bool popup { false };
+    FormNode* form{nullptr};
+    bool popup{false};
 };
 
 // The skin-level application: one per program. It owns the window layer
@@ -67,7 +68,13 @@ public:
     bool on_char(const WString& text);
     bool on_key(const KeyEvent& event);
 
+    // The form stack: the top form is shown and gets the input; a popup is
+    // drawn over a darkened picture of the full-screen form beneath it.
+    void add_modal_form(FormNode* form, bool popup, bool with_transition);
+    bool remove_modal_form(FormNode* form, bool with_transition);
     size_t form_count() const { return forms_.size(); }
+    FormNode* top_form() const { return forms_.empty() ? nullptr : forms_.back().form; }
+    int dim_level() const { return dim_level_; }
     RenderSurface& snapshot() { return snapshot_; }
     const std::vector<WString>& emergency_numbers() const { return emergency_numbers_; }
     const WString& typed_digits() const { return typed_digits_; }
@@ -78,23 +85,26 @@ public:
     // Background colour (R, G, B, A) behind forms and transitions.
     uint8_t background[4] = {0, 0, 0, 255};
     // The program's controller; not owned.
-    ApplicationListener* listener { nullptr };
+    ApplicationListener* listener{nullptr};
 
 private:
     void read_emergency_numbers();
     bool try_emergency_call();
     void draw_statistics(Canvas& canvas, bool dirty);
     void fill_background(Canvas& canvas) const;
+    void fit_form(FormNode* form) const;
+    void render_form_snapshot(FormNode* form);
+    int top_opaque_form() const;
 
-    bool redraw_ { true };
+    bool redraw_{true};
     WString name_;
     std::vector<FormEntry> forms_;
     RenderSurface snapshot_;
-    int dim_level_ { 256 };
+    int dim_level_{256};
     std::unique_ptr<GameBase> game_base_;
     Font default_font_;
     std::deque<uint32_t> frame_ticks_;
-    bool was_dirty_ { true };
+    bool was_dirty_{true};
     std::vector<WString> emergency_numbers_;
     WString typed_digits_;
 };

@@ -3,7 +3,7 @@
 #include "framework/foundation/InputEvents.h"
 #include "framework/platform/text/WString.h"
 
-class Node;
+class FormNode;
 
 // The program's controller as the framework sees it. The controller sets
 // itself as the Application's listener; the framework never deletes it.
@@ -15,8 +15,8 @@ public:
     virtual void on_other_instance_started(const WString& command_line);
     // WM_CLOSE: false keeps the window.
     virtual bool can_close() { return true; }
-    virtual void on_form_added(Node*) {}
-    virtual void on_form_removed(Node*) {}
+    virtual void on_form_added(FormNode*) {}
+    virtual void on_form_removed(FormNode*) {}
     virtual void on_resolution_changed() {}
     virtual void on_help() {}
     virtual void on_deactivate() {}

@@ -10,10 +10,10 @@
 class Display {
 public:
     struct Params {
-        int width { 0 };
-        int height { 0 };
-        int orientation { 0 };
-        int presentation { 1 };
+        int width{0};
+        int height{0};
+        int orientation{0};
+        int presentation{1};
     };
 
     // Null when the back buffer cannot be made; params gets the size chosen.

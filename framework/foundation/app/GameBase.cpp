@@ -29,9 +29,13 @@ const WString kMakerKey = u"HKEY_CURRENT_USER\\Software\\Ostrel";
 
 GameBase* g_game_base = nullptr;
 
-Application* app() { return Application::instance(); }
+Application* app() {
+    return Application::instance();
+}
 
-ApplicationListener* listener() { return app() ? app()->listener : nullptr; }
+ApplicationListener* listener() {
+    return app() ? app()->listener : nullptr;
+}
 
 }  // namespace
 
@@ -58,8 +62,8 @@ GameBase::GameBase(WStringView program_name) : PlatformApplication(program_name)
     SingleInstance::release_instance_mutex();
     queue().set_timer(main_window_, frame_timer_id_, kFrameMs);
     queue().set_idle_handler([this] { return idle(); });
-    queue().set_event_waiter({[this](uint32_t ms) { screen_->pump_events(*this, ms); },
-                              [this] { screen_->wake(); }});
+    queue().set_event_waiter(
+        {[this](uint32_t ms) { screen_->pump_events(*this, ms); }, [this] { screen_->wake(); }});
 }
 
 GameBase::~GameBase() {
@@ -84,8 +88,7 @@ bool GameBase::open_screen() {
     const ScreenInfo info = get_screen_info();
     const DisplayBackend* backend = chosen_display_backend(startup_error_);
     if (backend) {
-        screen_ = backend->create({info.width, info.height, utf16_to_utf8(name())},
-                                  startup_error_);
+        screen_ = backend->create({info.width, info.height, utf16_to_utf8(name())}, startup_error_);
     }
     if (!screen_) {
         log_stream() << "GameBase: no display: " << startup_error_.c_str() << "\n";
@@ -100,8 +103,8 @@ bool GameBase::open_screen() {
 void GameBase::register_with_device() {
     server_ = WindowServer::start([this](const WindowRequest& r) { return handle_request(r); });
     if (server_) {
-        registration_ = WindowRegistration::create(
-            {window_class_name(), name(), true, server_->socket_path()});
+        registration_ =
+            WindowRegistration::create({window_class_name(), name(), true, server_->socket_path()});
     }
 }
 
@@ -113,8 +116,8 @@ int64_t GameBase::handle_request(const WindowRequest& request) {
         case WindowRequestKind::CopyData: {
             CopyData record{static_cast<uintptr_t>(request.data_id),
                             static_cast<uint32_t>(request.bytes.size()), request.bytes.data()};
-            queue().send_timeout(main_window_, WM_COPYDATA, 0,
-                                 reinterpret_cast<intptr_t>(&record), kHandOverWaitMs, result);
+            queue().send_timeout(main_window_, WM_COPYDATA, 0, reinterpret_cast<intptr_t>(&record),
+                                 kHandOverWaitMs, result);
             return result;
         }
         case WindowRequestKind::Close:
@@ -266,8 +269,8 @@ intptr_t GameBase::window_proc(WindowHandle window, uint32_t message, uintptr_t 
         case WM_CAPTURECHANGED:
             suspended_ = false;
             if (application) {
-                application->on_pointer_button({pen_x_, pen_y_, static_cast<int>(tick_count()),
-                                                0, false, pen_x_ == kPenUp && pen_y_ == kPenUp});
+                application->on_pointer_button({pen_x_, pen_y_, static_cast<int>(tick_count()), 0,
+                                                false, pen_x_ == kPenUp && pen_y_ == kPenUp});
             }
             break;
         case WM_HOTKEY: {
@@ -384,7 +387,9 @@ ScreenInfo GameBase::usable_rect() const {
     return info;
 }
 
-int GameBase::input_panel_height() const { return 80 << screen_info_.dpi_scale; }
+int GameBase::input_panel_height() const {
+    return 80 << screen_info_.dpi_scale;
+}
 
 void GameBase::update_window_layout() {
     if (main_window_ == WindowHandle::none) {
@@ -422,7 +427,9 @@ void GameBase::create_display() {
     }
 }
 
-void GameBase::destroy_display() { display_.reset(); }
+void GameBase::destroy_display() {
+    display_.reset();
+}
 
 void GameBase::set_fullscreen(int orientation) {
     if (display_params_.orientation == orientation && !windowed_) {
@@ -496,8 +503,8 @@ void GameBase::paint_windowed() {
     const ScreenInfo area = usable_rect();
     if (!windowed_surface_ || windowed_surface_->width != area.usable_width ||
         windowed_surface_->height != area.usable_height) {
-        windowed_surface_ = create_surface(std::max(0, area.usable_width),
-                                           std::max(0, area.usable_height));
+        windowed_surface_ =
+            create_surface(std::max(0, area.usable_width), std::max(0, area.usable_height));
     }
     if (!windowed_surface_ || !app()) {
         return;
@@ -564,10 +571,14 @@ void GameBase::on_key(int virtual_key, bool down, bool repeat) {
                  lparam);
 }
 
-void GameBase::on_char(char16_t unit) { queue().post(main_window_, WM_CHAR, unit, 1); }
+void GameBase::on_char(char16_t unit) {
+    queue().post(main_window_, WM_CHAR, unit, 1);
+}
 
 void GameBase::on_activate(bool active) {
     queue().post(main_window_, WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE);
 }
 
-void GameBase::on_close() { queue().post(main_window_, WM_CLOSE); }
+void GameBase::on_close() {
+    queue().post(main_window_, WM_CLOSE);
+}

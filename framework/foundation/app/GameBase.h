@@ -86,26 +86,26 @@ private:
 
     std::string startup_error_;
     std::unique_ptr<platform::ScreenWindow> screen_;
-    platform::WindowHandle main_window_ { platform::WindowHandle::none };
+    platform::WindowHandle main_window_{platform::WindowHandle::none};
     std::unique_ptr<platform::WindowServer> server_;
     std::unique_ptr<platform::WindowRegistration> registration_;
-    uint32_t frame_timer_id_ { 2 };
+    uint32_t frame_timer_id_{2};
 
-    bool inactive_ { false };
-    bool suspended_ { false };
-    bool captured_ { false };
-    int pen_x_ { -1000000 };
-    int pen_y_ { -1000000 };
-    uint32_t input_panel_preference_ { 0 };
-    bool input_panel_shown_ { false };
-    int menu_bar_height_ { 0 };
-    uint64_t last_frame_tick_ { 0 };
+    bool inactive_{false};
+    bool suspended_{false};
+    bool captured_{false};
+    int pen_x_{-1000000};
+    int pen_y_{-1000000};
+    uint32_t input_panel_preference_{0};
+    bool input_panel_shown_{false};
+    int menu_bar_height_{0};
+    uint64_t last_frame_tick_{0};
 
     std::unique_ptr<Display> display_;
-    bool windowed_ { true };
-    bool show_task_bar_ { true };
-    bool keep_gx_input_ { true };
-    bool menu_bar_visible_ { true };
+    bool windowed_{true};
+    bool show_task_bar_{true};
+    bool keep_gx_input_{true};
+    bool menu_bar_visible_{true};
     Display::Params display_params_;
     std::unique_ptr<platform::Surface> windowed_surface_;
     std::unique_ptr<platform::Surface> screen_frame_;

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/foundation/app/Application.h"
+#include "framework/foundation/app/GameBase.h"
+#include "framework/foundation/drawing/Canvas.h"
+#include "framework/foundation/drawing/RenderSurface.h"
+#include "framework/platform/display/headless/HeadlessScreenWindow.h"
+#include "framework/platform/messages/Clock.h"
+#include "framework/platform/messages/MessageNumbers.h"
+#include "framework/platform/messages/VirtualClock.h"
+#include "tests/support/TempDevice.h"
+
+// A form that records what the stack does to it and fills itself with one
+// colour when drawn.
+class RecordingForm : public FormNode {
+public:
+    explicit RecordingForm(uint16_t colour = 0x07E0) : colour_(colour) {}
+
+    void place(int width, int height) override { size = {width, height}; }
+    void tick(double seconds) override { ticks.push_back(seconds); }
+    void draw(Canvas& canvas) override {
+        ++draws;
+        fill_rect(canvas, {0, 0}, size, (colour_ >> 8) & 0xF8, (colour_ >> 3) & 0xFC,
+                  (colour_ << 3) & 0xF8, 255);
+    }
+    bool needs_redraw() const override { return dirty; }
+    void set_visible(bool shown) override { visible = shown; }
+    void on_pointer_move(const PointerEvent& event) override { moves.push_back(event); }
+    bool on_pointer_button(const PointerEvent& event) override {
+        buttons.push_back(event);
+        return true;
+    }
+    bool on_key(const KeyEvent& event) override {
+        keys.push_back(event);
+        return true;
+    }
+    bool on_text_input(const WString& text) override {
+        texts.push_back(text);
+        return true;
+    }
+
+    Size size;
+    bool dirty{false};
+    bool visible{false};
+    int draws{0};
+    std::vector<double> ticks;
+    std::vector<PointerEvent> moves;
+    std::vector<PointerEvent> buttons;
+    std::vector<KeyEvent> keys;
+    std::vector<WString> texts;
+
+private:
+    uint16_t colour_;
+};
+
+// A headless application on a virtual clock in a fresh device.
+class AppTest : public ::testing::Test {
+protected:
+    AppTest() {
+        setenv("OSTREL_DISPLAY", "headless", 1);
+        platform::set_clock(clock_);
+        app_ = std::make_unique<Application>(u"Test");
+    }
+    ~AppTest() override {
+        app_.reset();
+        platform::set_clock(nullptr);
+        unsetenv("OSTREL_DISPLAY");
+    }
+
+    Application& app() { return *app_; }
+    GameBase& game() { return app_->game_base(); }
+    platform::MessageQueue& queue() { return game().queue(); }
+    platform::VirtualClock& clock() { return *clock_; }
+    platform::HeadlessScreenWindow& screen() {
+        return static_cast<platform::HeadlessScreenWindow&>(*game().screen());
+    }
+
+    // Dispatches everything that is ready now, without moving the clock.
+    void drain() {
+        platform::Message message;
+        while (queue().peek(message, platform::PeekMode::remove) &&
+               message.message != platform::WM_QUIT) {
+            queue().dispatch(message);
+        }
+    }
+    void post(uint32_t message, uintptr_t wparam = 0, intptr_t lparam = 0) {
+        queue().post(game().main_window(), message, wparam, lparam);
+        drain();
+    }
+
+    TempDevice device_;
+    std::shared_ptr<platform::VirtualClock> clock_ = std::make_shared<platform::VirtualClock>(1000);
+    std::unique_ptr<Application> app_;
+};
