@@ -148,7 +148,9 @@ SdlScreenWindow::~SdlScreenWindow() {
     SDL_DestroyTexture(texture_);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // All of SDL goes with the window: its session-bus connection is only
+    // released by a full shutdown.
+    SDL_Quit();
 }
 
 void SdlScreenWindow::present(const Surface& frame) {
