@@ -160,6 +160,18 @@ const KeyName* find_key_name(KeyCode code) {
     return nullptr;
 }
 
+std::optional<KeyCode> key_code_from_name(std::string_view name) {
+    for (const KeyName& row : kKeyNames) {
+        if (!row.name) {
+            break;
+        }
+        if (name == row.name) {
+            return row.code;
+        }
+    }
+    return std::nullopt;
+}
+
 OutputStream& operator<<(OutputStream& out, KeyCode code) {
     if (const KeyName* row = find_key_name(code)) {
         out << row->name;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 #include "framework/foundation/OutputStream.h"
 #include "framework/platform/text/WString.h"
 
@@ -93,6 +96,10 @@ KeyCode map_virtual_key(int virtual_key);
 
 // The table row of the code, or null when the code has no name.
 const KeyName* find_key_name(KeyCode code);
+
+// The code whose name is exactly the text (case matters: "SOFT_LEFT", "A",
+// "5", "None"), or nothing when no key has that name.
+std::optional<KeyCode> key_code_from_name(std::string_view name);
 
 // Writes or appends the key's name; nothing for a code without a name.
 OutputStream& operator<<(OutputStream& out, KeyCode code);

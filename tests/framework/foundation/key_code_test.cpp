@@ -139,4 +139,20 @@ TEST(KeyCodeTest, WritingAndAppendingUseTheName) {
     }
 }
 
+TEST(KeyCodeTest, EveryNameLeadsBackToItsCode) {
+    for (int code = 0; code < 69; ++code) {
+        const KeyName* row = find_key_name(static_cast<KeyCode>(code));
+        ASSERT_NE(row, nullptr) << code;
+        EXPECT_EQ(key_code_from_name(row->name), static_cast<KeyCode>(code)) << row->name;
+    }
+}
+
+TEST(KeyCodeTest, NamesMatchExactly) {
+    const char* unknown[] = {"",          "enter", "ENTER", "Enter ", " Enter",
+                             "soft_left", "a",     "10",    "F1"};
+    for (const char* name : unknown) {
+        EXPECT_EQ(key_code_from_name(name), std::nullopt) << '"' << name << '"';
+    }
+}
+
 }  // namespace
