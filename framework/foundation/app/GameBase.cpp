@@ -1,6 +1,7 @@
 #include "framework/foundation/app/GameBase.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "framework/foundation/KeyCode.h"
@@ -9,6 +10,7 @@
 #include "framework/foundation/Registry.h"
 #include "framework/foundation/SingleInstance.h"
 #include "framework/foundation/app/Application.h"
+#include "framework/foundation/drawing/Bmp565.h"
 #include "framework/foundation/drawing/Canvas.h"
 #include "framework/foundation/pixel_ops/CopyOps.h"
 #include "framework/foundation/pixel_ops/FillOps.h"
@@ -48,6 +50,7 @@ GameBase::GameBase(WStringView program_name) : PlatformApplication(program_name)
     if (!open_screen()) {
         return;
     }
+    load_script();
     g_game_base = this;
     log_stream() << static_cast<int>(tick_count()) << " GameBase 0\n";
     screen_info_ = get_screen_info();
@@ -130,7 +133,23 @@ int64_t GameBase::handle_request(const WindowRequest& request) {
     return 0;
 }
 
-// Nothing is queued: read the host's events without waiting.
+void GameBase::load_script() {
+    const char* path = std::getenv("OSTREL_SCRIPT");
+    if (!path || !*path) {
+        return;
+    }
+    std::string error;
+    auto commands = load_input_script(path, error);
+    if (!commands) {
+        startup_error_ = error;
+        return;
+    }
+    ScriptTarget& target = *this;
+    script_ = std::make_unique<ScriptRunner>(std::move(*commands), target);
+}
+
+// Nothing is queued: read the host's events without waiting, and play the
+// next line of the input script.
 bool GameBase::idle() {
     bool acted = false;
     struct Probe : HostEventSink {
@@ -147,7 +166,105 @@ bool GameBase::idle() {
         void on_close() override { acted = true, real.on_close(); }
     } probe(*this, acted);
     screen_->pump_events(probe, 0);
+    if (script_ && !in_script_step_) {
+        in_script_step_ = true;
+        const bool more = script_->step();
+        in_script_step_ = false;
+        if (!more) {
+            if (!script_->error().empty()) {
+                log_stream() << "GameBase: " << script_->error().c_str() << "\n";
+                std::fprintf(stderr, "%s\n", script_->error().c_str());
+            }
+            script_.reset();
+            queue().post_quit(0);
+        }
+        return true;
+    }
     return acted;
+}
+
+const Surface* GameBase::current_frame() const {
+    return display_ ? &display_->back_buffer() : screen_frame_.get();
+}
+
+void GameBase::key(KeyCode code, bool down) {
+    for (int vk = 8; vk <= 120; ++vk) {
+        if (map_virtual_key(vk) == code) {
+            on_key(vk, down, false);
+            return;
+        }
+    }
+}
+
+// Dispatches what is ready; false when the quit request came (it stays
+// queued for the run loop).
+bool GameBase::dispatch_ready() {
+    Message message;
+    while (queue().peek(message, PeekMode::keep)) {
+        if (message.message == WM_QUIT) {
+            return false;
+        }
+        queue().peek(message, PeekMode::remove);
+        queue().dispatch(message);
+    }
+    return true;
+}
+
+// Lets ms of time pass as the run loop would spend it: messages handled,
+// frames drawn (full screen every 10 ms, windowed on the frame timer).
+void GameBase::advance(int ms) {
+    Clock& time = platform::clock();
+    const uint64_t until = time.now() + static_cast<uint64_t>(std::max(ms, 0));
+    while (dispatch_ready() && time.now() < until) {
+        const uint64_t now = time.now();
+        if (!inactive_ && !suspended_ && display_) {
+            frame(false);
+            time.sleep(static_cast<uint32_t>(std::min<uint64_t>(10, until - now)));
+            continue;
+        }
+        const auto due = queue().next_timer_due();
+        const uint64_t next = std::min(until, due ? std::max(*due, now + 1) : until);
+        if (time.is_virtual()) {
+            time.advance_to(next);
+        } else {
+            screen_->pump_events(*this, static_cast<int>(next - now));
+        }
+    }
+    dispatch_ready();
+}
+
+namespace {
+
+// Shots go to host files: they are for whoever runs the script.
+class HostFileWriter : public ByteWriter {
+public:
+    explicit HostFileWriter(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {}
+    ~HostFileWriter() override {
+        if (file_) {
+            std::fclose(file_);
+        }
+    }
+    int write(const void* source, int n) override {
+        return file_ ? static_cast<int>(std::fwrite(source, 1, static_cast<size_t>(n), file_))
+                     : 0;
+    }
+    bool is_open() const override { return file_ != nullptr; }
+    bool close() {
+        const bool ok = file_ && std::fclose(file_) == 0;
+        file_ = nullptr;
+        return ok;
+    }
+
+private:
+    std::FILE* file_;
+};
+
+}  // namespace
+
+bool GameBase::shot(const std::string& path) {
+    const Surface* frame = current_frame();
+    HostFileWriter out(path);
+    return frame && out.is_open() && write_bmp_565(*frame, out) && out.close();
 }
 
 void GameBase::log_key(const char* prefix, uintptr_t wparam, intptr_t lparam, int code) {

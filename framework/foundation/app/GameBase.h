@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/foundation/InputScript.h"
 #include "framework/foundation/app/Display.h"
 #include "framework/foundation/app/PlatformApplication.h"
 #include "framework/foundation/app/ScreenInfo.h"
@@ -18,7 +19,9 @@ class Canvas;
 // procedure, the run loop, input turned into the framework's events, command
 // lines handed over by second starts, and frames: full screen from a back
 // buffer presented continuously, windowed from a 40 ms timer.
-class GameBase : public PlatformApplication, private platform::HostEventSink {
+class GameBase : public PlatformApplication,
+                 private platform::HostEventSink,
+                 private ScriptTarget {
 public:
     explicit GameBase(WStringView program_name);
     ~GameBase() override;
@@ -30,7 +33,10 @@ public:
     void frame(bool forced);
 
     platform::WindowHandle main_window() const { return main_window_; }
-    // Why the program cannot show anything (no display); empty when it can.
+    // The frame on the screen now: the back buffer or the windowed frame.
+    const platform::Surface* current_frame() const;
+    // Why the program cannot start (no display, a bad input script); empty
+    // when it can.
     const std::string& startup_error() const { return startup_error_; }
     platform::ScreenWindow* screen() { return screen_.get(); }
     uint32_t frame_timer_id() const { return frame_timer_id_; }
@@ -71,6 +77,19 @@ private:
     void on_activate(bool active) override;
     void on_close() override;
 
+    // An input script (OSTREL_SCRIPT) plays input into the program.
+    void pointer_down(int x, int y) override { on_pointer_down(x, y); }
+    void pointer_move(int x, int y) override { on_pointer_move(x, y); }
+    void pointer_up(int x, int y) override { on_pointer_up(x, y); }
+    void key(KeyCode code, bool down) override;
+    void character(char16_t unit) override { on_char(unit); }
+    void advance(int ms) override;
+    bool shot(const std::string& path) override;
+    void activate(bool active) override { on_activate(active); }
+    void quit() override { queue().post_quit(0); }
+    void load_script();
+    bool dispatch_ready();
+
     bool open_screen();
     void register_with_device();
     int64_t handle_request(const platform::WindowRequest& request);
@@ -85,6 +104,8 @@ private:
     void log_key(const char* prefix, uintptr_t wparam, intptr_t lparam, int code);
 
     std::string startup_error_;
+    std::unique_ptr<ScriptRunner> script_;
+    bool in_script_step_ { false };
     std::unique_ptr<platform::ScreenWindow> screen_;
     platform::WindowHandle main_window_{platform::WindowHandle::none};
     std::unique_ptr<platform::WindowServer> server_;

@@ -2,6 +2,11 @@
 
 #include "framework/foundation/Log.h"
 #include "framework/foundation/SingleInstance.h"
+#include "framework/platform/messages/Clock.h"
+#include "framework/platform/messages/VirtualClock.h"
+
+#include <cstdlib>
+#include <string_view>
 
 namespace {
 // The Part's second guard against two applications in one process, kept
@@ -15,6 +20,13 @@ PlatformApplication::PlatformApplication(WStringView program_name)
         fatal_error("Application::Application", "instance != 0");
     }
     g_instance = this;
+    // A scripted headless run plays on virtual time: it is repeatable and
+    // does not wait for real time to pass.
+    const char* display = std::getenv("OSTREL_DISPLAY");
+    if (std::getenv("OSTREL_SCRIPT") && display && std::string_view(display) == "headless" &&
+        !platform::clock().is_virtual()) {
+        platform::set_clock(std::make_shared<platform::VirtualClock>());
+    }
     queue_ = std::make_unique<platform::MessageQueue>();
     scheduler_ = std::make_unique<CActiveScheduler>(class_name_);
 }
