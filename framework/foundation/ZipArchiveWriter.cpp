@@ -1,6 +1,7 @@
 #include "framework/foundation/ZipArchiveWriter.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -22,13 +23,18 @@ ZipArchiveWriter::ZipArchiveWriter(WStringView path) {
     if (!host) {
         return;
     }
-    // Made first so the archive gets private permissions; the zip writer
-    // then truncates and fills it.
+    // Made first so the archive gets private permissions, also when an old
+    // archive of wider permissions is replaced; the zip writer then truncates
+    // and fills it.
     const int fd = open(host->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
         return;
     }
+    const bool private_file = fchmod(fd, 0600) == 0;
     close(fd);
+    if (!private_file) {
+        return;
+    }
     archive_ = zipOpen(host->c_str(), APPEND_STATUS_CREATE);
 }
 

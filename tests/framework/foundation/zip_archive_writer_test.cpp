@@ -74,6 +74,23 @@ TEST(ZipArchiveWriter, EntriesFoldersAndComments) {
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
+TEST(ZipArchiveWriter, AnOldArchiveIsReplacedAndMadePrivate) {
+    TempDevice device;
+    device.write_file("Temp/old.zip", "not an archive");
+    ASSERT_EQ(chmod(device.host("Temp/old.zip").c_str(), 0644), 0);
+    {
+        ZipArchiveWriter zip(u"/Temp/old.zip");
+        ASSERT_TRUE(zip.open_entry("00000.bmp"));
+    }
+    std::string comment;
+    const auto entries = read_archive(device.host("Temp/old.zip").string(), comment);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, "00000.bmp");
+    struct stat info;
+    ASSERT_EQ(stat(device.host("Temp/old.zip").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
 TEST(ZipArchiveWriter, MissingFolderGivesAClosedWriter) {
     TempDevice device;
     ZipArchiveWriter zip(u"/No Folder/x.zip");
