@@ -3,11 +3,13 @@
 // \Temp\demo.txt, and shows a background colour that command lines and keys
 // change ("red", "green", "blue"; Enter cycles; "quit" ends it).
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "framework/foundation/KeyCode.h"
 #include "framework/foundation/Log.h"
+#include "framework/foundation/Paths.h"
 #include "framework/foundation/SingleInstance.h"
 #include "framework/foundation/TextFileWriter.h"
 #include "framework/foundation/app/Application.h"
@@ -74,6 +76,9 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (!std::getenv("OSTREL_APP")) {
+        set_app_path(u"\\Program Files\\Ostrel\\OstrelDemo\\OstrelDemo.exe");
+    }
     std::vector<WString> args;
     for (int i = 1; i < argc; ++i) {
         args.push_back(platform::utf8_to_utf16(argv[i]));

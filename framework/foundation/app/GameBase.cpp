@@ -51,6 +51,7 @@ GameBase::GameBase(WStringView program_name) : PlatformApplication(program_name)
         return;
     }
     load_script();
+    recorder_ = FrameRecorder::start_if_triggered();
     g_game_base = this;
     log_stream() << static_cast<int>(tick_count()) << " GameBase 0\n";
     screen_info_ = get_screen_info();
@@ -81,6 +82,7 @@ GameBase::~GameBase() {
     if (main_window_ != WindowHandle::none) {
         queue().destroy_window(main_window_);
     }
+    recorder_.reset();
     pending_command_lines_.clear();
     windowed_surface_.reset();
     display_.reset();
@@ -245,8 +247,7 @@ public:
         }
     }
     int write(const void* source, int n) override {
-        return file_ ? static_cast<int>(std::fwrite(source, 1, static_cast<size_t>(n), file_))
-                     : 0;
+        return file_ ? static_cast<int>(std::fwrite(source, 1, static_cast<size_t>(n), file_)) : 0;
     }
     bool is_open() const override { return file_ != nullptr; }
     bool close() {
@@ -364,23 +365,32 @@ intptr_t GameBase::window_proc(WindowHandle window, uint32_t message, uintptr_t 
             break;
         case WM_MOUSEMOVE:
             suspended_ = false;
+            if (recorder_) {
+                recorder_->pointer_moved(lparam_x(lparam), lparam_y(lparam));
+            }
             if (application) {
-                application->on_pointer_move({lparam_x(lparam), lparam_y(lparam),
-                                              static_cast<int>(tick_count()), 0, false, false});
+                application->on_pointer_move(
+                    {lparam_x(lparam), lparam_y(lparam), event_time(), 0, false, false});
             }
             break;
         case WM_LBUTTONDOWN:
             pen_x_ = pen_y_ = kPenUp;
             captured_ = true;
             suspended_ = false;
+            if (recorder_) {
+                recorder_->pointer_pressed(lparam_x(lparam), lparam_y(lparam));
+            }
             if (application) {
-                application->on_pointer_button({lparam_x(lparam), lparam_y(lparam),
-                                                static_cast<int>(tick_count()), 0, true, false});
+                application->on_pointer_button(
+                    {lparam_x(lparam), lparam_y(lparam), event_time(), 0, true, false});
             }
             break;
         case WM_LBUTTONUP:
             pen_x_ = lparam_x(lparam);
             pen_y_ = lparam_y(lparam);
+            if (recorder_) {
+                recorder_->pointer_released(pen_x_, pen_y_);
+            }
             release_capture();
             break;
         case WM_CAPTURECHANGED:
@@ -422,6 +432,11 @@ void GameBase::release_capture() {
         captured_ = false;
         window_proc(main_window_, WM_CAPTURECHANGED, 0, 0);
     }
+}
+
+int GameBase::event_time() const {
+    const int now = static_cast<int>(tick_count());
+    return recorder_ ? FrameRecorder::scale_time(now) : now;
 }
 
 double GameBase::frame_seconds(uint64_t now) {
@@ -470,15 +485,23 @@ void GameBase::frame(bool forced) {
     if (forced && now == last_frame_tick_) {
         return;
     }
-    const double dt = frame_seconds(now);
+    double dt = frame_seconds(now);
     Application* application = app();
     if (!application) {
         return;
+    }
+    if (recorder_ && display_ && display_->begin_frame()) {
+        // The back buffer still holds the previous frame: that is recorded.
+        recorder_->record(Canvas(&display_->back_buffer()), display_->back_buffer());
+        dt = FrameRecorder::frame_dt();
     }
     application->tick(dt);
     if (application->needs_redraw(true) && display_ && display_->begin_frame()) {
         Canvas canvas(&display_->back_buffer());
         application->paint(canvas);
+        if (recorder_) {
+            application->set_redraw();
+        }
         display_->present();
     }
 }

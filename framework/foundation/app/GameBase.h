@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/foundation/FrameRecorder.h"
 #include "framework/foundation/InputScript.h"
 #include "framework/foundation/app/Display.h"
 #include "framework/foundation/app/PlatformApplication.h"
@@ -19,9 +20,7 @@ class Canvas;
 // procedure, the run loop, input turned into the framework's events, command
 // lines handed over by second starts, and frames: full screen from a back
 // buffer presented continuously, windowed from a 40 ms timer.
-class GameBase : public PlatformApplication,
-                 private platform::HostEventSink,
-                 private ScriptTarget {
+class GameBase : public PlatformApplication, private platform::HostEventSink, private ScriptTarget {
 public:
     explicit GameBase(WStringView program_name);
     ~GameBase() override;
@@ -99,13 +98,17 @@ private:
     void draw_strips(Canvas& canvas) const;
     void release_capture();
     double frame_seconds(uint64_t now);
+    // The time of a pointer event: scaled while frames are recorded, so that
+    // a recording plays back at the recorded pace.
+    int event_time() const;
     void create_display();
     void destroy_display();
     void log_key(const char* prefix, uintptr_t wparam, intptr_t lparam, int code);
 
     std::string startup_error_;
     std::unique_ptr<ScriptRunner> script_;
-    bool in_script_step_ { false };
+    std::unique_ptr<FrameRecorder> recorder_;
+    bool in_script_step_{false};
     std::unique_ptr<platform::ScreenWindow> screen_;
     platform::WindowHandle main_window_{platform::WindowHandle::none};
     std::unique_ptr<platform::WindowServer> server_;
