@@ -86,7 +86,9 @@ public:
     uint32_t style() const;
 
     // Replaces the whole text (one EN_CHANGE when it differs), caret at the
-    // start with nothing selected, as a window-text change does.
+    // start with nothing selected, as a window-text change does. The text is
+    // taken as it comes: callers with "\n" line ends pass it through
+    // to_control_text first.
     void set_text(WStringView text);
     const WString& text() const { return text_; }
 
@@ -106,6 +108,7 @@ public:
     void move(const EditRect& rect);
     const EditRect& rect() const { return rect_; }
 
+    // Black on white until set.
     void set_colours(EditColour text, EditColour background);
     EditColour text_colour() const { return text_colour_; }
     EditColour background_colour() const { return background_colour_; }
@@ -122,7 +125,8 @@ public:
     // Types one code unit over the selection; units below 32 (control
     // characters, which come as keys) and 127 are not typed. A high surrogate
     // waits for its low one, so a character outside the basic plane is one
-    // change. True when the unit was taken.
+    // change; one followed by anything else is dropped. True when the unit
+    // was taken.
     bool on_char(WChar unit);
 
     // The pointer in the parent's coordinates. A press inside the rectangle
