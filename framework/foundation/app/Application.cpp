@@ -348,3 +348,9 @@ bool Application::try_emergency_call() {
     }
     return false;
 }
+
+void Application::show_native_edit(NativeEditClient* node, bool create) {
+    game_base_->show_native_edit(node, create);
+}
+
+NativeEdit* Application::get_native_edit() const { return game_base_->native_edit(); }

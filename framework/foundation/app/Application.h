@@ -14,6 +14,9 @@
 #include "framework/platform/text/WString.h"
 
 #include "framework/foundation/app/FormNode.h"
+#include "framework/foundation/app/NativeEditClient.h"
+
+class NativeEdit;
 
 class Canvas;
 class GameBase;
@@ -50,6 +53,9 @@ public:
     void capture_screen();
     void ResolutionChanged();
     ScreenInfo get_client_rect() const;
+    // Opens, updates (same or another node) or closes (null) text entry.
+    void show_native_edit(NativeEditClient* node, bool create);
+    NativeEdit* get_native_edit() const;
 
     void minimize();
     void bring_to_front();

@@ -327,6 +327,12 @@ intptr_t GameBase::window_proc(WindowHandle window, uint32_t message, uintptr_t 
             }
             break;
         }
+        case WM_COMMAND:
+            if (high_word(wparam) == EN_CHANGE && edit_node_ && native_edit_ &&
+                static_cast<WindowHandle>(lparam) == native_edit_->handle()) {
+                edit_node_->set_edit_text(read_native_edit_text());
+            }
+            break;
         case WM_HELP:
             if (listener()) {
                 listener()->on_help();
@@ -508,7 +514,7 @@ void GameBase::frame(bool forced) {
 
 ScreenInfo GameBase::usable_rect() const {
     ScreenInfo info = screen_info_;
-    if (!windowed_ && display_) {
+    if (!windowed_ && display_ && !edit_node_) {
         info.width = info.usable_width = display_params_.width;
         info.height = info.usable_height = display_params_.height;
         info.orientation = display_params_.orientation;
@@ -578,6 +584,10 @@ void GameBase::set_fullscreen(int orientation) {
     display_params_.orientation = orientation;
     windowed_ = false;
     destroy_display();
+    if (edit_node_) {
+        // Text entry keeps the window; the display returns when it ends.
+        return;
+    }
     if (app()) {
         app()->set_redraw();
     }
@@ -595,6 +605,9 @@ void GameBase::set_fullscreen(int orientation) {
 void GameBase::set_windowed(bool keep_task_bar) {
     windowed_ = true;
     show_task_bar_ = keep_task_bar;
+    if (edit_node_) {
+        return;
+    }
     if (app()) {
         app()->set_redraw();
     }
@@ -651,6 +664,9 @@ void GameBase::paint_windowed() {
     }
     Canvas canvas(windowed_surface_.get());
     app()->paint(canvas);
+    if (native_edit_) {
+        native_edit_->draw(canvas);
+    }
     present_windowed(*windowed_surface_);
 }
 
@@ -681,16 +697,43 @@ void GameBase::draw_strips(Canvas& canvas) const {
     }
 }
 
+// The host reports screen positions; the main window starts at the usable
+// area's origin.
+Point GameBase::to_window(int x, int y) const {
+    const ScreenInfo area = usable_rect();
+    return {x - area.x, y - area.y};
+}
+
 void GameBase::on_pointer_move(int x, int y) {
-    queue().post(main_window_, WM_MOUSEMOVE, 0, make_point_lparam(x, y));
+    const Point at = to_window(x, y);
+    if (native_edit_ && edit_pressed_) {
+        native_edit_->on_pointer_move(at);
+        return;
+    }
+    queue().post(main_window_, WM_MOUSEMOVE, 0, make_point_lparam(at.x, at.y));
 }
 
 void GameBase::on_pointer_down(int x, int y) {
-    queue().post(main_window_, WM_LBUTTONDOWN, 1, make_point_lparam(x, y));
+    const Point at = to_window(x, y);
+    if (native_edit_ && native_edit_->rect().contains(at)) {
+        edit_pressed_ = true;
+        native_edit_->on_pointer_down(at);
+        return;
+    }
+    if (native_edit_) {
+        native_edit_->set_focus(false);
+    }
+    queue().post(main_window_, WM_LBUTTONDOWN, 1, make_point_lparam(at.x, at.y));
 }
 
 void GameBase::on_pointer_up(int x, int y) {
-    queue().post(main_window_, WM_LBUTTONUP, 0, make_point_lparam(x, y));
+    const Point at = to_window(x, y);
+    if (native_edit_ && edit_pressed_) {
+        edit_pressed_ = false;
+        native_edit_->on_pointer_up(at);
+        return;
+    }
+    queue().post(main_window_, WM_LBUTTONUP, 0, make_point_lparam(at.x, at.y));
 }
 
 // Another window took the pointer: capture ends without a release position.
@@ -699,6 +742,10 @@ void GameBase::on_pointer_lost() {
 }
 
 void GameBase::on_key(int virtual_key, bool down, bool repeat) {
+    // Keys the edit takes while it has the focus; the rest go to the program.
+    if (native_edit_ && native_edit_->has_focus() && native_edit_->on_key(virtual_key, down)) {
+        return;
+    }
     if (virtual_key == kVkF1 || virtual_key == kVkF2) {
         // The soft keys are taken over from the menu bar: they come as hot keys.
         const intptr_t lparam = (static_cast<intptr_t>(virtual_key) << 16) |
@@ -721,4 +768,82 @@ void GameBase::on_activate(bool active) {
 
 void GameBase::on_close() {
     queue().post(main_window_, WM_CLOSE);
+}
+
+WString GameBase::read_native_edit_text() const {
+    return native_edit_ ? NativeEdit::from_control_text(native_edit_->text()) : WString();
+}
+
+void GameBase::show_native_edit(NativeEditClient* node, bool create) {
+    NativeEditClient* previous = edit_node_;
+    edit_node_ = node;
+    if (!previous && node) {
+        destroy_display();
+        queue().set_timer(main_window_, frame_timer_id_, kFrameMs);
+        update_window_layout();
+        if (input_panel_preference_ == 1) {
+            set_input_panel(true);
+        }
+        if (create) {
+            const auto r = node->edit_rect();
+            native_edit_ = std::make_unique<NativeEdit>();
+            native_edit_->create(queue(), main_window_, {r.x, r.y, r.width, r.height},
+                                 node->multi_line() ? EditLines::multi : EditLines::single,
+                                 std::max(1, 1 << screen_info_.dpi_scale));
+            native_edit_->set_focus(true);
+        }
+    } else if (previous && !node) {
+        native_edit_.reset();
+        if (!windowed_) {
+            create_display();
+            if (display_) {
+                queue().kill_timer(main_window_, frame_timer_id_);
+            }
+        }
+        update_window_layout();
+        input_panel_preference_ = input_panel_shown_ ? 1 : 0;
+        registry_write_dword(kMakerKey, u"SIPPreference", input_panel_preference_);
+        set_input_panel(false);
+        // The display comes back with an empty back buffer: draw it anew.
+        if (app()) {
+            app()->set_redraw();
+        }
+        return;
+    }
+    if (node) {
+        update_native_edit(previous);
+    }
+}
+
+// Brings the edit window in line with its node without echoing the change
+// back to the node.
+void GameBase::update_native_edit(NativeEditClient* previous) {
+    if (app()) {
+        app()->set_redraw();
+    }
+    if (!native_edit_) {
+        return;
+    }
+    NativeEditClient* node = edit_node_;
+    const auto r = node->edit_rect();
+    const EditRect rect{r.x, r.y, r.width, r.height};
+    const EditRect& current = native_edit_->rect();
+    if (current.x != rect.x || current.y != rect.y || current.width != rect.width ||
+        current.height != rect.height) {
+        native_edit_->move(rect);
+    }
+    edit_node_ = nullptr;
+    const WString text = NativeEdit::from_control_text(node->edit_text());
+    if (read_native_edit_text() != text) {
+        native_edit_->set_text(NativeEdit::to_control_text(text));
+    }
+    edit_node_ = node;
+    if (node != previous) {
+        const auto fg = node->text_colour();
+        const auto bg = node->background_colour();
+        native_edit_->set_colours({fg.red, fg.green, fg.blue}, {bg.red, bg.green, bg.blue});
+        const int length = static_cast<int>(native_edit_->text().size());
+        native_edit_->set_selection(length, length);
+        native_edit_->set_password_char(node->password() ? u'*' : 0);
+    }
 }

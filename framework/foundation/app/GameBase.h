@@ -6,6 +6,8 @@
 
 #include "framework/foundation/FrameRecorder.h"
 #include "framework/foundation/InputScript.h"
+#include "framework/foundation/NativeEdit.h"
+#include "framework/foundation/app/NativeEditClient.h"
 #include "framework/foundation/app/Display.h"
 #include "framework/foundation/app/PlatformApplication.h"
 #include "framework/foundation/app/ScreenInfo.h"
@@ -60,6 +62,13 @@ public:
     void bring_to_front();
     void minimize();
 
+    // Text entry: a native edit window over the node, windowed geometry and
+    // the input panel while it is open.
+    void show_native_edit(NativeEditClient* node, bool create);
+    NativeEdit* native_edit() const { return native_edit_ ? native_edit_.get() : nullptr; }
+    // The native edit window's text with every carriage return removed.
+    WString read_native_edit_text() const;
+
     // The input panel of the device: raised or lowered by text entry.
     bool input_panel_shown() const { return input_panel_shown_; }
     void set_input_panel(bool shown);
@@ -97,6 +106,8 @@ private:
     void present_windowed(const platform::Surface& usable);
     void draw_strips(Canvas& canvas) const;
     void release_capture();
+    Point to_window(int x, int y) const;
+    void update_native_edit(NativeEditClient* previous);
     double frame_seconds(uint64_t now);
     // The time of a pointer event: scaled while frames are recorded, so that
     // a recording plays back at the recorded pace.
@@ -108,6 +119,9 @@ private:
     std::string startup_error_;
     std::unique_ptr<ScriptRunner> script_;
     std::unique_ptr<FrameRecorder> recorder_;
+    NativeEditClient* edit_node_ { nullptr };
+    std::unique_ptr<NativeEdit> native_edit_;
+    bool edit_pressed_ { false };
     bool in_script_step_{false};
     std::unique_ptr<platform::ScreenWindow> screen_;
     platform::WindowHandle main_window_{platform::WindowHandle::none};
