@@ -13,7 +13,8 @@
 
 extern char** environ;
 
-Subprocess::Subprocess(std::vector<std::string> argv, const std::vector<std::string>& extra_env) {
+Subprocess::Subprocess(std::vector<std::string> argv, const std::vector<std::string>& extra_env,
+                       bool with_errors) {
     std::vector<std::string> env_strings;
     for (char** e = environ; *e; ++e) {
         bool replaced = false;
@@ -43,6 +44,9 @@ Subprocess::Subprocess(std::vector<std::string> argv, const std::vector<std::str
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    if (with_errors) {
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+    }
     if (posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), env.data()) != 0) {
         pid_ = -1;
     }
@@ -106,8 +110,9 @@ const std::string& Subprocess::output() {
 }
 
 SubprocessResult run_subprocess(const std::vector<std::string>& argv,
-                                const std::vector<std::string>& extra_env, int timeout_ms) {
-    Subprocess process(argv, extra_env);
+                                const std::vector<std::string>& extra_env, int timeout_ms,
+                                bool with_errors) {
+    Subprocess process(argv, extra_env, with_errors);
     const int status = process.wait(timeout_ms);
     return {status, process.output()};
 }

@@ -9,7 +9,9 @@
 // extra environment variables, its standard output collected.
 class Subprocess {
 public:
-    Subprocess(std::vector<std::string> argv, const std::vector<std::string>& extra_env = {});
+    // with_errors: standard error goes to the collected output too.
+    Subprocess(std::vector<std::string> argv, const std::vector<std::string>& extra_env = {},
+               bool with_errors = false);
     // Kills the program when it still runs.
     ~Subprocess();
     Subprocess(const Subprocess&) = delete;
@@ -39,4 +41,4 @@ struct SubprocessResult {
 // Runs a program to its end (at most timeout_ms).
 SubprocessResult run_subprocess(const std::vector<std::string>& argv,
                                 const std::vector<std::string>& extra_env = {},
-                                int timeout_ms = 20000);
+                                int timeout_ms = 20000, bool with_errors = false);

@@ -353,4 +353,6 @@ void Application::show_native_edit(NativeEditClient* node, bool create) {
     game_base_->show_native_edit(node, create);
 }
 
-NativeEdit* Application::get_native_edit() const { return game_base_->native_edit(); }
+NativeEdit* Application::get_native_edit() const {
+    return game_base_->native_edit();
+}

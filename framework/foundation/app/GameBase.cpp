@@ -263,6 +263,9 @@ private:
 }  // namespace
 
 bool GameBase::shot(const std::string& path) {
+    if (!screen_) {
+        return false;
+    }
     const Surface* frame = current_frame();
     HostFileWriter out(path);
     return frame && out.is_open() && write_bmp_565(*frame, out) && out.close();
@@ -563,6 +566,9 @@ void GameBase::set_input_panel(bool shown) {
 }
 
 void GameBase::create_display() {
+    if (!screen_) {
+        return;  // nothing to show on: the program reports it and ends
+    }
     display_ = Display::create(*screen_, display_params_);
     if (!display_) {
         // Rather than a blank screen: keep painting windowed from the timer.
@@ -653,6 +659,9 @@ void GameBase::minimize() {
 // Windowed mode: the usable part is painted from the timer, then shown with
 // the task bar and menu bar strips around it.
 void GameBase::paint_windowed() {
+    if (!screen_) {
+        return;
+    }
     const ScreenInfo area = usable_rect();
     if (!windowed_surface_ || windowed_surface_->width != area.usable_width ||
         windowed_surface_->height != area.usable_height) {

@@ -7,8 +7,8 @@
 #include "framework/foundation/FrameRecorder.h"
 #include "framework/foundation/InputScript.h"
 #include "framework/foundation/NativeEdit.h"
-#include "framework/foundation/app/NativeEditClient.h"
 #include "framework/foundation/app/Display.h"
+#include "framework/foundation/app/NativeEditClient.h"
 #include "framework/foundation/app/PlatformApplication.h"
 #include "framework/foundation/app/ScreenInfo.h"
 #include "framework/platform/display/HostEvents.h"
@@ -119,9 +119,9 @@ private:
     std::string startup_error_;
     std::unique_ptr<ScriptRunner> script_;
     std::unique_ptr<FrameRecorder> recorder_;
-    NativeEditClient* edit_node_ { nullptr };
+    NativeEditClient* edit_node_{nullptr};
     std::unique_ptr<NativeEdit> native_edit_;
-    bool edit_pressed_ { false };
+    bool edit_pressed_{false};
     bool in_script_step_{false};
     std::unique_ptr<platform::ScreenWindow> screen_;
     platform::WindowHandle main_window_{platform::WindowHandle::none};

@@ -9,15 +9,15 @@
 class NativeEditClient {
 public:
     struct Rect {
-        int x { 0 };
-        int y { 0 };
-        int width { 0 };
-        int height { 0 };
+        int x{0};
+        int y{0};
+        int width{0};
+        int height{0};
     };
     struct Colour {
-        uint8_t red { 0 };
-        uint8_t green { 0 };
-        uint8_t blue { 0 };
+        uint8_t red{0};
+        uint8_t green{0};
+        uint8_t blue{0};
     };
 
     virtual ~NativeEditClient() = default;

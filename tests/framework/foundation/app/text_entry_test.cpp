@@ -19,8 +19,8 @@ public:
     void set_edit_text(const WString& value) override { changes.push_back(value); }
 
     WString text;
-    bool multi { true };
-    bool secret { false };
+    bool multi{true};
+    bool secret{false};
     std::vector<WString> changes;
 };
 

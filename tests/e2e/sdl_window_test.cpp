@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "framework/foundation/ByteBuffer.h"
+#include "framework/foundation/MemoryReader.h"
+#include "framework/foundation/drawing/Bmp565.h"
+#include "tests/support/Subprocess.h"
+#include "tests/support/TempDevice.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kXvfb = "/usr/bin/Xvfb";
+
+bool wait_for(const fs::path& path) {
+    for (int i = 0; i < 1000 && !fs::exists(path); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return fs::exists(path);
+}
+
+}  // namespace
+
+// The demo program in a real SDL window on a virtual X server, driven by an
+// input script on the real clock.
+TEST(SdlWindow, ShowsFramesAndTakesInputUnderXvfb) {
+    if (!fs::exists(kXvfb)) {
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
+    const std::string display = ":" + std::to_string(150 + getpid() % 100);
+    Subprocess server({kXvfb, display, "-screen", "0", "640x800x24", "-nolisten", "tcp"});
+    ASSERT_TRUE(wait_for("/tmp/.X11-unix/X" + display.substr(1)));
+
+    TempDevice device;
+    const fs::path shot = device.root() / "frame.bmp";
+    const fs::path script = device.root() / "script.txt";
+    std::ofstream(script) << "wait 300\nkey Enter\nwait 300\nshot " << shot.string() << "\nquit\n";
+    const auto run = run_subprocess(
+        {OSTREL_DEMO},
+        {"DISPLAY=" + display, "OSTREL_DISPLAY=sdl", "OSTREL_DEVICE=" + device.root().string(),
+         "OSTREL_SCRIPT=" + script.string(),
+         // The session-bus library SDL loads keeps allocations to the end.
+         "ASAN_OPTIONS=detect_leaks=0"},
+        60000);
+    ASSERT_EQ(run.status, 0) << run.out;
+
+    std::ifstream in(shot, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    const std::string data = bytes.str();
+    MemoryReader reader(ByteBuffer(static_cast<int>(data.size()), data.data()));
+    const auto frame = read_bmp_565(reader);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->row(320)[240], 0x07E0);
+}
+
+TEST(SdlWindow, WithoutADisplayTheProgramSaysSoAndEnds) {
+    TempDevice device;
+    const auto run =
+        run_subprocess({OSTREL_DEMO},
+                       {"DISPLAY=", "WAYLAND_DISPLAY=", "OSTREL_DISPLAY=sdl",
+                        "OSTREL_DEVICE=" + device.root().string(), "ASAN_OPTIONS=detect_leaks=0"},
+                       20000, true);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("OstrelDemo: "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("OSTREL_DISPLAY=headless"), std::string::npos) << run.out;
+}
