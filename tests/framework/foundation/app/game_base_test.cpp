@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "framework/foundation/KeyCode.h"
+#include "framework/foundation/ProgramBuild.h"
 #include "framework/foundation/SingleInstance.h"
+#include "framework/foundation/app/PhoneServices.h"
+#include "framework/platform/device/Device.h"
+
+#include <algorithm>
 #include "framework/platform/display/HostEvents.h"
 #include "tests/framework/foundation/app/AppFixture.h"
 
@@ -233,4 +238,51 @@ TEST_F(GameBaseTest, ActivationReachesTheListener) {
     EXPECT_FALSE(game().inactive());
     EXPECT_EQ(listener_.activations, 1);
     EXPECT_EQ(listener_.deactivations, 1);
+}
+
+TEST(EmergencyNumbers, TheListIsReadIntoItsUnitCountAndEndsAtTheFirstEmptyString) {
+    TempDevice device;
+    std::string numbers;
+    for (int i = 0; i < 600; ++i) {
+        numbers += (i ? "," : "") + std::string("1234");
+    }
+    device.write_file("../device.conf", "emergency_numbers = " + numbers + "\n");
+    platform::Device::current().reload_config();
+    std::vector<WChar> buffer(2048, u'x');
+    ASSERT_EQ(query_emergency_numbers(buffer.data(), buffer.size()), 0);
+    // Whole numbers only, each with its zero, and room for the closing one.
+    EXPECT_EQ(std::count(buffer.begin(), buffer.end(), u'4'), 409);
+    EXPECT_EQ(buffer[409 * 5], 0);
+
+    device.write_file("../device.conf", "emergency_numbers =\n");
+    platform::Device::current().reload_config();
+    setenv("OSTREL_DISPLAY", "headless", 1);
+    Application app(u"Test");
+    EXPECT_TRUE(app.emergency_numbers().empty());
+    unsetenv("OSTREL_DISPLAY");
+}
+
+TEST(PellowBuild, TicksOnEveryTimerOfItsWindowAndKeepsNoEmergencyNumbers) {
+    TempDevice device;
+    set_program_build(ProgramBuild::Pellow);
+    setenv("OSTREL_DISPLAY", "headless", 1);
+    platform::set_clock(std::make_shared<platform::VirtualClock>(1000));
+    {
+        Application app(u"Pellow");
+        RecordingForm form;
+        app.add_modal_form(&form, false, false);
+        app.set_windowed(true);
+        EXPECT_EQ(app.game_base().frame_timer_id(), 1u);
+        EXPECT_TRUE(app.emergency_numbers().empty());
+        auto& queue = app.game_base().queue();
+        queue.post(app.game_base().main_window(), WM_TIMER, 7);
+        platform::Message message;
+        while (queue.peek(message, PeekMode::remove)) {
+            queue.dispatch(message);
+        }
+        EXPECT_EQ(form.ticks.size(), 1u);
+    }
+    platform::set_clock(nullptr);
+    unsetenv("OSTREL_DISPLAY");
+    set_program_build(ProgramBuild::Panemo);
 }
