@@ -286,3 +286,13 @@ TEST(PellowBuild, TicksOnEveryTimerOfItsWindowAndKeepsNoEmergencyNumbers) {
     unsetenv("OSTREL_DISPLAY");
     set_program_build(ProgramBuild::Panemo);
 }
+
+TEST_F(GameBaseTest, PumpingLeavesTheQuitRequestForTheRunLoop) {
+    app().set_fullscreen(0);
+    queue().post(game().main_window(), WM_CHAR, 'a', 1);
+    app().quit();
+    queue().post(game().main_window(), WM_CHAR, 'b', 1);
+    app().pump_messages();
+    EXPECT_EQ(form_.texts, std::vector<WString>{u"a"});
+    EXPECT_EQ(app().run(), 0);  // the loop ends on the request at once
+}
