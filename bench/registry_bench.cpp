@@ -11,37 +11,15 @@
 #include <map>
 #include <string>
 
+#include "bench/support/BenchDevice.h"
 #include "bench/support/RatioReporter.h"
 #include "framework/foundation/Log.h"
 #include "framework/foundation/Registry.h"
 #include "framework/platform/device/Device.h"
-#include "framework/platform/device/DeviceLayout.h"
 
 namespace {
 
 constexpr char16_t kKey[] = u"HKEY_CURRENT_USER\\Software\\Ostrel";
-
-// A device in a temporary folder for the whole run.
-class BenchDevice {
-public:
-    BenchDevice() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ostrel-bench-XXXXXX");
-        if (mkdtemp(pattern.data())) {
-            root_ = pattern;
-            std::string error;
-            platform::create_device_layout(root_, error);
-            platform::Device::set_current(root_);
-        }
-    }
-    ~BenchDevice() {
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-    const std::filesystem::path& root() const { return root_; }
-
-private:
-    std::filesystem::path root_;
-};
 
 BenchDevice& device() {
     static BenchDevice instance;

@@ -14,35 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchDevice.h"
 #include "framework/foundation/drawing/Canvas.h"
 #include "framework/foundation/text/Font.h"
 #include "framework/foundation/text/FontRep.h"
 #include "framework/platform/device/Device.h"
-#include "framework/platform/device/DeviceLayout.h"
 #include "framework/platform/display/Surface.h"
 
 namespace {
-
-// Fonts log as they are made: a device in a temporary folder for the run.
-class BenchDevice {
-public:
-    BenchDevice() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ostrel-bench-XXXXXX");
-        if (mkdtemp(pattern.data())) {
-            root_ = pattern;
-            std::string error;
-            platform::create_device_layout(root_, error);
-            platform::Device::set_current(root_);
-        }
-    }
-    ~BenchDevice() {
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-
-private:
-    std::filesystem::path root_;
-};
 
 const WString kLine = u"Meeting with Anna at 10:30 am.";
 const WString kText =

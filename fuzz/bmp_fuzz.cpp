@@ -7,21 +7,10 @@
 #include <vector>
 
 #include "framework/foundation/MemoryReader.h"
+#include "framework/foundation/MemoryWriter.h"
 #include "framework/foundation/drawing/Bmp565.h"
 
 namespace {
-
-class CollectingWriter : public ByteWriter {
-public:
-    int write(const void* source, int n) override {
-        const auto* from = static_cast<const uint8_t*>(source);
-        bytes.insert(bytes.end(), from, from + n);
-        return n;
-    }
-    bool is_open() const override { return true; }
-
-    std::vector<uint8_t> bytes;
-};
 
 void check(bool condition) {
     if (!condition) {
@@ -58,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(surface->height >= 1 && surface->height <= platform::kMaxSurfaceSide);
     check(static_cast<size_t>(surface->width) * surface->height * 2 + 54 <= size);
 
-    CollectingWriter writer;
+    MemoryWriter writer;
     check(write_bmp_565(*surface, writer));
     check(writer.bytes.size() ==
           static_cast<size_t>(kBmpHeaderSize + surface->height * bmp_row_size(surface->width)));

@@ -12,22 +12,11 @@
 
 #include "framework/foundation/BufferedWriter.h"
 #include "framework/foundation/MemoryReader.h"
+#include "framework/foundation/MemoryWriter.h"
 #include "framework/foundation/RecordEncoding.h"
 #include "framework/foundation/TextReading.h"
 
 namespace {
-
-class CollectingWriter : public ByteWriter {
-public:
-    int write(const void* source, int n) override {
-        const auto* from = static_cast<const uint8_t*>(source);
-        bytes.insert(bytes.end(), from, from + n);
-        return n;
-    }
-    bool is_open() const override { return true; }
-
-    std::vector<uint8_t> bytes;
-};
 
 void check(bool condition) {
     if (!condition) {
@@ -46,7 +35,7 @@ void check_int_range(int value, int n) {
 }
 
 void check_round_trip(const std::vector<WString>& strings) {
-    CollectingWriter target;
+    MemoryWriter target;
     {
         BufferedWriter writer(target, 4096);
         for (const auto& text : strings) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/foundation/MemoryWriter.h"
 #include "framework/foundation/drawing/Bmp565.h"
 #include "tools/picture-convert/ArtworkPixels.h"
 
@@ -33,18 +34,6 @@ struct RgbaImage {
     int width{0};
     int height{0};
     std::vector<uint8_t> pixels;  // straight RGBA, top row first
-};
-
-class CollectingWriter : public ByteWriter {
-public:
-    int write(const void* source, int n) override {
-        const auto* from = static_cast<const uint8_t*>(source);
-        bytes.insert(bytes.end(), from, from + n);
-        return n;
-    }
-    bool is_open() const override { return true; }
-
-    std::vector<uint8_t> bytes;
 };
 
 bool parse_edges(const char* text, EdgeShare& out) {
@@ -167,7 +156,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const auto surface = convert(image, options);
-    CollectingWriter bmp;
+    MemoryWriter bmp;
     if (!surface || !write_bmp_565(*surface, bmp) || !write_whole(options.output, bmp.bytes)) {
         std::fprintf(stderr, "picture-convert: cannot write %s\n", options.output.c_str());
         return 1;

@@ -18,7 +18,7 @@ MemoryReader reader_of(const Bytes& bytes) {
 }
 
 // Collects what it is given; takes at most `budget` bytes in all.
-class CollectingWriter : public ByteWriter {
+class BudgetWriter : public ByteWriter {
 public:
     int write(const void* source, int n) override {
         const auto* from = static_cast<const uint8_t*>(source);
@@ -64,7 +64,7 @@ WString sample_text(size_t length) {
 }
 
 Bytes encoded(WStringView text) {
-    CollectingWriter writer;
+    BudgetWriter writer;
     EXPECT_TRUE(write_string(writer, text));
     return writer.bytes;
 }
@@ -137,14 +137,14 @@ TEST(RecordEncoding, WriteIntWritesTheLowBytesFirst) {
         {"negative n fails", 7, -1, false, {}},
     };
     for (const auto& c : cases) {
-        CollectingWriter writer;
+        BudgetWriter writer;
         EXPECT_EQ(write_int(writer, c.value, c.n), c.ok) << c.name;
         EXPECT_EQ(writer.bytes, c.bytes) << c.name;
     }
 }
 
 TEST(RecordEncoding, ValuesOutsideTheSignedRangeComeBackChanged) {
-    CollectingWriter writer;
+    BudgetWriter writer;
     ASSERT_TRUE(write_int(writer, 0xFFFF, 2));
     ASSERT_TRUE(write_int(writer, 200, 1));
     ASSERT_TRUE(write_int(writer, -300, 2));
@@ -287,11 +287,11 @@ TEST(RecordEncoding, ShortWritesReportFailure) {
         {"no room for every unit", 5, 3},
     };
     for (const auto& c : cases) {
-        CollectingWriter writer;
+        BudgetWriter writer;
         writer.budget = c.budget;
         EXPECT_FALSE(write_string(writer, sample_text(c.length))) << c.name;
     }
-    CollectingWriter writer;
+    BudgetWriter writer;
     writer.budget = 3;
     EXPECT_FALSE(write_int(writer, 1, 4));
 }
@@ -306,7 +306,7 @@ TEST(RecordEncoding, RecordsRoundTripThroughTheBufferedWriter) {
     for (int i = 0; i < 500; ++i) {
         records.push_back({i * 7919 - 100000, i % 100, sample_text(static_cast<size_t>(i % 150))});
     }
-    CollectingWriter file;
+    BudgetWriter file;
     {
         BufferedWriter writer(file, 4096);
         for (const auto& r : records) {

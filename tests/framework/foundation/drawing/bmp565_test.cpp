@@ -1,4 +1,5 @@
 #include "framework/foundation/drawing/Bmp565.h"
+#include "framework/foundation/MemoryWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -10,18 +11,6 @@
 #include "framework/foundation/MemoryReader.h"
 
 namespace {
-
-class CollectingWriter : public ByteWriter {
-public:
-    int write(const void* source, int n) override {
-        const auto* from = static_cast<const uint8_t*>(source);
-        bytes.insert(bytes.end(), from, from + n);
-        return n;
-    }
-    bool is_open() const override { return true; }
-
-    std::vector<uint8_t> bytes;
-};
 
 // Accepts a fixed number of bytes, then nothing.
 class ShortWriter : public ByteWriter {
@@ -61,7 +50,7 @@ std::unique_ptr<platform::Surface> numbered_surface(int width, int height) {
 }
 
 std::vector<uint8_t> write_bytes(const platform::Surface& surface) {
-    CollectingWriter writer;
+    MemoryWriter writer;
     EXPECT_TRUE(write_bmp_565(surface, writer));
     return writer.bytes;
 }

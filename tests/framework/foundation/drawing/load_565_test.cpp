@@ -11,7 +11,7 @@
 
 namespace {
 
-class CollectingWriter : public ByteWriter {
+class StringWriter : public ByteWriter {
 public:
     int write(const void* source, int n) override {
         bytes.append(static_cast<const char*>(source), static_cast<size_t>(n));
@@ -48,7 +48,7 @@ protected:
 TEST_F(Load565, ReadsTheBitmapWithItsExtensionAppended) {
     auto surface = platform::create_surface(3, 2);
     surface->row(1)[2] = 0x1234;
-    CollectingWriter bmp;
+    StringWriter bmp;
     ASSERT_TRUE(write_bmp_565(*surface, bmp));
     device.write_file("Temp/arrow.bmp", bmp.bytes);
 
@@ -71,7 +71,7 @@ TEST_F(Load565, FailuresAreLoggedAndGiveTheDefaultPicture) {
     };
     std::string wrong_depth;
     {
-        CollectingWriter bmp;
+        StringWriter bmp;
         write_bmp_565(*platform::create_surface(2, 2), bmp);
         wrong_depth = bmp.bytes;
         wrong_depth[28] = 24;
