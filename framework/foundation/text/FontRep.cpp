@@ -1,11 +1,11 @@
 #include "framework/foundation/text/FontRep.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
 #include "framework/foundation/Log.h"
+#include "framework/foundation/Stopwatch.h"
 #include "framework/foundation/text/FaceResolver.h"
 #include "framework/foundation/text/FreeTypeLibrary.h"
 
@@ -62,7 +62,7 @@ FontRep::FontRep(const FontDesc& desc, const FaceSource* given) : desc_(desc) {
     if (desc.size == 0) {
         return;
     }
-    const auto start = std::chrono::steady_clock::now();
+    const Stopwatch stopwatch;
     pixel_height_ = font_pixel_height(desc.size, desc.scale);
     FaceSource source;
     if (given) {
@@ -74,8 +74,7 @@ FontRep::FontRep(const FontDesc& desc, const FaceSource* given) : desc_(desc) {
             open(source);
         }
     }
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    log_stream() << "Creating font: {" << desc.face << "} elapsed=" << elapsed.count() << "\n";
+    log_stream() << "Creating font: {" << desc.face << "} elapsed=" << stopwatch.elapsed() << "\n";
     if (!face_) {
         log_stream() << "GetTextMetrics failed: {" << desc.face << "}\n";
         return;
