@@ -644,12 +644,13 @@ void GameBase::resolution_changed() {
     update_window_layout();
 }
 
+// The window comes to the front: the host raises it and the program hears of
+// its activation as from any other switch.
 void GameBase::bring_to_front() {
-    inactive_ = false;
-    suspended_ = false;
-    if (app()) {
-        app()->set_redraw();
+    if (screen_) {
+        screen_->raise();
     }
+    queue().post(main_window_, WM_ACTIVATE, WA_ACTIVE);
 }
 
 void GameBase::minimize() {

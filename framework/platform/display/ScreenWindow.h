@@ -24,6 +24,8 @@ public:
     // Makes a waiting pump_events return early; any thread.
     virtual void wake() = 0;
     virtual void set_title(const std::string& title) = 0;
+    // Brings the window in front of the host's other windows.
+    virtual void raise() {}
 };
 
 struct ScreenConfig {

@@ -164,6 +164,8 @@ void SdlScreenWindow::set_title(const std::string& title) {
     SDL_SetWindowTitle(window_, title.c_str());
 }
 
+void SdlScreenWindow::raise() { SDL_RaiseWindow(window_); }
+
 void SdlScreenWindow::wake() {
     SDL_Event event{};
     event.type = wake_event_;

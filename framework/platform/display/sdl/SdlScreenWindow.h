@@ -26,6 +26,7 @@ public:
     void pump_events(HostEventSink& sink, int timeout_ms) override;
     void wake() override;
     void set_title(const std::string& title) override;
+    void raise() override;
 
 private:
     void handle(const SDL_Event& event, HostEventSink& sink);

@@ -296,3 +296,11 @@ TEST_F(GameBaseTest, PumpingLeavesTheQuitRequestForTheRunLoop) {
     EXPECT_EQ(form_.texts, std::vector<WString>{u"a"});
     EXPECT_EQ(app().run(), 0);  // the loop ends on the request at once
 }
+
+TEST_F(GameBaseTest, BringingToFrontActivatesTheWindow) {
+    post(WM_ACTIVATE, WA_INACTIVE);
+    app().bring_to_front();
+    drain();
+    EXPECT_FALSE(game().inactive());
+    EXPECT_EQ(listener_.activations, 1);
+}
