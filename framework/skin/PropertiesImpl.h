@@ -51,6 +51,9 @@ public:
 
 private:
     bool parse_checked(const ByteBuffer& bytes, WStringView picture_folder, int scale_shift);
+    // The entry named name in one of the record's tables (skin_bytes::Table),
+    // by binary search; null when there is none.
+    const uint8_t* find_entry(SkinRecord record, int table, WStringView name) const;
 
     ByteBuffer file_bytes_;
     const uint8_t* header_{nullptr};
