@@ -3,6 +3,7 @@
 #include <array>
 
 #include "framework/skin/KelmonExceptions.h"
+#include "framework/skin/LayoutMode.h"
 
 namespace {
 
@@ -53,6 +54,28 @@ bool parse_horizontal_alignment(std::string_view text, HorizontalAlignment& out)
 
 bool parse_vertical_alignment(std::string_view text, VerticalAlignment& out) {
     return parse_keyword(vertical_names, text, out);
+}
+
+namespace {
+
+template <typename Value>
+bool parse_wide(WStringView text, Value& out, bool (*parse)(std::string_view, Value&)) {
+    std::string narrow;
+    return keyword_text(text, narrow) && parse(narrow, out);
+}
+
+}  // namespace
+
+bool parse_key_name(WStringView text, KeyCode& out) {
+    return parse_wide<KeyCode>(text, out, parse_key_name);
+}
+
+bool parse_horizontal_alignment(WStringView text, HorizontalAlignment& out) {
+    return parse_wide<HorizontalAlignment>(text, out, parse_horizontal_alignment);
+}
+
+bool parse_vertical_alignment(WStringView text, VerticalAlignment& out) {
+    return parse_wide<VerticalAlignment>(text, out, parse_vertical_alignment);
 }
 
 void throw_node_not_found(const WString& where, const WString& name) {

@@ -15,6 +15,10 @@ enum class VerticalAlignment : int { TOP = 0, VCENTER = 1, BOTTOM = 2 };
 bool parse_key_name(std::string_view text, KeyCode& out);
 bool parse_horizontal_alignment(std::string_view text, HorizontalAlignment& out);
 bool parse_vertical_alignment(std::string_view text, VerticalAlignment& out);
+// The same for skin strings; text outside ASCII never matches.
+bool parse_key_name(WStringView text, KeyCode& out);
+bool parse_horizontal_alignment(WStringView text, HorizontalAlignment& out);
+bool parse_vertical_alignment(WStringView text, VerticalAlignment& out);
 
 // Build and throw kelmon::NodeNotFound / kelmon::NodeNotFoundInSkin.
 [[noreturn]] void throw_node_not_found(const WString& where, const WString& name);

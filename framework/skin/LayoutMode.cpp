@@ -88,3 +88,21 @@ bool parse_layout_mode(std::string_view text, LayoutMode& out) {
     }
     return false;
 }
+
+bool keyword_text(WStringView text, std::string& out) {
+    std::string narrow;
+    narrow.reserve(text.size());
+    for (char16_t unit : text) {
+        if (unit >= 0x80) {
+            return false;
+        }
+        narrow.push_back(static_cast<char>(unit));
+    }
+    out = std::move(narrow);
+    return true;
+}
+
+bool parse_layout_mode(WStringView text, LayoutMode& out) {
+    std::string narrow;
+    return keyword_text(text, narrow) && parse_layout_mode(std::string_view(narrow), out);
+}

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+
+#include "framework/platform/text/WString.h"
 
 // How a parent places a child on one axis. The skin names the modes with the
 // keywords of parse_layout_mode. The _NO_SIZE modes do not count towards the
@@ -27,3 +30,9 @@ int layout_position(LayoutMode mode, int border_min, int size, int border_max, i
 int layout_contribution(LayoutMode mode, int border_min, int size, int border_max);
 // Exact, case-sensitive keyword match; out is untouched when false.
 bool parse_layout_mode(std::string_view text, LayoutMode& out);
+// The same for a skin string; text outside ASCII never matches.
+bool parse_layout_mode(WStringView text, LayoutMode& out);
+
+// The ASCII text of a skin keyword; false (out untouched) when a character is
+// outside ASCII, since no keyword has one.
+bool keyword_text(WStringView text, std::string& out);

@@ -14,6 +14,8 @@ class Canvas;
 class NodeListener;
 class OutputStream;
 class PixelOp;
+class Properties;
+class SkinRecord;
 
 // A rectangle of a screen's tree: an id, anchoring rules for both axes,
 // owned children, visibility and enabled flags the children inherit, dirty
@@ -39,11 +41,18 @@ public:
 
     // Forgets a child whose destructor is running; does not delete it.
     virtual void remove_child(Node* child, int index);
+    // Takes a child made by load; kinds that keep per-child keys read them
+    // from the child's record here. The base inserts it at index.
+    virtual void add_child(std::unique_ptr<Node> child, int index, Properties& properties,
+                           SkinRecord child_record, const WString& type);
     // A child's own visible flag changed.
     virtual void on_child_visibility_changed() {}
     virtual void dump(OutputStream& out, int indent) const;
     // Offers the pair to every child; text kinds take it when the id is theirs.
     virtual void set_text_by_id(const WString& id, const WString& text);
+    // Reads the node's keys and builds its children; kinds call this first.
+    // Throws kelmon::NodeNotRegistered for a child of an unknown kind.
+    virtual void load(Properties& properties, SkinRecord record);
     ~Node() override;
     // The effective enabled state or visibility changed.
     virtual void on_enabled_changed(bool enabled);
@@ -95,6 +104,10 @@ public:
 
     void set_border_min(Point value);
     void set_design_size(Point value);
+
+    // Rebuilds the node from the top-level section; false when the skin has
+    // no such section (the node is then untouched).
+    bool load_from_skin(Properties& properties, WStringView section);
 
     // Direct children first, then each child's subtree in child order.
     Node* find_child(const WString& wanted) const;
