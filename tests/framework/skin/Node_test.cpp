@@ -5,6 +5,8 @@
 #include <string>
 
 #include "framework/foundation/OutputStream.h"
+#include "framework/foundation/pixel_ops/Rgb565.h"
+#include "framework/platform/display/Surface.h"
 #include "framework/skin/NodeListener.h"
 
 namespace {
@@ -276,6 +278,44 @@ TEST(Node, DumpDescribesTheSubtree) {
     EXPECT_EQ(out.text,
               u"{form} position=0 0 size=20 10 design_size=0 0 rs.size=0 0\n"
               u"\t{row} position=0 0 size=20 4 design_size=0 4 rs.size=0 0\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Paints its rectangle one colour, so cache tests can see what was drawn.
+class Patch : public Node {
+public:
+    void draw_content(const Canvas& canvas, Point origin) override {
+        fill_rect(canvas, origin, Size{width, height}, 0, 0, 255, 255);
+        ++draws;
+    }
+    int draws{0};
+};
+
+TEST(Node, CacheIsDrawnOnceAndBlittedWithItsKeyColourShowing) {
+    Node root;
+    Node* cached = add<Node>(root);
+    cached->cache = true;
+    Patch* patch = add<Patch>(*cached);
+    patch->anchor_x = LayoutMode::MIN_SIDE;
+    patch->design_size = {2, 0};
+    root.place(4, 1);
+    RenderSurface screen(Size{4, 1});
+    root.draw(screen);
+    const uint16_t* row = screen.surface()->row(0);
+    EXPECT_EQ(row[0], rgb565(0, 0, 255));
+    EXPECT_EQ(row[1], rgb565(0, 0, 255));
+    EXPECT_EQ(row[2], rgb565(255, 0, 255));
+    EXPECT_EQ(row[3], rgb565(255, 0, 255));
+    EXPECT_EQ(cached->cache_surface.surface_size(), (Size{4, 1}));
+
+    root.draw(screen);
+    EXPECT_EQ(patch->draws, 1);
+
+    cached->set_visible(false);
+    EXPECT_TRUE(cached->cache_surface.is_empty());
 }
 
 }  // namespace
