@@ -20,7 +20,8 @@ public:
     virtual bool needs_redraw() const = 0;
     virtual void set_visible(bool visible) = 0;
 
-    virtual void on_pointer_move(const PointerEvent& event) = 0;
+    // Whether a node took the move; the stack itself ignores the answer.
+    virtual bool on_pointer_move(const PointerEvent& event) = 0;
     virtual bool on_pointer_button(const PointerEvent& event) = 0;
     virtual bool on_key(const KeyEvent& event) = 0;
     virtual bool on_text_input(const WString& text) = 0;

@@ -4,4 +4,6 @@ namespace skin_module {
 int version();
 }
 
-TEST(SkinModule, Links) { EXPECT_EQ(skin_module::version(), 1); }
+TEST(SkinModule, Links) {
+    EXPECT_EQ(skin_module::version(), 1);
+}

@@ -32,7 +32,10 @@ public:
     }
     bool needs_redraw() const override { return dirty; }
     void set_visible(bool shown) override { visible = shown; }
-    void on_pointer_move(const PointerEvent& event) override { moves.push_back(event); }
+    bool on_pointer_move(const PointerEvent& event) override {
+        moves.push_back(event);
+        return true;
+    }
     bool on_pointer_button(const PointerEvent& event) override {
         buttons.push_back(event);
         return true;

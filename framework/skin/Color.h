@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+// A colour with alpha, as skins give it (alpha 255 for every colour a skin
+// file holds).
+struct Color {
+    uint8_t r{0};
+    uint8_t g{0};
+    uint8_t b{0};
+    uint8_t a{255};
+
+    friend bool operator==(const Color&, const Color&) = default;
+};

@@ -1,0 +1,3 @@
+#include "framework/skin/ListItem.h"
+
+void ListItem::bind(VList*, const int&, bool) {}
