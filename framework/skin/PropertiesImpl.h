@@ -26,7 +26,8 @@ public:
     PropertiesImpl(WStringView path, const ScreenInfo& screen);
 
     // Parses a whole skin file held in memory; pictures are loaded from
-    // picture_folder. On failure this object stays empty.
+    // picture_folder, in place of the current content. On failure nothing
+    // changes.
     bool parse(const ByteBuffer& bytes, WStringView picture_folder, int scale_shift);
 
     bool loaded() const { return header_ != nullptr; }
