@@ -1,0 +1,43 @@
+#include "framework/skin/BuiltinKinds.h"
+
+#include <iterator>
+#include <memory>
+
+#include "framework/skin/Node.h"
+#include "framework/skin/NodeFactory.h"
+
+namespace {
+
+struct Kind {
+    const char16_t* name;
+    NodeFactory::Create create;
+};
+
+// In the order the kinds are registered; the element kinds join this list as
+// they are built.
+const Kind kKinds[] = {
+    {u"node", [] { return std::make_unique<Node>(); }},
+};
+
+}  // namespace
+
+BuiltinKinds::BuiltinKinds() {
+    size_t done = 0;
+    try {
+        for (; done < std::size(kKinds); ++done) {
+            NodeFactory::register_type(kKinds[done].name, kKinds[done].create);
+        }
+    } catch (...) {
+        // A kind taken already: leave the table as it was.
+        while (done > 0) {
+            NodeFactory::unregister_type(kKinds[--done].name);
+        }
+        throw;
+    }
+}
+
+BuiltinKinds::~BuiltinKinds() {
+    for (auto kind = std::rbegin(kKinds); kind != std::rend(kKinds); ++kind) {
+        NodeFactory::unregister_type(kind->name);
+    }
+}
