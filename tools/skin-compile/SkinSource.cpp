@@ -191,53 +191,66 @@ bool SkinSource::add_value(const std::string& key, const std::vector<Token>& tok
     const auto type = static_cast<size_t>(attribute->type);
     if (attribute->type != ValueType::picture && tokens.size() != wanted[type])
         return fail(key + " takes " + std::to_string(wanted[type]) + " value(s)");
-    long long values[3] = {};
     switch (attribute->type) {
         case ValueType::integer:
-            if (!number(tokens[0], INT32_MIN, INT32_MAX, values[0]))
-                return false;
-            node.ints.emplace_back(name, static_cast<int32_t>(values[0]));
-            return true;
         case ValueType::point:
-            for (int i = 0; i < 2; ++i) {
-                if (!number(tokens[i], INT16_MIN, INT16_MAX, values[i]))
-                    return false;
-            }
-            node.points.emplace_back(
-                name, std::pair{static_cast<int16_t>(values[0]), static_cast<int16_t>(values[1])});
-            return true;
         case ValueType::color:
-            for (int i = 0; i < 3; ++i) {
-                if (!number(tokens[i], 0, 255, values[i]))
-                    return false;
-            }
-            node.colors.emplace_back(name, std::array<uint8_t, 3>{static_cast<uint8_t>(values[0]),
-                                                                  static_cast<uint8_t>(values[1]),
-                                                                  static_cast<uint8_t>(values[2])});
-            return true;
+            return add_numbers(attribute->type, name, tokens, node);
         case ValueType::font:
-            if (!tokens[0].quoted)
-                return fail(key + " takes a quoted font description");
-            node.fonts.emplace_back(name, pool_index(fonts_, writer_->font_descriptions,
-                                                     platform::utf8_to_utf16(tokens[0].text)));
-            return true;
         case ValueType::string:
-            if (attribute->keyword == Keyword::none && !tokens[0].quoted)
-                return fail(key + " takes a quoted string");
-            if (!skin_schema::keyword_known(attribute->keyword, tokens[0].text)) {
-                return fail(std::string("unknown ") + keyword_list_name(attribute->keyword) + " " +
-                            skin_text::quote(tokens[0].text));
-            }
-            node.strings.emplace_back(
-                name, static_cast<uint16_t>(pool_index(strings_, writer_->string_values,
-                                                       platform::utf8_to_utf16(tokens[0].text))));
-            if (writer_->string_values.size() > 0x10000)
-                return fail("more than 65536 different strings");
-            return true;
+            return add_text(*attribute, name, tokens[0], node);
         case ValueType::picture:
             return add_picture(name, tokens, node);
     }
     return false;
+}
+
+bool SkinSource::add_numbers(ValueType type, const std::u16string& name,
+                             const std::vector<Token>& tokens, SkinNode& node) {
+    long long values[3] = {};
+    if (type == ValueType::integer) {
+        if (!number(tokens[0], INT32_MIN, INT32_MAX, values[0]))
+            return false;
+        node.ints.emplace_back(name, static_cast<int32_t>(values[0]));
+        return true;
+    }
+    const bool point = type == ValueType::point;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (!number(tokens[i], point ? INT16_MIN : 0, point ? INT16_MAX : 255, values[i]))
+            return false;
+    }
+    if (point) {
+        node.points.emplace_back(
+            name, std::pair{static_cast<int16_t>(values[0]), static_cast<int16_t>(values[1])});
+    } else {
+        node.colors.emplace_back(name, std::array<uint8_t, 3>{static_cast<uint8_t>(values[0]),
+                                                              static_cast<uint8_t>(values[1]),
+                                                              static_cast<uint8_t>(values[2])});
+    }
+    return true;
+}
+
+bool SkinSource::add_text(const skin_schema::Attribute& attribute, const std::u16string& name,
+                          const Token& token, SkinNode& node) {
+    const std::string key(attribute.name);
+    const std::u16string text = platform::utf8_to_utf16(token.text);
+    if (attribute.type == ValueType::font) {
+        if (!token.quoted)
+            return fail(key + " takes a quoted font description");
+        node.fonts.emplace_back(name, pool_index(fonts_, writer_->font_descriptions, text));
+        return true;
+    }
+    if (attribute.keyword == Keyword::none && !token.quoted)
+        return fail(key + " takes a quoted string");
+    if (!skin_schema::keyword_known(attribute.keyword, token.text)) {
+        return fail(std::string("unknown ") + keyword_list_name(attribute.keyword) + " " +
+                    skin_text::quote(token.text));
+    }
+    const uint32_t index = pool_index(strings_, writer_->string_values, text);
+    if (index > UINT16_MAX)
+        return fail("more than 65536 different strings");
+    node.strings.emplace_back(name, static_cast<uint16_t>(index));
+    return true;
 }
 
 // "name", then optionally the eight coordinates, then optionally "flag N".

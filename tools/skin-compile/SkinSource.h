@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "SkinSchema.h"
 #include "SkinText.h"
 #include "framework/skin/SkinWriter.h"
 
@@ -25,6 +26,10 @@ private:
     bool parse_attribute(std::string_view line, SkinNode& node, std::vector<std::string>& seen);
     bool add_value(const std::string& key, const std::vector<skin_text::Token>& tokens,
                    SkinNode& node);
+    bool add_numbers(skin_schema::ValueType type, const std::u16string& name,
+                     const std::vector<skin_text::Token>& tokens, SkinNode& node);
+    bool add_text(const skin_schema::Attribute& attribute, const std::u16string& name,
+                  const skin_text::Token& token, SkinNode& node);
     bool add_picture(const std::u16string& key, const std::vector<skin_text::Token>& tokens,
                      SkinNode& node);
     bool bitmap_size(const std::string& name, uint16_t& width, uint16_t& height);
