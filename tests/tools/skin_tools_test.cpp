@@ -84,4 +84,12 @@ TEST_F(SkinTools, DumperRefusesWhatIsNotASkin) {
     EXPECT_EQ(run({OSTREL_SKIN_DUMP, (dir_ / "junk.skin").string()}), 1);
 }
 
+TEST_F(SkinTools, BuildCompiledTheSkinSources) {
+    const fs::path skin = fs::path(OSTREL_TEST_SKINS) / "sample.skin";
+    ASSERT_TRUE(fs::exists(skin));
+    ASSERT_EQ(run({OSTREL_SKIN_DUMP, skin.string()}), 0);
+    EXPECT_EQ(read_text(dir_ / "stdout.txt"),
+              read_text(fs::path(OSTREL_TEST_SKIN_SOURCES) / "sample.skin.txt"));
+}
+
 }  // namespace
