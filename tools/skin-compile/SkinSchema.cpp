@@ -1,0 +1,83 @@
+#include "SkinSchema.h"
+
+#include <array>
+
+#include "framework/foundation/KeyCode.h"
+#include "framework/skin/Keywords.h"
+#include "framework/skin/LayoutMode.h"
+
+namespace skin_schema {
+
+namespace {
+
+using T = ValueType;
+using K = Keyword;
+
+// Every key a node kind reads from its record. One row a key; a key read by
+// several kinds must have one type for all of them.
+constexpr Attribute attributes[] = {
+    // Every node.
+    {"id", T::string},
+    {"type", T::string, K::kind},
+    {"anchor_x", T::string, K::layout_mode},
+    {"anchor_y", T::string, K::layout_mode},
+    {"border_min", T::point},
+    {"design_size", T::point},
+    {"border_max", T::point},
+    {"cache", T::integer},
+    {"cache_alpha", T::integer},
+    {"visibility_animation", T::string},
+    // Every element.
+    {"outside_color", T::color},
+    // Element kinds.
+    {"font", T::font},
+    {"color", T::color},
+    {"picture", T::picture},
+    {"halign", T::string, K::horizontal_alignment},
+    {"valign", T::string, K::vertical_alignment},
+    {"bind_key", T::string, K::key_name},
+};
+
+// The kinds the programs register with the node factory.
+constexpr std::array<std::string_view, 16> kinds = {
+    "node",  "text",      "color",    "image",      "edit", "htable",   "vtable",    "button",
+    "vlist", "multinode", "progress", "label_edit", "clip", "richtext", "icon_page", "icon",
+};
+
+}  // namespace
+
+const Attribute* find_attribute(std::string_view name) {
+    for (const Attribute& attribute : attributes) {
+        if (attribute.name == name)
+            return &attribute;
+    }
+    return nullptr;
+}
+
+bool keyword_known(Keyword keyword, std::string_view text) {
+    LayoutMode mode{};
+    HorizontalAlignment horizontal{};
+    VerticalAlignment vertical{};
+    KeyCode key{};
+    switch (keyword) {
+        case Keyword::none:
+            return true;
+        case Keyword::layout_mode:
+            return parse_layout_mode(text, mode);
+        case Keyword::horizontal_alignment:
+            return parse_horizontal_alignment(text, horizontal);
+        case Keyword::vertical_alignment:
+            return parse_vertical_alignment(text, vertical);
+        case Keyword::key_name:
+            return parse_key_name(text, key);
+        case Keyword::kind:
+            for (const std::string_view kind : kinds) {
+                if (kind == text)
+                    return true;
+            }
+            return false;
+    }
+    return false;
+}
+
+}  // namespace skin_schema
