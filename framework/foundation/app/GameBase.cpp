@@ -403,10 +403,11 @@ intptr_t GameBase::window_proc(WindowHandle window, uint32_t message, uintptr_t 
             release_capture();
             break;
         case WM_CAPTURECHANGED:
+            captured_ = false;
             suspended_ = false;
             if (application) {
-                application->on_pointer_button({pen_x_, pen_y_, static_cast<int>(tick_count()), 0,
-                                                false, pen_x_ == kPenUp && pen_y_ == kPenUp});
+                application->on_pointer_button(
+                    {pen_x_, pen_y_, event_time(), 0, false, pen_x_ == kPenUp && pen_y_ == kPenUp});
             }
             break;
         case WM_HOTKEY: {

@@ -304,3 +304,11 @@ TEST_F(GameBaseTest, BringingToFrontActivatesTheWindow) {
     EXPECT_FALSE(game().inactive());
     EXPECT_EQ(listener_.activations, 1);
 }
+
+TEST_F(GameBaseTest, ALostPointerEndsTheCaptureOnce) {
+    post(WM_LBUTTONDOWN, 1, make_point_lparam(5, 6));
+    post(WM_CAPTURECHANGED);
+    post(WM_LBUTTONUP, 0, make_point_lparam(7, 8));  // a late release: capture already ended
+    ASSERT_EQ(form_.buttons.size(), 2u);
+    EXPECT_TRUE(form_.buttons[1].cancelled);
+}
