@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unzip.h>
 
 #include <chrono>
 #include <filesystem>
@@ -13,19 +12,11 @@
 #include "framework/foundation/drawing/Bmp565.h"
 #include "tests/support/Subprocess.h"
 #include "tests/support/TempDevice.h"
+#include "tests/support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::unique_ptr<platform::Surface> read_shot(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    const std::string data = bytes.str();
-    MemoryReader reader(ByteBuffer(static_cast<int>(data.size()), data.data()));
-    return read_bmp_565(reader);
-}
 
 // Runs the demo program with an input script on a device.
 SubprocessResult run_script(const TempDevice& device, const std::string& script,
@@ -47,8 +38,8 @@ TEST(InputScript, DrivesAHeadlessProgramAndTakesShots) {
         run_script(device, "wait 100\nshot " + before.string() + "\nkey Enter\nwait 100\nshot " +
                                after.string() + "\ntap 10 10\nquit\n");
     ASSERT_EQ(run.status, 0);
-    const auto first = read_shot(before);
-    const auto second = read_shot(after);
+    const auto first = read_bmp_file(before);
+    const auto second = read_bmp_file(after);
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->width, 480);
     EXPECT_EQ(first->height, 640);
@@ -81,13 +72,8 @@ TEST(FrameRecorder, ATriggerFileRecordsEveryFrame) {
         ASSERT_TRUE(write_bmp_565(*pointer, writer));
     }
     ASSERT_EQ(run_script(device, "press 20 20\nwait 200\nrelease 20 20\nquit\n").status, 0);
-    unzFile zip = unzOpen(device.host("Temp/OstrelDemo.exe.zip").c_str());
-    ASSERT_TRUE(zip);
-    int entries = 0;
-    for (int more = unzGoToFirstFile(zip); more == UNZ_OK; more = unzGoToNextFile(zip)) {
-        ++entries;
-    }
-    EXPECT_EQ(unzLocateFile(zip, "00000.bmp", 1), UNZ_OK);
-    unzClose(zip);
-    EXPECT_GE(entries, 5);
+    const ZipContents archive = read_zip_archive(device.host("Temp/OstrelDemo.exe.zip"));
+    ASSERT_TRUE(archive.opened);
+    ASSERT_GE(archive.entries.size(), 5u);
+    EXPECT_EQ(archive.entries[0].name, "00000.bmp");
 }

@@ -12,6 +12,7 @@
 #include "framework/foundation/drawing/Bmp565.h"
 #include "tests/support/Subprocess.h"
 #include "tests/support/TempDevice.h"
+#include "tests/support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -51,12 +52,7 @@ TEST(SdlWindow, ShowsFramesAndTakesInputUnderXvfb) {
         60000);
     ASSERT_EQ(run.status, 0) << run.out;
 
-    std::ifstream in(shot, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    const std::string data = bytes.str();
-    MemoryReader reader(ByteBuffer(static_cast<int>(data.size()), data.data()));
-    const auto frame = read_bmp_565(reader);
+    const auto frame = read_bmp_file(shot);
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->row(320)[240], 0x07E0);
 }

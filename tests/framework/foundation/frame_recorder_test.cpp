@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unzip.h>
 
 #include <filesystem>
 #include <memory>
@@ -16,40 +15,13 @@
 #include "framework/foundation/drawing/Bmp565.h"
 #include "framework/foundation/drawing/Canvas.h"
 #include "tests/support/TempDevice.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
 constexpr uint16_t kGreen = 0x07E0;       // solid (its lowest green bit is set)
 constexpr uint16_t kRed = 0xF800 | 0x20;  // solid
 constexpr uint16_t kKey = 0xF81F;
-
-struct Entry {
-    std::string name;
-    std::string bytes;
-};
-
-std::vector<Entry> read_archive(const std::string& path, std::string& global_comment) {
-    std::vector<Entry> entries;
-    unzFile zip = unzOpen(path.c_str());
-    if (!zip) {
-        return entries;
-    }
-    char comment[64] = {};
-    unzGetGlobalComment(zip, comment, sizeof comment);
-    global_comment = comment;
-    for (int more = unzGoToFirstFile(zip); more == UNZ_OK; more = unzGoToNextFile(zip)) {
-        unz_file_info info;
-        char name[256] = {};
-        unzGetCurrentFileInfo(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0);
-        std::string bytes(info.uncompressed_size, '\0');
-        unzOpenCurrentFile(zip);
-        unzReadCurrentFile(zip, bytes.data(), static_cast<unsigned>(bytes.size()));
-        unzCloseCurrentFile(zip);
-        entries.push_back({name, bytes});
-    }
-    unzClose(zip);
-    return entries;
-}
 
 std::unique_ptr<platform::Surface> decode(const std::string& bytes) {
     MemoryReader reader(
@@ -177,8 +149,9 @@ TEST_F(FrameRecorderTest, FramesAreStoredInOrderInAPrivateNewArchive) {
         }
         EXPECT_EQ(recorder->frame_count(), 3);
     }
-    std::string comment;
-    const auto entries = read_archive(archive_path(), comment);
+    const ZipContents archive = read_zip_archive(archive_path());
+    const auto& entries = archive.entries;
+    const std::string& comment = archive.comment;
     EXPECT_EQ(comment, "no comment");
     ASSERT_EQ(entries.size(), 3u);
     const char* names[] = {"00000.bmp", "00001.bmp", "00002.bmp"};
@@ -280,8 +253,8 @@ TEST_F(FrameRecorderTest, ThePointerPicturePulsesWhilePressedAndHidesAfterReleas
     recorder.reset();
 
     // What was stored is the back buffer with the picture drawn in.
-    std::string comment;
-    const auto entries = read_archive(archive_path(), comment);
+    const ZipContents archive = read_zip_archive(archive_path());
+    const auto& entries = archive.entries;
     ASSERT_EQ(entries.size(), std::size(steps));
     const auto fourth = decode(entries[4].bytes);
     ASSERT_NE(fourth, nullptr);

@@ -2,48 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unzip.h>
 
 #include <string>
 #include <vector>
 
 #include "tests/support/TempDevice.h"
-
-namespace {
-
-struct Entry {
-    std::string name;
-    std::string bytes;
-    std::string comment;
-    int method;
-};
-
-std::vector<Entry> read_archive(const std::string& path, std::string& global_comment) {
-    std::vector<Entry> entries;
-    unzFile zip = unzOpen(path.c_str());
-    if (!zip) {
-        return entries;
-    }
-    char comment[64] = {};
-    unzGetGlobalComment(zip, comment, sizeof comment);
-    global_comment = comment;
-    for (int more = unzGoToFirstFile(zip); more == UNZ_OK; more = unzGoToNextFile(zip)) {
-        unz_file_info info;
-        char name[256] = {};
-        char entry_comment[64] = {};
-        unzGetCurrentFileInfo(zip, &info, name, sizeof name, nullptr, 0, entry_comment,
-                              sizeof entry_comment);
-        std::string bytes(info.uncompressed_size, '\0');
-        unzOpenCurrentFile(zip);
-        unzReadCurrentFile(zip, bytes.data(), static_cast<unsigned>(bytes.size()));
-        unzCloseCurrentFile(zip);
-        entries.push_back({name, bytes, entry_comment, static_cast<int>(info.compression_method)});
-    }
-    unzClose(zip);
-    return entries;
-}
-
-}  // namespace
+#include "tests/support/TestFiles.h"
 
 TEST(ZipArchiveWriter, EntriesFoldersAndComments) {
     TempDevice device;
@@ -57,8 +21,9 @@ TEST(ZipArchiveWriter, EntriesFoldersAndComments) {
         EXPECT_EQ(zip.write("deep", 4), 4);
         ASSERT_TRUE(zip.open_entry("a/d.bmp"));
     }
-    std::string comment;
-    const auto entries = read_archive(device.host("Temp/Panemo.exe.zip").string(), comment);
+    const ZipContents archive = read_zip_archive(device.host("Temp/Panemo.exe.zip").string());
+    const auto& entries = archive.entries;
+    const std::string& comment = archive.comment;
     EXPECT_EQ(comment, "no comment");
     ASSERT_EQ(entries.size(), 5u);
     const char* names[] = {"00000.bmp", "a/", "a/b/", "a/b/c.bmp", "a/d.bmp"};
@@ -82,8 +47,8 @@ TEST(ZipArchiveWriter, AnOldArchiveIsReplacedAndMadePrivate) {
         ZipArchiveWriter zip(u"/Temp/old.zip");
         ASSERT_TRUE(zip.open_entry("00000.bmp"));
     }
-    std::string comment;
-    const auto entries = read_archive(device.host("Temp/old.zip").string(), comment);
+    const ZipContents archive = read_zip_archive(device.host("Temp/old.zip").string());
+    const auto& entries = archive.entries;
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].name, "00000.bmp");
     struct stat info;

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/platform/display/Surface.h"
+
+// Reading back the files programs and tools write, for checks.
+
+struct ZipEntry {
+    std::string name;
+    std::string bytes;
+    std::string comment;
+    int method{0};
+};
+
+struct ZipContents {
+    bool opened{false};
+    std::string comment;
+    std::vector<ZipEntry> entries;  // in archive order
+};
+
+ZipContents read_zip_archive(const std::filesystem::path& path);
+
+// A 16-bit BMP file of the host; null when it is not one.
+std::unique_ptr<platform::Surface> read_bmp_file(const std::filesystem::path& path);
