@@ -4,12 +4,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
-#include "framework/foundation/ByteBuffer.h"
-#include "framework/foundation/MemoryReader.h"
-#include "framework/foundation/drawing/Bmp565.h"
 #include "tests/support/Subprocess.h"
 #include "tests/support/TempDevice.h"
 #include "tests/support/TestFiles.h"
