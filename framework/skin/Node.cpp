@@ -414,7 +414,9 @@ void Node::draw_content(const Canvas& canvas, Point origin) {
 }
 
 RenderSurface& Node::render_cache() {
-    if (cache && !dirty) {
+    // A transition may have taken the pixels of a clean cache (a form the
+    // stack shows that was visible already): those are drawn again.
+    if (cache && !dirty && !cache_surface.is_empty()) {
         return cache_surface;
     }
     cache_surface.recreate(Size{width, height});

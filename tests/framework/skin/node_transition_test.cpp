@@ -139,3 +139,12 @@ TEST_F(NodeTransition, SnapshotFollowsPendingLayoutAndTheCacheOperation) {
     ASSERT_NE(op, nullptr);
     EXPECT_NE(op, block->cache_op.get());
 }
+
+TEST_F(NodeTransition, ACacheWhosePixelsATransitionTookIsDrawnAgain) {
+    form.cache = true;  // copied whole, key colour and all
+    EXPECT_EQ(drawn(), 1600);
+    ScaleAnimation screen_change;
+    screen_change.start(nullptr, 1, &form.render_cache());
+    EXPECT_FALSE(form.dirty);
+    EXPECT_EQ(drawn(), 1600);
+}
