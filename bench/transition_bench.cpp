@@ -38,8 +38,8 @@ void render_frame(benchmark::State& state) {
     paint_picture(to, 0x8010);
     animation->start(&from, 1, &to);
     // Halfway; the flip is then edge-on and draws nothing, so it is measured
-    // just before.
-    animation->progress = std::string_view(kind) == "flip" ? 0.45 : 0.5;
+    // a quarter of the way through its turn.
+    animation->progress = std::string_view(kind) == "flip" ? 0.25 : 0.5;
     RenderSurface screen(kScreen);
     state.SetLabel(kind);
     for (auto _ : state) {
