@@ -168,9 +168,9 @@ void Application::add_modal_form(FormNode* form, bool popup, bool with_transitio
     }
 }
 
-// A transition starts anew on every push and pop; one running for the same
-// form is not turned back, which keeps the stack free of a second reference
-// to a form.
+// Every push and pop with a transition starts a new one, even while the same
+// form's transition runs the other way: the stack does not note which form
+// a transition belongs to, so it never turns one back.
 std::unique_ptr<VisibilityAnimation> Application::transition_for(const FormNode* form,
                                                                  bool with_transition) const {
     const VisibilityAnimation* kind = with_transition ? form->visibility_animation() : nullptr;
