@@ -104,7 +104,35 @@ void Node::set_visible(bool value) {
 }
 
 void Node::set_visible_with_animation(bool value) {
-    set_visible(value);
+    if (visible == value) {
+        return;
+    }
+    if (value) {
+        set_visible(true);
+    }
+    if (animation && animation->running()) {
+        animation->direction = -animation->direction;
+    } else if (animation) {
+        start_animation(value ? 1 : -1);
+    }
+    if (!value) {
+        set_visible(false);
+    }
+}
+
+// The snapshot must show the node where it will stand, so pending layout
+// is done first, from the root down.
+void Node::start_animation(int moving) {
+    Node* root = this;
+    while (root->parent) {
+        root = root->parent;
+    }
+    root->set_x(root->x, root->width);
+    root->set_y(root->y, root->height);
+    if (cache_op) {
+        animation->op = cache_op->clone();
+    }
+    animation->start(nullptr, moving, &render_cache());
 }
 
 void Node::set_enabled(bool value) {
@@ -157,6 +185,11 @@ void Node::set_text_by_id(const WString& wanted, const WString& text) {
 }
 
 void Node::tick(double seconds) {
+    if (animation && animation->running()) {
+        animation->advance(seconds);
+        make_dirty();
+        return;
+    }
     for (auto& child : children) {
         child->tick(seconds);
     }
@@ -359,6 +392,10 @@ bool Node::needs_redraw() const {
 }
 
 void Node::draw(const Canvas& canvas, Point origin) {
+    if (animation && animation->running()) {
+        animation->render(canvas, origin);
+        return;
+    }
     if (visible) {
         if (cache) {
             render_cache().blit(canvas, origin, cache_op ? *cache_op : plain_copy());
@@ -377,7 +414,9 @@ void Node::draw_content(const Canvas& canvas, Point origin) {
 }
 
 RenderSurface& Node::render_cache() {
-    if (cache && !dirty) {
+    // A transition may have taken the pixels of a clean cache (a form the
+    // stack shows that was visible already): those are drawn again.
+    if (cache && !dirty && !cache_surface.is_empty()) {
         return cache_surface;
     }
     cache_surface.recreate(Size{width, height});

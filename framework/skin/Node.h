@@ -5,6 +5,7 @@
 
 #include "framework/foundation/InputEvents.h"
 #include "framework/foundation/Point.h"
+#include "framework/foundation/animation/VisibilityAnimation.h"
 #include "framework/foundation/app/FormNode.h"
 #include "framework/foundation/drawing/RenderSurface.h"
 #include "framework/platform/text/WString.h"
@@ -20,8 +21,9 @@ class SkinRecord;
 // A rectangle of a screen's tree: an id, anchoring rules for both axes,
 // owned children, visibility and enabled flags the children inherit, dirty
 // and layout-pending flags that travel up to the root, pointer capture, key
-// forwarding and an optional cache surface. A root node is a form, which is
-// why every node can stand on the form stack.
+// forwarding, an optional show/hide transition and an optional cache
+// surface. A root node is a form, which is why every node can stand on the
+// form stack.
 //
 // Positions are in the root's coordinates, not the parent's. A node owns its
 // children; a child deleted on its own removes itself from its parent.
@@ -86,9 +88,10 @@ public:
     void make_dirty();
 
     void set_visible(bool visible) override;
-    // Shows or hides through the node's transition; transitions arrive with
-    // the transition kinds, until then this is a plain set_visible.
-    void set_visible_with_animation(bool visible);
+    // Shows or hides through the node's transition (at once without one).
+    // The own visible flag is false from the call on when hiding; a call
+    // while the transition runs turns it back from where it is.
+    void set_visible_with_animation(bool visible) override;
     void set_enabled(bool enabled);
     bool effectively_visible() const { return visible && parent_visible; }
     bool effectively_enabled() const { return enabled && parent_enabled; }
@@ -112,10 +115,15 @@ public:
     // Direct children first, then each child's subtree in child order.
     Node* find_child(const WString& wanted) const;
 
+    // A running transition draws instead of the node, even a hidden one.
     void draw(const Canvas& canvas, Point origin);
-    // Draws the node into its cache surface unless a clean cache is there.
-    RenderSurface& render_cache();
+    // Draws the node into its cache surface unless a clean cache is there;
+    // also the snapshot a transition starts with.
+    RenderSurface& render_cache() override;
+    const VisibilityAnimation* visibility_animation() const override { return animation.get(); }
 
+    // The skin's "visibility_animation"; owned.
+    std::unique_ptr<VisibilityAnimation> animation;
     WString id;
     Node* parent{nullptr};
     NodeListener* listener{nullptr};
@@ -143,6 +151,7 @@ public:
     std::vector<std::unique_ptr<Node>> children;
 
 private:
+    void start_animation(int moving);
     void mark_measures_stale();
     bool offer_button(const PointerEvent& event);
 };

@@ -58,7 +58,12 @@ void Node::load(Properties& properties, SkinRecord record) {
         add_child(std::move(child), static_cast<int>(children.size()), properties, child_record,
                   type);
     }
-    // "visibility_animation" is read by the transition kinds when they come.
+    // A record without the key keeps the transition the node had; an
+    // unknown keyword takes it away.
+    const WString transition = properties.get_string(record, u"visibility_animation", WString());
+    if (!transition.empty()) {
+        animation = parse_visibility_animation(transition);
+    }
 }
 
 void Node::add_child(std::unique_ptr<Node> child, int index, Properties&, SkinRecord,

@@ -38,6 +38,7 @@ section main {
     font = "10 1 0 0 Tahoma"
     id = "title \"quoted\" \\ here"
     outside_color = 255 0 7
+    visibility_animation = flip
     node {
         bind_key = /
         color = 1 2 3
@@ -119,6 +120,7 @@ TEST_F(SkinCompile, TheReaderSeesTheCompiledValues) {
     EXPECT_EQ(color.b, 7);
     EXPECT_EQ(color.a, 255);
     EXPECT_EQ(properties.get_string(main, u"anchor_x", u""), u"MIN_SIDE");
+    EXPECT_EQ(properties.get_string(main, u"visibility_animation", u""), u"flip");
     const uint32_t first_child = main.child_offset(0);
     const SkinRecord button = properties.child_record(first_child);
     ASSERT_TRUE(button);
@@ -149,6 +151,10 @@ TEST_F(SkinCompile, RejectsWithTheLine) {
          "in.skin.txt:2: unknown key name"},
         {"unknown type", "section s {\n  node {\n    type = Text\n  }\n}\n",
          "in.skin.txt:3: unknown node type"},
+        {"transition in the wrong case", "section s {\n  visibility_animation = Scale\n}\n",
+         "in.skin.txt:2: unknown transition"},
+        {"unknown transition", "section s {\n  visibility_animation = \"fade\"\n}\n",
+         "in.skin.txt:2: unknown transition"},
         {"duplicate section", "section s {\n}\nsection s {\n}\n",
          "in.skin.txt:3: duplicate section"},
         {"duplicate attribute", "section s {\n  cache = 1\n  cache = 2\n}\n",

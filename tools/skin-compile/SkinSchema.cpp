@@ -3,6 +3,7 @@
 #include <array>
 
 #include "framework/foundation/KeyCode.h"
+#include "framework/foundation/animation/VisibilityAnimation.h"
 #include "framework/skin/Keywords.h"
 #include "framework/skin/LayoutMode.h"
 
@@ -26,7 +27,7 @@ constexpr Attribute attributes[] = {
     {"border_max", T::point},
     {"cache", T::integer},
     {"cache_alpha", T::integer},
-    {"visibility_animation", T::string},
+    {"visibility_animation", T::string, K::transition},
     // Every element.
     {"outside_color", T::color},
     // Element kinds.
@@ -76,6 +77,8 @@ bool keyword_known(Keyword keyword, std::string_view text) {
                     return true;
             }
             return false;
+        case Keyword::transition:
+            return parse_visibility_animation(text) != nullptr;
     }
     return false;
 }

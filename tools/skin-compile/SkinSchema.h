@@ -11,7 +11,15 @@ namespace skin_schema {
 enum class ValueType { integer, font, point, string, picture, color };
 
 // Strings written as bare keywords and checked against a list.
-enum class Keyword { none, layout_mode, horizontal_alignment, vertical_alignment, key_name, kind };
+enum class Keyword {
+    none,
+    layout_mode,
+    horizontal_alignment,
+    vertical_alignment,
+    key_name,
+    kind,
+    transition,
+};
 
 struct Attribute {
     std::string_view name;

@@ -51,6 +51,8 @@ const char* keyword_list_name(Keyword keyword) {
             return "key name";
         case Keyword::kind:
             return "node type";
+        case Keyword::transition:
+            return "transition";
         case Keyword::none:
             break;
     }

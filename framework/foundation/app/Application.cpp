@@ -147,24 +147,20 @@ int Application::top_opaque_form() const {
     return -1;
 }
 
-void Application::add_modal_form(FormNode* form, bool popup, bool) {
+void Application::add_modal_form(FormNode* form, bool popup, bool with_transition) {
     redraw_ = true;
     fit_form(form);
     if (forms_.empty()) {
         form->set_visible(true);
     } else if (popup) {
+        transition_.reset();
         if (!forms_.back().popup) {
             render_form_snapshot(forms_.back().form);
         }
         forms_.back().form->set_visible(false);
-        form->set_visible(true);
+        form->set_visible_with_animation(true);
     } else {
-        if (forms_.back().popup) {
-            snapshot_.recreate({0, 0});
-            dim_level_ = 256;
-        }
-        forms_.back().form->set_visible(false);
-        form->set_visible(true);
+        push_full_screen(form, with_transition);
     }
     forms_.push_back({form, popup});
     if (listener) {
@@ -172,7 +168,48 @@ void Application::add_modal_form(FormNode* form, bool popup, bool) {
     }
 }
 
-bool Application::remove_modal_form(FormNode* form, bool) {
+// Every push and pop with a transition starts a new one, even while the same
+// form's transition runs the other way: the stack does not note which form
+// a transition belongs to, so it never turns one back.
+std::unique_ptr<VisibilityAnimation> Application::transition_for(const FormNode* form,
+                                                                 bool with_transition) const {
+    const VisibilityAnimation* kind = with_transition ? form->visibility_animation() : nullptr;
+    return kind ? kind->clone() : nullptr;
+}
+
+void Application::push_full_screen(FormNode* form, bool with_transition) {
+    transition_.reset();
+    std::unique_ptr<VisibilityAnimation> transition = transition_for(form, with_transition);
+    FormNode* top = forms_.back().form;
+    if (forms_.back().popup) {
+        // The old screen as the user sees it: the popup over the darkened
+        // form beneath.
+        if (transition) {
+            snapshot_.fill({0, 0}, snapshot_.surface_size(), FadeOp(dim_level_));
+            top->draw(snapshot_);
+        } else {
+            snapshot_.recreate({0, 0});
+        }
+        top->set_visible(false);
+        form->set_visible(true);
+        dim_level_ = 256;
+    } else {
+        if (transition) {
+            render_form_snapshot(top);
+        }
+        top->set_visible(false);
+        form->set_visible(true);
+    }
+    if (transition) {
+        // The transition takes the pixels it is given; the snapshot stays.
+        RenderSurface before(snapshot_.surface_size());
+        snapshot_.blit(before, {0, 0}, CopyOp());
+        transition->start(&before, 1, &form->render_cache());
+        transition_ = std::move(transition);
+    }
+}
+
+bool Application::remove_modal_form(FormNode* form, bool with_transition) {
     const auto it = std::find_if(forms_.begin(), forms_.end(),
                                  [form](const FormEntry& entry) { return entry.form == form; });
     if (it == forms_.end()) {
@@ -192,22 +229,64 @@ bool Application::remove_modal_form(FormNode* form, bool) {
     if (forms_.empty()) {
         return true;
     }
+    transition_.reset();
     FormNode* top = forms_.back().form;
-    form->set_visible(false);
-    if (was_popup && !forms_.back().popup) {
-        snapshot_.recreate({0, 0});
-    } else if (!was_popup && forms_.back().popup) {
-        const int opaque = top_opaque_form();
-        if (opaque >= 0) {
-            render_form_snapshot(forms_[opaque].form);
+    if (!was_popup) {
+        pop_full_screen(form, with_transition);
+    } else {
+        form->set_visible(false);
+        if (forms_.back().popup) {
+            top->set_visible_with_animation(true);
+        } else {
+            snapshot_.recreate({0, 0});
+            top->set_visible(true);
         }
     }
-    top->set_visible(true);
     fit_form(top);
     return true;
 }
 
+void Application::pop_full_screen(FormNode* form, bool with_transition) {
+    std::unique_ptr<VisibilityAnimation> transition = transition_for(form, with_transition);
+    FormNode* top = forms_.back().form;
+    const bool popup_below = forms_.back().popup;
+    if (popup_below) {
+        // The background the popup darkens.
+        if (const int opaque = top_opaque_form(); opaque >= 0) {
+            render_form_snapshot(forms_[opaque].form);
+        }
+        top->set_visible_with_animation(true);
+    } else {
+        top->set_visible(true);
+        if (transition) {
+            render_form_snapshot(top);
+        }
+    }
+    if (transition) {
+        // A popup still needs the snapshot after the transition: it gets a
+        // copy. Otherwise the snapshot's pixels go to the transition.
+        RenderSurface copy;
+        if (popup_below) {
+            copy.recreate(snapshot_.surface_size());
+            snapshot_.blit(copy, {0, 0}, CopyOp());
+        }
+        transition->start(popup_below ? &copy : &snapshot_, -1, &form->render_cache());
+        transition_ = std::move(transition);
+    }
+    form->set_visible(false);
+}
+
 void Application::tick(double seconds) {
+    if (transition_) {
+        transition_->advance(seconds);
+        if (!transition_->running()) {
+            transition_.reset();
+        }
+        redraw_ = true;
+        if (transition_) {
+            return;
+        }
+    }
     if (FormNode* top = top_form()) {
         fit_form(top);
         top->tick(seconds);
@@ -233,27 +312,21 @@ void Application::paint(Canvas& canvas) {
     was_dirty_ = needs_redraw(false);
     redraw_ = false;
     FormNode* top = top_form();
-    if (top) {
+    const bool popup_on_top = top && forms_.back().popup;
+    if (transition_) {
+        // The transition draws both pictures; the top form waits.
+        fill_background(canvas);
+        transition_->render(canvas, {0, 0});
+    } else if (top) {
         fit_form(top);
-    }
-    if (top && forms_.back().popup) {
-        if (snapshot_.is_empty()) {
-            fill_background(canvas);
-        } else {
-            snapshot_.blit(canvas, {0, 0}, CopyOp());
+        if (popup_on_top) {
+            draw_popup_background(canvas);
         }
-        canvas.fill({0, 0}, canvas.surface_size(), FadeOp(dim_level_));
-        if (dim_level_ != 128) {
-            redraw_ = true;
-        }
-        dim_level_ = std::max(128, dim_level_ - 16);
         top->draw(canvas);
     } else {
-        if (top) {
-            top->draw(canvas);
-        } else {
-            fill_background(canvas);
-        }
+        fill_background(canvas);
+    }
+    if (!popup_on_top) {
         canvas.fill({0, 0}, canvas.surface_size(), FadeOp(dim_level_));
         if (dim_level_ != 256) {
             redraw_ = true;
@@ -263,6 +336,20 @@ void Application::paint(Canvas& canvas) {
     if (log_is_on()) {
         draw_statistics(canvas, was_dirty_);
     }
+}
+
+// The snapshot of the form beneath a popup, darkening by a step each frame.
+void Application::draw_popup_background(Canvas& canvas) {
+    if (snapshot_.is_empty()) {
+        fill_background(canvas);
+    } else {
+        snapshot_.blit(canvas, {0, 0}, CopyOp());
+    }
+    canvas.fill({0, 0}, canvas.surface_size(), FadeOp(dim_level_));
+    if (dim_level_ != 128) {
+        redraw_ = true;
+    }
+    dim_level_ = std::max(128, dim_level_ - 16);
 }
 
 // While logging is on: the average frame time and the pixels held by

@@ -7,6 +7,7 @@
 
 #include "framework/foundation/InputEvents.h"
 #include "framework/foundation/Singleton.h"
+#include "framework/foundation/animation/VisibilityAnimation.h"
 #include "framework/foundation/app/ApplicationListener.h"
 #include "framework/foundation/app/ScreenInfo.h"
 #include "framework/foundation/drawing/RenderSurface.h"
@@ -76,12 +77,17 @@ public:
 
     // The form stack: the top form is shown and gets the input; a popup is
     // drawn over a darkened picture of the full-screen form beneath it.
+    // Pushing or popping a full-screen form with a transition plays the
+    // form's visibility animation between the old screen and the form;
+    // meanwhile the top form is neither ticked nor drawn, but gets the input.
     void add_modal_form(FormNode* form, bool popup, bool with_transition);
     bool remove_modal_form(FormNode* form, bool with_transition);
     size_t form_count() const { return forms_.size(); }
     FormNode* top_form() const { return forms_.empty() ? nullptr : forms_.back().form; }
     int dim_level() const { return dim_level_; }
     RenderSurface& snapshot() { return snapshot_; }
+    // The screen change running now, or null.
+    const VisibilityAnimation* transition() const { return transition_.get(); }
     const std::vector<WString>& emergency_numbers() const { return emergency_numbers_; }
     const WString& typed_digits() const { return typed_digits_; }
     GameBase& game_base() { return *game_base_; }
@@ -98,15 +104,21 @@ private:
     bool try_emergency_call();
     void draw_statistics(Canvas& canvas, bool dirty);
     void fill_background(Canvas& canvas) const;
+    void draw_popup_background(Canvas& canvas);
     void fit_form(FormNode* form) const;
     void render_form_snapshot(FormNode* form);
     int top_opaque_form() const;
+    void push_full_screen(FormNode* form, bool with_transition);
+    void pop_full_screen(FormNode* form, bool with_transition);
+    std::unique_ptr<VisibilityAnimation> transition_for(const FormNode* form,
+                                                        bool with_transition) const;
 
     bool redraw_{true};
     WString name_;
     std::vector<FormEntry> forms_;
     RenderSurface snapshot_;
     int dim_level_{256};
+    std::unique_ptr<VisibilityAnimation> transition_;
     std::unique_ptr<GameBase> game_base_;
     Font default_font_;
     std::deque<uint32_t> frame_ticks_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "framework/foundation/animation/ScaleAnimation.h"
+#include "framework/foundation/animation/SlideAnimation.h"
 #include "framework/foundation/app/ScreenInfo.h"
 #include "framework/foundation/pixel_ops/BlendOps.h"
 #include "framework/foundation/pixel_ops/CopyOps.h"
@@ -132,6 +134,59 @@ TEST_F(NodeLoadTest, UnknownKindStopsTheLoadKeepingEarlierChildren) {
     }
     EXPECT_EQ(node.children.size(), 1u);
     EXPECT_THROW(node.load_from_skin(properties, u"Untyped"), kelmon::NodeNotRegistered);
+}
+
+// A second load keeps the node's transition when it has no such key.
+TEST_F(NodeLoadTest, VisibilityAnimationIsKeptOrLost) {
+    enum Want { none, scale, left };
+    struct Case {
+        const char* name;
+        const char16_t* first;  // null: the key is absent
+        const char16_t* second;
+        Want want;
+    } cases[] = {
+        {"a record without the key keeps it", u"scale", nullptr, scale},
+        {"an unknown keyword loses it", u"scale", u"fade", none},
+        {"another keyword replaces it", u"scale", u"left", left},
+        {"the keyword in another case makes none", u"Scale", nullptr, none},
+    };
+    SkinBuilder skin;
+    const auto section = [&skin](const char16_t* value) {
+        SkinNode node;
+        if (value) {
+            node.strings = {
+                {u"visibility_animation", static_cast<uint16_t>(skin.string_values.size())}};
+            skin.string_values.push_back(value);
+        }
+        return node;
+    };
+    for (const Case& c : cases) {
+        const std::u16string name(c.name, c.name + std::char_traits<char>::length(c.name));
+        skin.sections.push_back({u"1 " + name, section(c.first)});
+        skin.sections.push_back({u"2 " + name, section(c.second)});
+    }
+    load(skin);
+    for (const Case& c : cases) {
+        const std::u16string name(c.name, c.name + std::char_traits<char>::length(c.name));
+        Node node;
+        ASSERT_TRUE(node.load_from_skin(properties, u"1 " + name)) << c.name;
+        const VisibilityAnimation* before = node.animation.get();
+        ASSERT_TRUE(node.load_from_skin(properties, u"2 " + name)) << c.name;
+        const auto* slide = dynamic_cast<const SlideAnimation*>(node.animation.get());
+        switch (c.want) {
+            case none:
+                EXPECT_EQ(node.animation, nullptr) << c.name;
+                break;
+            case scale:
+                EXPECT_NE(dynamic_cast<const ScaleAnimation*>(node.animation.get()), nullptr);
+                EXPECT_EQ(node.animation.get(), before) << c.name;
+                break;
+            case left:
+                ASSERT_NE(slide, nullptr) << c.name;
+                EXPECT_EQ(slide->side(), 2) << c.name;
+                break;
+        }
+    }
 }
 
 TEST_F(NodeLoadTest, MissingSectionLeavesTheNodeAlone) {
