@@ -1,0 +1,197 @@
+#include "keyboard_settings/LayoutList.h"
+
+#include <algorithm>
+
+#include "framework/foundation/FileSearch.h"
+#include "framework/foundation/Log.h"
+#include "framework/foundation/Numbers.h"
+#include "framework/foundation/Paths.h"
+#include "framework/foundation/Strings.h"
+#include "keyboard_settings/KeyValueFile.h"
+
+namespace {
+
+constexpr const WChar* kFirstLayout = u"english";
+
+// The layout the keyboard starts with when none is set up: the English rows,
+// exactly these four keys.
+constexpr const WChar* kEnglishLayout =
+    u"short en\n"
+    u"line1 @qwertyuiop\n"
+    u"line2 /asdfghjkl'\n"
+    u"line3 !?zxcvbnm,.\n";
+constexpr const WChar* kLayoutKeys[] = {u"short", u"line1", u"line2", u"line3"};
+
+WString layout_path(WStringView file) {
+    return WString(LayoutList::kFolder) + WString(file);
+}
+
+WString list_key(size_t index) {
+    WString key = u"layout_";
+    key += format_int(static_cast<int>(index)).wide();
+    return key;
+}
+
+bool same_layout(WStringView a, WStringView b) {
+    return to_lower(a) == to_lower(b);
+}
+
+bool contains_layout(const std::vector<WString>& names, WStringView name) {
+    return std::any_of(names.begin(), names.end(),
+                       [&](const WString& n) { return same_layout(n, name); });
+}
+
+bool is_complete_layout(const LanguageTable& layout) {
+    return std::all_of(std::begin(kLayoutKeys), std::end(kLayoutKeys),
+                       [&](const WChar* key) { return layout.entries.count(key) != 0; });
+}
+
+// Moves the first name equal to wanted from [at, end) to at; returns the
+// position after the names placed so far.
+size_t bring_forward(std::vector<WString>& names, size_t at, WStringView wanted) {
+    const auto found = std::find(names.begin() + at, names.end(), wanted);
+    if (found == names.end()) {
+        return at;
+    }
+    std::rotate(names.begin() + at, found, found + 1);
+    return at + 1;
+}
+
+}  // namespace
+
+LayoutList::LayoutList() {
+    virtual_keys_.load(layout_path(u"virtual_keys/vk_keys.ini"));
+    ensure_first_layout();
+    LanguageTable list;
+    list.load(kListPath);
+    first_active_ = list.get(list_key(0), WString());
+    second_active_ = list.get(list_key(1), WString());
+}
+
+LayoutList::~LayoutList() {
+    save(false);
+}
+
+void LayoutList::ensure_first_layout() {
+    LanguageTable list;
+    list.load(kListPath);
+    if (!list.entries.empty()) {
+        return;
+    }
+    first_active_ = kFirstLayout;
+    second_active_.clear();
+    const WString english_path = layout_path(WString(kFirstLayout) + u".txt");
+    LanguageTable english;
+    english.load(english_path);
+    // A user's own English rows stay as long as the keyboard can use them.
+    if (!is_complete_layout(english)) {
+        rewrite_key_value_file(english_path, kEnglishLayout);
+    }
+    write_list({kFirstLayout});
+}
+
+std::vector<WString> LayoutList::listed_names() {
+    LanguageTable list;
+    list.load(kListPath);
+    // Only layout_0 .. layout_<count - 1> are looked at: the file is always
+    // written without gaps.
+    std::vector<WString> names;
+    for (size_t i = 0; i < list.entries.size(); ++i) {
+        names.push_back(list.get(list_key(i), WString()));
+    }
+    return names;
+}
+
+bool LayoutList::write_list(const std::vector<WString>& names) {
+    WString text;
+    for (size_t i = 0; i < names.size(); ++i) {
+        text += list_key(i);
+        text += u'=';
+        text += names[i];
+        text += u'\n';
+    }
+    return rewrite_key_value_file(kListPath, text);
+}
+
+void LayoutList::save(bool second_last) {
+    std::vector<WString> names;
+    const auto put = [&](const WString& name) {
+        if (!name.empty() && !contains_layout(names, name)) {
+            names.push_back(name);
+        }
+    };
+    put(first_active_);
+    if (!second_last) {
+        put(second_active_);
+    }
+    for (const WString& name : listed_names()) {
+        if (!second_last || !same_layout(name, second_active_)) {
+            put(name);
+        }
+    }
+    if (second_last) {
+        put(second_active_);
+    }
+    for (const WString& name : names) {
+        log_stream() << name << "\n";
+    }
+    write_list(names);
+}
+
+std::vector<WString> LayoutList::names_without(WStringView name) {
+    std::vector<WString> names;
+    for (WString& listed : listed_names()) {
+        if (!listed.empty() && !same_layout(listed, name)) {
+            names.push_back(std::move(listed));
+        }
+    }
+    if (same_layout(first_active_, name)) {
+        first_active_.clear();
+    }
+    if (same_layout(second_active_, name)) {
+        second_active_.clear();
+    }
+    return names;
+}
+
+int LayoutList::remove(WStringView name) {
+    const std::vector<WString> names = names_without(name);
+    write_list(names);
+    return static_cast<int>(names.size());
+}
+
+void LayoutList::add(WStringView name) {
+    std::vector<WString> names = names_without(name);
+    if (!name.empty()) {
+        names.emplace_back(name);
+    }
+    write_list(names);
+}
+
+void LayoutList::active_layouts(std::vector<WString>& out) const {
+    out.clear();
+    for (const WString& name : listed_names()) {
+        out.push_back(display_name(name));
+    }
+}
+
+void LayoutList::installed_layouts(std::vector<WString>& out) const {
+    FileSearchResult found;
+    find_files(found, kFolder, u"*.txt", WStringView(), false);
+    std::vector<WString> names;
+    for (const WString& path : found.files) {
+        names.push_back(display_name(file_title(path)));
+    }
+    std::sort(names.begin(), names.end());
+    const size_t placed = bring_forward(names, 0, u"English");
+    bring_forward(names, placed, u"Deutch");
+    out = std::move(names);
+}
+
+WString LayoutList::display_name(WStringView name) {
+    WString display = to_lower(name);
+    if (!display.empty()) {
+        display[0] = to_upper(display.substr(0, 1))[0];
+    }
+    return display;
+}
