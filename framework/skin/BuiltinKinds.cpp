@@ -5,6 +5,7 @@
 
 #include "framework/skin/Node.h"
 #include "framework/skin/NodeFactory.h"
+#include "framework/skin/elements/Edit.h"
 #include "framework/skin/elements/Text.h"
 
 namespace {
@@ -19,6 +20,7 @@ struct Kind {
 const Kind kKinds[] = {
     {u"node", [] { return std::make_unique<Node>(); }},
     {u"text", [] { return std::make_unique<Text>(); }},
+    {u"edit", [] { return std::make_unique<Edit>(); }},
 };
 
 }  // namespace
