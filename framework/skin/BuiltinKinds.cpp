@@ -5,6 +5,7 @@
 
 #include "framework/skin/Node.h"
 #include "framework/skin/NodeFactory.h"
+#include "framework/skin/elements/Button.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ struct Kind {
 // they are built.
 const Kind kKinds[] = {
     {u"node", [] { return std::make_unique<Node>(); }},
+    {u"button", [] { return std::make_unique<Button>(); }},
 };
 
 }  // namespace
