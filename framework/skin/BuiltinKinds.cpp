@@ -5,6 +5,7 @@
 
 #include "framework/skin/Node.h"
 #include "framework/skin/NodeFactory.h"
+#include "framework/skin/elements/Button.h"
 #include "framework/skin/elements/Edit.h"
 #include "framework/skin/elements/Text.h"
 
@@ -21,6 +22,7 @@ const Kind kKinds[] = {
     {u"node", [] { return std::make_unique<Node>(); }},
     {u"text", [] { return std::make_unique<Text>(); }},
     {u"edit", [] { return std::make_unique<Edit>(); }},
+    {u"button", [] { return std::make_unique<Button>(); }},
 };
 
 }  // namespace
