@@ -5,6 +5,10 @@
 
 #include "framework/skin/Node.h"
 #include "framework/skin/NodeFactory.h"
+#include "framework/skin/elements/Button.h"
+#include "framework/skin/elements/Edit.h"
+#include "framework/skin/elements/LabelEdit.h"
+#include "framework/skin/elements/Text.h"
 
 namespace {
 
@@ -17,6 +21,10 @@ struct Kind {
 // they are built.
 const Kind kKinds[] = {
     {u"node", [] { return std::make_unique<Node>(); }},
+    {u"text", [] { return std::make_unique<Text>(); }},
+    {u"edit", [] { return std::make_unique<Edit>(); }},
+    {u"button", [] { return std::make_unique<Button>(); }},
+    {u"label_edit", [] { return std::make_unique<LabelEdit>(); }},
 };
 
 }  // namespace

@@ -37,6 +37,13 @@ constexpr Attribute attributes[] = {
     {"halign", T::string, K::horizontal_alignment},
     {"valign", T::string, K::vertical_alignment},
     {"bind_key", T::string, K::key_name},
+    // text, edit and label_edit.
+    {"text", T::string},
+    {"grow", T::integer},
+    {"grow_min", T::integer},
+    {"wrap", T::integer},
+    {"ellipsis", T::integer},
+    {"background_color", T::color},
 };
 
 // The kinds the programs register with the node factory.

@@ -443,3 +443,7 @@ void Application::show_native_edit(NativeEditClient* node, bool create) {
 NativeEdit* Application::get_native_edit() const {
     return game_base_->native_edit();
 }
+
+NativeEditClient* Application::get_edit_node() const {
+    return game_base_->edit_node();
+}

@@ -57,6 +57,8 @@ public:
     // Opens, updates (same or another node) or closes (null) text entry.
     void show_native_edit(NativeEditClient* node, bool create);
     NativeEdit* get_native_edit() const;
+    // The node text entry is open for, or null.
+    NativeEditClient* get_edit_node() const;
 
     void minimize();
     void bring_to_front();

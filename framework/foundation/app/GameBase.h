@@ -66,6 +66,7 @@ public:
     // the input panel while it is open.
     void show_native_edit(NativeEditClient* node, bool create);
     NativeEdit* native_edit() const { return native_edit_ ? native_edit_.get() : nullptr; }
+    NativeEditClient* edit_node() const { return edit_node_; }
     // The native edit window's text with every carriage return removed.
     WString read_native_edit_text() const;
 

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+
+#include "framework/foundation/drawing/Picture.h"
+#include "framework/foundation/drawing/RenderSurface.h"
+#include "framework/foundation/pixel_ops/PixelOp.h"
+#include "framework/skin/Node.h"
+
+// A picture ("image"): stretched over the node by its nine-part rules, or,
+// with save_aspect_ratio, kept in proportion and centred (shrunk when it is
+// too large, magnified by whole doublings when it fits). A mask of the
+// picture's size or a constant alpha says how it meets what lies below.
+// The children are never drawn.
+class Image : public Node {
+public:
+    void load(Properties& properties, SkinRecord record) override;
+    void draw_content(const Canvas& canvas, Point origin) override;
+    void measure_width(Range& range) override;
+    void measure_height(Range& range) override;
+
+    // Nothing happens for an equal picture. With grow the layout is
+    // invalidated (the picture's size counts), otherwise it is redrawn.
+    void set_picture(const Picture& new_picture);
+
+    // The size a picture (pw, ph) larger than the box (w, h) is shrunk to:
+    // the box's width or height, the other side in proportion.
+    static Size fitted_size(Size picture, Size box);
+    // How many doublings, at most 4, still leave the picture inside the box.
+    static int doublings(Size picture, Size box);
+
+    Picture picture;
+    Picture mask;
+    // How the picture is drawn; null means a plain copy.
+    std::unique_ptr<PixelOp> op;
+    // The node is at least as large as the picture.
+    bool grow{false};
+    bool save_aspect_ratio{false};
+
+private:
+    void draw_shrunk(const Canvas& canvas, Point origin);
+    void draw_magnified(const Canvas& canvas, Point origin, const PixelOp& with);
+
+    // The picture rendered at its own size, kept for shrinking it.
+    RenderSurface scratch_;
+    Picture scratch_picture_;
+    bool scratch_valid_{false};
+};

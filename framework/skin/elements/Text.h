@@ -1,0 +1,68 @@
+#pragma once
+
+#include <vector>
+
+#include "framework/foundation/Size.h"
+#include "framework/foundation/text/Font.h"
+#include "framework/foundation/text/TextAlign.h"
+#include "framework/platform/text/WString.h"
+#include "framework/skin/Color.h"
+#include "framework/skin/Node.h"
+#include "framework/skin/elements/WordWrap.h"
+
+// A string in one font and colour inside the node's rectangle: on one line or
+// wrapped at word boundaries, aligned both ways, optionally ended with an
+// ellipsis where it does not fit, and optionally growing the node to the
+// text's size. The skin's "text" is a key of the language table.
+class Text : public Node {
+public:
+    Text();
+
+    // Operations kinds may override, after those of Node.
+
+    // A different text drops the measured lines; with grow the layout is
+    // redone, otherwise the node is only drawn again.
+    virtual void set_text(const WString& new_text);
+    virtual void set_color(Color new_color);
+    virtual void set_font(const Font& new_font);
+
+    void set_text_by_id(const WString& wanted, const WString& new_text) override;
+    void load(Properties& properties, SkinRecord record) override;
+    void measure_width(Range& range) override;
+    void measure_height(Range& range) override;
+    void draw_content(const Canvas& canvas, Point origin) override;
+
+    // Measures the text and breaks it into lines unless that is done already;
+    // wrapped lines follow the node's width at the time.
+    void make_lines();
+
+    // The font a text has before its skin gives one: the application's, or
+    // the same description without an application.
+    static Font default_font();
+
+    WString text;
+    std::vector<LineRange> lines;
+    // The whole text on one line; the height is the line height. -1 = stale.
+    Size extent{-1, -1};
+    // The node width the wrapped lines were made for.
+    int wrap_width{0};
+    Font font;
+    Color color{0, 0, 0, 255};
+    HAlign halign{HAlign::center};
+    VAlign valign{VAlign::vcenter};
+    bool grow{false};
+    bool grow_min{false};
+    bool wrap{false};
+    bool ellipsis{false};
+
+protected:
+    // Lines and extent are measured again when next needed.
+    void discard_lines();
+
+private:
+    // A wrapped text whose lines were made for another width drops them.
+    void follow_width();
+    void text_changed();
+    void draw_lines(const Canvas& canvas, Point origin) const;
+    uint32_t colour_value() const;
+};

@@ -1,0 +1,88 @@
+#include "framework/skin/elements/WordWrap.h"
+
+namespace {
+
+constexpr WChar kLineFeed = u'\n';
+constexpr WChar kZeroWidthSpace = 0x200B;
+
+bool breaks_before(WChar unit) {
+    return unit <= 32 || unit == kZeroWidthSpace;
+}
+
+// The cut-off point of a wrap in progress: lines made so far and where the
+// current one starts.
+class Wrapper {
+public:
+    Wrapper(std::span<const int> widths, int max_width, int first_indent)
+        : widths_(widths), max_width_(max_width), first_indent_(first_indent) {}
+
+    // Units word_start .. word_end - 1: the break unit at word_start (none
+    // for the first word, word_start -1), then the word up to the next break.
+    void take_word(WStringView text, int word_start, int word_end) {
+        for (int i = word_start < 0 ? 0 : word_start; i < word_end; ++i) {
+            if (text[static_cast<size_t>(i)] == kLineFeed) {
+                end_line(i, i + 1);
+                continue;
+            }
+            const int indent = lines_.empty() ? first_indent_ : 0;
+            if (indent + width(start_ - 1, i) <= max_width_) {
+                continue;
+            }
+            if (width(word_start, word_end - 1) <= max_width_) {
+                // The word fits on a line of its own: it starts the next one.
+                const int end = word_start > start_ ? word_start : start_;
+                if (end > start_ || indent != 0) {
+                    end_line(end, word_start + 1);
+                }
+            } else if (i > start_ || indent != 0) {
+                end_line(i, i);
+            }
+        }
+    }
+
+    std::vector<LineRange> finish(int length) {
+        lines_.push_back({start_, length - start_});
+        return std::move(lines_);
+    }
+
+private:
+    // The cumulative width at i; nothing before the text, and a short array
+    // reads as if the missing units had no width.
+    int at(int i) const {
+        if (i < 0 || widths_.empty()) {
+            return 0;
+        }
+        const size_t index = static_cast<size_t>(i);
+        return index < widths_.size() ? widths_[index] : widths_.back();
+    }
+    // The width of the units after `before` up to and including last.
+    int width(int before, int last) const { return at(last) - at(before); }
+
+    void end_line(int end, int next_start) {
+        lines_.push_back({start_, end - start_});
+        start_ = next_start;
+    }
+
+    std::span<const int> widths_;
+    int max_width_;
+    int first_indent_;
+    std::vector<LineRange> lines_;
+    int start_{0};
+};
+
+}  // namespace
+
+std::vector<LineRange> word_wrap(WStringView text, int max_width, std::span<const int> widths,
+                                 int first_indent) {
+    Wrapper wrapper(widths, max_width, first_indent);
+    const int length = static_cast<int>(text.size());
+    int word_start = -1;
+    for (int i = 0; i < length; ++i) {
+        if (breaks_before(text[static_cast<size_t>(i)])) {
+            wrapper.take_word(text, word_start, i);
+            word_start = i;
+        }
+    }
+    wrapper.take_word(text, word_start, length);
+    return wrapper.finish(length);
+}

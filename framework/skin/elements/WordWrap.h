@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "framework/platform/text/WString.h"
+
+// One line of a wrapped text: a range of code units.
+struct LineRange {
+    int32_t start{0};
+    int32_t length{0};
+
+    friend bool operator==(const LineRange&, const LineRange&) = default;
+};
+
+// Breaks text into lines no wider than max_width. widths[i] is the width of
+// text[0 .. i] measured as one line (as Font::measure gives it), so the
+// lines keep the spacing of the one-line measure. The first line is
+// first_indent narrower.
+//
+// Lines break before a blank or any other unit up to 32 and before U+200B;
+// the break unit that ends a line belongs to neither line. A line feed always
+// ends a line, and a text ending with one has an empty last line. A word
+// wider than a whole line is cut at the unit that does not fit. There is at
+// least one line; units are code units (surrogate pairs are not special).
+std::vector<LineRange> word_wrap(WStringView text, int max_width, std::span<const int> widths,
+                                 int first_indent);

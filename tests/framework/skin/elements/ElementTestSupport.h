@@ -1,0 +1,102 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "framework/foundation/ByteStreams.h"
+#include "framework/foundation/app/ScreenInfo.h"
+#include "framework/foundation/drawing/Bmp565.h"
+#include "framework/platform/display/Surface.h"
+#include "framework/skin/BuiltinKinds.h"
+#include "framework/skin/Properties.h"
+#include "tests/framework/skin/SkinBuilder.h"
+#include "tests/support/TempDevice.h"
+
+namespace element_test {
+
+class BytesWriter : public ByteWriter {
+public:
+    int write(const void* source, int n) override {
+        bytes.append(static_cast<const char*>(source), static_cast<size_t>(n));
+        return n;
+    }
+    bool is_open() const override { return true; }
+    std::string bytes;
+};
+
+// A skin built in the test and loaded from a fresh device, with the
+// toolkit's kinds registered.
+class SkinTest : public ::testing::Test {
+protected:
+    // The pool index of a string value, added on first use.
+    uint16_t str(const std::u16string& text) {
+        for (size_t i = 0; i < skin.string_values.size(); ++i) {
+            if (skin.string_values[i] == text) {
+                return static_cast<uint16_t>(i);
+            }
+        }
+        skin.string_values.push_back(text);
+        return static_cast<uint16_t>(skin.string_values.size() - 1);
+    }
+
+    // A bitmap beside the skin, every pixel the colour.
+    void write_bmp(const std::string& name, int width, int height, uint16_t colour = 0) {
+        auto surface = platform::create_surface(width, height);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                surface->row(y)[x] = colour;
+            }
+        }
+        BytesWriter bmp;
+        ASSERT_TRUE(write_bmp_565(*surface, bmp));
+        device.write_file("Skins/" + name + ".bmp", bmp.bytes);
+    }
+
+    void load() {
+        device.write_file("Skins/Test.skin", skin.build());
+        ASSERT_TRUE(properties.load_skin(u"\\Skins\\Test.skin", ScreenInfo{}));
+    }
+
+    TempDevice device;
+    BuiltinKinds kinds;
+    SkinBuilder skin;
+    Properties properties;
+};
+
+// A surface filled with one colour.
+inline std::unique_ptr<platform::Surface> filled_surface(int width, int height, uint16_t colour) {
+    auto surface = platform::create_surface(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            surface->row(y)[x] = colour;
+        }
+    }
+    return surface;
+}
+
+// The bounding box of the pixels that are not the background, as
+// "x,y wxh", or "none".
+inline std::string painted_box(const platform::Surface& surface, uint16_t background) {
+    int left = surface.width, top = surface.height, right = -1, bottom = -1;
+    for (int y = 0; y < surface.height; ++y) {
+        for (int x = 0; x < surface.width; ++x) {
+            if (surface.row(y)[x] != background) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right < 0) {
+        return "none";
+    }
+    return std::to_string(left) + "," + std::to_string(top) + " " +
+           std::to_string(right - left + 1) + "x" + std::to_string(bottom - top + 1);
+}
+
+}  // namespace element_test

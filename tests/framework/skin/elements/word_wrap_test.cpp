@@ -1,0 +1,71 @@
+#include "framework/skin/elements/WordWrap.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// Every code unit 10 pixels wide, as the cumulative widths of a one-line
+// measure give them.
+std::vector<int> fixed_widths(const WString& text) {
+    std::vector<int> widths(text.size());
+    for (size_t i = 0; i < widths.size(); ++i) {
+        widths[i] = static_cast<int>(i + 1) * 10;
+    }
+    return widths;
+}
+
+struct Case {
+    const char* name;
+    WString text;
+    int max_width;
+    int indent;
+    std::vector<LineRange> want;
+};
+
+}  // namespace
+
+TEST(WordWrap, BreaksAtWordsAndCutsWordsWiderThanALine) {
+    const Case cases[] = {
+        {"fits on one line", u"abc def", 100, 0, {{0, 7}}},
+        {"the blank belongs to neither line", u"abc def", 55, 0, {{0, 3}, {4, 3}}},
+        {"exactly the width fits", u"abc def", 70, 0, {{0, 7}}},
+        {"three words", u"ab cd ef", 50, 0, {{0, 5}, {6, 2}}},
+        {"a word wider than a line is cut", u"abcdefghij", 35, 0, {{0, 3}, {3, 3}, {6, 3}, {9, 1}}},
+        {"a too wide word is cut where it stops fitting",
+         u"ab cdefgh",
+         40,
+         0,
+         {{0, 4}, {4, 4}, {8, 1}}},
+        {"a line narrower than one unit", u"abc", 5, 0, {{0, 1}, {1, 1}, {2, 1}}},
+        {"a line feed breaks", u"ab\ncd", 100, 0, {{0, 2}, {3, 2}}},
+        {"a trailing line feed leaves an empty line", u"ab\n", 100, 0, {{0, 2}, {3, 0}}},
+        {"two line feeds leave an empty line between", u"a\n\nb", 100, 0, {{0, 1}, {2, 0}, {3, 1}}},
+        {"the indent narrows the first line", u"ab cd", 50, 30, {{0, 2}, {3, 2}}},
+        {"a first word beyond the indent moves down", u"abc", 50, 30, {{0, 0}, {0, 3}}},
+        {"the indent leaves later lines alone", u"ab cd ef", 50, 10, {{0, 2}, {3, 5}}},
+        {"a zero-width space breaks", u"abc\u200Bdef", 55, 0, {{0, 3}, {4, 3}}},
+        {"a tab breaks", u"abc\tdef", 55, 0, {{0, 3}, {4, 3}}},
+        {"only blanks that fit", u"   ", 100, 0, {{0, 3}}},
+        {"only blanks that do not fit", u"   ", 15, 0, {{0, 1}, {2, 1}}},
+        {"empty text is one empty line", u"", 100, 0, {{0, 0}}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(word_wrap(c.text, c.max_width, fixed_widths(c.text), c.indent), c.want) << c.name;
+    }
+}
+
+TEST(WordWrap, WidthsComeFromTheWholeLineMeasure) {
+    // A narrow "i" and a wide "W": only the cumulative widths decide.
+    const WString text = u"iii WWW";
+    const std::vector<int> widths = {3, 6, 9, 12, 30, 48, 66};
+    EXPECT_EQ(word_wrap(text, 60, widths, 0), (std::vector<LineRange>{{0, 3}, {4, 3}}));
+    EXPECT_EQ(word_wrap(text, 66, widths, 0), (std::vector<LineRange>{{0, 7}}));
+}
+
+TEST(WordWrap, ShortWidthArraysDoNotReadPastTheirEnd) {
+    const std::vector<int> widths = {10, 20};
+    EXPECT_EQ(word_wrap(u"abcd", 15, widths, 0), (std::vector<LineRange>{{0, 1}, {1, 3}}));
+    EXPECT_EQ(word_wrap(u"ab", 100, {}, 0), (std::vector<LineRange>{{0, 2}}));
+}
