@@ -7,6 +7,7 @@
 #include "framework/skin/NodeFactory.h"
 #include "framework/skin/elements/Button.h"
 #include "framework/skin/elements/Edit.h"
+#include "framework/skin/elements/RichText.h"
 #include "framework/skin/elements/Text.h"
 
 namespace {
@@ -23,6 +24,7 @@ const Kind kKinds[] = {
     {u"text", [] { return std::make_unique<Text>(); }},
     {u"edit", [] { return std::make_unique<Edit>(); }},
     {u"button", [] { return std::make_unique<Button>(); }},
+    {u"richtext", [] { return std::make_unique<RichText>(); }},
 };
 
 }  // namespace
