@@ -8,6 +8,7 @@
 #include "framework/skin/elements/Button.h"
 #include "framework/skin/elements/Edit.h"
 #include "framework/skin/elements/LabelEdit.h"
+#include "framework/skin/elements/RichText.h"
 #include "framework/skin/elements/Text.h"
 
 namespace {
@@ -25,6 +26,7 @@ const Kind kKinds[] = {
     {u"edit", [] { return std::make_unique<Edit>(); }},
     {u"button", [] { return std::make_unique<Button>(); }},
     {u"label_edit", [] { return std::make_unique<LabelEdit>(); }},
+    {u"richtext", [] { return std::make_unique<RichText>(); }},
 };
 
 }  // namespace

@@ -44,6 +44,8 @@ constexpr Attribute attributes[] = {
     {"wrap", T::integer},
     {"ellipsis", T::integer},
     {"background_color", T::color},
+    // richtext (it also reads "text", "grow" and "wrap" above).
+    {"fit_height", T::integer},
 };
 
 // The kinds the programs register with the node factory.
