@@ -770,6 +770,11 @@ void GameBase::on_key(int virtual_key, bool down, bool repeat) {
 }
 
 void GameBase::on_char(char16_t unit) {
+    // Typing goes where the keys go: the edit types what it takes while it
+    // has the focus and tells the program through its change notification.
+    if (native_edit_ && native_edit_->has_focus() && native_edit_->on_char(unit)) {
+        return;
+    }
     queue().post(main_window_, WM_CHAR, unit, 1);
 }
 

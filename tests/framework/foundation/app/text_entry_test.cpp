@@ -78,6 +78,25 @@ TEST_F(TextEntryTest, TypingReachesTheNodeOnceAndUpdatesAreNotEchoed) {
     EXPECT_EQ(node_.changes.size(), 2u);
 }
 
+TEST_F(TextEntryTest, HostTypingGoesToTheFocusedEditAndOtherwiseToTheProgram) {
+    RecordingForm form;
+    app().add_modal_form(&form, false, false);
+    // The display backends' view of the program (a private base of GameBase).
+    auto& host = (platform::HostEventSink&)game();
+
+    app().show_native_edit(&node_, true);
+    host.on_char(u'x');
+    drain();
+    EXPECT_EQ(node_.changes, (std::vector<WString>{u"x"}));
+    EXPECT_TRUE(form.texts.empty());
+
+    app().show_native_edit(nullptr, false);
+    host.on_char(u'y');
+    drain();
+    EXPECT_EQ(node_.changes.size(), 1u);
+    EXPECT_EQ(form.texts, (std::vector<WString>{u"y"}));
+}
+
 TEST_F(TextEntryTest, PasswordNodesMaskTheirText) {
     node_.secret = true;
     node_.multi = false;
