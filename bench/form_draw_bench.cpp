@@ -15,15 +15,20 @@
 //                           changes: fitted, ticked, asked whether it needs
 //                           a redraw (no) and so not drawn
 //   unchanged_frame_without_tick   the same without the tick
+//   unchanged_frame_in_application the same through the real form stack
 // and the ratios of each to full_redraw. The goal: an unchanged frame costs
 // next to nothing.
 
 #include <benchmark/benchmark.h>
 
+#include <stdlib.h>
+
 #include <memory>
 #include <vector>
 
+#include "bench/support/BenchDevice.h"
 #include "bench/support/RatioReporter.h"
+#include "framework/foundation/app/Application.h"
 #include "framework/foundation/drawing/Canvas.h"
 #include "framework/foundation/drawing/RenderSurface.h"
 #include "framework/foundation/pixel_ops/BlendOps.h"
@@ -256,11 +261,44 @@ void unchanged_frame(benchmark::State& state) {
 }
 BENCHMARK(unchanged_frame)->Unit(benchmark::kMicrosecond);
 
+// The same through the program's own form stack: the Application ticks
+// its top form and paints only when the form or the stack asks for it. A
+// few frames first, so that the form is fitted to the usable area and the
+// frame after the last change is behind.
+void unchanged_frame_in_application(benchmark::State& state) {
+    BenchDevice device;
+    setenv("OSTREL_DISPLAY", "headless", 1);
+    Application app(u"FormBench");
+    Drawn drawn;
+    app.add_modal_form(drawn.form.root.get(), false, false);
+    const auto run_frame = [&] {
+        app.tick(1.0 / 60);
+        if (app.needs_redraw(true)) {
+            app.paint(drawn.screen);
+            return 1;
+        }
+        return 0;
+    };
+    for (int i = 0; i < 40; ++i) {
+        run_frame();
+    }
+    int drawn_frames = 0;
+    for (auto _ : state) {
+        drawn_frames += run_frame();
+    }
+    app.remove_modal_form(drawn.form.root.get(), false);
+    state.counters["frames_drawn"] = drawn_frames;
+    set_node_count(state, drawn.form);
+}
+BENCHMARK(unchanged_frame_in_application)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     return run_with_ratios(argc, argv, [](const RatioReporter& reporter) {
         reporter.print_share("unchanged frame", "unchanged_frame", "full_redraw", "full_redraw");
+        reporter.print_share("unchanged in app", "unchanged_frame_in_application", "full_redraw",
+                             "full_redraw");
         reporter.print_share("unchanged no tick", "unchanged_frame_without_tick", "full_redraw",
                              "full_redraw");
         reporter.print_ratio("clean draw", "clean_draw_with_caches", "full_redraw", "full_redraw");
