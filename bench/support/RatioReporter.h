@@ -33,6 +33,18 @@ public:
         }
     }
 
+    // "share <what>: <ours / reference in percent>% of <reference_name>", for
+    // costs that should be a small part of their reference.
+    void print_share(const char* what, const std::string& ours, const std::string& reference,
+                     const char* reference_name) const {
+        const auto m = times_.find(ours);
+        const auto r = times_.find(reference);
+        if (m != times_.end() && r != times_.end() && r->second > 0) {
+            std::printf("share %-16s %8.4f%% of %s\n", what, 100 * m->second / r->second,
+                        reference_name);
+        }
+    }
+
 private:
     std::map<std::string, double> times_;
 };

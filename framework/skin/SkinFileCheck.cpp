@@ -59,16 +59,15 @@ bool SkinFileCheck::check_sections(uint32_t root) {
 bool SkinFileCheck::check_record(uint32_t offset, int depth) {
     if (depth > max_depth)
         return false;
-    const auto known = records_.find(offset);
-    if (known != records_.end())
-        return known->second;  // false: a record inside itself
+    // Each record belongs to one parent. A record reached twice is either a
+    // loop or shared by several parents, and sharing lets a small file stand
+    // for a tree of billions of nodes, nested past the depth limit, that
+    // every reader of the tree would have to walk.
+    if (!records_.insert(offset).second)
+        return false;
     if (uint64_t{offset} + record_header_size > size_)
         return false;
-    records_[offset] = false;
-    if (!check_tables(offset) || !check_children(offset, depth))
-        return false;
-    records_[offset] = true;
-    return true;
+    return check_tables(offset) && check_children(offset, depth);
 }
 
 bool SkinFileCheck::check_tables(uint32_t offset) {
@@ -116,9 +115,5 @@ bool SkinFileCheck::check_children(uint32_t offset, int depth) {
 }
 
 std::vector<uint32_t> SkinFileCheck::record_offsets() const {
-    std::vector<uint32_t> offsets;
-    offsets.reserve(records_.size());
-    for (const auto& [offset, done] : records_)
-        offsets.push_back(offset);
-    return offsets;
+    return std::vector<uint32_t>(records_.begin(), records_.end());
 }

@@ -1,14 +1,14 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <set>
 #include <vector>
 
 // Checks the structure of a whole skin file once, so that lookups can trust
 // it: the section tree and every node record, their tables and child
 // offsets, attribute and section names, and the pool indices the entries
-// hold. A file that fails any check is rejected as a whole.
+// hold. Records form trees: none is reached twice. A file that fails any
+// check is rejected as a whole.
 class SkinFileCheck {
 public:
     // Records may nest this deep; deeper files are taken as corrupt.
@@ -37,5 +37,5 @@ private:
     uint32_t size_{0};
     uint32_t counts_[3]{};  // pictures, fonts, strings
     std::set<uint32_t> good_names_;
-    std::map<uint32_t, bool> records_;  // false while the record's children are walked
+    std::set<uint32_t> records_;  // every record reached so far
 };

@@ -67,18 +67,23 @@ std::string SkinDump::name_at(uint32_t offset) const {
 }
 
 // In order: left subtree, entry, right subtree; the tree was checked to be
-// finite and acyclic.
-void SkinDump::dump_sections(uint32_t entry) {
-    if (entry == none)
-        return;
-    const uint8_t* p = bytes_ + entry;
-    dump_sections(u32(p));
-    if (!out_.empty())
-        out_ += "\n";
-    out_ += "section " + name_at(u32(p + 8)) + " {\n";
-    dump_record(entry + section_entry_size, 1);
-    out_ += "}\n";
-    dump_sections(u32(p + 4));
+// finite and acyclic. An explicit stack, because a valid tree may be a chain
+// as long as the file allows.
+void SkinDump::dump_sections(uint32_t root) {
+    std::vector<uint32_t> lefts;
+    uint32_t entry = root;
+    while (entry != none || !lefts.empty()) {
+        for (; entry != none; entry = u32(bytes_ + entry))
+            lefts.push_back(entry);
+        entry = lefts.back();
+        lefts.pop_back();
+        if (!out_.empty())
+            out_ += "\n";
+        out_ += "section " + name_at(u32(bytes_ + entry + 8)) + " {\n";
+        dump_record(entry + section_entry_size, 1);
+        out_ += "}\n";
+        entry = u32(bytes_ + entry + 4);
+    }
 }
 
 void SkinDump::dump_record(uint32_t offset, int depth) {

@@ -12,7 +12,7 @@ public:
     bool dump(const std::string& file, std::string& out, std::string& error);
 
 private:
-    void dump_sections(uint32_t entry);
+    void dump_sections(uint32_t root);
     void dump_record(uint32_t offset, int depth);
     void dump_attributes(const uint8_t* record, int depth);
     std::string value(int table, const uint8_t* entry, const std::string& name) const;

@@ -257,6 +257,10 @@ TEST_F(PropertiesTest, RejectsMalformedOffsets) {
          [](std::string& b, uint32_t r, uint32_t, uint32_t) { set_u32(b, r, get_u32(b, 72)); }},
         {"record is its own child",
          [](std::string& b, uint32_t, uint32_t rec, uint32_t) { set_u32(b, rec + 16, rec); }},
+        {"child is another section's record",
+         [](std::string& b, uint32_t r, uint32_t rec, uint32_t) {
+             set_u32(b, rec + 16, get_u32(b, r) + 12);
+         }},
     };
     for (const Case& c : cases) {
         std::string bytes = good;
