@@ -6,6 +6,13 @@
 #include "framework/skin/Node.h"
 #include "framework/skin/NodeFactory.h"
 #include "framework/skin/elements/Button.h"
+#include "framework/skin/elements/Clip.h"
+#include "framework/skin/elements/ColorFill.h"
+#include "framework/skin/elements/HorizontalTable.h"
+#include "framework/skin/elements/Image.h"
+#include "framework/skin/elements/MultiNode.h"
+#include "framework/skin/elements/Progress.h"
+#include "framework/skin/elements/VerticalTable.h"
 
 namespace {
 
@@ -18,7 +25,14 @@ struct Kind {
 // they are built.
 const Kind kKinds[] = {
     {u"node", [] { return std::make_unique<Node>(); }},
+    {u"color", [] { return std::make_unique<ColorFill>(); }},
+    {u"image", [] { return std::make_unique<Image>(); }},
+    {u"htable", [] { return std::make_unique<HorizontalTable>(); }},
+    {u"vtable", [] { return std::make_unique<VerticalTable>(); }},
     {u"button", [] { return std::make_unique<Button>(); }},
+    {u"multinode", [] { return std::make_unique<MultiNode>(); }},
+    {u"progress", [] { return std::make_unique<Progress>(); }},
+    {u"clip", [] { return std::make_unique<Clip>(); }},
 };
 
 }  // namespace
