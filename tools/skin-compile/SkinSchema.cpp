@@ -36,6 +36,18 @@ constexpr Attribute attributes[] = {
     {"halign", T::string, K::horizontal_alignment},
     {"valign", T::string, K::vertical_alignment},
     {"bind_key", T::string, K::key_name},
+    // Basic kinds: image, htable/vtable, button, multinode. "color" and
+    // "bind_key" are above.
+    {"src", T::picture},
+    {"mask", T::picture},
+    {"alpha", T::integer},
+    {"grow", T::integer},
+    {"save_aspect_ratio", T::integer},
+    {"table_ratio", T::integer},
+    {"text", T::string},
+    // A decimal number written as a string, "0.5": seconds.
+    {"delay", T::string},
+    {"movie", T::integer},
 };
 
 // The kinds the programs register with the node factory.
