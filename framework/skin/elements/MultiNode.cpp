@@ -52,6 +52,10 @@ void MultiNode::insert_entry(std::unique_ptr<Node> child, int index, double stat
         button->button_listener = &button_states_;
         button->listener = &button_states_;
     }
+    // Children inserted with plain insert_child are states without a button.
+    if (states.size() < static_cast<size_t>(index)) {
+        states.resize(static_cast<size_t>(index));
+    }
     states.insert(states.begin() + index, State{button, state_delay});
     insert_child(std::move(child), index);
 }
@@ -115,7 +119,7 @@ void MultiNode::next_state(int argument) {
 }
 
 double MultiNode::current_delay() const {
-    double shown_for = states[current].delay;
+    double shown_for = current < state_count() ? states[current].delay : kNoDelay;
     if (shown_for == kNoDelay) {
         shown_for = delay;
     }
