@@ -4,7 +4,21 @@
 #include "framework/skin/Keywords.h"
 #include "framework/skin/Node.h"
 
+class Button;
+class ButtonListener;
+class MultiNode;
+class MultiNodeListener;
 class NodeListener;
+
+// Binds a Button or a MultiNode below root to its owner: out = the node
+// with that id, its button or multinode listener = listener, and its node
+// listener = the listener's NodeListener part (null for a null listener).
+// False, with out untouched, when there is no such node or it is of the
+// other kind.
+bool bind_child(Node*& out, Node& root, const WString& id, ButtonListener* listener);
+bool bind_child(Node*& out, Node& root, const WString& id, MultiNodeListener* listener);
+bool bind_child(Button*& out, Node& root, const WString& id, ButtonListener* listener);
+bool bind_child(MultiNode*& out, Node& root, const WString& id, MultiNodeListener* listener);
 
 // Binds a named node of a loaded tree to its owner: out = the node below
 // root with that id, and the node's listener = listener (which may be null).

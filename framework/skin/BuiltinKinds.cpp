@@ -6,10 +6,17 @@
 #include "framework/skin/Node.h"
 #include "framework/skin/NodeFactory.h"
 #include "framework/skin/elements/Button.h"
+#include "framework/skin/elements/Clip.h"
+#include "framework/skin/elements/ColorFill.h"
 #include "framework/skin/elements/Edit.h"
+#include "framework/skin/elements/HorizontalTable.h"
+#include "framework/skin/elements/Image.h"
 #include "framework/skin/elements/LabelEdit.h"
+#include "framework/skin/elements/MultiNode.h"
+#include "framework/skin/elements/Progress.h"
 #include "framework/skin/elements/RichText.h"
 #include "framework/skin/elements/Text.h"
+#include "framework/skin/elements/VerticalTable.h"
 
 namespace {
 
@@ -23,9 +30,16 @@ struct Kind {
 const Kind kKinds[] = {
     {u"node", [] { return std::make_unique<Node>(); }},
     {u"text", [] { return std::make_unique<Text>(); }},
+    {u"color", [] { return std::make_unique<ColorFill>(); }},
+    {u"image", [] { return std::make_unique<Image>(); }},
     {u"edit", [] { return std::make_unique<Edit>(); }},
+    {u"htable", [] { return std::make_unique<HorizontalTable>(); }},
+    {u"vtable", [] { return std::make_unique<VerticalTable>(); }},
     {u"button", [] { return std::make_unique<Button>(); }},
+    {u"multinode", [] { return std::make_unique<MultiNode>(); }},
+    {u"progress", [] { return std::make_unique<Progress>(); }},
     {u"label_edit", [] { return std::make_unique<LabelEdit>(); }},
+    {u"clip", [] { return std::make_unique<Clip>(); }},
     {u"richtext", [] { return std::make_unique<RichText>(); }},
 };
 

@@ -46,6 +46,16 @@ constexpr Attribute attributes[] = {
     {"background_color", T::color},
     // richtext (it also reads "text", "grow" and "wrap" above).
     {"fit_height", T::integer},
+    // Basic kinds: image, htable/vtable, button, multinode. "color",
+    // "bind_key", "text" and "grow" are above.
+    {"src", T::picture},
+    {"mask", T::picture},
+    {"alpha", T::integer},
+    {"save_aspect_ratio", T::integer},
+    {"table_ratio", T::integer},
+    // A decimal number written as a string, "0.5": seconds.
+    {"delay", T::string},
+    {"movie", T::integer},
 };
 
 // The kinds the programs register with the node factory.

@@ -87,6 +87,14 @@ void Image::measure_height(Range& range) {
     range.minimum = std::max(range.minimum, needed);
 }
 
+void Image::on_visible_changed(bool now_visible) {
+    Node::on_visible_changed(now_visible);
+    if (!now_visible) {
+        scratch_.recreate(Size{0, 0});
+        scratch_valid_ = false;
+    }
+}
+
 Size Image::fitted_size(Size picture, Size box) {
     const double pw = picture.width;
     const double ph = picture.height;

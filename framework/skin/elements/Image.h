@@ -18,6 +18,8 @@ public:
     void draw_content(const Canvas& canvas, Point origin) override;
     void measure_width(Range& range) override;
     void measure_height(Range& range) override;
+    // A hidden image lets go of its shrinking surface.
+    void on_visible_changed(bool now_visible) override;
 
     // Nothing happens for an equal picture. With grow the layout is
     // invalidated (the picture's size counts), otherwise it is redrawn.

@@ -116,7 +116,7 @@ void Table::add_child(std::unique_ptr<Node> child, int index, Properties& proper
                       SkinRecord child_record, const WString& type) {
     const int32_t ratio = properties.get_int(child_record, u"table_ratio", 0);
     Node::add_child(std::move(child), index, properties, child_record, type);
-    ratios.insert(ratios.begin() + index, ratio);
+    insert_ratio(index, ratio);
 }
 
 void Table::remove_child(Node* child, int index) {
@@ -124,6 +124,14 @@ void Table::remove_child(Node* child, int index) {
         ratios.erase(ratios.begin() + index);
     }
     Node::remove_child(child, index);
+}
+
+void Table::insert_ratio(int index, int32_t ratio) {
+    // Children inserted with plain insert_child have no ratio of their own.
+    if (ratios.size() < static_cast<size_t>(index)) {
+        ratios.resize(static_cast<size_t>(index), 0);
+    }
+    ratios.insert(ratios.begin() + index, ratio);
 }
 
 void Table::on_child_visibility_changed() {
@@ -190,7 +198,7 @@ void Table::load(Properties& properties, SkinRecord record) {
 
 void Table::insert_child_with_ratio(std::unique_ptr<Node> child, int index, int32_t ratio) {
     insert_child(std::move(child), index);
-    ratios.insert(ratios.begin() + index, ratio);
+    insert_ratio(index, ratio);
 }
 
 void Table::layout_along() {

@@ -47,6 +47,7 @@ public:
     std::vector<int32_t> ratios;
 
 private:
+    void insert_ratio(int index, int32_t ratio);
     void measure_along(Range& range);
     void layout_along();
 

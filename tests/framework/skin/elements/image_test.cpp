@@ -123,6 +123,26 @@ TEST(Image, NewPictureRedrawsOrRelaysOut) {
     }
 }
 
+TEST(Image, MaskFollowsANewPicture) {
+    Image image;
+    image.picture = solid_picture(4, 4);
+    image.mask = make_picture(filled_surface(4, 4, 0x001F));
+    image.op = std::make_unique<MaskBlendOp>(image.mask, image.picture);
+    image.set_picture(make_picture(filled_surface(4, 4, 0xF800)));
+    const auto target = draw_image(image, Size{4, 4});
+    EXPECT_EQ(target->row(2)[2], 0xF800);
+}
+
+TEST(Image, HiddenImageFreesItsShrinkingSurface) {
+    Image image;
+    image.picture = solid_picture(200, 100);
+    image.save_aspect_ratio = true;
+    draw_image(image, Size{100, 100});
+    const int64_t shown = live_pixels();
+    image.set_visible(false);
+    EXPECT_EQ(live_pixels(), shown - 200 * 100);
+}
+
 class ImageLoad : public element_test::SkinTest {
 protected:
     static SkinNode::PictureEntry whole(const char16_t* key, uint8_t index, uint16_t side) {

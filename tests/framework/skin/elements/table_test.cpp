@@ -185,6 +185,16 @@ TEST(Table, ShowingAChildPlacesTheRowAgain) {
     EXPECT_EQ(placed(table, true), "0+40 40+60");
 }
 
+TEST(Table, ChildrenWithoutARatioCountAsZero) {
+    HorizontalTable table;
+    table.insert_child(std::make_unique<Fixed>(Node::Range{60, 20}), 0);
+    table.insert_child_with_ratio(std::make_unique<Fixed>(Node::Range{60, 40}), 1, 3);
+    EXPECT_EQ(table.ratios, (std::vector<int32_t>{0, 3}));
+    table.set_x(0, 200);
+    table.set_y(0, 10);
+    EXPECT_EQ(placed(table, true), "0+60 60+140");
+}
+
 class TableLoad : public element_test::SkinTest {};
 
 TEST_F(TableLoad, KeepsOneRatioPerChild) {

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "framework/skin/Color.h"
+#include "framework/skin/Node.h"
+
+// A filled rectangle ("color"). The fill is always opaque and covers the
+// children: they are never drawn.
+class ColorFill : public Node {
+public:
+    void load(Properties& properties, SkinRecord record) override;
+    void draw_content(const Canvas& canvas, Point origin) override;
+
+    // Magenta until a skin gives one, so that a fill nobody coloured shows.
+    Color color{255, 0, 255, 255};
+};
