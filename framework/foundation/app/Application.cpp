@@ -365,10 +365,15 @@ void Application::draw_statistics(Canvas& canvas, bool dirty) {
                                static_cast<double>(frame_ticks_.size() - 1);
         const int tenths = static_cast<int>(average * 10);
         WString text = dirty ? u"" : u"[";
-        text += platform::utf8_to_utf16(std::to_string(tenths / 10) + "." +
-                                        std::to_string(tenths % 10) + " ms");
-        text += dirty ? u"" : u"]";
-        text += platform::utf8_to_utf16(" " + std::to_string(live_pixels() / 1000) + " Kp");
+        std::string figures = std::to_string(tenths / 10);
+        figures += '.';
+        figures += std::to_string(tenths % 10);
+        figures += " ms";
+        text += platform::utf8_to_utf16(figures);
+        text += dirty ? u" " : u"] ";
+        figures = std::to_string(live_pixels() / 1000);
+        figures += " Kp";
+        text += platform::utf8_to_utf16(figures);
         int r = 64, g = 255;
         if (average >= 60) {
             r = 255, g = 64;
