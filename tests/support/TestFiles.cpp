@@ -2,11 +2,14 @@
 
 #include <unzip.h>
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <sstream>
 
 #include "framework/foundation/ByteBuffer.h"
 #include "framework/foundation/MemoryReader.h"
+#include "framework/foundation/MemoryWriter.h"
 #include "framework/foundation/drawing/Bmp565.h"
 
 ZipContents read_zip_archive(const std::filesystem::path& path) {
@@ -43,4 +46,12 @@ std::unique_ptr<platform::Surface> read_bmp_file(const std::filesystem::path& pa
     const std::string data = bytes.str();
     MemoryReader reader(ByteBuffer(static_cast<int>(data.size()), data.data()));
     return read_bmp_565(reader);
+}
+
+std::string bmp_file_bytes(const platform::Surface& surface) {
+    MemoryWriter output;
+    if (!write_bmp_565(surface, output)) {
+        ADD_FAILURE() << "the surface could not be written as a BMP file";
+    }
+    return std::string(output.bytes.begin(), output.bytes.end());
 }

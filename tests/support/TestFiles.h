@@ -24,5 +24,8 @@ struct ZipContents {
 
 ZipContents read_zip_archive(const std::filesystem::path& path);
 
+// The bytes of the 16-bit BMP file the programs write for the surface.
+std::string bmp_file_bytes(const platform::Surface& surface);
+
 // A 16-bit BMP file of the host; null when it is not one.
 std::unique_ptr<platform::Surface> read_bmp_file(const std::filesystem::path& path);

@@ -9,19 +9,9 @@
 #include "framework/foundation/drawing/Bmp565.h"
 #include "framework/skin/Properties.h"
 #include "tests/support/TempDevice.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
-
-class StringWriter : public ByteWriter {
-public:
-    int write(const void* source, int n) override {
-        bytes.append(static_cast<const char*>(source), static_cast<size_t>(n));
-        return n;
-    }
-    bool is_open() const override { return true; }
-
-    std::string bytes;
-};
 
 // Every value type, keywords of every checked list, nesting, a picture with
 // and one without its points, and a second section.
@@ -62,9 +52,7 @@ class SkinCompile : public ::testing::Test {
 protected:
     void SetUp() override {
         auto surface = platform::create_surface(40, 20);
-        StringWriter bmp;
-        ASSERT_TRUE(write_bmp_565(*surface, bmp));
-        device.write_file("Skins/button.bmp", bmp.bytes);
+        device.write_file("Skins/button.bmp", bmp_file_bytes(*surface));
     }
 
     // Compiles the source with pictures from Skins/; false with error_ set.

@@ -11,19 +11,9 @@
 #include "framework/skin/SkinListener.h"
 #include "tests/framework/skin/SkinBuilder.h"
 #include "tests/support/TempDevice.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
-
-class StringWriter : public ByteWriter {
-public:
-    int write(const void* source, int n) override {
-        bytes.append(static_cast<const char*>(source), static_cast<size_t>(n));
-        return n;
-    }
-    bool is_open() const override { return true; }
-
-    std::string bytes;
-};
 
 uint32_t get_u32(const std::string& b, size_t at) {
     uint32_t v = 0;
@@ -92,9 +82,7 @@ protected:
 
     void write_bmp(const std::string& name, int width, int height) {
         auto surface = platform::create_surface(width, height);
-        StringWriter bmp;
-        ASSERT_TRUE(write_bmp_565(*surface, bmp));
-        device.write_file("Skins/" + name + ".bmp", bmp.bytes);
+        device.write_file("Skins/" + name + ".bmp", bmp_file_bytes(*surface));
     }
 
     TempDevice device;

@@ -8,19 +8,9 @@
 #include "framework/foundation/drawing/Bmp565.h"
 #include "framework/foundation/drawing/Picture.h"
 #include "tests/support/TempDevice.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
-
-class StringWriter : public ByteWriter {
-public:
-    int write(const void* source, int n) override {
-        bytes.append(static_cast<const char*>(source), static_cast<size_t>(n));
-        return n;
-    }
-    bool is_open() const override { return true; }
-
-    std::string bytes;
-};
 
 // The UTF-16LE bytes with a byte-order mark of an ASCII text.
 std::string utf16_file(const std::string& text) {
@@ -48,9 +38,7 @@ protected:
 TEST_F(Load565, ReadsTheBitmapWithItsExtensionAppended) {
     auto surface = platform::create_surface(3, 2);
     surface->row(1)[2] = 0x1234;
-    StringWriter bmp;
-    ASSERT_TRUE(write_bmp_565(*surface, bmp));
-    device.write_file("Temp/arrow.bmp", bmp.bytes);
+    device.write_file("Temp/arrow.bmp", bmp_file_bytes(*surface));
 
     const Picture picture = load_565(u"\\Temp\\arrow");
     EXPECT_EQ(picture.source()->name(), u"\\Temp\\arrow");
@@ -69,13 +57,8 @@ TEST_F(Load565, FailuresAreLoggedAndGiveTheDefaultPicture) {
         std::string bytes;  // written as <path>.bmp unless empty
         const char* logged;
     };
-    std::string wrong_depth;
-    {
-        StringWriter bmp;
-        write_bmp_565(*platform::create_surface(2, 2), bmp);
-        wrong_depth = bmp.bytes;
-        wrong_depth[28] = 24;
-    }
+    std::string wrong_depth = bmp_file_bytes(*platform::create_surface(2, 2));
+    wrong_depth[28] = 24;
     const Case cases[] = {
         {"missing file", u"\\Temp\\missing", "", "load_565 \\Temp\\missing is not 16bit bitmap\n"},
         {"24 bits", u"\\Temp\\deep", wrong_depth, "load_565 \\Temp\\deep is not 16bit bitmap\n"},

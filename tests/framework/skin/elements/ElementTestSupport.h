@@ -15,18 +15,9 @@
 #include "framework/skin/Properties.h"
 #include "tests/framework/skin/SkinBuilder.h"
 #include "tests/support/TempDevice.h"
+#include "tests/support/TestFiles.h"
 
 namespace element_test {
-
-class BytesWriter : public ByteWriter {
-public:
-    int write(const void* source, int n) override {
-        bytes.append(static_cast<const char*>(source), static_cast<size_t>(n));
-        return n;
-    }
-    bool is_open() const override { return true; }
-    std::string bytes;
-};
 
 // A skin built in the test and loaded from a fresh device, with the
 // toolkit's kinds registered.
@@ -51,9 +42,7 @@ protected:
                 surface->row(y)[x] = colour;
             }
         }
-        BytesWriter bmp;
-        ASSERT_TRUE(write_bmp_565(*surface, bmp));
-        device.write_file("Skins/" + name + ".bmp", bmp.bytes);
+        device.write_file("Skins/" + name + ".bmp", bmp_file_bytes(*surface));
     }
 
     void load() {
