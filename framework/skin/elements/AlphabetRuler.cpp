@@ -86,12 +86,12 @@ void AlphabetRuler::resize_letter_nodes(int count) {
     }
 }
 
-bool AlphabetRuler::letter_at(int pointer_y, int& out) const {
+bool AlphabetRuler::letter_at(Point pointer, int& out) const {
     if (letter_nodes.empty() || !table || table->height < 1 || letters.empty()) {
         return false;
     }
     const int64_t total = static_cast<int64_t>(letters.size());
-    const int64_t scaled = total * (pointer_y - table->y);
+    const int64_t scaled = total * (pointer.y - table->y);
     // Rounded down also above the table, where the product is negative.
     int64_t index = scaled / table->height;
     if (scaled % table->height != 0 && scaled < 0) {
@@ -101,9 +101,9 @@ bool AlphabetRuler::letter_at(int pointer_y, int& out) const {
     return true;
 }
 
-void AlphabetRuler::report(int pointer_y, bool held, bool pressed) {
+void AlphabetRuler::report(Point pointer, bool held, bool pressed) {
     int index = 0;
-    if (!owner || !letter_at(pointer_y, index)) {
+    if (!owner || !letter_at(pointer, index)) {
         return;
     }
     owner->on_letter(this, RulerChoice{index, letters[static_cast<size_t>(index)], held, pressed});
@@ -118,11 +118,11 @@ void AlphabetRuler::on_press_changed(Button* button, const PressEvent& event) {
         return;
     }
     // The button's state has already changed, so it is the event's state too.
-    report(event.y, button->pressed(), button->pressed());
+    report(Point{event.x, event.y}, button->pressed(), button->pressed());
 }
 
 void AlphabetRuler::on_drag(Button* /*button*/, DragEvent& event) {
-    report(event.y, true, false);
+    report(Point{event.x, event.y}, true, false);
 }
 
 void AlphabetRuler::on_layout_y(Node* node, int /*height*/) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "framework/foundation/Point.h"
 #include "framework/platform/text/WString.h"
 #include "framework/skin/AlphabetRulerListener.h"
 #include "framework/skin/ButtonListener.h"
@@ -32,7 +33,7 @@ public:
     // The letter at a pointer position, clamped to the first and last letter;
     // false (out untouched) when there are no letters, no letter nodes or
     // the table has no height.
-    bool letter_at(int pointer_y, int& out) const;
+    bool letter_at(Point pointer, int& out) const;
 
     void on_click(Button* button, const ClickEvent& event) override;
     void on_press_changed(Button* button, const PressEvent& event) override;
@@ -48,7 +49,7 @@ private:
     int shown_count() const;
     void resize_letter_nodes(int count);
     void relayout_table();
-    void report(int pointer_y, bool held, bool pressed);
+    void report(Point pointer, bool held, bool pressed);
 
     WString letter_section;
     int letter_height{0};

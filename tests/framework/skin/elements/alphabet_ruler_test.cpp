@@ -200,12 +200,12 @@ TEST_F(AlphabetRulerTest, LetterAtReachesLettersThatAreNotShown) {
     ruler.set_letters(letters(30));
     int index = -1;
     for (int y = 10; y < 110; ++y) {
-        ASSERT_TRUE(ruler.letter_at(y, index));
+        ASSERT_TRUE(ruler.letter_at(Point{20, y}, index));
         EXPECT_EQ(index, 30 * (y - 10) / 100) << "y " << y;
     }
     ruler.set_letters({});
     index = 7;
-    EXPECT_FALSE(ruler.letter_at(50, index));
+    EXPECT_FALSE(ruler.letter_at(Point{20, 50}, index));
     EXPECT_EQ(index, 7);
 }
 
@@ -249,6 +249,17 @@ TEST_F(AlphabetRulerTest, SecondButtonBehavesLikeTheFirst) {
     run(button(u"ruler_button2"), {Step::release, 44});
     EXPECT_EQ(owner.log, "10 K held; 10 K held pressed; 10 K");
     EXPECT_EQ(owner.ruler, &ruler);
+}
+
+TEST_F(AlphabetRulerTest, BoundKeyChoosesTheLetterAtTheButtonsMiddle) {
+    build();
+    start(120);
+    ruler.set_letters(letters(30));
+    button().bound_key = KeyCode::Right;
+    button().on_key(KeyEvent{KeyCode::Right, true});
+    button().on_key(KeyEvent{KeyCode::Right, false});
+    // The middle of the button, y 60, is half way down the table.
+    EXPECT_EQ(owner.log, "15 P held pressed; 15 P");
 }
 
 TEST_F(AlphabetRulerTest, LoadMeasuresTheLetterAndNeedsItsNodes) {
