@@ -9,3 +9,10 @@ int init_device(const std::vector<std::string>& args);
 int registry_command(const std::vector<std::string>& args);
 int show_journal(const std::vector<std::string>& args);
 int system_program(const std::vector<std::string>& args);
+int install_command(const std::vector<std::string>& args);
+
+// The install options ([--build DIR] [--magniva FILE]) that init shares with
+// install: whether they parse, and installing the programs the build has made
+// once the device exists (a missing build is reported, not an error).
+bool install_options_valid(const std::vector<std::string>& args);
+int install_after_init(const std::vector<std::string>& args);

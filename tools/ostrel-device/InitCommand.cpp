@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "framework/foundation/Registry.h"
@@ -9,6 +10,7 @@
 #include "framework/platform/device/DeviceLayout.h"
 #include "framework/platform/launcher/Launcher.h"
 #include "framework/platform/text/Unicode.h"
+#include "tools/ostrel-device/DeviceFiles.h"
 #include "tools/ostrel-device/DeviceTool.h"
 
 namespace fs = std::filesystem;
@@ -21,11 +23,6 @@ constexpr const char* kSystemPrograms[] = {
     "tmail.exe",    "pmail.exe",   "iexplore.exe", "ctlpnl.exe", "cprog.exe",
     "poutlook.exe", "repllog.exe", "peghelp.exe",  "calc.exe",
 };
-
-fs::path own_executable() {
-    std::error_code error;
-    return fs::read_symlink("/proc/self/exe", error);
-}
 
 bool write_new_file(const fs::path& path, const std::string& text) {
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -73,8 +70,8 @@ bool write_registry_defaults() {
 }  // namespace
 
 int init_device(const std::vector<std::string>& args) {
-    if (!args.empty()) {
-        std::fprintf(stderr, "ostrel-device: init takes no arguments\n");
+    if (!install_options_valid(args)) {
+        std::fprintf(stderr, "usage: ostrel-device init [--build DIR] [--magniva FILE]\n");
         return 2;
     }
     platform::Device& device = platform::Device::current();
@@ -92,12 +89,23 @@ int init_device(const std::vector<std::string>& args) {
                      device.registry_file().c_str());
         return 1;
     }
+    if (const int status = install_after_init(args); status != 0) {
+        return status;
+    }
     std::printf("device ready at %s\n", device.root().c_str());
     return 0;
 }
 
 int system_program(const std::vector<std::string>& args) {
-    // The launcher has already recorded the start; the built-in programs have
-    // nothing more to do yet.
-    return args.empty() ? 2 : 0;
+    if (args.empty()) {
+        return 2;
+    }
+    // The launcher has already recorded the start. The zooming keyboard's
+    // selector is not part of this system; its stand-in records that it ran
+    // and from which entry (the copy in \Windows\StartUp, or the program's own).
+    if (args[0] == "kq_select.exe") {
+        const char* app = std::getenv("OSTREL_APP");
+        platform::journal("keyboard-selector", platform::utf8_to_utf16(app ? app : ""));
+    }
+    return 0;
 }

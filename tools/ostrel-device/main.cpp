@@ -13,13 +13,18 @@ constexpr const char* kUsage =
     "\n"
     "commands:\n"
     "  path                       print the device folder\n"
-    "  init                       create the device (folders, registry, profile, programs)\n"
+    "  init [--build DIR] [--magniva FILE]\n"
+    "                             create the device (folders, registry, profile, programs)\n"
+    "  install [--build DIR] [--magniva FILE]\n"
+    "                             install or refresh the programs of a build in the device\n"
     "  reg get KEY VALUE          print a registry value\n"
     "  reg set KEY VALUE DATA     set a value: dword:N, hex:BYTES or a string\n"
     "  reg del KEY VALUE          delete a value\n"
     "  journal                    print the device's journal\n"
     "\n"
-    "The device is --device DIR, else $OSTREL_DEVICE, else ~/.local/share/ostrel/device.\n";
+    "The device is --device DIR, else $OSTREL_DEVICE, else ~/.local/share/ostrel/device.\n"
+    "The build is --build DIR, else the one this tool was built in; --magniva FILE names\n"
+    "the host program Magniva.exe starts (default <build>/programs/Magniva/magniva).\n";
 
 }  // namespace
 
@@ -41,6 +46,9 @@ int main(int argc, char** argv) {
     }
     if (command == "init") {
         return init_device(args);
+    }
+    if (command == "install") {
+        return install_command(args);
     }
     if (command == "reg") {
         return registry_command(args);

@@ -1,0 +1,107 @@
+#include <cstdio>
+#include <filesystem>
+#include <map>
+
+#include "framework/platform/device/Device.h"
+#include "tools/ostrel-device/DeviceTool.h"
+#include "tools/ostrel-device/ProgramInstall.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct InstallOptions {
+    fs::path build;
+    // Host programs given on the command line, by the program's binary name.
+    std::map<std::string, fs::path> binaries;
+};
+
+bool is_binary_option(const std::string& option) {
+    for (const ProgramSpec& program : installable_programs()) {
+        if (option == std::string("--") + program.binary) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// [--build DIR] [--<binary> FILE]...; the build defaults to the one this
+// tool belongs to.
+bool parse_install_options(const std::vector<std::string>& args, InstallOptions& out) {
+    InstallOptions options;
+    for (size_t i = 0; i < args.size(); i += 2) {
+        if (i + 1 >= args.size()) {
+            return false;
+        }
+        if (args[i] == "--build") {
+            options.build = args[i + 1];
+        } else if (is_binary_option(args[i])) {
+            options.binaries[args[i].substr(2)] = args[i + 1];
+        } else {
+            return false;
+        }
+    }
+    if (options.build.empty()) {
+        options.build = own_build_folder();
+    }
+    out = options;
+    return true;
+}
+
+// Installs every program the build has made. With required, a build that
+// has made none of them is an error; otherwise it is only reported.
+int install_from(const InstallOptions& options, bool required) {
+    if (options.build.empty()) {
+        std::printf(
+            "ostrel-device: no build found beside this tool; programs not installed "
+            "(ostrel-device install --build DIR)\n");
+        return required ? 1 : 0;
+    }
+    const platform::Device& device = platform::Device::current();
+    int installed = 0;
+    for (const ProgramSpec& program : installable_programs()) {
+        const auto given = options.binaries.find(program.binary);
+        const InstallSource source{options.build,
+                                   given == options.binaries.end() ? fs::path() : given->second};
+        switch (install_program(device, program, source)) {
+            case InstallResult::installed:
+                ++installed;
+                break;
+            case InstallResult::not_built:
+                break;
+            case InstallResult::failed:
+                return 1;
+        }
+    }
+    return required && installed == 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int install_command(const std::vector<std::string>& args) {
+    InstallOptions options;
+    if (!parse_install_options(args, options)) {
+        std::fprintf(stderr, "usage: ostrel-device install [--build DIR] [--magniva FILE]\n");
+        return 2;
+    }
+    const platform::Device& device = platform::Device::current();
+    if (!fs::is_directory(device.fs_root())) {
+        std::fprintf(stderr, "ostrel-device: no device at %s (ostrel-device init makes one)\n",
+                     device.root().c_str());
+        return 1;
+    }
+    return install_from(options, true);
+}
+
+bool install_options_valid(const std::vector<std::string>& args) {
+    InstallOptions unused;
+    return parse_install_options(args, unused);
+}
+
+int install_after_init(const std::vector<std::string>& args) {
+    InstallOptions options;
+    if (!parse_install_options(args, options)) {
+        return 2;
+    }
+    return install_from(options, false);
+}
