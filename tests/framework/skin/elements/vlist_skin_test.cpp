@@ -3,6 +3,7 @@
 #include "framework/foundation/drawing/Canvas.h"
 #include "framework/foundation/drawing/Picture.h"
 #include "framework/foundation/pixel_ops/BlendOps.h"
+#include "framework/skin/NodeFactory.h"
 #include "tests/framework/skin/elements/ElementTestSupport.h"
 #include "tests/framework/skin/elements/VListTestSupport.h"
 
@@ -11,6 +12,11 @@ namespace {
 constexpr uint16_t kInk = 0x07E0;
 
 class VListSkin : public element_test::SkinTest {};
+
+TEST_F(VListSkin, KindMakesAList) {
+    const auto node = NodeFactory::create(u"vlist");
+    EXPECT_NE(dynamic_cast<VList*>(node.get()), nullptr);
+}
 
 TEST_F(VListSkin, ReadsItsKeys) {
     write_bmp("light", 4, 4, kInk);

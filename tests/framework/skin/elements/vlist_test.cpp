@@ -224,3 +224,32 @@ TEST_F(VListTest, MissingRowSectionEndsThroughTheFatalReport) {
         },
         ::testing::ExitedWithCode(1), "Gluck: .*MenuElement.* @ VList");
 }
+
+TEST_F(VListTest, PullPastTheEndResistsAndSpringsBack) {
+    start(20);  // 1000 px of rows in 640
+    list.on_pointer_button(press(100, 600, 0));
+    double moved = 0.0;
+    for (int step = 1; step <= 10; ++step) {
+        const double before = list.scroll_position();
+        list.on_pointer_move(at(100, 600 - 50 * step, 10 * step));
+        moved = list.scroll_position() - before;
+        list.tick(kDt);
+    }
+    // Beyond the end the finger's 50 px move the rows less.
+    ASSERT_EQ(list.row_after(), list.count());
+    EXPECT_GT(moved, -50.0);
+    EXPECT_LT(moved, 0.0);
+    list.on_pointer_button(at(100, 100, 110));
+    EXPECT_EQ(list.velocity(), 0.0);
+    // Rows come in above while the list moves down, so the list's end is
+    // followed instead of its scroll position.
+    const auto gap = [this] { return kHeight - list.target_height() - list.scroll_position(); };
+    ASSERT_GT(gap(), 0.0);
+    double previous = gap();
+    for (int i = 0; i < 40; ++i) {
+        list.tick(kDt);
+        ASSERT_DOUBLE_EQ(gap(), std::max(0.0, previous - 400.0 * kDt)) << "tick " << i;
+        previous = gap();
+    }
+    EXPECT_EQ(gap(), 0.0);
+}
