@@ -711,6 +711,10 @@ void VList::draw_rows(const Canvas& canvas, Point origin) {
             Canvas row_canvas = own;
             ClipScope row_clip(row_canvas, origin + Point{0, top}, Size{width, shown});
             row.node->draw(row_canvas, origin + Point{0, top});
+        } else {
+            // Nothing of it shows; a dirty flag left on would redraw the
+            // list every frame.
+            row.node->dirty = false;
         }
         top += shown;
     }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "framework/foundation/drawing/RenderSurface.h"
 #include "framework/skin/KelmonExceptions.h"
 #include "tests/framework/skin/elements/VListTestSupport.h"
 
@@ -252,4 +253,31 @@ TEST_F(VListTest, PullPastTheEndResistsAndSpringsBack) {
         previous = gap();
     }
     EXPECT_EQ(gap(), 0.0);
+}
+
+TEST_F(VListTest, IdleListIsNotRedrawn) {
+    struct Case {
+        const char* name;
+        int (*height)(int);
+    };
+    const Case cases[] = {
+        {"rows of 50 px", [](int) { return kRowHeight; }},
+        {"some rows empty", [](int index) { return index % 3 ? kRowHeight : 0; }},
+    };
+    for (const auto& c : cases) {
+        FakeProvider rows;
+        rows.row_height = c.height;
+        VList fresh;
+        fresh.place(kWidth, kHeight);
+        fresh.set_provider(&rows);
+        fresh.reset(1000);
+        RenderSurface surface;
+        surface.recreate(Size{kWidth, kHeight});
+        for (int frame = 0; frame < 5; ++frame) {
+            fresh.tick(kDt);
+            fresh.draw(surface, Point{0, 0});
+        }
+        fresh.tick(kDt);
+        EXPECT_FALSE(fresh.needs_redraw()) << c.name;
+    }
 }
