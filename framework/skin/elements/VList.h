@@ -128,8 +128,9 @@ public:
     static constexpr int kMostResizingRows = 4;
     static constexpr double kMostReleaseVelocity = 2000.0;
     static constexpr double kSpringBackSpeed = 400.0;
-    // Extra rows a refill may create beyond those that fit, whatever the
-    // rows' heights (rows of height 0 would otherwise never fill the view).
+    // Rows of height 0 one refill may create: such rows never fill the
+    // view, so without a limit one refill would create every row of the data.
+    // The rest come with the following refills.
     static constexpr int kRefillMargin = 4;
 
 private:
