@@ -15,6 +15,7 @@
 #include "framework/skin/Properties.h"
 #include "framework/skin/SkinRecord.h"
 #include "framework/skin/elements/VListHighlight.h"
+#include "framework/skin/elements/VListResizing.h"
 
 namespace {
 
@@ -475,8 +476,8 @@ void VList::tick_list(double seconds) {
     const int materialised_before = materialised_height_;
     tracker_.tick(seconds);
     const int anchor = anchor_index();
-    bool changed = resize_rows(seconds, anchor);
-    fill_gaps(anchor);
+    bool changed = VListResizing::resize_rows(*this, seconds, anchor);
+    VListResizing::fill_gaps(*this, anchor);
     scroll_position_ += velocity_ * seconds;
     grow_clamp();
     refill();
@@ -516,134 +517,6 @@ int VList::anchor_index() const {
         return selected_index;
     }
     return row_above_ + 1;
-}
-
-// Moves every row's shown height toward its node's height; the rows above
-// the anchor move the list so that the anchor keeps its place.
-bool VList::resize_rows(double seconds, int anchor) {
-    const double step = kRowGrowSpeed * seconds;
-    bool changed = false;
-    int previous = row_above_;
-    materialised_height_ = 0;
-    target_height_ = 0;
-    for (size_t i = 0; i < rows_.size();) {
-        Row& row = rows_[i];
-        ListItem& node = *row.node;
-        node.tick(seconds);
-        const double old = row.shown_height;
-        if (node.index == -1) {
-            row.shown_height = std::max(0.0, old - step);
-            const double shrink = old - row.shown_height;
-            changed = changed || shrink != 0.0;
-            if (previous < anchor && shrink != 0.0) {
-                if (!top_reached()) {
-                    scroll_position_ += shrink;
-                } else if (scroll_position_ <= 0.0) {
-                    scroll_position_ += std::min(shrink, -scroll_position_);
-                }
-            }
-            if (row.shown_height <= 0.0) {
-                destroy_row(i);
-                continue;
-            }
-            materialised_height_ += whole(row.shown_height);
-            target_height_ += whole(row.shown_height);
-        } else {
-            lay_out_row(node);
-            row.shown_height = approach(old, node.height, step);
-            const bool resizing = row.shown_height != node.height;
-            resizing_rows_ += (resizing ? 1 : 0) - (row.resizing ? 1 : 0);
-            row.resizing = resizing;
-            materialised_height_ += whole(row.shown_height);
-            target_height_ += node.height;
-            const double growth = row.shown_height - old;
-            changed = changed || growth != 0.0;
-            if (node.index < anchor) {
-                scroll_position_ -= growth;
-            } else if (node.index == anchor) {
-                scroll_position_ -= growth / 2;
-            }
-            previous = node.index;
-        }
-        ++i;
-    }
-    return changed;
-}
-
-void VList::fill_gaps(int anchor) {
-    gaps_.clear();
-    int previous = row_above_;
-    bool first = true;
-    for (size_t i = 0; i < rows_.size(); ++i) {
-        const int index = rows_[i].node->index;
-        if (index == -1) {
-            continue;
-        }
-        if (index > previous + 1) {
-            if (first && scroll_position_ <= 0.0) {
-                row_above_ = index - 1;
-            } else {
-                gaps_.push_back(Gap{previous, index, i});
-            }
-        }
-        previous = index;
-        first = false;
-    }
-    if (previous + 1 < row_after_) {
-        if (height - materialised_height_ - scroll_position_ <= 0.0) {
-            row_after_ = previous + 1;
-        } else {
-            gaps_.push_back(Gap{previous, row_after_, rows_.size()});
-        }
-    }
-    // From the anchor down in order, then upward from the nearest above it.
-    // The gaps are in order, so those below the anchor are a suffix.
-    const auto below = std::partition_point(
-        gaps_.begin(), gaps_.end(), [anchor](const Gap& gap) { return gap.next <= anchor; });
-    const auto above_start = std::rotate(gaps_.begin(), below, gaps_.end());
-    std::reverse(above_start, gaps_.end());
-    for (size_t g = 0; g < gaps_.size(); ++g) {
-        const size_t before = rows_.size();
-        if (!fill_gap(gaps_[g], anchor)) {
-            return;  // indices moved: the next tick finds the gaps afresh
-        }
-        const size_t added = rows_.size() - before;
-        for (size_t later = g + 1; later < gaps_.size(); ++later) {
-            if (gaps_[later].place > gaps_[g].place) {
-                gaps_[later].place += added;
-            }
-        }
-    }
-}
-
-// Creates up to the rows that may still grow at once for a gap; false when
-// the provider refused a row (which is then removed from the data).
-bool VList::fill_gap(const Gap& gap, int anchor) {
-    if (resizing_rows_ >= kMostResizingRows) {
-        return true;
-    }
-    const int missing = gap.next - gap.previous - 1;
-    const int n = std::min(kMostResizingRows - resizing_rows_, missing);
-    int start = gap.previous + 1;
-    if (gap.next <= anchor) {
-        start = gap.next - n;
-    } else if (gap.previous < anchor) {
-        start = std::clamp(anchor - n / 2, gap.previous + 1, gap.next - n);
-    }
-    size_t place = gap.place;
-    for (int index = start; index < start + n; ++index) {
-        std::unique_ptr<ListItem> node = make_row(index);
-        if (!node) {
-            remove_item(index);
-            return false;
-        }
-        target_height_ += node->height;
-        rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(place),
-                     Row{std::move(node), 0.0, true});
-        ++resizing_rows_;
-        ++place;
-    }
-    return true;
 }
 
 void VList::brake(double seconds) {

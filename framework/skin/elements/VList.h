@@ -135,6 +135,7 @@ public:
 
 private:
     friend class VListHighlight;
+    friend class VListResizing;
 
     struct Gap {
         int previous{0};  // index of the row before the gap (or row above)
@@ -174,9 +175,6 @@ private:
     // Tick, in its steps.
     void tick_list(double seconds);
     int anchor_index() const;
-    bool resize_rows(double seconds, int anchor);
-    void fill_gaps(int anchor);
-    bool fill_gap(const Gap& gap, int anchor);
     void brake(double seconds);
     void spring_back(double seconds);
 
