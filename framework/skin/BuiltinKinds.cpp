@@ -16,6 +16,7 @@
 #include "framework/skin/elements/Progress.h"
 #include "framework/skin/elements/RichText.h"
 #include "framework/skin/elements/Text.h"
+#include "framework/skin/elements/VList.h"
 #include "framework/skin/elements/VerticalTable.h"
 
 namespace {
@@ -36,6 +37,7 @@ const Kind kKinds[] = {
     {u"htable", [] { return std::make_unique<HorizontalTable>(); }},
     {u"vtable", [] { return std::make_unique<VerticalTable>(); }},
     {u"button", [] { return std::make_unique<Button>(); }},
+    {u"vlist", [] { return std::make_unique<VList>(); }},
     {u"multinode", [] { return std::make_unique<MultiNode>(); }},
     {u"progress", [] { return std::make_unique<Progress>(); }},
     {u"label_edit", [] { return std::make_unique<LabelEdit>(); }},
