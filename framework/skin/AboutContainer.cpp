@@ -25,6 +25,12 @@ AboutContainer::AboutContainer(Properties& properties, SoftkeyMenuListener* owne
     reload_skin(properties);
 }
 
+AboutContainer::~AboutContainer() {
+    if (Application* app = Application::instance()) {
+        app->remove_modal_form(this, false);
+    }
+}
+
 void AboutContainer::reload_skin(Properties& properties) {
     const Stopwatch stopwatch;
     if (!load_from_skin(properties, u"About")) {

@@ -22,6 +22,8 @@ class AboutContainer : public Form, public VListItemProvider, public ButtonListe
 public:
     // owner fills the about screen's menu; null leaves it empty.
     AboutContainer(Properties& properties, SoftkeyMenuListener* owner, WString title);
+    // Leaves the form stack first: the stack does not own its forms.
+    ~AboutContainer() override;
 
     // Remembers the page and its argument and pushes the screen as a
     // full-screen form with its transition.

@@ -10,6 +10,8 @@
 class SkinReloadForm : public Form {
 public:
     explicit SkinReloadForm(Properties& properties);
+    // Leaves the form stack first: the stack does not own its forms.
+    ~SkinReloadForm() override;
 
     // Pushes the form on the form stack unless it waits there already.
     void start();

@@ -22,6 +22,12 @@ SoftkeyMenu::SoftkeyMenu(void* context, Properties& properties, SoftkeyMenuListe
     reload_skin(properties);
 }
 
+SoftkeyMenu::~SoftkeyMenu() {
+    if (Application* app = Application::instance()) {
+        app->remove_modal_form(this, false);
+    }
+}
+
 void SoftkeyMenu::reload_skin(Properties& properties) {
     if (!load_from_skin(properties, section_)) {
         throw_node_not_found_in_skin(section_);

@@ -26,6 +26,8 @@ public:
     // a plain row ("MenuElement"). Loads the skin at once.
     SoftkeyMenu(void* context, Properties& properties, SoftkeyMenuListener* listener,
                 WString section, WString row_kind);
+    // Leaves the form stack first: the stack does not own its forms.
+    ~SoftkeyMenu() override;
 
     // Shows the level called name: a new level replaces the rows (and, with
     // as_root, pushes the popup); the same names as now refresh the rows in

@@ -276,3 +276,12 @@ TEST_F(MenuTest, MissingSkinPartsThrow) {
     }
     fine.close();
 }
+
+TEST_F(MenuTest, ADestroyedMenuLeavesTheStack) {
+    owner_.levels[u"Main"] = {item(u"A")};
+    menu().open(u"Main", u"", true);
+    menu_.reset();
+    EXPECT_EQ(app().form_count(), 1u);
+    EXPECT_EQ(app().top_form(), &screen_);
+    EXPECT_TRUE(screen_.visible);
+}
