@@ -58,7 +58,6 @@ public:
     bool insert_item(int index);
     // For a scroll bar: the visible part of the content as fractions of the
     // whole, start in 0..1 and end in start..1; (0, 1) without visible rows.
-    // Only Pellow's build keeps a scroll bar; elsewhere (0, 1).
     void scroll_fraction(double& start, double& end) const;
     // Where the pointer lies down the node, from 0 (its top) to 1 (its
     // bottom); 0 for a node less than a pixel high.
@@ -131,6 +130,52 @@ public:
 private:
     friend class VListHighlight;
 
+    struct Gap {
+        int previous{0};  // index of the row before the gap (or row above)
+        int next{0};      // index of the row after it (or row after)
+        size_t place{0};  // where its rows go in rows_
+    };
+
+    // Rows.
+    std::unique_ptr<ListItem> make_row(int index);
+    void bind_row(ListItem& row, int index, bool fresh);
+    void lay_out_row(ListItem& row);
+    void update_row_state(ListItem& row);
+    void release_pressed_cancelled();
+    void release_row(const PointerEvent& event);
+    void destroy_row(size_t place);
+    // Place in rows_ of the selectable row under a y, or -1.
+    int row_at(int pointer_y) const;
+    // The row's top in the root's coordinates.
+    int row_top(size_t place) const;
+    int first_top() const;
+
+    // Refill, in its steps.
+    void refill();
+    void refill_above(double viewport, int& empty_budget);
+    void drop_above();
+    void refill_below(double viewport, int& empty_budget);
+    void drop_below(double viewport);
+    void close_bottom_gap(double viewport, int& empty_budget);
+    double viewport_height() const;
+    double top_overshoot() const;
+    double bottom_gap(int content_height) const;
+    bool top_reached() const { return row_above_ == -1; }
+    bool end_reached() const { return row_after_ == count_; }
+    void grow_clamp();
+
+    // Tick, in its steps.
+    void tick_list(double seconds);
+    int anchor_index() const;
+    bool resize_rows(double seconds, int anchor);
+    void fill_gaps(int anchor);
+    bool fill_gap(const Gap& gap, int anchor);
+    void brake(double seconds);
+    void spring_back(double seconds);
+
+    void draw_rows(const Canvas& canvas, Point origin);
+    void draw_children_band(const Canvas& canvas, Point origin, int top, int bottom);
+
     VListItemProvider* provider_{nullptr};
     std::vector<Row> rows_;
     int row_above_{-1};
@@ -148,4 +193,8 @@ private:
     double velocity_{0.0};
     VelocityTracker tracker_;
     PointerEvent pressed_row_event_;
+    // Where the finger went down, in the root's coordinates.
+    int press_y_{0};
+    // Kept between ticks so that finding gaps allocates nothing.
+    std::vector<Gap> gaps_;
 };
