@@ -1,9 +1,13 @@
 #include "framework/skin/SoftkeyMenu.h"
 
 #include <algorithm>
+#include <string>
 
+#include "framework/foundation/Log.h"
+#include "framework/foundation/Strings.h"
 #include "framework/foundation/app/Application.h"
 #include "framework/skin/Binding.h"
+#include "framework/skin/KelmonExceptions.h"
 #include "framework/skin/Keywords.h"
 #include "framework/skin/MenuRow.h"
 #include "framework/skin/Properties.h"
@@ -59,7 +63,7 @@ void SoftkeyMenu::open(const WString& name, const WString& caption, bool as_root
         caption_->set_text(shown);
     }
     if (same) {
-        list_->rebind_all();
+        rebind_rows();
         return;
     }
     show_level(as_root);
@@ -69,6 +73,20 @@ bool SoftkeyMenu::same_level(const std::vector<MenuItem>& fresh, bool as_root) c
     return !as_root && !fresh.empty() &&
            std::equal(fresh.begin(), fresh.end(), items_.begin(), items_.end(),
                       [](const MenuItem& a, const MenuItem& b) { return a.name == b.name; });
+}
+
+// A refresh binds the rows at once, from the input that chose a row rather
+// than from the list's frame, so a row section the skin lacks is reported
+// here the way the list reports it from its frame: the menu cannot go on
+// without its rows.
+void SoftkeyMenu::rebind_rows() {
+    try {
+        list_->rebind_all();
+    } catch (const kelmon::NodeNotFoundInSkin& missing) {
+        const std::string message =
+            "no skin section \"" + narrow_from_wide(missing.name) + "\" for a menu row";
+        fatal_error("SoftkeyMenu", message.c_str());
+    }
 }
 
 void SoftkeyMenu::show_level(bool as_root) {

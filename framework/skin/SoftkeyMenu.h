@@ -59,6 +59,7 @@ public:
 private:
     bool same_level(const std::vector<MenuItem>& fresh, bool as_root) const;
     void show_level(bool as_root);
+    void rebind_rows();
 
     void* context_{nullptr};
     WString section_;

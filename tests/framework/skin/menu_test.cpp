@@ -177,8 +177,10 @@ TEST_F(MenuTest, CancelTellsTheOwnerAndCloses) {
         EXPECT_EQ(owner_.calls[1].caption, u"") << c.name;
         EXPECT_EQ(app().top_form(), &screen_) << c.name;
     }
+    owner_.calls.clear();
     menu().open(u"Main", u"", true);
-    EXPECT_FALSE(menu().on_key(KeyEvent{KeyCode::Up, true, true})) << "other keys go on";
+    menu().on_key(KeyEvent{KeyCode::Up, true, true});  // the list's highlight
+    EXPECT_EQ(owner_.calls.size(), 1u) << "other keys do not cancel";
     EXPECT_TRUE(on_stack());
 }
 
@@ -284,4 +286,64 @@ TEST_F(MenuTest, ADestroyedMenuLeavesTheStack) {
     EXPECT_EQ(app().form_count(), 1u);
     EXPECT_EQ(app().top_form(), &screen_);
     EXPECT_TRUE(screen_.visible);
+}
+
+// Through the application and the real list: rows are made in the frame and
+// chosen with the pointer.
+TEST_F(MenuTest, OnlyAReleaseOverThePressedRowChoosesIt) {
+    struct Case {
+        const char* name;
+        bool cancelled;
+        bool chosen;
+    };
+    const Case cases[] = {{"a release over the row", false, true},
+                          {"a cancelled release", true, false}};
+    for (int i = 0; i < 8; ++i) {
+        owner_.levels[u"Main"].push_back(MenuItem(u"Row" + WString(1, u'0' + i), u""));
+    }
+    for (const Case& c : cases) {
+        owner_.calls.clear();
+        menu().open(u"Main", u"", true);
+        app().tick(1.0);
+        app().tick(0.0);
+        const ListItem* row = menu().list()->item_at(5);
+        ASSERT_NE(row, nullptr) << c.name;
+        const int at_y =
+            menu().list()->y + static_cast<int>(menu().list()->scroll_position()) + 5 * 20 + 10;
+        app().on_pointer_button(PointerEvent{30, at_y, 0, 0, true, false});
+        app().on_pointer_button(PointerEvent{30, at_y, 10, 0, false, c.cancelled});
+        const std::vector<WString> want =
+            c.chosen ? std::vector<WString>{u"Main", u"Row5"} : std::vector<WString>{u"Main"};
+        EXPECT_EQ(called_names(), want) << c.name;
+        menu().close();
+    }
+}
+
+TEST_F(MenuTest, AMissingRowSectionEndsThroughTheFatalReport) {
+    struct Case {
+        const char* name;
+        bool in_place;  // refreshed in place rather than made by the list's frame
+    };
+    const Case cases[] = {{"a row made in the frame", false}, {"a row refreshed in place", true}};
+    // The application runs a thread; a fresh process is the safe way to die.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const Case& c : cases) {
+        owner_.levels[u"Main"] = {item(u"A"), item(u"B")};
+        owner_.levels[u"A"] = owner_.levels[u"Main"];
+        owner_.levels[u"A"][1].kind = u"MenuElementGone";
+        EXPECT_DEATH(
+            {
+                if (c.in_place) {
+                    menu().open(u"Main", u"", true);
+                    app().tick(1.0);
+                    menu().on_select(menu().list(), 0);
+                } else {
+                    owner_.levels[u"Main"] = owner_.levels[u"A"];
+                    menu().open(u"Main", u"", true);
+                    app().tick(1.0);
+                }
+            },
+            "Gluck: no skin section \"MenuElementGone\"")
+            << c.name;
+    }
 }
