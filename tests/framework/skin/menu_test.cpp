@@ -347,3 +347,24 @@ TEST_F(MenuTest, AMissingRowSectionEndsThroughTheFatalReport) {
             << c.name;
     }
 }
+
+// Waits for the list to pass presses on to rows the highlight skips: today
+// it presses only selectable rows, so the bar's buttons get no pointer.
+TEST_F(MenuTest, DISABLED_AButtonOfTheBarClickedInTheListRunsItsCommand) {
+    MenuItem bar = item(u"Magic4Buttons");
+    bar.kind = u"MenuElement4Buttons";
+    // Below the cancel button, which this skin lays over the first row.
+    owner_.levels[u"Plus"] = {item(u"Add"), item(u"Remove"), bar};
+    menu().open(u"Plus", u"", true);
+    app().tick(1.0);
+    app().tick(0.0);
+    ASSERT_NE(menu().list()->item_at(2), nullptr);
+    const int at_y =
+        menu().list()->y + static_cast<int>(menu().list()->scroll_position()) + 2 * 20 + 10;
+    // The buttons overlap in this skin; the topmost one, "Exit", takes the
+    // press. The command closes the menu and the list drops the row.
+    app().on_pointer_button(PointerEvent{30, at_y, 0, 0, true, false});
+    app().on_pointer_button(PointerEvent{30, at_y, 10, 0, false, false});
+    EXPECT_EQ(called_names(), (std::vector<WString>{u"Plus", u"Exit"}));
+    EXPECT_EQ(app().top_form(), &screen_);
+}
