@@ -56,6 +56,12 @@ constexpr Attribute attributes[] = {
     // A decimal number written as a string, "0.5": seconds.
     {"delay", T::string},
     {"movie", T::integer},
+    // vlist ("grow" is above).
+    {"scroll_border_min", T::point},
+    {"scroll_border_max", T::point},
+    {"locked", T::integer},
+    {"highlight", T::picture},
+    {"highlight_alpha", T::integer},
 };
 
 // The kinds the programs register with the node factory.
