@@ -93,7 +93,7 @@ void SoftkeyMenu::show_level(bool as_root) {
     panel_->set_visible(false);
     list_->reset(static_cast<int>(items_.size()));
     Application* app = Application::instance();
-    if (items_.empty()) {
+    if (items_.empty() || !app) {
         close();
         return;
     }
