@@ -189,33 +189,6 @@ void VList::scroll_fraction(double& start, double& end) const {
     end = std::clamp((above + pixels_visible) / total, start, 1.0);
 }
 
-double VList::pointer_fraction(const Node& node, const PointerEvent& event) {
-    if (node.height < 1) {
-        return 0.0;
-    }
-    return static_cast<double>(event.y - node.y) / node.height;
-}
-
-std::pair<int, int> VList::visible_rows() const {
-    return VListHighlight::visible_rows(*this);
-}
-
-std::pair<int, int> VList::visible_extent() const {
-    return VListHighlight::visible_extent(*this);
-}
-
-bool VList::position_of(double index, double& top, double& row_height) const {
-    return VListHighlight::position_of(*this, index, top, row_height);
-}
-
-double VList::index_at(double position) const {
-    return VListHighlight::index_at(*this, position);
-}
-
-int VList::next_selectable(double position, bool forward) const {
-    return VListHighlight::next_selectable(*this, position, forward);
-}
-
 void VList::load(Properties& properties, SkinRecord record) {
     Node::load(properties, record);
     scroll_border_min = properties.get_point(record, u"scroll_border_min", Point{}).y;
@@ -381,7 +354,7 @@ void VList::refill() {
     }
     const double viewport = viewport_height();
     int empty_budget = kRefillMargin;
-    refill_above(viewport, empty_budget);
+    refill_above(empty_budget);
     if (highlight_speed_ < 0.0 && top_reached()) {
         scroll_position_ = std::min(scroll_position_, static_cast<double>(scroll_border_min));
     }
@@ -398,20 +371,29 @@ void VList::refill() {
     }
 }
 
-void VList::refill_above(double, int& empty_budget) {
+// Makes the row with index row above and puts it first, without moving the
+// list; false when the data has no such row any more (it is removed).
+bool VList::prepend_row(int& empty_budget) {
+    std::unique_ptr<ListItem> node = make_row(row_above_);
+    if (!node) {
+        remove_item(row_above_);
+        return false;
+    }
+    const int node_height = node->height;
+    empty_budget -= node_height == 0 ? 1 : 0;
+    rows_.insert(rows_.begin(), Row{std::move(node), static_cast<double>(node_height), false});
+    materialised_height_ += node_height;
+    target_height_ += node_height;
+    --row_above_;
+    return true;
+}
+
+void VList::refill_above(int& empty_budget) {
     while (!top_reached() && scroll_position_ > 0 && empty_budget > 0) {
-        std::unique_ptr<ListItem> node = make_row(row_above_);
-        if (!node) {
-            remove_item(row_above_);
-            continue;
+        if (prepend_row(empty_budget)) {
+            // The rows below keep their place.
+            scroll_position_ -= rows_.front().node->height;
         }
-        const int node_height = node->height;
-        empty_budget -= node_height == 0 ? 1 : 0;
-        rows_.insert(rows_.begin(), Row{std::move(node), static_cast<double>(node_height), false});
-        scroll_position_ -= node_height;
-        materialised_height_ += node_height;
-        target_height_ += node_height;
-        --row_above_;
     }
 }
 
@@ -468,20 +450,12 @@ void VList::close_bottom_gap(double viewport, int& empty_budget) {
         scroll_position_ = std::min(scroll_position_ + gap, static_cast<double>(scroll_border_min));
     }
     while (!top_reached() && materialised_height_ + scroll_position_ < bottom && empty_budget > 0) {
-        std::unique_ptr<ListItem> node = make_row(row_above_);
-        if (!node) {
-            remove_item(row_above_);
-            continue;
-        }
-        const int node_height = node->height;
-        empty_budget -= node_height == 0 ? 1 : 0;
         const double remaining = bottom - materialised_height_ - scroll_position_;
-        rows_.insert(rows_.begin(), Row{std::move(node), static_cast<double>(node_height), false});
-        materialised_height_ += node_height;
-        target_height_ += node_height;
-        --row_above_;
-        if (node_height > remaining) {
-            scroll_position_ -= node_height - remaining;
+        if (prepend_row(empty_budget)) {
+            const int added = rows_.front().node->height;
+            if (added > remaining) {
+                scroll_position_ -= added - remaining;
+            }
         }
     }
 }

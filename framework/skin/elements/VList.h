@@ -11,8 +11,7 @@
 #include "framework/skin/Node.h"
 #include "framework/skin/VListItemProvider.h"
 #include "framework/skin/VelocityTracker.h"
-
-class VListHighlight;
+#include "framework/skin/elements/VListHighlight.h"
 
 // A vertical, finger-scrolled list ("vlist") whose rows its provider makes on
 // demand. Only the rows that cover the viewport exist (plus rows still
@@ -61,23 +60,29 @@ public:
     void scroll_fraction(double& start, double& end) const;
     // Where the pointer lies down the node, from 0 (its top) to 1 (its
     // bottom); 0 for a node less than a pixel high.
-    static double pointer_fraction(const Node& node, const PointerEvent& event);
+    static double pointer_fraction(const Node& node, const PointerEvent& event) {
+        return node.height < 1 ? 0.0 : static_cast<double>(event.y - node.y) / node.height;
+    }
 
     // Keyboard highlight geometry over the materialised selectable rows, in
     // the list's coordinates (the root's).
     // (first, last) selectable rows at least partly inside the viewport;
     // (-1, -1) when none.
-    std::pair<int, int> visible_rows() const;
+    std::pair<int, int> visible_rows() const { return VListHighlight::visible_rows(*this); }
     // (top of the first, bottom of the last) of visible_rows.
-    std::pair<int, int> visible_extent() const;
+    std::pair<int, int> visible_extent() const { return VListHighlight::visible_extent(*this); }
     // Top and height of the highlight at a fractional index; false without
     // selectable rows (top and height untouched).
-    bool position_of(double index, double& top, double& row_height) const;
+    bool position_of(double index, double& top, double& row_height) const {
+        return VListHighlight::position_of(*this, index, top, row_height);
+    }
     // The fractional index at a y; -1.0 without selectable rows.
-    double index_at(double position) const;
+    double index_at(double position) const { return VListHighlight::index_at(*this, position); }
     // The first selectable row after position (forward) or the last one
     // before it; position rounded when there is none.
-    int next_selectable(double position, bool forward) const;
+    int next_selectable(double position, bool forward) const {
+        return VListHighlight::next_selectable(*this, position, forward);
+    }
 
     void load(Properties& properties, SkinRecord record) override;
     void on_visible_changed(bool now_visible) override;
@@ -152,7 +157,8 @@ private:
 
     // Refill, in its steps.
     void refill();
-    void refill_above(double viewport, int& empty_budget);
+    bool prepend_row(int& empty_budget);
+    void refill_above(int& empty_budget);
     void drop_above();
     void refill_below(double viewport, int& empty_budget);
     void drop_below(double viewport);
