@@ -4,6 +4,7 @@
 #include <charconv>
 #include <fstream>
 
+#include "MenuSectionCheck.h"
 #include "SkinSchema.h"
 #include "framework/platform/text/Unicode.h"
 
@@ -68,7 +69,7 @@ bool SkinSource::compile(std::string_view text, SkinWriter& out, std::string& er
     SkinWriter result;
     writer_ = &result;
     lines_ = split_lines(text);
-    if (!parse_lines(result)) {
+    if (!parse_lines(result) || !check_menus(result)) {
         error = error_;
         return false;
     }
@@ -102,6 +103,7 @@ bool SkinSource::parse_lines(SkinWriter& out) {
             return fail("duplicate section " + name);
         names.push_back(name);
         const size_t opening = line_;
+        section_lines_[platform::utf8_to_utf16(name)] = opening;
         SkinNode node;
         bool closed = false;
         if (!parse_node(node, closed))
@@ -113,6 +115,16 @@ bool SkinSource::parse_lines(SkinWriter& out) {
         out.sections.emplace_back(platform::utf8_to_utf16(name), std::move(node));
     }
     return true;
+}
+
+// Reported at the menu section's opening line.
+bool SkinSource::check_menus(const SkinWriter& skin) {
+    menu_section_check::Missing missing;
+    if (!menu_section_check::find_missing(skin, missing))
+        return true;
+    line_ = section_lines_[missing.menu];
+    return fail("menu section " + platform::utf16_to_utf8(missing.menu) + " needs the section " +
+                platform::utf16_to_utf8(missing.section));
 }
 
 bool SkinSource::parse_node(SkinNode& node, bool& closed) {

@@ -23,6 +23,8 @@ public:
 private:
     bool parse_lines(SkinWriter& out);
     bool parse_node(SkinNode& node, bool& closed);
+    // The row sections every menu section needs (MenuSectionCheck.h).
+    bool check_menus(const SkinWriter& skin);
     bool parse_attribute(std::string_view line, SkinNode& node, std::vector<std::string>& seen);
     bool add_value(const std::string& key, const std::vector<skin_text::Token>& tokens,
                    SkinNode& node);
@@ -47,4 +49,5 @@ private:
     std::map<std::u16string, uint32_t> pictures_;
     std::map<std::u16string, uint32_t> fonts_;
     std::map<std::u16string, uint32_t> strings_;
+    std::map<std::u16string, size_t> section_lines_;  // line index of each section
 };

@@ -83,16 +83,6 @@ protected:
     Properties properties;
 };
 
-// The shape of the soft-key menu's rows that the menu levels fill.
-struct Row {
-    Row(WString row_name, WString row_text)
-        : name(std::move(row_name)), text(std::move(row_text)) {}
-    WString name;
-    WString text;
-    WString kind;
-    bool checked{false};
-};
-
 }  // namespace
 
 TEST_F(SkinChoiceTest, StartSkinFallsBackInOrder) {
@@ -372,7 +362,7 @@ TEST_F(SkinChoiceTest, MenuLevelsFillRowsAndMakeChoices) {
     ASSERT_TRUE(load_skin_choice(properties, u"Panemo"));
     ASSERT_TRUE(load_language_choice(properties, u"Panemo"));
 
-    std::vector<Row> rows;
+    std::vector<MenuItem> rows;
     EXPECT_FALSE(on_skin_menu_command(properties, u"Panemo", u"Skin", rows, u"MenuCancel"));
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].name, u"Skin#blue");
