@@ -311,7 +311,7 @@ int VList::row_at(int pointer_y) const {
         const int shown = whole(rows_[i].shown_height);
         const ListItem& node = *rows_[i].node;
         if (top <= pointer_y && pointer_y < top + shown) {
-            return node.index != -1 && node.selectable ? static_cast<int>(i) : -1;
+            return node.index != -1 ? static_cast<int>(i) : -1;
         }
         top += shown;
     }
@@ -643,7 +643,9 @@ bool VList::on_pointer_button(const PointerEvent& event) {
             pressed_row_ = &row;
             pressed_row_event_ =
                 PointerEvent{event.x - x, event.y - row_top(under), event.time, 0, true, false};
-            if (!row.on_pointer_button(pressed_row_event_)) {
+            // A row that cannot be chosen (a bar of buttons) passes the press
+            // to its children but never looks pressed.
+            if (!row.on_pointer_button(pressed_row_event_) && row.selectable) {
                 update_row_state(row);
             }
         }
@@ -682,8 +684,9 @@ void VList::release_row(const PointerEvent& event) {
     }
     // The look goes first: choosing may reset the list and destroy the row.
     const int index = row->index;
+    const bool choosable = row->selectable;
     release_pressed_cancelled();
-    if (provider_) {
+    if (provider_ && choosable) {
         provider_->on_select(this, index);
     }
 }

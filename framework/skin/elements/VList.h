@@ -151,7 +151,7 @@ private:
     void release_pressed_cancelled();
     void release_row(const PointerEvent& event);
     void destroy_row(size_t place);
-    // Place in rows_ of the selectable row under a y, or -1.
+    // Place in rows_ of the row under a y, or -1 (also over a removed row).
     int row_at(int pointer_y) const;
     // The row's top in the root's coordinates.
     int row_top(size_t place) const;

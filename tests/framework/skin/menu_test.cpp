@@ -350,7 +350,7 @@ TEST_F(MenuTest, AMissingRowSectionEndsThroughTheFatalReport) {
 
 // Waits for the list to pass presses on to rows the highlight skips: today
 // it presses only selectable rows, so the bar's buttons get no pointer.
-TEST_F(MenuTest, DISABLED_AButtonOfTheBarClickedInTheListRunsItsCommand) {
+TEST_F(MenuTest, AButtonOfTheBarClickedInTheListRunsItsCommand) {
     MenuItem bar = item(u"Magic4Buttons");
     bar.kind = u"MenuElement4Buttons";
     // Below the cancel button, which this skin lays over the first row.

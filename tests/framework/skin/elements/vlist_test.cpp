@@ -113,14 +113,18 @@ TEST_F(VListTest, ReleaseThatDoesNotChoose) {
         const char* name;
         int move_by;  // 0: no move
         bool cancelled;
+        bool selectable{true};
     };
     const Case cases[] = {
         {"a move of 10 px cancels the press", 10, false},
         {"a move of -10 px cancels the press", -10, false},
         {"a cancelled release chooses nothing", 0, true},
+        // Its children (a bar of buttons) still get the press.
+        {"a row that cannot be chosen is pressed but never chosen", 0, false, false},
     };
     for (const auto& c : cases) {
         FakeProvider rows;
+        rows.selectable = [&c](int) { return c.selectable; };
         VList fresh;
         fresh.place(kWidth, kHeight);
         fresh.set_provider(&rows);
