@@ -55,13 +55,13 @@ std::pair<int, int> VListHighlight::visible_rows(const VList& list) {
 }
 
 std::pair<int, int> VListHighlight::visible_extent(const VList& list) {
-    const auto [first, last] = visible_rows(list);
+    const std::pair<int, int> rows = visible_rows(list);
     std::pair<int, int> extent{0, 0};
     for_each_selectable(list, [&](const Band& band) {
-        if (band.index == first) {
+        if (band.index == rows.first) {
             extent.first = band.top;
         }
-        if (band.index == last) {
+        if (band.index == rows.second) {
             extent.second = band.top + band.height;
         }
         return true;
