@@ -32,6 +32,31 @@ void for_each_selectable(const VList& list, Visit&& visit) {
     }
 }
 
+// The last selectable row that is at or before a place and the first one
+// after it, either of which may be missing.
+struct Bracket {
+    Band before{};
+    Band after{};
+    bool has_before{false};
+    bool has_after{false};
+};
+
+template <typename AtOrBefore>
+Bracket bracket(const VList& list, AtOrBefore&& at_or_before) {
+    Bracket found;
+    for_each_selectable(list, [&](const Band& band) {
+        if (at_or_before(band)) {
+            found.before = band;
+            found.has_before = true;
+            return true;
+        }
+        found.after = band;
+        found.has_after = true;
+        return false;
+    });
+    return found;
+}
+
 int rounded(double position) {
     return static_cast<int>(position + 0.5);
 }
@@ -70,20 +95,8 @@ std::pair<int, int> VListHighlight::visible_extent(const VList& list) {
 }
 
 bool VListHighlight::position_of(const VList& list, double index, double& top, double& row_height) {
-    bool has_before = false;
-    bool has_after = false;
-    Band before{};
-    Band after{};
-    for_each_selectable(list, [&](const Band& band) {
-        if (band.index <= index) {
-            before = band;
-            has_before = true;
-            return true;
-        }
-        after = band;
-        has_after = true;
-        return false;
-    });
+    const auto [before, after, has_before, has_after] =
+        bracket(list, [index](const Band& band) { return band.index <= index; });
     if (has_before && has_after) {
         const double part = (index - before.index) / (after.index - before.index);
         top = before.top + (after.top - before.top) * part;
@@ -99,20 +112,8 @@ bool VListHighlight::position_of(const VList& list, double index, double& top, d
 }
 
 double VListHighlight::index_at(const VList& list, double position) {
-    bool has_before = false;
-    bool has_after = false;
-    Band before{};
-    Band after{};
-    for_each_selectable(list, [&](const Band& band) {
-        if (band.top <= position) {
-            before = band;
-            has_before = true;
-            return true;
-        }
-        after = band;
-        has_after = true;
-        return false;
-    });
+    const auto [before, after, has_before, has_after] =
+        bracket(list, [position](const Band& band) { return band.top <= position; });
     if (has_before && has_after) {
         return before.index +
                (after.index - before.index) * (position - before.top) / (after.top - before.top);

@@ -53,15 +53,7 @@ inline MenuItem item(const char16_t* name, const char16_t* text = u"") {
 class MenuSkinTest : public AppTest {
 protected:
     // The pool index of a string value, added on first use.
-    uint16_t str(const std::u16string& text) {
-        for (size_t i = 0; i < skin.string_values.size(); ++i) {
-            if (skin.string_values[i] == text) {
-                return static_cast<uint16_t>(i);
-            }
-        }
-        skin.string_values.push_back(text);
-        return static_cast<uint16_t>(skin.string_values.size() - 1);
-    }
+    uint16_t str(const std::u16string& text) { return string_index(skin, text); }
 
     // A node of a kind (empty: a plain "node") with an id (may be empty)
     // and children.

@@ -19,30 +19,28 @@
 
 namespace element_test {
 
+// A surface filled with one colour.
+inline std::unique_ptr<platform::Surface> filled_surface(int width, int height, uint16_t colour) {
+    auto surface = platform::create_surface(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            surface->row(y)[x] = colour;
+        }
+    }
+    return surface;
+}
+
 // A skin built in the test and loaded from a fresh device, with the
 // toolkit's kinds registered.
 class SkinTest : public ::testing::Test {
 protected:
     // The pool index of a string value, added on first use.
-    uint16_t str(const std::u16string& text) {
-        for (size_t i = 0; i < skin.string_values.size(); ++i) {
-            if (skin.string_values[i] == text) {
-                return static_cast<uint16_t>(i);
-            }
-        }
-        skin.string_values.push_back(text);
-        return static_cast<uint16_t>(skin.string_values.size() - 1);
-    }
+    uint16_t str(const std::u16string& text) { return string_index(skin, text); }
 
     // A bitmap beside the skin, every pixel the colour.
     void write_bmp(const std::string& name, int width, int height, uint16_t colour = 0) {
-        auto surface = platform::create_surface(width, height);
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                surface->row(y)[x] = colour;
-            }
-        }
-        device.write_file("Skins/" + name + ".bmp", bmp_file_bytes(*surface));
+        device.write_file("Skins/" + name + ".bmp",
+                          bmp_file_bytes(*filled_surface(width, height, colour)));
     }
 
     void load() {
@@ -55,17 +53,6 @@ protected:
     SkinBuilder skin;
     Properties properties;
 };
-
-// A surface filled with one colour.
-inline std::unique_ptr<platform::Surface> filled_surface(int width, int height, uint16_t colour) {
-    auto surface = platform::create_surface(width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            surface->row(y)[x] = colour;
-        }
-    }
-    return surface;
-}
 
 // The bounding box of the pixels that are not the background, as
 // "x,y wxh", or "none".
