@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/support/BenchDevice.h"
+#include "bench/support/BenchText.h"
 #include "framework/foundation/drawing/Canvas.h"
 #include "framework/foundation/text/Font.h"
 #include "framework/foundation/text/FontRep.h"
@@ -24,18 +25,8 @@
 namespace {
 
 const WString kLine = u"Meeting with Anna at 10:30 am.";
-const WString kText =
-    u"Thanks for the photos from the weekend! The lake looked great and the kids "
-    u"clearly had fun. Are we still on for dinner on Friday? Let me know what time works :)";
-
-const Font& bench_font() {
-    static BenchDevice device;
-    static const Font font = get_font(FontDesc(u"Tahoma", 10, 1));
-    return font;
-}
-
 const WString& text_of(const benchmark::State& state) {
-    return state.range(0) == 30 ? kLine : kText;
+    return state.range(0) == 30 ? kLine : kBenchMessage;
 }
 
 void clear_glyphs_untimed(benchmark::State& state, const Font& font) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/support/BenchDevice.h"
+#include "bench/support/BenchText.h"
 #include "bench/support/RatioReporter.h"
 #include "framework/foundation/text/Font.h"
 #include "framework/skin/elements/WordWrap.h"
@@ -17,29 +18,19 @@ namespace {
 
 constexpr int kWidth = 240;
 
-const WString kMessage =
-    u"Thanks for the photos from the weekend! The lake looked great and the kids "
-    u"clearly had fun. Are we still on for dinner on Friday? Let me know what time works :)";
-
-const Font& bench_font() {
-    static BenchDevice device;
-    static const Font font = get_font(FontDesc(u"Tahoma", 10, 1));
-    return font;
-}
-
 // 160 characters, or about 10 KB (5120 code units) of sentences with a line
 // feed now and then.
 const WString& text_of(const benchmark::State& state) {
     static const WString long_text = [] {
         WString text;
         while (text.size() < 5120) {
-            text += kMessage.substr(0, 120);
+            text += kBenchMessage.substr(0, 120);
             text += text.size() % 3 == 0 ? u"\n" : u" ";
         }
         text.resize(5120);
         return text;
     }();
-    return state.range(0) == 160 ? kMessage : long_text;
+    return state.range(0) == 160 ? kBenchMessage : long_text;
 }
 
 void wrap_only(benchmark::State& state) {
