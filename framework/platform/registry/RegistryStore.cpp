@@ -198,6 +198,33 @@ bool ensure_schema(sqlite3* db) {
     return true;
 }
 
+// With a write-ahead log, NORMAL still never corrupts the file and keeps
+// every commit across a crash of the program; only a power cut can lose the
+// last commits, which a settings store can afford.
+bool configure(sqlite3* db) {
+    return enable_wal(db) &&
+           sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) ==
+               SQLITE_OK &&
+           ensure_schema(db);
+}
+
+// Several programs may open a new store at once: switching it to the
+// write-ahead log can report the store busy without waiting, so the set-up
+// is tried again for as long as a write would wait.
+bool configure_with_retries(sqlite3* db) {
+    constexpr int kPauseMs = 10;
+    for (int waited = 0;; waited += kPauseMs) {
+        if (configure(db)) {
+            return true;
+        }
+        const int code = sqlite3_errcode(db);
+        if ((code != SQLITE_BUSY && code != SQLITE_LOCKED) || waited >= kBusyTimeoutMs) {
+            return false;
+        }
+        sqlite3_sleep(kPauseMs);
+    }
+}
+
 }  // namespace
 
 struct RegistryStore::Impl {
@@ -235,12 +262,7 @@ bool RegistryStore::Impl::open(const std::filesystem::path& file) {
         return false;
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    // With a write-ahead log, NORMAL still never corrupts the file and keeps
-    // every commit across a crash of the program; only a power cut can lose
-    // the last commits, which a settings store can afford.
-    if (!enable_wal(db) ||
-        sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
-        !ensure_schema(db)) {
+    if (!configure_with_retries(db)) {
         close();
         return false;
     }
