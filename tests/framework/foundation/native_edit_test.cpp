@@ -10,6 +10,7 @@
 #include "framework/platform/display/Surface.h"
 #include "tests/framework/platform/messages/QueueFixture.h"
 #include "tests/support/TempDevice.h"
+#include "tests/support/TestSurfaces.h"
 
 namespace {
 
@@ -46,26 +47,6 @@ constexpr EditColour kBlack{0, 0, 0};
 constexpr EditColour kWhite{255, 255, 255};
 constexpr uint16_t kBlack565 = 0x0000;
 constexpr uint16_t kWhite565 = 0xFFFF;
-
-std::vector<uint16_t> pixels_of(const platform::Surface& surface) {
-    std::vector<uint16_t> pixels;
-    for (int y = 0; y < surface.height; ++y) {
-        pixels.insert(pixels.end(), surface.row(y), surface.row(y) + surface.width);
-    }
-    return pixels;
-}
-
-// Every pixel differs from its neighbours and lacks the solid bit, so any
-// write shows.
-std::unique_ptr<platform::Surface> patterned(int width, int height) {
-    auto surface = platform::create_surface(width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            surface->row(y)[x] = static_cast<uint16_t>((0x8410 + x * 0x0841 + y * 0x1003) & ~0x20);
-        }
-    }
-    return surface;
-}
 
 // A queue on a virtual clock, a parent window that records what it is sent,
 // and a device of its own for the fonts' log.

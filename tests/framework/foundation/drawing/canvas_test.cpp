@@ -9,20 +9,13 @@
 #include "framework/foundation/drawing/ClipScope.h"
 #include "framework/foundation/pixel_ops/FillOps.h"
 #include "framework/platform/display/Surface.h"
+#include "tests/support/TestSurfaces.h"
 
 namespace {
 
 constexpr uint16_t kInk = 0x1234;
 
 // Every pixel of the surface, row by row.
-std::vector<uint16_t> pixels_of(const platform::Surface& surface) {
-    std::vector<uint16_t> pixels;
-    for (int y = 0; y < surface.height; ++y) {
-        pixels.insert(pixels.end(), surface.row(y), surface.row(y) + surface.width);
-    }
-    return pixels;
-}
-
 // The pixels expected after inking the rectangle [left, right) x [top, bottom)
 // of a zero surface.
 std::vector<uint16_t> inked(int width, int height, int left, int top, int right, int bottom) {
