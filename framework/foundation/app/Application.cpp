@@ -122,6 +122,10 @@ void Application::bring_to_front() {
     game_base_->bring_to_front();
 }
 
+void Application::show_message_box(WStringView text, WStringView caption) {
+    game_base_->show_message_box(text, caption);
+}
+
 void Application::suspend() {
     game_base_->suspend();
 }

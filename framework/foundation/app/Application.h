@@ -62,6 +62,9 @@ public:
 
     void minimize();
     void bring_to_front();
+    // A message with a plain OK over the main window; returns when the user
+    // dismissed it.
+    void show_message_box(WStringView text, WStringView caption);
     // The program rests (no frames) until the next input or activation.
     void suspend();
 

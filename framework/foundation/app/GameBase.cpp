@@ -654,6 +654,17 @@ void GameBase::bring_to_front() {
     queue().post(main_window_, WM_ACTIVATE, WA_ACTIVE);
 }
 
+void GameBase::show_message_box(WStringView text, WStringView caption) {
+    const std::string caption_text = utf16_to_utf8(caption);
+    const std::string message = utf16_to_utf8(text);
+    log_stream() << "MessageBox " << caption_text.c_str() << ": " << message.c_str() << "\n";
+    if (screen_) {
+        screen_->show_message(caption_text, message);
+    } else {
+        print_message(caption_text, message);
+    }
+}
+
 void GameBase::minimize() {
     queue().post(main_window_, WM_ACTIVATE, WA_INACTIVE);
 }

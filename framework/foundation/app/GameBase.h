@@ -61,6 +61,9 @@ public:
     void suspend() { suspended_ = true; }
     void bring_to_front();
     void minimize();
+    // A message with a plain OK over the main window; returns when it was
+    // dismissed.
+    void show_message_box(WStringView text, WStringView caption);
 
     // Text entry: a native edit window over the node, windowed geometry and
     // the input panel while it is open.

@@ -26,7 +26,15 @@ public:
     virtual void set_title(const std::string& title) = 0;
     // Brings the window in front of the host's other windows.
     virtual void raise() {}
+    // Shows a message with a plain OK over the window and returns once the
+    // user dismissed it. Without a screen to show it on, the message goes to
+    // standard error, where a scripted run's caller reads it.
+    virtual void show_message(const std::string& caption, const std::string& text);
 };
+
+// Writes "caption: text" to standard error: a message where no window can
+// show it.
+void print_message(const std::string& caption, const std::string& text);
 
 struct ScreenConfig {
     int width{480};

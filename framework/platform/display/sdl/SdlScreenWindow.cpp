@@ -164,7 +164,16 @@ void SdlScreenWindow::set_title(const std::string& title) {
     SDL_SetWindowTitle(window_, title.c_str());
 }
 
-void SdlScreenWindow::raise() { SDL_RaiseWindow(window_); }
+void SdlScreenWindow::raise() {
+    SDL_RaiseWindow(window_);
+}
+
+void SdlScreenWindow::show_message(const std::string& caption, const std::string& text) {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(),
+                                 window_) != 0) {
+        ScreenWindow::show_message(caption, text);
+    }
+}
 
 void SdlScreenWindow::wake() {
     SDL_Event event{};

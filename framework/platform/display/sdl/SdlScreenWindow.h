@@ -27,6 +27,7 @@ public:
     void wake() override;
     void set_title(const std::string& title) override;
     void raise() override;
+    void show_message(const std::string& caption, const std::string& text) override;
 
 private:
     void handle(const SDL_Event& event, HostEventSink& sink);
