@@ -1,0 +1,219 @@
+// Magniva's built skins, loaded the way the program loads them, with its
+// menu levels and its about screen drawn on the default 480 x 640 screen.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "framework/foundation/Strings.h"
+#include "framework/foundation/app/ScreenInfo.h"
+#include "framework/foundation/drawing/RenderSurface.h"
+#include "framework/skin/AboutContainer.h"
+#include "framework/skin/Binding.h"
+#include "framework/skin/BuiltinKinds.h"
+#include "framework/skin/Properties.h"
+#include "framework/skin/SoftkeyMenu.h"
+#include "framework/skin/SoftkeyMenuListener.h"
+#include "framework/skin/elements/Button.h"
+#include "framework/skin/elements/Text.h"
+#include "framework/skin/elements/VList.h"
+#include "tests/framework/foundation/app/AppFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kScreenWidth = 480;
+constexpr int kScreenHeight = 640;
+
+struct SkinCase {
+    const char* name;
+    const char16_t* skin;
+    const char16_t* language;
+};
+
+constexpr SkinCase kSkins[] = {
+    {"light skin in English", u"default.skin", u"english.lng"},
+    {"dark skin in German", u"dark.skin", u"german.lng"},
+};
+
+MenuItem row(const char16_t* name, const char16_t* kind = u"") {
+    MenuItem item(name, u"");
+    item.kind = kind;
+    return item;
+}
+
+MenuItem checked(MenuItem item) {
+    item.checked = true;
+    return item;
+}
+
+MenuItem disabled(MenuItem item) {
+    item.enabled = false;
+    return item;
+}
+
+MenuItem separated(MenuItem item) {
+    item.separator = true;
+    return item;
+}
+
+// Serves fixed levels: the program's root menu, and a level with a row of
+// every state.
+class LevelOwner : public SoftkeyMenuListener {
+public:
+    LevelOwner() {
+        levels[u"MainMenu"] = {row(u"Language"),
+                               row(u"Layouts_List"),
+                               checked(row(u"Smart_Zoom")),
+                               row(u"default_keyboard"),
+                               row(u"Zoom_Types"),
+                               row(u"Skin"),
+                               row(u"About"),
+                               row(u"Close", u"MenuElementCancel")};
+        levels[u"Zoom_Types"] = {row(u"flat_zoom"),
+                                 checked(row(u"glass_zoom")),
+                                 disabled(checked(row(u"i_zoom"))),
+                                 separated(row(u"simple")),
+                                 row(u"Cancel", u"MenuElementCancel"),
+                                 disabled(row(u"Back", u"MenuElementCancel"))};
+    }
+
+    void fill_menu(void*, const WString& name, WString&, std::vector<MenuItem>& items) override {
+        if (const auto level = levels.find(name); level != levels.end()) {
+            items = level->second;
+        }
+    }
+
+    std::map<WString, std::vector<MenuItem>> levels;
+};
+
+bool inside(const Node& inner, const Node& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y &&
+           inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+bool on_screen(const Node& node) {
+    return node.x >= 0 && node.y >= 0 && node.x + node.width <= kScreenWidth &&
+           node.y + node.height <= kScreenHeight;
+}
+
+// The text of a text node, whole on one line of its node.
+void expect_text_fits(const Node& root, const WString& id, const WString& want,
+                      const std::string& where) {
+    const Text* text = nullptr;
+    ASSERT_TRUE(find_child_as(text, root, id)) << where;
+    EXPECT_EQ(text->text, want) << where;
+    EXPECT_LE(text->font.measure(text->text, -1, nullptr).width, text->width) << where;
+}
+
+class MagnivaSkinsTest : public AppTest {
+protected:
+    MagnivaSkinsTest() {
+        // The program's screen mode: the whole screen, no bars.
+        app().set_windowed(false);
+        app().set_fullscreen(get_screen_info().orientation);
+        const fs::path installed = device_.host("Program Files/Ostrel/Magniva");
+        fs::create_directories(installed);
+        fs::copy(OSTREL_MAGNIVA_DIR, installed, fs::copy_options::recursive);
+    }
+
+    void load(Properties& properties, const SkinCase& skin) {
+        const WString folder = u"\\Program Files\\Ostrel\\Magniva\\";
+        ASSERT_TRUE(properties.load(folder + skin.language)) << skin.name;
+        ASSERT_TRUE(properties.load_skin(folder + u"skins\\bin\\" + skin.skin, get_screen_info()))
+            << skin.name;
+        ASSERT_NE(properties.translate(u"Smart_Zoom"), u"Smart_Zoom") << skin.name;
+    }
+
+    // A second of frames, so that the transitions have ended.
+    void run_frames() {
+        for (int frame = 0; frame < 20; ++frame) {
+            app().tick(0.05);
+            app().paint(screen_);
+        }
+    }
+
+    uint16_t pixel(int x, int y) const { return screen_.surface()->row(y)[x]; }
+
+    void check_level(SoftkeyMenu& menu, Properties& properties, const WString& name,
+                     const std::string& where) {
+        menu.open(name, u"", name == u"MainMenu");
+        ASSERT_NO_THROW(run_frames()) << where;
+        VList* list = menu.list();
+        Node* panel = menu.panel();
+        EXPECT_TRUE(on_screen(*panel)) << where;
+        EXPECT_TRUE(inside(*list, *panel)) << where;
+        // Every row shows at once: no level of the program needs scrolling.
+        EXPECT_EQ(list->rows().size(), menu.items().size()) << where;
+        EXPECT_LE(list->materialised_height(), list->height) << where;
+        expect_text_fits(menu, u"caption", properties.translate(name), where);
+        for (const VList::Row& shown : list->rows()) {
+            const MenuItem& item = menu.items()[shown.node->index];
+            const std::string row_where = where + ", row " + std::to_string(shown.node->index);
+            expect_text_fits(*shown.node, u"#text", properties.translate(item.name), row_where);
+            const Node* check = shown.node->find_child(u"checked");
+            ASSERT_NE(check, nullptr) << row_where;
+            EXPECT_EQ(check->visible, item.checked) << row_where;
+            const Node* line = shown.node->find_child(u"separator");
+            ASSERT_NE(line, nullptr) << row_where;
+            EXPECT_EQ(line->visible, item.separator) << row_where;
+        }
+        // The panel stands out from the darkened screen around it.
+        EXPECT_NE(pixel(panel->x + panel->width / 2, panel->y + panel->height / 2), pixel(2, 2))
+            << where;
+    }
+
+    void check_about(AboutContainer& about, Properties& properties, const std::string& where) {
+        about.show_page(0, 0);
+        ASSERT_NO_THROW(run_frames()) << where;
+        VList* list = nullptr;
+        Button* back = nullptr;
+        ASSERT_TRUE(find_child_as(list, about, u"list")) << where;
+        ASSERT_TRUE(find_child_as(back, about, u"back")) << where;
+        EXPECT_TRUE(on_screen(*back)) << where;
+        EXPECT_GE(back->y, list->y + list->height) << where;
+        expect_text_fits(*back, u"#text", properties.translate(u"Back"), where);
+        ListItem* top = list->item_at(0);
+        ASSERT_NE(top, nullptr) << where;
+        EXPECT_LE(top->height, list->height) << where;
+        for (const auto& part : top->children) {
+            EXPECT_TRUE(inside(*part, *top)) << where << ", " << narrow_from_wide(part->id);
+        }
+        expect_text_fits(*top, u"app", app().name(), where);
+        expect_text_fits(*top, u"version", about.title(), where);
+        // The buttons' texts are language keys.
+        const struct {
+            const char16_t* id;
+            const char16_t* key;
+        } buttons[] = {{u"btn_portal", u"About_Portal"}, {u"ostrel", u"About_Maker"}};
+        for (const auto& button : buttons) {
+            const Button* found = nullptr;
+            ASSERT_TRUE(find_child_as(found, *top, button.id)) << where;
+            EXPECT_NE(properties.translate(button.key), button.key) << where;
+            expect_text_fits(*found, u"#text", properties.translate(button.key), where);
+        }
+    }
+
+    BuiltinKinds kinds_;
+    RenderSurface screen_{Size{kScreenWidth, kScreenHeight}};
+};
+
+TEST_F(MagnivaSkinsTest, MenusAndAboutScreenFitTheScreen) {
+    for (const SkinCase& skin : kSkins) {
+        Properties properties;
+        load(properties, skin);
+        LevelOwner owner;
+        SoftkeyMenu menu(&menu, properties, &owner, u"Menu", u"MenuElement");
+        check_level(menu, properties, u"MainMenu", std::string(skin.name) + ", root");
+        check_level(menu, properties, u"Zoom_Types", std::string(skin.name) + ", zoom level");
+        AboutContainer about(properties, nullptr, u"Magniva v2.0.3");
+        check_about(about, properties, std::string(skin.name) + ", about");
+    }
+}
+
+}  // namespace
