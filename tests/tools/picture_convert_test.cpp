@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "framework/foundation/MemoryReader.h"
+#include "framework/foundation/MemoryWriter.h"
 #include "framework/foundation/drawing/Bmp565.h"
 
 namespace fs = std::filesystem;
@@ -196,4 +198,33 @@ TEST_F(PictureConvert, RendersAnSvgThroughThePipeline) {
         EXPECT_EQ(surface->row(y)[2], 0xF81F);
         EXPECT_EQ(surface->row(y)[3], 0xF81F);
     }
+}
+
+TEST_F(PictureConvert, ScreenshotsBecomeRgbPngs) {
+    auto frame = platform::create_surface(5, 1);
+    ASSERT_TRUE(frame);
+    const uint16_t colours[] = {0xF800, 0x07E0, 0x001F, 0x0000, 0x8410};
+    std::copy(std::begin(colours), std::end(colours), frame->row(0));
+    MemoryWriter bmp;
+    ASSERT_TRUE(write_bmp_565(*frame, bmp));
+    {
+        std::ofstream out(path("shot.bmp"), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bmp.bytes.data()),
+                  static_cast<std::streamsize>(bmp.bytes.size()));
+    }
+    ASSERT_EQ(run({OSTREL_PICTURE_CONVERT, "--to-png", path("shot.bmp"), path("shot.png")}), 0);
+
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, path("shot.png").c_str()));
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+    // Full channels stay full; the others spread their top bits downwards.
+    EXPECT_EQ(rgb, (std::vector<uint8_t>{255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 132, 130, 132}));
+
+    { std::ofstream(path("junk.bmp")) << "not a bitmap"; }
+    EXPECT_EQ(run({OSTREL_PICTURE_CONVERT, "--to-png", path("junk.bmp"), path("junk.png")}), 1);
+    EXPECT_FALSE(fs::exists(path("junk.png")));
 }

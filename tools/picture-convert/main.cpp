@@ -1,12 +1,14 @@
 // picture-convert: turns an artwork PNG into a 16-bit BMP picture.
 //
 //     picture-convert [--mask] [--edges none|quarter|half|three-quarter] INPUT.png OUTPUT.bmp
+//     picture-convert --to-png INPUT.bmp OUTPUT.png
 //
 // Pictures: fully transparent pixels become the key 0xF81F, opaque ones get
 // the solid bit, partly transparent ones become edge pixels premultiplied for
 // the blend the picture is drawn with (--edges, default half; the rule is in
 // ArtworkPixels.h). Masks (--mask): every pixel holds alpha >> 3 in its low
-// five bits. The output is written whole or not at all.
+// five bits. The output is written whole or not at all. --to-png goes the
+// other way for screenshots: a 16-bit frame becomes an RGB PNG.
 
 #include <png.h>
 
@@ -20,6 +22,7 @@
 #include "framework/foundation/MemoryWriter.h"
 #include "framework/foundation/drawing/Bmp565.h"
 #include "tools/picture-convert/ArtworkPixels.h"
+#include "tools/picture-convert/ScreenshotPng.h"
 
 namespace {
 
@@ -144,11 +147,15 @@ bool write_whole(const std::string& path, const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--to-png") == 0) {
+        return bmp_to_png(argv[2], argv[3]);
+    }
     Options options;
     if (!parse_options(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: picture-convert [--mask] [--edges none|quarter|half|three-quarter] "
-                     "INPUT.png OUTPUT.bmp\n");
+                     "INPUT.png OUTPUT.bmp\n"
+                     "       picture-convert --to-png INPUT.bmp OUTPUT.png\n");
         return 2;
     }
     RgbaImage image;

@@ -1,0 +1,257 @@
+// Magniva end to end: the installed program in a fresh device, headless,
+// driven by input scripts, checked through the files it writes, the
+// registry and its frames.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "framework/foundation/Registry.h"
+#include "framework/platform/ipc/WindowClient.h"
+#include "framework/platform/ipc/WindowTable.h"
+#include "tests/support/Subprocess.h"
+#include "tests/support/TempDevice.h"
+#include "tests/support/TestFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kFolder = "Program Files/Ostrel/Magniva/";
+const std::string kStartupEntry = "Windows/StartUp/kq_select.exe";
+constexpr const char16_t* kWindowClass = u"HideraClass_Magniva";
+
+// Where the rows of the root menu lie on the default 480x640 screen; with two
+// languages and two skins installed it shows every row.
+constexpr int kRowX = 240;
+enum RootRow { kLanguage, kLayouts, kSmartZoom, kDefaultKeyboard, kZoomTypes, kSkin, kAbout };
+int root_row_y(int row) {
+    return 131 + 60 * row;
+}
+constexpr int kCloseY = 566;
+
+std::string tap_root(int row) {
+    return "tap " + std::to_string(kRowX) + " " + std::to_string(root_row_y(row)) + "\nwait 800\n";
+}
+// Chooses the row of a level with the keys. The first Down lights the top
+// row and glides on to the next; each later Down, once the glide has landed,
+// moves one row further, and Up one row back.
+std::string choose_with_keys(int row) {
+    const std::string down = "key Down\nwait 1000\n";
+    std::string script = down;
+    for (int i = 1; i < row; ++i) {
+        script += down;
+    }
+    if (row == 0) {
+        script += "key Up\nwait 1000\n";
+    }
+    return script + "key Enter\nwait 800\n";
+}
+
+class Magniva : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto installed = run_subprocess(
+            {OSTREL_DEVICE_TOOL, "install", "--build", OSTREL_BUILD_DIR}, env(), 60000, true);
+        ASSERT_EQ(installed.status, 0) << installed.out;
+    }
+
+    std::vector<std::string> env() const {
+        return {"OSTREL_DEVICE=" + device_.root().string(), "OSTREL_DISPLAY=headless"};
+    }
+
+    // Runs the program to its end with a script; its standard error is in out.
+    SubprocessResult run(const std::string& script) {
+        const fs::path file = device_.root() / "script.txt";
+        std::ofstream(file) << script;
+        std::vector<std::string> extra = env();
+        extra.push_back("OSTREL_SCRIPT=" + file.string());
+        return run_subprocess({OSTREL_MAGNIVA}, extra, 60000, true);
+    }
+
+    std::string shot(const std::string& name) const {
+        return "shot " + (device_.root() / name).string() + "\n";
+    }
+    std::unique_ptr<platform::Surface> frame(const std::string& name) const {
+        return read_bmp_file(device_.root() / name);
+    }
+
+    // A keyboard file (UTF-16LE, ASCII content) as text.
+    std::string keyboard_file(const std::string& name) const {
+        const std::string bytes = device_.read_file(kFolder + name);
+        std::string text;
+        for (size_t i = 2; i < bytes.size(); i += 2) {
+            text += bytes[i];
+        }
+        return text;
+    }
+    bool has_line(const std::string& name, const std::string& line) const {
+        return ("\n" + keyboard_file(name)).find("\n" + line + "\n") != std::string::npos;
+    }
+
+    WString registry_choice(const char16_t* name) const {
+        WString value;
+        registry_read_string(u"HKEY_CURRENT_USER\\Software\\Ostrel\\Magniva", name, value);
+        return value;
+    }
+
+    TempDevice device_;
+};
+
+// How many pixels two frames of one size differ in.
+int differing_pixels(const platform::Surface& a, const platform::Surface& b) {
+    int count = 0;
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            count += a.row(y)[x] != b.row(y)[x];
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+TEST_F(Magniva, GlassZoomIsWrittenAndTheRootMenuComesBack) {
+    const auto result = run("wait 800\n" + shot("start.bmp") + tap_root(kZoomTypes) +
+                            shot("level.bmp") + choose_with_keys(1) + shot("back.bmp"));
+    ASSERT_EQ(result.status, 0) << result.out;
+    EXPECT_TRUE(has_line("settings.txt", "board_style glass_zoom"))
+        << keyboard_file("settings.txt");
+    const auto start = frame("start.bmp");
+    const auto level = frame("level.bmp");
+    const auto back = frame("back.bmp");
+    ASSERT_TRUE(start && level && back);
+    EXPECT_GT(differing_pixels(*start, *level), 1000);
+    EXPECT_EQ(differing_pixels(*start, *back), 0);
+}
+
+TEST_F(Magniva, SmartZoomTogglesInTheFile) {
+    ASSERT_EQ(run("wait 800\n" + shot("on.bmp") + tap_root(kSmartZoom) + shot("off.bmp")).status,
+              0);
+    EXPECT_TRUE(has_line("settings.txt", "smart_zoom false")) << keyboard_file("settings.txt");
+    // The level stays; only the row's check mark goes.
+    const auto on = frame("on.bmp");
+    const auto off = frame("off.bmp");
+    ASSERT_TRUE(on && off);
+    EXPECT_GT(differing_pixels(*on, *off), 50);
+    EXPECT_LT(differing_pixels(*on, *off), 3000);
+    ASSERT_EQ(run("wait 800\n" + tap_root(kSmartZoom)).status, 0);
+    EXPECT_TRUE(has_line("settings.txt", "smart_zoom true")) << keyboard_file("settings.txt");
+}
+
+TEST_F(Magniva, DefaultKeyboardCreatesAndRemovesTheStartUpEntryAtExit) {
+    const std::string close = "tap " + std::to_string(kRowX) + " " + std::to_string(kCloseY) +
+                              "\nwait 800\n" + shot("after_close.bmp");
+    ASSERT_EQ(run("wait 800\n" + tap_root(kDefaultKeyboard) + close).status, 0);
+    EXPECT_FALSE(fs::exists(device_.root() / "after_close.bmp")) << "Close ended the program";
+    ASSERT_TRUE(fs::exists(device_.host(kStartupEntry)));
+    EXPECT_EQ(device_.read_file(kStartupEntry), device_.read_file(kFolder + "kq_select.exe"));
+
+    ASSERT_EQ(run("wait 800\n" + tap_root(kDefaultKeyboard) + close).status, 0);
+    EXPECT_FALSE(fs::exists(device_.host(kStartupEntry)));
+}
+
+TEST_F(Magniva, ChoosingALayoutAddsItAndChoosingItAgainRemovesIt) {
+    device_.write_file(kFolder + "layouts/german.txt", "\xFF\xFEN\0a\0m\0e\0=\0G\0\n\0");
+    // The level: English, German, Back.
+    const std::string script = "wait 800\n" + tap_root(kLayouts) + choose_with_keys(1);
+    ASSERT_EQ(run(script).status, 0);
+    EXPECT_TRUE(has_line("layouts/layouts.ini", "layout_1=German"))
+        << keyboard_file("layouts/layouts.ini");
+    ASSERT_EQ(run(script).status, 0);
+    EXPECT_EQ(keyboard_file("layouts/layouts.ini"), "layout_0=english\n");
+}
+
+TEST_F(Magniva, SwitchingLanguageRedrawsTheMenuAndSwitchingSkinEndsTheProgram) {
+    // The Language level lists english, german and Cancel.
+    auto result = run("wait 800\n" + shot("english.bmp") + tap_root(kLanguage) +
+                      choose_with_keys(1) + "wait 800\n" + shot("german.bmp"));
+    ASSERT_EQ(result.status, 0) << result.out;
+    EXPECT_EQ(registry_choice(u"Language"), u"german");
+    const auto english = frame("english.bmp");
+    const auto german = frame("german.bmp");
+    ASSERT_TRUE(english && german);
+    EXPECT_GT(differing_pixels(*english, *german), 500);
+
+    // The Skin level lists dark, default (sorted by path) and Cancel; a new
+    // skin ends the run.
+    result = run("wait 800\n" + tap_root(kSkin) + choose_with_keys(0) + shot("after_skin.bmp"));
+    ASSERT_EQ(result.status, 0) << result.out;
+    EXPECT_EQ(registry_choice(u"Skin"), u"dark");
+    EXPECT_FALSE(fs::exists(device_.root() / "after_skin.bmp"));
+
+    ASSERT_EQ(run("wait 800\n" + shot("dark.bmp")).status, 0);
+    const auto dark = frame("dark.bmp");
+    ASSERT_TRUE(dark);
+    EXPECT_GT(differing_pixels(*german, *dark), 20000);
+}
+
+TEST_F(Magniva, CancellingTheMenuEndsTheProgram) {
+    for (const std::string cancel : {"key Backspace\n", "tap 240 566\n"}) {
+        fs::remove(device_.root() / "after.bmp");
+        const auto result = run("wait 800\n" + cancel + "wait 800\n" + shot("after.bmp"));
+        EXPECT_EQ(result.status, 0) << cancel;
+        EXPECT_FALSE(fs::exists(device_.root() / "after.bmp")) << cancel;
+    }
+}
+
+TEST_F(Magniva, LeavingTheAboutScreenEndsTheProgram) {
+    const auto result = run("wait 800\n" + tap_root(kAbout) + shot("about.bmp") +
+                            "key Backspace\nwait 800\n" + shot("after.bmp"));
+    ASSERT_EQ(result.status, 0) << result.out;
+    EXPECT_TRUE(fs::exists(device_.root() / "about.bmp"));
+    EXPECT_FALSE(fs::exists(device_.root() / "after.bmp"));
+}
+
+TEST_F(Magniva, MissingContentGivesItsMessageAndAPlainExit) {
+    struct Case {
+        const char* name;
+        const char* removed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no skin", "skins", "Magniva: No skins found, please reinstall Magniva.\n"},
+        {"no language", "english.lng", "Magniva: No languages, please reinstall\n"},
+    };
+    fs::remove(device_.host(kFolder + "german.lng"));
+    for (const Case& c : cases) {
+        fs::remove_all(device_.host(kFolder + c.removed));
+        const auto result = run("wait 800\n" + shot("shown.bmp"));
+        EXPECT_EQ(result.status, 0) << c.name;
+        EXPECT_NE(result.out.find(c.message), std::string::npos) << c.name << ": " << result.out;
+        EXPECT_FALSE(fs::exists(device_.root() / "shown.bmp")) << c.name;
+        EXPECT_FALSE(fs::exists(device_.host(kFolder + "settings.txt"))) << c.name;
+    }
+}
+
+TEST_F(Magniva, ASecondStartOnlyBringsTheFirstToTheFront) {
+    Subprocess first({OSTREL_MAGNIVA}, env());
+    ASSERT_TRUE(first.started());
+    auto magniva_windows = [] {
+        std::vector<platform::WindowEntry> found;
+        for (const auto& window : platform::enumerate_windows()) {
+            if (window.class_name == kWindowClass) {
+                found.push_back(window);
+            }
+        }
+        return found;
+    };
+    for (int i = 0; i < 1000 && magniva_windows().empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(magniva_windows().size(), 1u);
+
+    const auto second = run_subprocess({OSTREL_MAGNIVA}, env(), 20000);
+    EXPECT_EQ(second.status, 0);
+    ASSERT_EQ(magniva_windows().size(), 1u);
+    EXPECT_EQ(first.wait(0), -1) << "the first start is still running";
+
+    ASSERT_TRUE(platform::send_close(magniva_windows().front()));
+    EXPECT_EQ(first.wait(20000), 0);
+}
