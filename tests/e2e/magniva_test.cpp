@@ -158,7 +158,7 @@ TEST_F(Magniva, DefaultKeyboardCreatesAndRemovesTheStartUpEntryAtExit) {
 }
 
 TEST_F(Magniva, ChoosingALayoutAddsItAndChoosingItAgainRemovesIt) {
-    device_.write_file(kFolder + "layouts/german.txt", "\xFF\xFEN\0a\0m\0e\0=\0G\0\n\0");
+    device_.write_file(kFolder + "layouts/german.txt", std::string("\xFF\xFE", 2));
     // The level: English, German, Back.
     const std::string script = "wait 800\n" + tap_root(kLayouts) + choose_with_keys(1);
     ASSERT_EQ(run(script).status, 0);
@@ -169,11 +169,11 @@ TEST_F(Magniva, ChoosingALayoutAddsItAndChoosingItAgainRemovesIt) {
 }
 
 TEST_F(Magniva, SwitchingLanguageRedrawsTheMenuAndSwitchingSkinEndsTheProgram) {
-    // The Language level lists english, german and Cancel.
+    // The Language level lists English, German and Cancel.
     auto result = run("wait 800\n" + shot("english.bmp") + tap_root(kLanguage) +
                       choose_with_keys(1) + "wait 800\n" + shot("german.bmp"));
     ASSERT_EQ(result.status, 0) << result.out;
-    EXPECT_EQ(registry_choice(u"Language"), u"german");
+    EXPECT_EQ(registry_choice(u"Language"), u"German");
     const auto english = frame("english.bmp");
     const auto german = frame("german.bmp");
     ASSERT_TRUE(english && german);
@@ -217,9 +217,9 @@ TEST_F(Magniva, MissingContentGivesItsMessageAndAPlainExit) {
     };
     const Case cases[] = {
         {"no skin", "skins", "Magniva: No skins found, please reinstall Magniva.\n"},
-        {"no language", "english.lng", "Magniva: No languages, please reinstall\n"},
+        {"no language", "English.lng", "Magniva: No languages, please reinstall\n"},
     };
-    fs::remove(device_.host(kFolder + "german.lng"));
+    fs::remove(device_.host(kFolder + "German.lng"));
     for (const Case& c : cases) {
         fs::remove_all(device_.host(kFolder + c.removed));
         const auto result = run("wait 800\n" + shot("shown.bmp"));

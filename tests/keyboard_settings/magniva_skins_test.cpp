@@ -36,8 +36,8 @@ struct SkinCase {
 };
 
 constexpr SkinCase kSkins[] = {
-    {"light skin in English", u"default.skin", u"english.lng"},
-    {"dark skin in German", u"dark.skin", u"german.lng"},
+    {"light skin in English", u"default.skin", u"English.lng"},
+    {"dark skin in German", u"dark.skin", u"German.lng"},
 };
 
 MenuItem row(const char16_t* name, const char16_t* kind = u"") {

@@ -24,7 +24,7 @@ constexpr const char16_t* kProgramKeys[] = {
     u"Skin#default", u"Skin#dark", u"English",      u"Deutch",     u"NoSkins",
 };
 
-constexpr const char* kLanguages[] = {"english", "german"};
+constexpr const char* kLanguages[] = {"English", "German"};
 
 // The compiled file as the program reads it: FF FE, then UTF-16LE.
 LanguageTable load(const char* name) {
@@ -70,7 +70,7 @@ TEST(MagnivaLanguages, EveryLanguageHasEveryTextOfTheProgram) {
 }
 
 TEST(MagnivaLanguages, LanguagesShareOneSetOfKeys) {
-    const std::set<WString> english = keys_of(load("english"));
+    const std::set<WString> english = keys_of(load("English"));
     for (const char* language : kLanguages) {
         EXPECT_EQ(keys_of(load(language)), english) << language;
     }
@@ -79,7 +79,7 @@ TEST(MagnivaLanguages, LanguagesShareOneSetOfKeys) {
 TEST(MagnivaLanguages, GermanTextsKeepTheirLetters) {
     // The sources are UTF-8; the compiled file must carry the umlaut as one
     // UTF-16 code unit, not as two bytes widened.
-    const LanguageTable german = load("german");
+    const LanguageTable german = load("German");
     EXPECT_EQ(german.translate(u"Back"), u"Zur\u00FCck");
     EXPECT_EQ(german.translate(u"Close"), u"Schlie\u00DFen");
 }

@@ -205,8 +205,9 @@ TEST(ProgramInstall, InitInstallsWhatTheBuildMade) {
     const SubprocessResult init = run_tool(device, {"init"});
     ASSERT_EQ(init.status, 0) << init.out;
     const fs::path folder = device / "fs" / kProgramFolder;
-    for (const char* file : {"Magniva.exe", "kq_select.exe", "english.lng", "german.lng",
-                             "skins/bin/magniva_logo.bmp"}) {
+    for (const char* file :
+         {"Magniva.exe", "kq_select.exe", "English.lng", "German.lng", "skins/bin/default.skin",
+          "skins/bin/dark.skin", "skins/bin/magniva_logo.bmp"}) {
         EXPECT_TRUE(fs::is_regular_file(folder / file)) << file;
     }
     EXPECT_TRUE(fs::is_directory(folder / "layouts"));
