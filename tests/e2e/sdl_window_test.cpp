@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
 
 #include "tests/support/Subprocess.h"
@@ -63,4 +65,48 @@ TEST(SdlWindow, WithoutADisplayTheProgramSaysSoAndEnds) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.out.find("OstrelDemo: "), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("OSTREL_DISPLAY=headless"), std::string::npos) << run.out;
+}
+
+// Magniva, installed in a device, draws the same frames in a real window as
+// headless: the menu level a tap opened, pixel for pixel.
+TEST(SdlWindow, MagnivaShowsItsMenuInARealWindow) {
+    if (!fs::exists(kXvfb)) {
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
+    const std::string display = ":" + std::to_string(150 + (getpid() + 50) % 100);
+    Subprocess server({kXvfb, display, "-screen", "0", "640x800x24", "-nolisten", "tcp"});
+    ASSERT_TRUE(wait_for("/tmp/.X11-unix/X" + display.substr(1)));
+
+    TempDevice device;
+    const std::string device_env = "OSTREL_DEVICE=" + device.root().string();
+    ASSERT_EQ(run_subprocess({OSTREL_DEVICE_TOOL, "install", "--build", OSTREL_BUILD_DIR},
+                             {device_env}, 60000)
+                  .status,
+              0);
+    auto play = [&](const char* backend, const fs::path& shot) {
+        const fs::path script = device.root() / "script.txt";
+        std::ofstream(script) << "wait 800\ntap 240 371\nwait 1000\nshot " << shot.string()
+                              << "\nquit\n";
+        return run_subprocess(
+            {OSTREL_MAGNIVA},
+            {"DISPLAY=" + display, std::string("OSTREL_DISPLAY=") + backend, device_env,
+             "OSTREL_SCRIPT=" + script.string(), "ASAN_OPTIONS=detect_leaks=0"},
+            60000, true);
+    };
+    const fs::path window_shot = device.root() / "window.bmp";
+    const fs::path headless_shot = device.root() / "headless.bmp";
+    const auto window_run = play("sdl", window_shot);
+    ASSERT_EQ(window_run.status, 0) << window_run.out;
+    ASSERT_EQ(play("headless", headless_shot).status, 0);
+
+    const auto window = read_bmp_file(window_shot);
+    const auto headless = read_bmp_file(headless_shot);
+    ASSERT_TRUE(window && headless);
+    ASSERT_EQ(window->width, headless->width);
+    ASSERT_EQ(window->height, headless->height);
+    int differing = 0;
+    for (int y = 0; y < window->height; ++y) {
+        differing += !std::equal(window->row(y), window->row(y) + window->width, headless->row(y));
+    }
+    EXPECT_EQ(differing, 0) << "rows that differ";
 }
