@@ -37,6 +37,23 @@ WString skin_folder(WStringView base) {
     return WString(base) + WString(kSkinFolder);
 }
 
+// Whether two device paths name one file: the device's file system expands
+// macros, takes either separator, skips doubled ones and ignores letter case,
+// so a skin start-up found by another spelling of its path is still the one
+// in use, as the menu's check mark says.
+bool same_file(WStringView a, WStringView b) {
+    auto normal = [](WStringView path) {
+        WString out;
+        for (const WChar c : to_upper(to_forward_slashes(expand_path(path)))) {
+            if (c != u'/' || out.empty() || out.back() != u'/') {
+                out += c;
+            }
+        }
+        return out;
+    };
+    return normal(a) == normal(b);
+}
+
 template <typename Load>
 bool load_first(const std::vector<WString>& paths, Load load) {
     return std::any_of(paths.begin(), paths.end(), load);
@@ -79,7 +96,7 @@ bool has_language_choice() {
 
 bool choose_skin(Properties& properties, WStringView program_name, WStringView name) {
     const WString path = skin_path(kAppPath, name);
-    if (path == properties.skin_path() || !properties.load_skin(path, get_screen_info())) {
+    if (same_file(path, properties.skin_path()) || !properties.load_skin(path, get_screen_info())) {
         return false;
     }
     registry_write_string(program_key(program_name), u"Skin", name);
@@ -88,7 +105,7 @@ bool choose_skin(Properties& properties, WStringView program_name, WStringView n
 
 bool choose_language(LanguageTable& table, WStringView program_name, WStringView name) {
     const WString path = language_path(name);
-    if (path == table.path || !table.load(path)) {
+    if (same_file(path, table.path) || !table.load(path)) {
         return false;
     }
     registry_write_string(program_key(program_name), u"Language", name);

@@ -192,6 +192,15 @@ TEST_F(Magniva, SwitchingLanguageRedrawsTheMenuAndSwitchingSkinEndsTheProgram) {
     EXPECT_GT(differing_pixels(*german, *dark), 20000);
 }
 
+TEST_F(Magniva, ChoosingTheSkinInUseKeepsTheProgramRunning) {
+    // "Light" (default) is the skin start-up fell back to: nothing changes.
+    const auto result =
+        run("wait 800\n" + tap_root(kSkin) + choose_with_keys(1) + shot("after.bmp"));
+    ASSERT_EQ(result.status, 0) << result.out;
+    EXPECT_TRUE(fs::exists(device_.root() / "after.bmp"));
+    EXPECT_EQ(registry_choice(u"Skin"), u"");
+}
+
 TEST_F(Magniva, CancellingTheMenuEndsTheProgram) {
     for (const std::string cancel : {"key Backspace\n", "tap 240 566\n"}) {
         fs::remove(device_.root() / "after.bmp");

@@ -279,9 +279,9 @@ TEST_F(SkinChoiceTest, ChosenSkinIsRecordedOnlyWhenItLoads) {
         {"a broken skin", u"broken", false, u"%app_path%/skins/bin/blue.skin", u"old"},
         {"a missing skin", u"gone", false, u"%app_path%/skins/bin/blue.skin", u"old"},
         {"another skin", u"green", true, u"%app_path%/skins/bin/green.skin", u"green"},
-        // Paths compare exactly; the file system finds the file whatever the case.
-        {"the current skin in other letters", u"BLUE", true, u"%app_path%/skins/bin/BLUE.skin",
-         u"BLUE"},
+        // The file system finds the file whatever the case: it is the same one.
+        {"the current skin in other letters", u"BLUE", false, u"%app_path%/skins/bin/blue.skin",
+         u"old"},
     };
     for (const Case& c : cases) {
         fresh_device();
@@ -294,6 +294,25 @@ TEST_F(SkinChoiceTest, ChosenSkinIsRecordedOnlyWhenItLoads) {
         EXPECT_EQ(skin.skin_path(), c.skin_after) << c.name;
         EXPECT_EQ(registry(u"Skin"), WString(c.registry_after)) << c.name;
     }
+}
+
+// Start-up finds its skin and language by other spellings of their paths (a
+// base folder of its own, the search's separators, the device language's
+// upper-case name); choosing the one in use must still change nothing.
+TEST_F(SkinChoiceTest, ChoosingWhatStartUpLoadedChangesNothing) {
+    add_skins({{"default", true}, {"green", true}});
+    add_languages({{"english", true}, {"french", true}});
+    ASSERT_TRUE(load_skin_choice(properties, u"Panemo", u"%program_files%/Ostrel/Panemo/"));
+    ASSERT_NE(properties.skin_path(), u"%app_path%/skins/bin/default.skin");
+    EXPECT_FALSE(choose_skin(properties, u"Panemo", u"default"));
+    EXPECT_FALSE(choose_skin(properties, u"Panemo", u"Default"));
+    EXPECT_FALSE(registry(u"Skin"));
+
+    LanguageTable table;
+    ASSERT_TRUE(table.load(u"%app_path%\\ENGLISH.lng"));
+    EXPECT_FALSE(choose_language(table, u"Panemo", u"english"));
+    EXPECT_FALSE(registry(u"Language"));
+    EXPECT_TRUE(choose_language(table, u"Panemo", u"french"));
 }
 
 TEST_F(SkinChoiceTest, ChosenLanguageIsRecordedOnlyWhenItLoads) {
