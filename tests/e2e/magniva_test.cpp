@@ -39,17 +39,12 @@ constexpr int kCloseY = 566;
 std::string tap_root(int row) {
     return "tap " + std::to_string(kRowX) + " " + std::to_string(root_row_y(row)) + "\nwait 800\n";
 }
-// Chooses the row of a level with the keys. The first Down lights the top
-// row and glides on to the next; each later Down, once the glide has landed,
-// moves one row further, and Up one row back.
+// Chooses the row of a level with the keys: the first Down lights the top
+// row, each further one moves one row down once the glide has landed.
 std::string choose_with_keys(int row) {
-    const std::string down = "key Down\nwait 1000\n";
-    std::string script = down;
-    for (int i = 1; i < row; ++i) {
-        script += down;
-    }
-    if (row == 0) {
-        script += "key Up\nwait 1000\n";
+    std::string script;
+    for (int i = 0; i <= row; ++i) {
+        script += "key Down\nwait 1000\n";
     }
     return script + "key Enter\nwait 800\n";
 }

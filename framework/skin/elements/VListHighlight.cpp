@@ -9,6 +9,15 @@
 
 namespace {
 
+// The speed a first key press leaves the highlight with once placed on the
+// first (Down) or last (Up) visible row. It stays there: gliding on from the
+// row it appears on would pass that row over, so a menu's first row could
+// never be reached with Down. Without a visible row to place it on, the
+// press only sets the speed.
+double first_press_speed(double placed_at, double step) {
+    return placed_at < 0.0 ? step : 0.0;
+}
+
 // One selectable materialised row with its place in the root's coordinates.
 struct Band {
     int index;
@@ -179,7 +188,7 @@ bool VListHighlight::on_key_down(VList& list, const KeyEvent& event) {
         case KeyCode::Up:
             if (position < 0.0) {
                 position = list.visible_rows().second;
-                speed = -kKeyStep;
+                speed = first_press_speed(position, -kKeyStep);
             } else if (position > 0.0) {
                 speed -= kKeyStep;
             }
@@ -188,7 +197,7 @@ bool VListHighlight::on_key_down(VList& list, const KeyEvent& event) {
         case KeyCode::Down:
             if (position < 0.0) {
                 position = list.visible_rows().first;
-                speed = kKeyStep;
+                speed = first_press_speed(position, kKeyStep);
             } else if (position < list.count() - 1) {
                 speed += kKeyStep;
             }

@@ -31,21 +31,43 @@ protected:
 
 }  // namespace
 
-TEST_F(VListHighlightTest, DownStartsOnTheFirstVisibleRowAndLandsOnTheNext) {
+TEST_F(VListHighlightTest, FirstPressLightsTheRowAtTheEdgeAndTheNextGlidesOn) {
+    struct Case {
+        const char* name;
+        KeyCode key;
+        double first;
+        double next;
+    };
     start();
-    key(KeyCode::Down, true);
-    EXPECT_EQ(list.highlight_position(), 0.0);
-    EXPECT_EQ(list.highlight_speed(), 200.0);
-    key(KeyCode::Down, false);
-    land();
-    EXPECT_EQ(list.highlight_position(), 1.0);
-    key(KeyCode::Enter, true);
-    EXPECT_EQ(provider.chosen, std::vector<int>{1});
+    const auto [top, bottom] = list.visible_rows();
+    const Case cases[] = {
+        {"Down starts on the first visible row", KeyCode::Down, double(top), top + 1.0},
+        {"Up starts on the last visible row", KeyCode::Up, double(bottom), bottom - 1.0},
+    };
+    for (const Case& c : cases) {
+        list.reset(100);
+        list.tick(kDt);
+        tap_key(c.key);
+        EXPECT_EQ(list.highlight_position(), c.first) << c.name;
+        EXPECT_EQ(list.highlight_speed(), 0.0) << c.name;
+        land();
+        EXPECT_EQ(list.highlight_position(), c.first) << c.name;
+        key(c.key, true);
+        EXPECT_EQ(std::abs(list.highlight_speed()), 200.0) << c.name;
+        key(c.key, false);
+        land();
+        EXPECT_EQ(list.highlight_position(), c.next) << c.name;
+        provider.chosen.clear();
+        key(KeyCode::Enter, true);
+        EXPECT_EQ(provider.chosen, std::vector<int>{int(c.next)}) << c.name;
+    }
 }
 
 TEST_F(VListHighlightTest, RowsThatAreNotSelectableArePassedOver) {
     provider.selectable = [](int index) { return index != 1 && index != 2; };
     start();
+    tap_key(KeyCode::Down);
+    EXPECT_EQ(list.highlight_position(), 0.0);
     tap_key(KeyCode::Down);
     land();
     EXPECT_EQ(list.highlight_position(), 3.0);
@@ -69,6 +91,9 @@ TEST_F(VListHighlightTest, UpOnTheFirstRowStaysThere) {
 
 TEST_F(VListHighlightTest, HeldDownGlidesFastNearTheMiddleAndSettlesOnARow) {
     start();
+    // The first press places the highlight; the five repeats that follow add
+    // to its speed.
+    tap_key(KeyCode::Down);
     for (int repeat = 0; repeat < 5; ++repeat) {
         key(KeyCode::Down, true);
     }
@@ -115,6 +140,7 @@ TEST_F(VListHighlightTest, EnterChoosesTheNearestSelectableRow) {
 TEST_F(VListHighlightTest, EnterDuringAGlideNeverChoosesARowWithoutHighlight) {
     provider.selectable = [](int index) { return index != 1 && index != 2; };
     start();
+    tap_key(KeyCode::Down);
     key(KeyCode::Down, true);
     // Rows 1 and 2 take no highlight: between rows 0 and 3 the position
     // passes over their indices.

@@ -56,8 +56,10 @@ TEST_F(VListSkin, HighlightIsDrawnOverItsRow) {
     list.set_provider(&rows);
     list.reset(100);
     list.tick(vlist_test::kDt);
-    list.on_key(KeyEvent{KeyCode::Down, true, true});
-    list.on_key(KeyEvent{KeyCode::Down, false, true});
+    for (int press = 0; press < 2; ++press) {
+        list.on_key(KeyEvent{KeyCode::Down, true, true});
+        list.on_key(KeyEvent{KeyCode::Down, false, true});
+    }
     for (int i = 0; i < 200 && list.highlight_speed() != 0.0; ++i) {
         list.tick(vlist_test::kDt);
     }
