@@ -186,16 +186,13 @@ protected:
         }
         expect_text_fits(*top, u"app", app().name(), where);
         expect_text_fits(*top, u"version", about.title(), where);
-        // The buttons' texts are language keys.
-        const struct {
-            const char16_t* id;
-            const char16_t* key;
-        } buttons[] = {{u"btn_portal", u"About_Portal"}, {u"ostrel", u"About_Maker"}};
-        for (const auto& button : buttons) {
+        expect_text_fits(*top, u"maker", properties.translate(u"About_Maker"), where);
+        // The row binds the link buttons, but the program serves no links:
+        // they take no room and cannot be pressed.
+        for (const char16_t* id : {u"btn_portal", u"ostrel"}) {
             const Button* found = nullptr;
-            ASSERT_TRUE(find_child_as(found, *top, button.id)) << where;
-            EXPECT_NE(properties.translate(button.key), button.key) << where;
-            expect_text_fits(*found, u"#text", properties.translate(button.key), where);
+            ASSERT_TRUE(find_child_as(found, *top, id)) << where;
+            EXPECT_EQ(found->width * found->height, 0) << where;
         }
     }
 
