@@ -23,8 +23,8 @@ constexpr const WChar* kZoomTypesMenu = u"Zoom_Types";
 constexpr BoardStyle kZoomTypes[] = {BoardStyle::flat_zoom, BoardStyle::glass_zoom,
                                      BoardStyle::i_zoom, BoardStyle::simple};
 
-MenuItem row(const WChar* name, bool checked = false, const WChar* kind = u"") {
-    MenuItem item(name, WString());
+MenuItem row(WStringView name, bool checked = false, WStringView kind = {}) {
+    MenuItem item{WString(name), WString()};
     item.checked = checked;
     item.kind = kind;
     return item;
@@ -137,7 +137,7 @@ bool MainForm::on_layouts_command(const WString& name, WString& caption,
     // A chosen layout comes back to the same level, still under its title.
     caption = properties_.translate(kLayoutsMenu);
     for (const WString& layout : installed) {
-        items.push_back(row(layout.c_str(), contains(active, layout)));
+        items.push_back(row(layout, contains(active, layout)));
     }
     items.push_back(row(u"Back", false, kCancelKind));
     return true;

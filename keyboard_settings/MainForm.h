@@ -44,8 +44,7 @@ public:
     bool startup_wanted() const { return startup_wanted_; }
     bool startup_changed() const { return startup_changed_; }
 
-    // ApplicationListener
-    bool can_close() override { return true; }
+    // ApplicationListener: closing is always allowed (the base's answer).
     void on_form_removed(FormNode* form) override;
     void on_resolution_changed() override;
 
