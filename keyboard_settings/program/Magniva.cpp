@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "framework/foundation/Log.h"
 #include "framework/foundation/Paths.h"
@@ -14,7 +13,6 @@
 #include "framework/foundation/app/Application.h"
 #include "framework/foundation/app/ScreenInfo.h"
 #include "framework/platform/launcher/Launcher.h"
-#include "framework/platform/text/Unicode.h"
 #include "framework/skin/BuiltinKinds.h"
 #include "framework/skin/KelmonExceptions.h"
 #include "framework/skin/Properties.h"
@@ -33,14 +31,6 @@ constexpr const WChar* kNoLanguages =
     u"\u041d\u0435 \u043d\u0430\u0439\u0434\u0435\u043d\u044b \u044f\u0437\u044b\u043a\u043e\u0432"
     u"\u044b\u0435 \u0444\u0430\u0439\u043b\u044b, \u043d\u0443\u0436\u043d\u0430 \u043f\u0435"
     u"\u0440\u0435\u0443\u0441\u0442\u0430\u043d\u043e\u0432\u043a\u0430\n";
-
-WString command_line_of(int argc, char** argv) {
-    std::vector<WString> args;
-    for (int i = 1; i < argc; ++i) {
-        args.push_back(platform::utf8_to_utf16(argv[i]));
-    }
-    return platform::join_command_line(args);
-}
 
 // From the skin on: the program's screens, until the user leaves them.
 int run(Application& app, std::unique_ptr<LayoutList>& layouts) {
@@ -79,7 +69,8 @@ int main(int argc, char** argv) {
     if (!std::getenv("OSTREL_APP")) {
         set_app_path(u"\\Program Files\\Ostrel\\Magniva\\Magniva.exe");
     }
-    if (SingleInstance::show_running_instance_open_bracket(command_line_of(argc, argv), kName)) {
+    if (SingleInstance::show_running_instance_open_bracket(
+            platform::command_line_from_main(argc, argv), kName)) {
         return 0;
     }
     // Saved when the program's globals go, after everything else.

@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "framework/foundation/KeyCode.h"
 #include "framework/foundation/Log.h"
@@ -15,7 +14,6 @@
 #include "framework/foundation/app/Application.h"
 #include "framework/foundation/app/ScreenInfo.h"
 #include "framework/platform/launcher/Launcher.h"
-#include "framework/platform/text/Unicode.h"
 
 namespace {
 
@@ -79,11 +77,7 @@ int main(int argc, char** argv) {
     if (!std::getenv("OSTREL_APP")) {
         set_app_path(u"\\Program Files\\Ostrel\\OstrelDemo\\OstrelDemo.exe");
     }
-    std::vector<WString> args;
-    for (int i = 1; i < argc; ++i) {
-        args.push_back(platform::utf8_to_utf16(argv[i]));
-    }
-    const WString command_line = platform::join_command_line(args);
+    const WString command_line = platform::command_line_from_main(argc, argv);
     if (SingleInstance::show_running_instance_open_bracket(command_line, kName)) {
         return 0;
     }

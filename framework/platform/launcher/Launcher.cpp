@@ -98,6 +98,14 @@ WString join_command_line(const std::vector<WString>& args) {
     return line;
 }
 
+WString command_line_from_main(int argc, char** argv) {
+    std::vector<WString> args;
+    for (int i = 1; i < argc; ++i) {
+        args.push_back(utf8_to_utf16(argv[i]));
+    }
+    return join_command_line(args);
+}
+
 std::optional<ProgramEntry> parse_program_entry(std::string_view text, std::string& error) {
     ProgramEntry entry;
     std::istringstream in{std::string(text)};

@@ -17,6 +17,9 @@ namespace platform {
 std::vector<WString> split_command_line(WStringView line);
 // The inverse: quotes what needs it, so split_command_line gives args back.
 WString join_command_line(const std::vector<WString>& args);
+// The command line a program was started with, from main's arguments (UTF-8,
+// the program's own name first), as the phone would hand it over.
+WString command_line_from_main(int argc, char** argv);
 
 // An entry file of the device (<Name>.exe): "exec = /host/program" naming what
 // runs and "arg = ..." lines put before the caller's arguments.

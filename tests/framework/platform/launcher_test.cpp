@@ -43,6 +43,16 @@ TEST(CommandLine, JoinRoundTrips) {
     EXPECT_EQ(split_command_line(join_command_line(args)), args);
 }
 
+TEST(CommandLine, FromMainSkipsTheProgramNameAndReadsUtf8) {
+    char program[] = "/opt/x/magniva";
+    char word[] = "two words";
+    char accented[] = "Gr\xC3\xBC\xC3\x9F";
+    char* argv[] = {program, word, accented, nullptr};
+    EXPECT_EQ(split_command_line(command_line_from_main(3, argv)),
+              (std::vector<WString>{u"two words", u"Gr\u00FC\u00DF"}));
+    EXPECT_EQ(command_line_from_main(1, argv), u"");
+}
+
 TEST(ProgramEntry, ParsesAndRejects) {
     std::string error;
     const auto entry = parse_program_entry("# c\nexec = /bin/x\narg = one\narg=two words\n", error);
