@@ -33,7 +33,7 @@
 #include "framework/foundation/drawing/RenderSurface.h"
 #include "framework/foundation/pixel_ops/BlendOps.h"
 #include "framework/foundation/pixel_ops/CopyOps.h"
-#include "framework/skin/Node.h"
+#include "framework/skin/tree/Node.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/foundation/BufferedWriter.h"
-#include "framework/foundation/MemoryReader.h"
-#include "framework/foundation/RecordEncoding.h"
+#include "framework/foundation/io/BufferedWriter.h"
+#include "framework/foundation/io/MemoryReader.h"
+#include "framework/foundation/io/RecordEncoding.h"
 
 namespace {
 

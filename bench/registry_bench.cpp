@@ -13,8 +13,8 @@
 
 #include "bench/support/BenchDevice.h"
 #include "bench/support/RatioReporter.h"
-#include "framework/foundation/Log.h"
-#include "framework/foundation/Registry.h"
+#include "framework/foundation/core/Log.h"
+#include "framework/foundation/system/Registry.h"
 #include "framework/platform/device/Device.h"
 
 namespace {

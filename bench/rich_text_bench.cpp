@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "bench/support/BenchDevice.h"
-#include "framework/foundation/text/Font.h"
-#include "framework/skin/elements/RichText.h"
-#include "framework/skin/elements/RichTextListener.h"
+#include "framework/foundation/fonts/Font.h"
+#include "framework/skin/elements/richtext/RichText.h"
+#include "framework/skin/elements/richtext/RichTextListener.h"
 
 namespace {
 

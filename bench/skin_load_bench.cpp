@@ -13,14 +13,14 @@
 #include <string>
 
 #include "bench/support/BenchDevice.h"
-#include "framework/foundation/File.h"
 #include "framework/foundation/app/ScreenInfo.h"
 #include "framework/foundation/drawing/Bmp565.h"
+#include "framework/foundation/io/File.h"
 #include "framework/platform/display/Surface.h"
-#include "framework/skin/BuiltinKinds.h"
-#include "framework/skin/Node.h"
-#include "framework/skin/Properties.h"
 #include "framework/skin/SkinWriter.h"
+#include "framework/skin/file/Properties.h"
+#include "framework/skin/tree/BuiltinKinds.h"
+#include "framework/skin/tree/Node.h"
 
 namespace {
 

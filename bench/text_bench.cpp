@@ -17,8 +17,8 @@
 #include "bench/support/BenchDevice.h"
 #include "bench/support/BenchText.h"
 #include "framework/foundation/drawing/Canvas.h"
-#include "framework/foundation/text/Font.h"
-#include "framework/foundation/text/FontRep.h"
+#include "framework/foundation/fonts/Font.h"
+#include "framework/foundation/fonts/FontRep.h"
 #include "framework/platform/device/Device.h"
 #include "framework/platform/display/Surface.h"
 

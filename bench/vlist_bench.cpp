@@ -25,9 +25,9 @@
 #include "bench/support/BenchDevice.h"
 #include "framework/foundation/drawing/Canvas.h"
 #include "framework/foundation/drawing/RenderSurface.h"
-#include "framework/skin/ListItem.h"
-#include "framework/skin/VListItemProvider.h"
-#include "framework/skin/elements/VList.h"
+#include "framework/skin/elements/vlist/ListItem.h"
+#include "framework/skin/elements/vlist/VList.h"
+#include "framework/skin/elements/vlist/VListItemProvider.h"
 
 namespace {
 

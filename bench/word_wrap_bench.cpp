@@ -11,7 +11,7 @@
 #include "bench/support/BenchDevice.h"
 #include "bench/support/BenchText.h"
 #include "bench/support/RatioReporter.h"
-#include "framework/foundation/text/Font.h"
+#include "framework/foundation/fonts/Font.h"
 #include "framework/skin/elements/WordWrap.h"
 
 namespace {

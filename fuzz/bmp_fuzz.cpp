@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "framework/foundation/MemoryReader.h"
-#include "framework/foundation/MemoryWriter.h"
 #include "framework/foundation/drawing/Bmp565.h"
+#include "framework/foundation/io/MemoryReader.h"
+#include "framework/foundation/io/MemoryWriter.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/foundation/InputScript.h"
+#include "framework/foundation/input/InputScript.h"
 
 namespace {
 

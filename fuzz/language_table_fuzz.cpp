@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "framework/foundation/MemoryReader.h"
-#include "framework/foundation/Strings.h"
-#include "framework/foundation/TextReading.h"
-#include "framework/skin/LanguageTable.h"
+#include "framework/foundation/io/MemoryReader.h"
+#include "framework/foundation/io/TextReading.h"
+#include "framework/foundation/strings/Strings.h"
+#include "framework/skin/file/LanguageTable.h"
 
 namespace {
 

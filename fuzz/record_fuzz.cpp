@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "framework/foundation/BufferedWriter.h"
-#include "framework/foundation/MemoryReader.h"
-#include "framework/foundation/MemoryWriter.h"
-#include "framework/foundation/RecordEncoding.h"
-#include "framework/foundation/TextReading.h"
+#include "framework/foundation/io/BufferedWriter.h"
+#include "framework/foundation/io/MemoryReader.h"
+#include "framework/foundation/io/MemoryWriter.h"
+#include "framework/foundation/io/RecordEncoding.h"
+#include "framework/foundation/io/TextReading.h"
 
 namespace {
 

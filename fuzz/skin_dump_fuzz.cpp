@@ -18,17 +18,17 @@
 #include <string>
 
 #include "SkinDump.h"
-#include "framework/foundation/File.h"
-#include "framework/foundation/OutputStream.h"
 #include "framework/foundation/app/ScreenInfo.h"
 #include "framework/foundation/drawing/Bmp565.h"
+#include "framework/foundation/io/File.h"
+#include "framework/foundation/io/OutputStream.h"
 #include "framework/platform/device/Device.h"
 #include "framework/platform/device/DeviceLayout.h"
 #include "framework/platform/display/Surface.h"
-#include "framework/skin/BuiltinKinds.h"
-#include "framework/skin/KelmonExceptions.h"
-#include "framework/skin/Node.h"
-#include "framework/skin/Properties.h"
+#include "framework/skin/file/Properties.h"
+#include "framework/skin/tree/BuiltinKinds.h"
+#include "framework/skin/tree/KelmonExceptions.h"
+#include "framework/skin/tree/Node.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "framework/foundation/ByteBuffer.h"
-#include "framework/skin/PropertiesImpl.h"
+#include "framework/foundation/io/ByteBuffer.h"
+#include "framework/skin/file/PropertiesImpl.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "framework/foundation/AtomicFileWriter.h"
+#include "framework/foundation/io/AtomicFileWriter.h"
 
 bool rewrite_key_value_file(WStringView path, WStringView text) {
     std::string bytes = "\xFF\xFE";

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <variant>
 
-#include "framework/foundation/BooleanNames.h"
-#include "framework/foundation/KeyValue.h"
-#include "framework/foundation/Numbers.h"
-#include "framework/skin/LanguageTable.h"
+#include "framework/foundation/strings/BooleanNames.h"
+#include "framework/foundation/strings/KeyValue.h"
+#include "framework/foundation/strings/Numbers.h"
+#include "framework/skin/file/LanguageTable.h"
 #include "keyboard_settings/KeyValueFile.h"
 
 namespace {

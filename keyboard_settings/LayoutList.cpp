@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "framework/foundation/FileSearch.h"
-#include "framework/foundation/Log.h"
-#include "framework/foundation/Numbers.h"
-#include "framework/foundation/Paths.h"
-#include "framework/foundation/Strings.h"
+#include "framework/foundation/core/Log.h"
+#include "framework/foundation/io/FileSearch.h"
+#include "framework/foundation/strings/Numbers.h"
+#include "framework/foundation/strings/Strings.h"
+#include "framework/foundation/system/Paths.h"
 #include "keyboard_settings/KeyValueFile.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "framework/platform/text/WString.h"
-#include "framework/skin/LanguageTable.h"
+#include "framework/skin/file/LanguageTable.h"
 
 // The settings program's view of the keyboard's layouts: one "<name>.txt" file
 // per layout in the keyboard's "layouts/" folder, and "layouts.ini" there

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "framework/foundation/Log.h"
-#include "framework/foundation/Strings.h"
 #include "framework/foundation/app/Application.h"
 #include "framework/foundation/app/ScreenInfo.h"
-#include "framework/skin/Properties.h"
+#include "framework/foundation/core/Log.h"
+#include "framework/foundation/strings/Strings.h"
+#include "framework/skin/file/Properties.h"
 #include "keyboard_settings/BoardStyle.h"
 #include "keyboard_settings/KeyboardSettings.h"
 #include "keyboard_settings/LayoutList.h"

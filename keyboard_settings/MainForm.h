@@ -2,16 +2,16 @@
 
 #include <vector>
 
-#include "framework/foundation/FileInfo.h"
-#include "framework/foundation/Stopwatch.h"
 #include "framework/foundation/app/ApplicationListener.h"
+#include "framework/foundation/io/FileInfo.h"
+#include "framework/foundation/scheduler/Stopwatch.h"
 #include "framework/platform/text/WString.h"
-#include "framework/skin/AboutContainer.h"
-#include "framework/skin/MenuItem.h"
-#include "framework/skin/SkinChoiceMenu.h"
-#include "framework/skin/SkinListener.h"
-#include "framework/skin/SoftkeyMenu.h"
-#include "framework/skin/SoftkeyMenuListener.h"
+#include "framework/skin/file/SkinListener.h"
+#include "framework/skin/menus/MenuItem.h"
+#include "framework/skin/menus/SkinChoiceMenu.h"
+#include "framework/skin/menus/SoftkeyMenu.h"
+#include "framework/skin/menus/SoftkeyMenuListener.h"
+#include "framework/skin/screens/AboutContainer.h"
 
 class Application;
 class KeyboardSettings;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bench/support/BenchDevice.h"
-#include "framework/foundation/text/Font.h"
+#include "framework/foundation/fonts/Font.h"
 #include "framework/platform/text/WString.h"
 
 // A message of about 160 characters, the size of a text message.

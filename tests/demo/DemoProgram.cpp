@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "framework/foundation/KeyCode.h"
-#include "framework/foundation/Log.h"
-#include "framework/foundation/Paths.h"
-#include "framework/foundation/SingleInstance.h"
-#include "framework/foundation/TextFileWriter.h"
 #include "framework/foundation/app/Application.h"
 #include "framework/foundation/app/ScreenInfo.h"
+#include "framework/foundation/core/Log.h"
+#include "framework/foundation/input/KeyCode.h"
+#include "framework/foundation/io/TextFileWriter.h"
+#include "framework/foundation/system/Paths.h"
+#include "framework/foundation/system/SingleInstance.h"
 #include "framework/platform/launcher/Launcher.h"
 
 namespace {

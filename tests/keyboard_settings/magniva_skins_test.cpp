@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "framework/foundation/Strings.h"
 #include "framework/foundation/app/ScreenInfo.h"
 #include "framework/foundation/drawing/RenderSurface.h"
-#include "framework/skin/AboutContainer.h"
-#include "framework/skin/Binding.h"
-#include "framework/skin/BuiltinKinds.h"
-#include "framework/skin/Properties.h"
-#include "framework/skin/SoftkeyMenu.h"
-#include "framework/skin/SoftkeyMenuListener.h"
+#include "framework/foundation/strings/Strings.h"
 #include "framework/skin/elements/Button.h"
 #include "framework/skin/elements/Text.h"
-#include "framework/skin/elements/VList.h"
+#include "framework/skin/elements/vlist/VList.h"
+#include "framework/skin/file/Properties.h"
+#include "framework/skin/menus/SoftkeyMenu.h"
+#include "framework/skin/menus/SoftkeyMenuListener.h"
+#include "framework/skin/screens/AboutContainer.h"
+#include "framework/skin/tree/Binding.h"
+#include "framework/skin/tree/BuiltinKinds.h"
 #include "tests/framework/foundation/app/AppFixture.h"
 
 namespace fs = std::filesystem;

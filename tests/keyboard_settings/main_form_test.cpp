@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "framework/foundation/Paths.h"
-#include "framework/foundation/ProgramBuild.h"
+#include "framework/foundation/system/Paths.h"
+#include "framework/foundation/system/ProgramBuild.h"
 #include "keyboard_settings/KeyboardSettings.h"
 #include "keyboard_settings/LayoutList.h"
 #include "keyboard_settings/MainForm.h"
-#include "tests/framework/skin/MenuTestSupport.h"
+#include "tests/framework/skin/menus/MenuTestSupport.h"
 #include "tests/keyboard_settings/KeyboardFiles.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "framework/foundation/ByteBuffer.h"
-#include "framework/foundation/MemoryReader.h"
-#include "framework/foundation/MemoryWriter.h"
 #include "framework/foundation/drawing/Bmp565.h"
+#include "framework/foundation/io/ByteBuffer.h"
+#include "framework/foundation/io/MemoryReader.h"
+#include "framework/foundation/io/MemoryWriter.h"
 
 ZipContents read_zip_archive(const std::filesystem::path& path) {
     ZipContents contents;

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "framework/platform/text/Unicode.h"
-#include "framework/skin/LanguageTable.h"
+#include "framework/skin/file/LanguageTable.h"
 
 namespace fs = std::filesystem;
 

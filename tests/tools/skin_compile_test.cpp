@@ -4,10 +4,10 @@
 
 #include "SkinDump.h"
 #include "SkinSource.h"
-#include "framework/foundation/ByteStreams.h"
 #include "framework/foundation/app/ScreenInfo.h"
 #include "framework/foundation/drawing/Bmp565.h"
-#include "framework/skin/Properties.h"
+#include "framework/foundation/io/ByteStreams.h"
+#include "framework/skin/file/Properties.h"
 #include "tests/support/TempDevice.h"
 #include "tests/support/TestFiles.h"
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "framework/foundation/Registry.h"
+#include "framework/foundation/system/Registry.h"
 #include "framework/platform/device/Device.h"
 #include "framework/platform/device/DeviceLayout.h"
 #include "framework/platform/launcher/Launcher.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "framework/foundation/Registry.h"
+#include "framework/foundation/system/Registry.h"
 #include "framework/platform/device/Device.h"
 #include "framework/platform/registry/RegistryStore.h"
 #include "framework/platform/text/Unicode.h"

@@ -8,9 +8,9 @@
 #include <iterator>
 #include <vector>
 
-#include "framework/foundation/ByteBuffer.h"
-#include "framework/foundation/MemoryReader.h"
 #include "framework/foundation/drawing/Bmp565.h"
+#include "framework/foundation/io/ByteBuffer.h"
+#include "framework/foundation/io/MemoryReader.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/foundation/MemoryWriter.h"
 #include "framework/foundation/drawing/Bmp565.h"
+#include "framework/foundation/io/MemoryWriter.h"
 #include "tools/picture-convert/ArtworkPixels.h"
 #include "tools/picture-convert/ScreenshotPng.h"
 

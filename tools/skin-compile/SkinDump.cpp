@@ -6,8 +6,8 @@
 #include "SkinSchema.h"
 #include "SkinText.h"
 #include "framework/platform/text/Unicode.h"
-#include "framework/skin/SkinBytes.h"
-#include "framework/skin/SkinFileCheck.h"
+#include "framework/skin/file/SkinBytes.h"
+#include "framework/skin/file/SkinFileCheck.h"
 
 using namespace skin_bytes;
 

@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "framework/foundation/KeyCode.h"
 #include "framework/foundation/animation/VisibilityAnimation.h"
-#include "framework/skin/Keywords.h"
-#include "framework/skin/LayoutMode.h"
+#include "framework/foundation/input/KeyCode.h"
+#include "framework/skin/file/Keywords.h"
+#include "framework/skin/tree/LayoutMode.h"
 
 namespace skin_schema {
 

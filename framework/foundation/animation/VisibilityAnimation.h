@@ -3,7 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include "framework/foundation/Point.h"
+#include "framework/foundation/core/Point.h"
 #include "framework/foundation/drawing/RenderSurface.h"
 #include "framework/foundation/pixel_ops/PixelOp.h"
 #include "framework/platform/text/WString.h"

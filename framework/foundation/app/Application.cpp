@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "framework/foundation/KeyCode.h"
-#include "framework/foundation/Log.h"
-#include "framework/foundation/ProgramBuild.h"
 #include "framework/foundation/app/GameBase.h"
-#include "framework/foundation/app/PhoneServices.h"
+#include "framework/foundation/core/Log.h"
 #include "framework/foundation/drawing/Canvas.h"
+#include "framework/foundation/fonts/FontDesc.h"
+#include "framework/foundation/input/KeyCode.h"
 #include "framework/foundation/pixel_ops/CopyOps.h"
 #include "framework/foundation/pixel_ops/FillOps.h"
 #include "framework/foundation/pixel_ops/Rgb565.h"
-#include "framework/foundation/text/FontDesc.h"
-#include "framework/platform/messages/Clock.h"
+#include "framework/foundation/system/PhoneServices.h"
+#include "framework/foundation/system/ProgramBuild.h"
+#include "framework/platform/clock/Clock.h"
 #include "framework/platform/text/Unicode.h"
 
 void ApplicationListener::on_other_instance_started(const WString&) {

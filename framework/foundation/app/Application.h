@@ -5,17 +5,17 @@
 #include <memory>
 #include <vector>
 
-#include "framework/foundation/InputEvents.h"
-#include "framework/foundation/Singleton.h"
 #include "framework/foundation/animation/VisibilityAnimation.h"
 #include "framework/foundation/app/ApplicationListener.h"
 #include "framework/foundation/app/ScreenInfo.h"
+#include "framework/foundation/core/Singleton.h"
 #include "framework/foundation/drawing/RenderSurface.h"
-#include "framework/foundation/text/Font.h"
+#include "framework/foundation/fonts/Font.h"
+#include "framework/foundation/input/InputEvents.h"
 #include "framework/platform/text/WString.h"
 
 #include "framework/foundation/app/FormNode.h"
-#include "framework/foundation/app/NativeEditClient.h"
+#include "framework/foundation/input/NativeEditClient.h"
 
 class NativeEdit;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/foundation/InputEvents.h"
+#include "framework/foundation/input/InputEvents.h"
 #include "framework/platform/text/WString.h"
 
 class FormNode;

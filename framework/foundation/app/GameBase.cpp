@@ -4,19 +4,19 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "framework/foundation/KeyCode.h"
-#include "framework/foundation/Log.h"
-#include "framework/foundation/ProgramBuild.h"
-#include "framework/foundation/Registry.h"
-#include "framework/foundation/SingleInstance.h"
 #include "framework/foundation/app/Application.h"
+#include "framework/foundation/core/Log.h"
 #include "framework/foundation/drawing/Bmp565.h"
 #include "framework/foundation/drawing/Canvas.h"
+#include "framework/foundation/input/KeyCode.h"
 #include "framework/foundation/pixel_ops/CopyOps.h"
 #include "framework/foundation/pixel_ops/FillOps.h"
 #include "framework/foundation/pixel_ops/Raster.h"
+#include "framework/foundation/system/ProgramBuild.h"
+#include "framework/foundation/system/Registry.h"
+#include "framework/foundation/system/SingleInstance.h"
+#include "framework/platform/clock/Clock.h"
 #include "framework/platform/ipc/WindowRequest.h"
-#include "framework/platform/messages/Clock.h"
 #include "framework/platform/messages/MessageNumbers.h"
 #include "framework/platform/text/Unicode.h"
 

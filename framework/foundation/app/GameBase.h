@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "framework/foundation/FrameRecorder.h"
-#include "framework/foundation/InputScript.h"
-#include "framework/foundation/NativeEdit.h"
 #include "framework/foundation/app/Display.h"
-#include "framework/foundation/app/NativeEditClient.h"
+#include "framework/foundation/app/FrameRecorder.h"
 #include "framework/foundation/app/PlatformApplication.h"
 #include "framework/foundation/app/ScreenInfo.h"
+#include "framework/foundation/input/InputScript.h"
+#include "framework/foundation/input/NativeEdit.h"
+#include "framework/foundation/input/NativeEditClient.h"
 #include "framework/platform/display/HostEvents.h"
 #include "framework/platform/display/ScreenWindow.h"
 #include "framework/platform/ipc/WindowRegistration.h"

@@ -1,9 +1,9 @@
 #include "framework/foundation/app/PlatformApplication.h"
 
-#include "framework/foundation/Log.h"
-#include "framework/foundation/SingleInstance.h"
-#include "framework/platform/messages/Clock.h"
-#include "framework/platform/messages/VirtualClock.h"
+#include "framework/foundation/core/Log.h"
+#include "framework/foundation/system/SingleInstance.h"
+#include "framework/platform/clock/Clock.h"
+#include "framework/platform/clock/VirtualClock.h"
 
 #include <cstdlib>
 #include <string_view>

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "framework/foundation/CActiveScheduler.h"
-#include "framework/foundation/Singleton.h"
+#include "framework/foundation/core/Singleton.h"
+#include "framework/foundation/scheduler/CActiveScheduler.h"
 #include "framework/platform/messages/MessageQueue.h"
 #include "framework/platform/text/WString.h"
 

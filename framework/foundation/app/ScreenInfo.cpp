@@ -2,8 +2,8 @@
 
 #include <mutex>
 
-#include "framework/foundation/Log.h"
-#include "framework/foundation/Strings.h"
+#include "framework/foundation/core/Log.h"
+#include "framework/foundation/strings/Strings.h"
 #include "framework/platform/device/Device.h"
 #include "framework/platform/text/Unicode.h"
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "framework/foundation/ByteStreams.h"
+#include "framework/foundation/io/ByteStreams.h"
 #include "framework/platform/display/Surface.h"
 
 // The system's only bitmap file format: uncompressed 16-bit BMP whose pixels

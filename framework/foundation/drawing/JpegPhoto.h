@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "framework/foundation/ByteBuffer.h"
+#include "framework/foundation/io/ByteBuffer.h"
 #include "framework/platform/display/Surface.h"
 
 // Whether the bytes start with a JPEG start-of-image marker.

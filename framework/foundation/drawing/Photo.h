@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "framework/foundation/ByteBuffer.h"
-#include "framework/foundation/Point.h"
-#include "framework/foundation/Size.h"
+#include "framework/foundation/core/Point.h"
+#include "framework/foundation/core/Size.h"
+#include "framework/foundation/io/ByteBuffer.h"
 #include "framework/platform/display/Surface.h"
 
 // Photos with more pixels than this are refused rather than decoded: about

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "framework/foundation/Size.h"
+#include "framework/foundation/core/Size.h"
 #include "framework/foundation/drawing/Photo.h"
 #include "framework/platform/display/Surface.h"
 

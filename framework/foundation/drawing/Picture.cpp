@@ -1,10 +1,10 @@
 #include "framework/foundation/drawing/Picture.h"
 
-#include "framework/foundation/File.h"
-#include "framework/foundation/Log.h"
+#include "framework/foundation/core/Log.h"
 #include "framework/foundation/drawing/Bmp565.h"
 #include "framework/foundation/drawing/Canvas.h"
 #include "framework/foundation/drawing/RenderSurface.h"
+#include "framework/foundation/io/File.h"
 #include "framework/foundation/pixel_ops/CopyOps.h"
 
 namespace {

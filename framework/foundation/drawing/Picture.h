@@ -3,9 +3,9 @@
 #include <memory>
 #include <optional>
 
-#include "framework/foundation/Point.h"
-#include "framework/foundation/SharedPtr.h"
-#include "framework/foundation/Size.h"
+#include "framework/foundation/core/Point.h"
+#include "framework/foundation/core/SharedPtr.h"
+#include "framework/foundation/core/Size.h"
 #include "framework/foundation/drawing/PictureSource.h"
 #include "framework/platform/display/Surface.h"
 #include "framework/platform/text/WString.h"
@@ -79,4 +79,3 @@ Picture make_picture(std::unique_ptr<platform::Surface> surface);
 // missing or not a 16-bit BMP is logged as "load_565 <path> is not 16bit
 // bitmap" and gives the default picture.
 Picture load_565(WStringView path);
-

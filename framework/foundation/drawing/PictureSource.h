@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "framework/foundation/Point.h"
-#include "framework/foundation/Size.h"
+#include "framework/foundation/core/Point.h"
+#include "framework/foundation/core/Size.h"
 #include "framework/platform/display/Surface.h"
 #include "framework/platform/text/WString.h"
 

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "framework/foundation/Log.h"
+#include "framework/foundation/core/Log.h"
 #include "framework/foundation/pixel_ops/Raster.h"
 #include "framework/platform/display/Surface.h"
 

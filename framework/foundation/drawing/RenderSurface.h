@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "framework/foundation/Point.h"
-#include "framework/foundation/Size.h"
+#include "framework/foundation/core/Point.h"
+#include "framework/foundation/core/Size.h"
 #include "framework/foundation/drawing/Canvas.h"
 
 namespace platform {

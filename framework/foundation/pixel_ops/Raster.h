@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/foundation/Point.h"
-#include "framework/foundation/Size.h"
+#include "framework/foundation/core/Point.h"
+#include "framework/foundation/core/Size.h"
 
 namespace platform {
 class Surface;

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "framework/platform/messages/Clock.h"
+#include "framework/platform/clock/Clock.h"
 
 namespace platform {
 

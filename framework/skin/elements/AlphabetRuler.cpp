@@ -5,12 +5,12 @@
 #include <memory>
 #include <utility>
 
-#include "framework/skin/Binding.h"
-#include "framework/skin/Keywords.h"
-#include "framework/skin/Properties.h"
 #include "framework/skin/elements/Button.h"
 #include "framework/skin/elements/Text.h"
 #include "framework/skin/elements/VerticalTable.h"
+#include "framework/skin/file/Keywords.h"
+#include "framework/skin/file/Properties.h"
+#include "framework/skin/tree/Binding.h"
 
 AlphabetRuler::AlphabetRuler(AlphabetRulerListener* owner_listener, WString section)
     : letter_section(std::move(section)), owner(owner_listener) {}

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "framework/foundation/Point.h"
+#include "framework/foundation/core/Point.h"
 #include "framework/platform/text/WString.h"
-#include "framework/skin/AlphabetRulerListener.h"
-#include "framework/skin/ButtonListener.h"
+#include "framework/skin/elements/AlphabetRulerListener.h"
+#include "framework/skin/elements/ButtonListener.h"
 
 class Button;
 class Node;

@@ -1,8 +1,8 @@
 #include "framework/skin/elements/Button.h"
 
-#include "framework/skin/ButtonListener.h"
-#include "framework/skin/Keywords.h"
-#include "framework/skin/Properties.h"
+#include "framework/skin/elements/ButtonListener.h"
+#include "framework/skin/file/Keywords.h"
+#include "framework/skin/file/Properties.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "framework/foundation/KeyCode.h"
-#include "framework/foundation/Point.h"
+#include "framework/foundation/core/Point.h"
+#include "framework/foundation/input/KeyCode.h"
 #include "framework/platform/text/WString.h"
-#include "framework/skin/Node.h"
+#include "framework/skin/tree/Node.h"
 
 class ButtonListener;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/skin/Node.h"
+#include "framework/skin/tree/Node.h"
 
 // A group whose children are cut to its own rectangle ("clip").
 class Clip : public Node {

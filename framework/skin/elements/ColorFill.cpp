@@ -1,7 +1,7 @@
 #include "framework/skin/elements/ColorFill.h"
 
 #include "framework/foundation/drawing/Canvas.h"
-#include "framework/skin/Properties.h"
+#include "framework/skin/file/Properties.h"
 
 void ColorFill::load(Properties& properties, SkinRecord record) {
     Node::load(properties, record);

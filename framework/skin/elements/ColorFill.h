@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/skin/Color.h"
-#include "framework/skin/Node.h"
+#include "framework/skin/tree/Color.h"
+#include "framework/skin/tree/Node.h"
 
 // A filled rectangle ("color"). The fill is always opaque and covers the
 // children: they are never drawn.

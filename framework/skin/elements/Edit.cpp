@@ -1,9 +1,9 @@
 #include "framework/skin/elements/Edit.h"
 
-#include "framework/foundation/NativeEdit.h"
 #include "framework/foundation/app/Application.h"
-#include "framework/skin/EditListener.h"
-#include "framework/skin/Properties.h"
+#include "framework/foundation/input/NativeEdit.h"
+#include "framework/skin/elements/EditListener.h"
+#include "framework/skin/file/Properties.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "framework/foundation/app/NativeEditClient.h"
-#include "framework/skin/Color.h"
+#include "framework/foundation/input/NativeEditClient.h"
 #include "framework/skin/elements/Text.h"
+#include "framework/skin/tree/Color.h"
 
 class EditListener;
 

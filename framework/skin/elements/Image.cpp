@@ -6,7 +6,7 @@
 #include "framework/foundation/pixel_ops/BlendOps.h"
 #include "framework/foundation/pixel_ops/CopyOps.h"
 #include "framework/foundation/pixel_ops/MaskBlendOp.h"
-#include "framework/skin/Properties.h"
+#include "framework/skin/file/Properties.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "framework/foundation/drawing/Picture.h"
 #include "framework/foundation/drawing/RenderSurface.h"
 #include "framework/foundation/pixel_ops/PixelOp.h"
-#include "framework/skin/Node.h"
+#include "framework/skin/tree/Node.h"
 
 // A picture ("image"): stretched over the node by its nine-part rules, or,
 // with save_aspect_ratio, kept in proportion and centred (shrunk when it is

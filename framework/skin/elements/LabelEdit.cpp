@@ -1,11 +1,11 @@
 #include "framework/skin/elements/LabelEdit.h"
 
-#include "framework/skin/Binding.h"
-#include "framework/skin/Keywords.h"
-#include "framework/skin/Properties.h"
 #include "framework/skin/elements/Button.h"
 #include "framework/skin/elements/Edit.h"
 #include "framework/skin/elements/Text.h"
+#include "framework/skin/file/Keywords.h"
+#include "framework/skin/file/Properties.h"
+#include "framework/skin/tree/Binding.h"
 
 void LabelEdit::load(Properties& properties, SkinRecord record) {
     Node::load(properties, record);

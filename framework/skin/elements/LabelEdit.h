@@ -1,9 +1,9 @@
 #pragma once
 
 #include "framework/platform/text/WString.h"
-#include "framework/skin/ButtonListener.h"
-#include "framework/skin/EditListener.h"
-#include "framework/skin/Node.h"
+#include "framework/skin/elements/ButtonListener.h"
+#include "framework/skin/elements/EditListener.h"
+#include "framework/skin/tree/Node.h"
 
 class Button;
 class Edit;

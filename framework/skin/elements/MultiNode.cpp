@@ -1,9 +1,9 @@
 #include "framework/skin/elements/MultiNode.h"
 
-#include "framework/foundation/Numbers.h"
-#include "framework/skin/MultiNodeListener.h"
-#include "framework/skin/Properties.h"
+#include "framework/foundation/strings/Numbers.h"
 #include "framework/skin/elements/Button.h"
+#include "framework/skin/elements/MultiNodeListener.h"
+#include "framework/skin/file/Properties.h"
 
 namespace {
 

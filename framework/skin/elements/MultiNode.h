@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "framework/platform/text/WString.h"
-#include "framework/skin/ButtonListener.h"
-#include "framework/skin/Node.h"
+#include "framework/skin/elements/ButtonListener.h"
+#include "framework/skin/tree/Node.h"
 
 class Button;
 class MultiNodeListener;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "framework/skin/Properties.h"
+#include "framework/skin/file/Properties.h"
 
 void Progress::load(Properties& properties, SkinRecord record) {
     Node::load(properties, record);

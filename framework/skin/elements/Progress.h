@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/skin/Node.h"
+#include "framework/skin/tree/Node.h"
 
 // A bar whose "#line" descendant is as long as the value says ("progress").
 // The line's anchor modes say on which axis it grows: MIN_SIDE on x and

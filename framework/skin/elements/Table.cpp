@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "framework/skin/Properties.h"
+#include "framework/skin/file/Properties.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "framework/skin/Node.h"
+#include "framework/skin/tree/Node.h"
 
 // A row or column of children that share the table's length on one axis
 // ("htable", "vtable"). Each child gets at least its minimum; room beyond the

@@ -5,8 +5,8 @@
 #include "framework/foundation/app/Application.h"
 #include "framework/foundation/drawing/Canvas.h"
 #include "framework/foundation/drawing/ClipScope.h"
-#include "framework/skin/Keywords.h"
-#include "framework/skin/Properties.h"
+#include "framework/skin/file/Keywords.h"
+#include "framework/skin/file/Properties.h"
 
 namespace {
 

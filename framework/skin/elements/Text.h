@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "framework/foundation/Size.h"
-#include "framework/foundation/text/Font.h"
-#include "framework/foundation/text/TextAlign.h"
+#include "framework/foundation/core/Size.h"
+#include "framework/foundation/fonts/Font.h"
+#include "framework/foundation/fonts/TextAlign.h"
 #include "framework/platform/text/WString.h"
-#include "framework/skin/Color.h"
-#include "framework/skin/Node.h"
 #include "framework/skin/elements/WordWrap.h"
+#include "framework/skin/tree/Color.h"
+#include "framework/skin/tree/Node.h"
 
 // A string in one font and colour inside the node's rectangle: on one line or
 // wrapped at word boundaries, aligned both ways, optionally ended with an

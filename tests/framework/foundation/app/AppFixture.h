@@ -12,10 +12,10 @@
 #include "framework/foundation/app/GameBase.h"
 #include "framework/foundation/drawing/Canvas.h"
 #include "framework/foundation/drawing/RenderSurface.h"
+#include "framework/platform/clock/Clock.h"
+#include "framework/platform/clock/VirtualClock.h"
 #include "framework/platform/display/headless/HeadlessScreenWindow.h"
-#include "framework/platform/messages/Clock.h"
 #include "framework/platform/messages/MessageNumbers.h"
-#include "framework/platform/messages/VirtualClock.h"
 #include "tests/support/TempDevice.h"
 
 // A form that records what the stack does to it and fills itself (or the

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "framework/foundation/KeyCode.h"
-#include "framework/foundation/ProgramBuild.h"
-#include "framework/foundation/SingleInstance.h"
-#include "framework/foundation/app/PhoneServices.h"
+#include "framework/foundation/input/KeyCode.h"
+#include "framework/foundation/system/PhoneServices.h"
+#include "framework/foundation/system/ProgramBuild.h"
+#include "framework/foundation/system/SingleInstance.h"
 #include "framework/platform/device/Device.h"
 
 #include <algorithm>

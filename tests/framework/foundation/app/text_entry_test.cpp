@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "framework/foundation/NativeEdit.h"
+#include "framework/foundation/input/NativeEdit.h"
 #include "framework/platform/display/HostEvents.h"
 #include "tests/framework/foundation/app/AppFixture.h"
 

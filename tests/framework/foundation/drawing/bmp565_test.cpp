@@ -1,5 +1,5 @@
 #include "framework/foundation/drawing/Bmp565.h"
-#include "framework/foundation/MemoryWriter.h"
+#include "framework/foundation/io/MemoryWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "framework/foundation/MemoryReader.h"
+#include "framework/foundation/io/MemoryReader.h"
 
 namespace {
 

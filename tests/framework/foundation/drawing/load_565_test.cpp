@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/foundation/Paths.h"
-#include "framework/foundation/Registry.h"
 #include "framework/foundation/drawing/Bmp565.h"
 #include "framework/foundation/drawing/Picture.h"
+#include "framework/foundation/system/Paths.h"
+#include "framework/foundation/system/Registry.h"
 #include "tests/support/TempDevice.h"
 #include "tests/support/TestFiles.h"
 

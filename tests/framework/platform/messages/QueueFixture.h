@@ -7,9 +7,9 @@
 #include <ostream>
 #include <vector>
 
-#include "framework/platform/messages/Clock.h"
+#include "framework/platform/clock/Clock.h"
+#include "framework/platform/clock/VirtualClock.h"
 #include "framework/platform/messages/MessageQueue.h"
-#include "framework/platform/messages/VirtualClock.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-#include "framework/platform/messages/Clock.h"
+#include "framework/platform/clock/Clock.h"
 #include "framework/platform/messages/MessageQueue.h"
 
 using namespace platform;

@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "framework/foundation/ByteStreams.h"
 #include "framework/foundation/app/ScreenInfo.h"
 #include "framework/foundation/drawing/Bmp565.h"
+#include "framework/foundation/io/ByteStreams.h"
 #include "framework/platform/display/Surface.h"
-#include "framework/skin/BuiltinKinds.h"
-#include "framework/skin/Properties.h"
+#include "framework/skin/file/Properties.h"
+#include "framework/skin/tree/BuiltinKinds.h"
 #include "tests/framework/skin/SkinBuilder.h"
 #include "tests/support/TempDevice.h"
 #include "tests/support/TestFiles.h"

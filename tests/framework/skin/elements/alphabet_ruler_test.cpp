@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/skin/KelmonExceptions.h"
 #include "framework/skin/elements/Button.h"
 #include "framework/skin/elements/Text.h"
 #include "framework/skin/elements/VerticalTable.h"
+#include "framework/skin/tree/KelmonExceptions.h"
 #include "tests/framework/skin/elements/ElementTestSupport.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/skin/ButtonListener.h"
-#include "framework/skin/NodeFactory.h"
+#include "framework/skin/elements/ButtonListener.h"
+#include "framework/skin/tree/NodeFactory.h"
 #include "tests/framework/skin/elements/ElementTestSupport.h"
 
 namespace {

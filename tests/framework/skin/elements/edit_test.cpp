@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "framework/foundation/NativeEdit.h"
-#include "framework/skin/EditListener.h"
+#include "framework/foundation/input/NativeEdit.h"
+#include "framework/skin/elements/EditListener.h"
 #include "tests/framework/foundation/app/AppFixture.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "framework/foundation/app/ScreenInfo.h"
-#include "framework/skin/BuiltinKinds.h"
-#include "framework/skin/Form.h"
-#include "framework/skin/KelmonExceptions.h"
-#include "framework/skin/Properties.h"
 #include "framework/skin/elements/Button.h"
 #include "framework/skin/elements/Edit.h"
+#include "framework/skin/file/Properties.h"
+#include "framework/skin/tree/BuiltinKinds.h"
+#include "framework/skin/tree/Form.h"
+#include "framework/skin/tree/KelmonExceptions.h"
 #include "tests/framework/skin/SkinBuilder.h"
 #include "tests/support/TempDevice.h"
 

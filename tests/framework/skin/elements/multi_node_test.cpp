@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "framework/skin/MultiNodeListener.h"
 #include "framework/skin/elements/Button.h"
+#include "framework/skin/elements/MultiNodeListener.h"
 #include "tests/framework/skin/elements/ElementTestSupport.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "framework/foundation/app/ScreenInfo.h"
 #include "framework/foundation/drawing/RenderSurface.h"
 #include "framework/platform/display/Surface.h"
-#include "framework/skin/BuiltinKinds.h"
-#include "framework/skin/Form.h"
-#include "framework/skin/Properties.h"
+#include "framework/skin/file/Properties.h"
+#include "framework/skin/tree/BuiltinKinds.h"
+#include "framework/skin/tree/Form.h"
 #include "tests/framework/skin/SkinBuilder.h"
 #include "tests/support/TempDevice.h"
 

@@ -8,18 +8,18 @@
 #include <sstream>
 #include <string>
 
-#include "framework/foundation/ByteStreams.h"
 #include "framework/foundation/app/ScreenInfo.h"
 #include "framework/foundation/drawing/Bmp565.h"
 #include "framework/foundation/drawing/RenderSurface.h"
+#include "framework/foundation/io/ByteStreams.h"
 #include "framework/platform/display/Surface.h"
-#include "framework/skin/Binding.h"
-#include "framework/skin/BuiltinKinds.h"
-#include "framework/skin/Properties.h"
 #include "framework/skin/elements/Button.h"
 #include "framework/skin/elements/MultiNode.h"
 #include "framework/skin/elements/Progress.h"
 #include "framework/skin/elements/Text.h"
+#include "framework/skin/file/Properties.h"
+#include "framework/skin/tree/Binding.h"
+#include "framework/skin/tree/BuiltinKinds.h"
 #include "tests/support/TempDevice.h"
 #include "tests/support/TestFiles.h"
 

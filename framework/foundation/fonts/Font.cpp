@@ -1,0 +1,110 @@
+#include "framework/foundation/fonts/Font.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "framework/foundation/drawing/Canvas.h"
+#include "framework/foundation/fonts/CodePoints.h"
+#include "framework/foundation/fonts/FontRep.h"
+#include "framework/foundation/fonts/TextPainter.h"
+#include "framework/foundation/fonts/TextScratch.h"
+#include "framework/foundation/pixel_ops/CopyOps.h"
+#include "framework/foundation/pixel_ops/Raster.h"
+#include "framework/platform/display/Surface.h"
+
+namespace {
+
+struct CacheEntry {
+    FontDesc desc;
+    Font font;
+};
+
+// Both live until the process ends (never destroyed, so no font outlives the
+// FreeType instance its face belongs to).
+std::vector<CacheEntry>& font_cache() {
+    static auto* cache = new std::vector<CacheEntry>;
+    return *cache;
+}
+
+const SharedPtr<FontRep>& empty_rep() {
+    static const auto* rep = new SharedPtr<FontRep>(std::make_shared<FontRep>());
+    return *rep;
+}
+
+// Whether any pixel of the rectangle lies inside the canvas's clip and
+// surface; lines scrolled out of view cost nothing.
+bool reaches_clip(const Canvas& canvas, Point position, Size size) {
+    if (size.width < 1 || size.height < 1) {
+        return false;
+    }
+    const Size surface = canvas.surface_size();
+    const int64_t left = std::max({canvas.clip_left(), 0, position.x});
+    const int64_t top = std::max({canvas.clip_top(), 0, position.y});
+    const int64_t right =
+        std::min<int64_t>({canvas.clip_right(), surface.width, int64_t{position.x} + size.width});
+    const int64_t bottom = std::min<int64_t>(
+        {canvas.clip_bottom(), surface.height, int64_t{position.y} + size.height});
+    return left < right && top < bottom;
+}
+
+}  // namespace
+
+Font::Font() : rep_(empty_rep()) {}
+
+Font::Font(SharedPtr<FontRep> rep) : rep_(std::move(rep)) {}
+
+const FontDesc& Font::desc() const {
+    return rep_->desc();
+}
+
+int Font::draw_text(const Canvas& canvas, uint32_t colour, WStringView text, Point position,
+                    Size size, HAlign halign, VAlign valign, TextEllipsis ellipsis) const {
+    platform::Surface* target = canvas.surface();
+    if (text.empty() || !target || !reaches_clip(canvas, position, size)) {
+        return 0;
+    }
+    platform::Surface* scratch = text_scratch_surface(size);
+    if (!scratch) {
+        return 0;
+    }
+    // The text is rendered over a copy of what it covers, then copied back
+    // so that only the pixels it changed are written. Only the requested
+    // rectangle goes back: the rest of a larger scratch surface holds what
+    // earlier texts left there.
+    const Canvas scratch_canvas(scratch);
+    blit(scratch_canvas, Point{}, *target, position, size, CopyOp());
+    TextPainter(*rep_, colour).paint(*scratch, size, text, halign, valign, ellipsis);
+    blit(canvas, position, *scratch, Point{}, size, ChangeFlagCopyOp());
+    return 0;
+}
+
+Size Font::measure(WStringView text, int /*max_width*/, std::vector<int>* extents) const {
+    if (extents && !text.empty()) {
+        extents->resize(text.size());
+    }
+    GlyphCache& glyphs = rep_->glyphs();
+    int width = 0;
+    for (size_t i = 0; i < text.size();) {
+        const size_t first = i;
+        width += glyphs.advance(next_code_point(text, i));
+        if (extents) {
+            for (size_t unit = first; unit < i; ++unit) {
+                (*extents)[unit] = width;
+            }
+        }
+    }
+    return {width, rep_->height()};
+}
+
+Font get_font(const FontDesc& desc) {
+    std::vector<CacheEntry>& cache = font_cache();
+    for (const CacheEntry& entry : cache) {
+        if (entry.desc == desc) {
+            return entry.font;
+        }
+    }
+    Font font(std::make_shared<FontRep>(desc));
+    cache.push_back({desc, font});
+    return font;
+}

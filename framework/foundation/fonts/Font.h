@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "framework/foundation/core/Point.h"
+#include "framework/foundation/core/SharedPtr.h"
+#include "framework/foundation/core/Size.h"
+#include "framework/foundation/fonts/FontDesc.h"
+#include "framework/foundation/fonts/TextAlign.h"
+#include "framework/platform/text/WString.h"
+
+class Canvas;
+class FontRep;
+
+// A counted handle to a cached font. Copies share the representation; the
+// last copy frees it (cached fonts are never freed, the cache keeps a copy).
+// Only the GUI thread draws and measures text.
+class Font {
+public:
+    // The process-wide empty font: no face; draws nothing, measures 0 x 0.
+    Font();
+
+    const FontDesc& desc() const;
+    // The shared representation: metrics and glyphs. Like the handle's
+    // copies, it is shared, so a const handle still reaches all of it.
+    FontRep& rep() const { return *rep_; }
+
+    // Draws one line of text in the rectangle (position, size) of the canvas,
+    // within its clip. colour is 0x00BBGGRR (red in the low byte), as the
+    // phone passes colours; it is drawn as RGB565. The glyphs are
+    // antialiased and blended onto what is already there; the pixels the text
+    // changed are written with the solid bit 0x0020 set, so that text drawn
+    // into a keyed picture is never taken for transparent, and no other pixel
+    // is written. The line is aligned as a single line is, and with
+    // TextEllipsis::end shortened with an ellipsis when too long. Always 0.
+    int draw_text(const Canvas& canvas, uint32_t colour, WStringView text, Point position,
+                  Size size, HAlign halign, VAlign valign, TextEllipsis ellipsis) const;
+
+    // (width of the text, height of the font). Glyphs are placed by their
+    // advances alone, without pair kerning, as on the phone: the width of a
+    // prefix is then the extent of its last unit, which word wrapping relies
+    // on, and drawing places every glyph where measuring said. With extents, the vector is
+    // resized to the text's length (unless the text is empty) and unit i gets
+    // the width of units 0 .. i; both units of a surrogate pair get the
+    // pair's. Every extent is filled, so max_width (or -1 for none) does not
+    // change the result: it is kept for callers that state their limit.
+    Size measure(WStringView text, int max_width, std::vector<int>* extents) const;
+
+    // The same representation: fonts from equal descriptions are equal.
+    friend bool operator==(const Font& a, const Font& b) { return a.rep_ == b.rep_; }
+
+private:
+    friend Font get_font(const FontDesc& desc);
+    explicit Font(SharedPtr<FontRep> rep);
+
+    SharedPtr<FontRep> rep_;
+};
+
+// The font for a description from the process-wide cache, made on the first
+// request. The cache is a short list searched in order and never shrinks;
+// descriptions that differ in anything, the face's case included, are
+// different entries.
+Font get_font(const FontDesc& desc);

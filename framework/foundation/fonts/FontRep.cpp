@@ -1,0 +1,166 @@
+#include "framework/foundation/fonts/FontRep.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "framework/foundation/core/Log.h"
+#include "framework/foundation/fonts/FaceResolver.h"
+#include "framework/foundation/fonts/FreeTypeLibrary.h"
+#include "framework/foundation/scheduler/Stopwatch.h"
+
+#include FT_TRUETYPE_TABLES_H
+
+namespace {
+
+// Pixel heights of n = 0 .. 19 (size x scale), negated.
+constexpr int kSmallHeights[] = {0,  1,  3,  4,  6,  7,  8,  10, 11, 12,
+                                 14, 15, 16, 18, 19, 20, 21, 23, 24, 25};
+
+// The em used when the height comes out 0 (size x scale = 0 with a non-zero
+// size, a zero scale): a small but readable size.
+constexpr double kDefaultEm = 12.0;
+
+// The face's ascent and descent in font units, as the phone's renderer
+// takes them: the Windows values of the OS/2 table when present.
+void vertical_extent(FT_Face face, double& ascent, double& descent) {
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
+        ascent = os2->usWinAscent;
+        descent = os2->usWinDescent;
+    } else {
+        ascent = face->ascender;
+        descent = -face->descender;
+    }
+    if (ascent + descent <= 0) {
+        ascent = face->units_per_EM;
+        descent = 0;
+    }
+}
+
+int round_px(double value) {
+    return static_cast<int>(std::lround(value));
+}
+
+}  // namespace
+
+int font_pixel_height(int size, int scale) {
+    const int n = size * scale;
+    if (n >= 0 && n < static_cast<int>(std::size(kSmallHeights))) {
+        return -kSmallHeights[n];
+    }
+    return n * -96 / 72;
+}
+
+FontRep::FontRep() : desc_(WString(), 0, 1) {}
+
+FontRep::FontRep(const FontDesc& desc) : FontRep(desc, nullptr) {}
+
+FontRep::FontRep(const FontDesc& desc, const FaceSource& source) : FontRep(desc, &source) {}
+
+FontRep::FontRep(const FontDesc& desc, const FaceSource* given) : desc_(desc) {
+    if (desc.size == 0) {
+        return;
+    }
+    const Stopwatch stopwatch;
+    pixel_height_ = font_pixel_height(desc.size, desc.scale);
+    FaceSource source;
+    if (given) {
+        source = *given;
+    }
+    if (!(given || resolve_face(desc, source)) || !open(source)) {
+        log_stream() << "ERROR: FontRep::FontRep() Failed to create font\n";
+        if (fallback_face(desc.bold, desc.italic, source)) {
+            open(source);
+        }
+    }
+    log_stream() << "Creating font: {" << desc.face << "} elapsed=" << stopwatch.elapsed() << "\n";
+    if (!face_) {
+        log_stream() << "GetTextMetrics failed: {" << desc.face << "}\n";
+        return;
+    }
+    size_face();
+}
+
+FontRep::~FontRep() {
+    if (face_) {
+        FT_Done_Face(face_);
+    }
+}
+
+bool FontRep::open(const FaceSource& source) {
+    FT_Library library = freetype_library();
+    FT_Face face = nullptr;
+    if (!library || FT_New_Face(library, source.path.c_str(), source.index, &face) != 0) {
+        return false;
+    }
+    face_ = face;
+    embolden_ = source.embolden;
+    slant_ = source.slant;
+    return true;
+}
+
+void FontRep::size_face() {
+    if (!FT_IS_SCALABLE(face_)) {
+        size_bitmap_face(pixel_height_ == 0 ? kDefaultEm : std::abs(pixel_height_));
+        return;
+    }
+    double ascent_units = 0;
+    double descent_units = 0;
+    vertical_extent(face_, ascent_units, descent_units);
+    const double units = face_->units_per_EM;
+    double em = kDefaultEm;
+    if (pixel_height_ < 0) {
+        em = -pixel_height_;
+    } else if (pixel_height_ > 0) {
+        em = pixel_height_ * units / (ascent_units + descent_units);
+    }
+    FT_Set_Char_Size(face_, 0, std::lround(em * 64), 72, 72);
+    ascent_ = round_px(ascent_units * em / units);
+    descent_ = pixel_height_ > 0 ? pixel_height_ - ascent_ : round_px(descent_units * em / units);
+    height_ = ascent_ + descent_;
+    internal_leading_ = height_ - round_px(em);
+    measure_underline(em, units);
+    // Synthetic bold widens stems by a 24th of the em, at least one pixel, as
+    // the phone's renderer widens them by a pixel.
+    const long strength = std::max(64L, std::lround(em * 64 / 24));
+    glyphs_ = GlyphCache(face_, GlyphStyle{embolden_, slant_, strength});
+}
+
+void FontRep::size_bitmap_face(double em) {
+    int best = 0;
+    for (int i = 1; i < face_->num_fixed_sizes; ++i) {
+        const double distance = std::abs(face_->available_sizes[i].height - em);
+        if (distance < std::abs(face_->available_sizes[best].height - em)) {
+            best = i;
+        }
+    }
+    if (face_->num_fixed_sizes > 0) {
+        FT_Select_Size(face_, best);
+    }
+    const FT_Size_Metrics& metrics = face_->size->metrics;
+    ascent_ = static_cast<int>((metrics.ascender + 32) >> 6);
+    descent_ = static_cast<int>((-metrics.descender + 32) >> 6);
+    height_ = ascent_ + descent_;
+    internal_leading_ = std::max(0, height_ - static_cast<int>(metrics.y_ppem));
+    underline_thickness_ = 1;
+    underline_offset_ = std::min(1, std::max(0, descent_ - 1));
+    glyphs_ = GlyphCache(face_, GlyphStyle{embolden_, slant_, 64});
+}
+
+void FontRep::measure_underline(double em, double units) {
+    // The post table places the centre of the line below the baseline; faces
+    // without one get a line of an em / 14 one pixel below the baseline.
+    if (face_->underline_thickness > 0) {
+        underline_thickness_ = std::max(1, round_px(face_->underline_thickness * em / units));
+        const double centre = -face_->underline_position * em / units;
+        underline_offset_ = std::max(0, round_px(centre - underline_thickness_ / 2.0));
+    } else {
+        underline_thickness_ = std::max(1, round_px(em / 14));
+        underline_offset_ = 1;
+    }
+    // The line stays inside the cell, where the text rectangle is.
+    if (underline_offset_ + underline_thickness_ > descent_) {
+        underline_offset_ = std::max(0, descent_ - underline_thickness_);
+    }
+}

@@ -1,0 +1,136 @@
+#include "framework/foundation/fonts/TextPainter.h"
+
+#include <algorithm>
+
+#include "framework/foundation/fonts/CodePoints.h"
+#include "framework/foundation/fonts/FontRep.h"
+#include "framework/foundation/pixel_ops/Rgb565.h"
+#include "framework/platform/display/Surface.h"
+
+namespace {
+
+constexpr char32_t kEllipsis = 0x2026;
+
+// d + (s - d) x coverage / 255 in each channel, on packed pixels: red and
+// blue move together in one word, green in another.
+inline uint16_t blend(uint16_t destination, uint16_t source, unsigned coverage) {
+    const uint32_t a = (coverage + (coverage >> 7)) >> 3;  // 0 .. 32
+    const uint32_t d = (destination | (static_cast<uint32_t>(destination) << 16)) & 0x07E0F81F;
+    const uint32_t s = (source | (static_cast<uint32_t>(source) << 16)) & 0x07E0F81F;
+    const uint32_t mixed = ((d * (32 - a) + s * a) >> 5) & 0x07E0F81F;
+    return static_cast<uint16_t>(mixed | (mixed >> 16));
+}
+
+}  // namespace
+
+int aligned_x(HAlign halign, int area_width, int line_width) {
+    switch (halign) {
+        case HAlign::center:
+            return (area_width - line_width) / 2;
+        case HAlign::right:
+            return area_width - line_width;
+        default:
+            return 0;
+    }
+}
+
+int aligned_y(VAlign valign, int area_height, int line_height) {
+    switch (valign) {
+        case VAlign::vcenter:
+            return (area_height - line_height) / 2;
+        case VAlign::bottom:
+            return area_height - line_height;
+        default:
+            return 0;
+    }
+}
+
+TextPainter::TextPainter(FontRep& rep, uint32_t colour)
+    : rep_(rep), colour_(rgb565(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF)) {}
+
+void TextPainter::paint(platform::Surface& surface, Size area, WStringView text, HAlign halign,
+                        VAlign valign, TextEllipsis ellipsis) {
+    const Area bounds{std::min(area.width, surface.width), std::min(area.height, surface.height)};
+    if (!rep_.has_face() || bounds.right <= 0 || bounds.bottom <= 0) {
+        return;
+    }
+    std::u32string line = code_points(text);
+    int width = width_of(line);
+    if (ellipsis == TextEllipsis::end && width > area.width) {
+        width = shorten(line, area.width);
+    }
+    const int x = aligned_x(halign, area.width, width);
+    const int baseline = aligned_y(valign, area.height, rep_.height()) + rep_.ascent();
+    // Glyphs may reach left of their pen position (slants, combining marks),
+    // but not by a whole line height.
+    const int last_pen = bounds.right + rep_.height();
+    int pen = x;
+    for (const char32_t c : line) {
+        if (pen > last_pen) {
+            break;
+        }
+        const Glyph& glyph = rep_.glyphs().rendered(c);
+        paint_glyph(surface, bounds, glyph, pen + glyph.left, baseline - glyph.top);
+        pen += glyph.advance;
+    }
+    if (rep_.desc().underline) {
+        paint_bar(surface, bounds, x, baseline + rep_.underline_offset(), width,
+                  rep_.underline_thickness());
+    }
+}
+
+int TextPainter::shorten(std::u32string& line, int max_width) {
+    const std::u32string mark = rep_.glyphs().has_glyph(kEllipsis) ? U"\u2026" : U"...";
+    const int mark_width = width_of(mark);
+    int width = 0;
+    size_t keep = 0;
+    for (; keep < line.size(); ++keep) {
+        const int advance = rep_.glyphs().advance(line[keep]);
+        if (width + advance + mark_width > max_width) {
+            break;
+        }
+        width += advance;
+    }
+    line.resize(keep);
+    line += mark;
+    return width + mark_width;
+}
+
+int TextPainter::width_of(const std::u32string& line) {
+    int width = 0;
+    for (const char32_t c : line) {
+        width += rep_.glyphs().advance(c);
+    }
+    return width;
+}
+
+void TextPainter::paint_glyph(platform::Surface& surface, Area area, const Glyph& glyph, int x,
+                              int y) const {
+    const int first_column = std::max(0, -x);
+    const int end_column = std::min(glyph.width, area.right - x);
+    const int first_row = std::max(0, -y);
+    const int end_row = std::min(glyph.rows, area.bottom - y);
+    for (int row = first_row; row < end_row; ++row) {
+        const uint8_t* coverage = glyph.coverage.data() + static_cast<size_t>(row) * glyph.width;
+        uint16_t* pixels = surface.row(y + row) + x;
+        for (int column = first_column; column < end_column; ++column) {
+            const unsigned a = coverage[column];
+            if (a == 255) {
+                pixels[column] = colour_;
+            } else if (a != 0) {
+                pixels[column] = blend(pixels[column], colour_, a);
+            }
+        }
+    }
+}
+
+void TextPainter::paint_bar(platform::Surface& surface, Area area, int x, int y, int width,
+                            int height) const {
+    const int left = std::max(0, x);
+    const int right = std::min(area.right, x + width);
+    const int top = std::max(0, y);
+    const int bottom = std::min(area.bottom, y + height);
+    for (int row = top; row < bottom; ++row) {
+        std::fill(surface.row(row) + left, surface.row(row) + std::max(left, right), colour_);
+    }
+}

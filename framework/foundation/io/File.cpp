@@ -1,0 +1,107 @@
+#include "framework/foundation/io/File.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <limits>
+
+#include "framework/foundation/io/PosixIo.h"
+#include "framework/foundation/system/Paths.h"
+#include "framework/platform/device/Device.h"
+
+File::File(WStringView path, int mode) {
+    const auto host = platform::Device::current().host_path(expand_path(path));
+    if (!host) {
+        return;
+    }
+    int flags = O_CLOEXEC;
+    switch (mode) {
+        case 0:
+            flags |= O_RDONLY;
+            break;
+        case 1:
+            flags |= O_WRONLY | O_CREAT | O_TRUNC;
+            break;
+        case 2:
+            flags |= O_WRONLY | O_CREAT;
+            break;
+        default:
+            flags |= O_RDWR | O_CREAT;
+            break;
+    }
+    // Truncating a folder or a device node is never what a caller meant:
+    // check what the path is before opening with O_TRUNC.
+    struct stat info;
+    if (stat(host->c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        return;
+    }
+    int fd;
+    do {
+        fd = open(host->c_str(), flags, 0600);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        return;
+    }
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        (mode == 2 && lseek(fd, 0, SEEK_END) < 0)) {
+        ::close(fd);
+        return;
+    }
+    handle_ = fd;
+}
+
+File::~File() {
+    close();
+}
+
+void File::close() {
+    if (handle_ != -1) {
+        ::close(handle_);
+        handle_ = -1;
+    }
+}
+
+int File::read(void* destination, int n) {
+    return is_open() && n > 0 ? read_fd(handle_, destination, n) : 0;
+}
+
+int File::write(const void* source, int n) {
+    return is_open() && n > 0 ? write_fd(handle_, source, n) : 0;
+}
+
+int File::skip(int n) {
+    if (!is_open() || n == 0) {
+        return 0;
+    }
+    const off_t before = lseek(handle_, 0, SEEK_CUR);
+    const off_t after = before < 0 ? -1 : lseek(handle_, n, SEEK_CUR);
+    return after < 0 ? 0 : static_cast<int>(after - before);
+}
+
+uint32_t File::size() {
+    struct stat info;
+    if (!is_open() || fstat(handle_, &info) != 0) {
+        return 0;
+    }
+    return static_cast<uint32_t>(
+        std::min<off_t>(info.st_size, std::numeric_limits<uint32_t>::max()));
+}
+
+bool File::seek(uint32_t position) {
+    return is_open() && lseek(handle_, static_cast<off_t>(position), SEEK_SET) >= 0;
+}
+
+uint32_t File::tell() {
+    if (!is_open()) {
+        return 0;
+    }
+    const off_t position = lseek(handle_, 0, SEEK_CUR);
+    return position < 0 ? 0 : static_cast<uint32_t>(position);
+}
+
+bool File::flush() {
+    return is_open() && fsync(handle_) == 0;
+}

@@ -1,0 +1,60 @@
+#include "framework/foundation/io/OutputStream.h"
+
+#include <string>
+
+#include "framework/foundation/strings/BooleanNames.h"
+#include "framework/foundation/strings/Numbers.h"
+#include "framework/foundation/strings/Strings.h"
+
+namespace {
+
+void write_narrow(OutputStream& out, std::string_view text) {
+    WString wide;
+    widen(text.data(), text.data() + text.size(), wide);
+    out.write(wide.data(), wide.data() + wide.size());
+}
+
+}  // namespace
+
+OutputStream& operator<<(OutputStream& out, const WChar* text) {
+    if (text) {
+        out << WStringView(text);
+    }
+    return out;
+}
+
+OutputStream& operator<<(OutputStream& out, const WString& text) {
+    return out << WStringView(text);
+}
+
+OutputStream& operator<<(OutputStream& out, WStringView text) {
+    if (!text.empty()) {
+        out.write(text.data(), text.data() + text.size());
+    }
+    return out;
+}
+
+OutputStream& operator<<(OutputStream& out, const char* text) {
+    if (text && *text) {
+        write_narrow(out, text);
+    }
+    return out;
+}
+
+OutputStream& operator<<(OutputStream& out, int value) {
+    write_narrow(out, format_int(value).text());
+    return out;
+}
+
+OutputStream& operator<<(OutputStream& out, double value) {
+    write_narrow(out, format_double(value).text());
+    return out;
+}
+
+OutputStream& operator<<(OutputStream& out, bool value) {
+    return out << bool_name(value);
+}
+
+OutputStream& operator<<(OutputStream& out, const Point& point) {
+    return out << point.x << " " << point.y;
+}

@@ -1,0 +1,166 @@
+#include "framework/foundation/strings/Strings.h"
+
+#include <array>
+
+#include "framework/foundation/strings/Numbers.h"
+#include "framework/platform/text/Unicode.h"
+
+namespace {
+
+// Windows-1252 bytes 0x80..0x9F; the undefined ones keep their C1 value.
+constexpr std::array<WChar, 32> kCp1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+WChar unit_of_byte(unsigned char b) {
+    return (b >= 0x80 && b < 0xA0) ? kCp1252High[b - 0x80] : static_cast<WChar>(b);
+}
+
+char byte_of_unit(WChar c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+        return static_cast<char>(c);
+    }
+    for (size_t i = 0; i < kCp1252High.size(); ++i) {
+        if (kCp1252High[i] == c) {
+            return static_cast<char>(0x80 + i);
+        }
+    }
+    return '?';
+}
+
+}  // namespace
+
+void widen(const char* first, const char* last, WString& out) {
+    out.clear();
+    out.reserve(static_cast<size_t>(last - first));
+    for (const char* p = first; p != last; ++p) {
+        out += unit_of_byte(static_cast<unsigned char>(*p));
+    }
+}
+
+const WChar* narrow(const WChar* first, const WChar* last, std::string& out) {
+    std::string result;
+    result.reserve(static_cast<size_t>(last - first));
+    for (const WChar* p = first; p != last; ++p) {
+        result += byte_of_unit(*p);
+    }
+    out = std::move(result);
+    return last;
+}
+
+WString wide_from_cstring(const char* text) {
+    WString out;
+    if (text) {
+        widen(text, text + std::char_traits<char>::length(text), out);
+    }
+    return out;
+}
+
+std::string narrow_from_wide(WStringView text) {
+    std::string out;
+    narrow(text.data(), text.data() + text.size(), out);
+    return out;
+}
+
+const WChar* assign_range(const WChar* first, const WChar* last, WString& out) {
+    out.assign(first, last);
+    return last;
+}
+
+const char* assign_range_narrow(const char* first, const char* last, std::string& out) {
+    out.assign(first, last);
+    return last;
+}
+
+bool is_space(WChar c) {
+    return platform::is_space_unit(c);
+}
+
+bool is_digit(WChar c) {
+    return platform::is_digit_unit(c);
+}
+
+WString to_lower(WStringView text) {
+    return platform::lower_text(text);
+}
+
+WString to_upper(WStringView text) {
+    return platform::upper_text(text);
+}
+
+bool strip_prefix(WStringView s, WStringView prefix, WString& rest) {
+    if (!s.starts_with(prefix)) {
+        return false;
+    }
+    rest.assign(s.substr(prefix.size()));
+    return true;
+}
+
+WString append_char(WStringView s, WChar c) {
+    WString out;
+    out.reserve(s.size() + 1);
+    out.append(s);
+    out += c;
+    return out;
+}
+
+WString replace_all(WStringView s, WStringView search, WStringView replacement) {
+    if (search.empty()) {
+        return WString(s);
+    }
+    WString out;
+    out.reserve(s.size());
+    size_t from = 0;
+    for (size_t at = s.find(search); at != WStringView::npos; at = s.find(search, from)) {
+        out.append(s.substr(from, at - from));
+        out.append(replacement);
+        from = at + search.size();
+    }
+    out.append(s.substr(from));
+    return out;
+}
+
+WString remove_chars(WStringView s, WStringView set) {
+    WString out;
+    out.reserve(s.size());
+    for (WChar c : s) {
+        if (set.find(c) == WStringView::npos) {
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool split_at(WStringView s, WStringView separator, WString& before, WString& after) {
+    if (s.empty()) {
+        return false;
+    }
+    const size_t at = s.find(separator);
+    if (at == WStringView::npos) {
+        before.assign(s);
+        after.clear();
+    } else {
+        WString head(s.substr(0, at));
+        after.assign(s.substr(at + separator.size()));
+        before = std::move(head);
+    }
+    return true;
+}
+
+WString& operator<<(WString& s, int value) {
+    s += format_int(value).wide();
+    return s;
+}
+
+WString& operator<<(WString& s, const WChar* text) {
+    if (text) {
+        s += text;
+    }
+    return s;
+}
+
+WString& operator<<(WString& s, const WString& text) {
+    s += text;
+    return s;
+}

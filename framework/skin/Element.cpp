@@ -1,8 +1,0 @@
-#include "framework/skin/Element.h"
-
-#include "framework/skin/Properties.h"
-
-void Element::load(Properties& properties, SkinRecord record) {
-    Node::load(properties, record);
-    outside_color = properties.get_color(record, u"outside_color", Color{});
-}

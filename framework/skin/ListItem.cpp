@@ -1,3 +1,0 @@
-#include "framework/skin/ListItem.h"
-
-void ListItem::bind(VList*, const int&, bool) {}

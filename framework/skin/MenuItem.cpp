@@ -1,6 +1,0 @@
-#include "framework/skin/MenuItem.h"
-
-#include <utility>
-
-MenuItem::MenuItem(WString row_name, WString row_text)
-    : name(std::move(row_name)), text(std::move(row_text)) {}

@@ -1,0 +1,502 @@
+#include "framework/skin/elements/richtext/RichText.h"
+
+#include <algorithm>
+
+#include "framework/foundation/drawing/Canvas.h"
+#include "framework/foundation/drawing/ClipScope.h"
+#include "framework/skin/elements/Text.h"
+#include "framework/skin/elements/WordWrap.h"
+#include "framework/skin/elements/richtext/RichTextFragment.h"
+#include "framework/skin/file/Properties.h"
+
+RichText::RichText() : RichText(program_build()) {}
+
+RichText::RichText(ProgramBuild build)
+    : font_(Text::default_font()), reuse_fragments_(build == ProgramBuild::Pellow) {}
+
+void RichText::load(Properties& properties, SkinRecord record) {
+    // Loading again after the children went (a skin reload) starts afresh;
+    // the runs would otherwise name nodes that are gone.
+    if (children.empty()) {
+        runs_.clear();
+        lines_.clear();
+    }
+    Node::load(properties, record);
+    grow_ = properties.get_int(record, u"grow", 0) != 0;
+    wrap_ = properties.get_int(record, u"wrap", 0) != 0;
+    font_ = properties.get_font(record, u"font", Text::default_font());
+    colour_ = properties.get_color(record, u"color", Color{0, 0, 0, 255});
+    halign_ = HorizontalAlignment::CENTER;
+    parse_horizontal_alignment(properties.get_string(record, u"halign", WString()), halign_);
+    valign_ = VerticalAlignment::VCENTER;
+    parse_vertical_alignment(properties.get_string(record, u"valign", WString()), valign_);
+    const WString key = properties.get_string(record, u"text", WString());
+    if (!key.empty()) {
+        append_text(properties.translate(key), font_, font_, colour_, nullptr);
+    }
+    if (!reuse_fragments_) {
+        fit_height_ = properties.get_int(record, u"fit_height", -1);
+    }
+}
+
+void RichText::add_child(std::unique_ptr<Node> child, int index, Properties&, SkinRecord,
+                         const WString&) {
+    auto run = std::make_unique<RichTextRun>();
+    run->kind = RichTextRun::element_run;
+    run->nodes.push_back(child.get());
+    runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(run_position_for(index)),
+                 std::move(run));
+    insert_child(std::move(child), index);
+}
+
+size_t RichText::run_position_for(int child_index) const {
+    if (child_index >= static_cast<int>(children.size())) {
+        return runs_.size();
+    }
+    int seen = 0;
+    for (size_t r = 0; r < runs_.size(); ++r) {
+        if (seen >= child_index) {
+            return r;
+        }
+        seen += static_cast<int>(runs_[r]->nodes.size());
+    }
+    return runs_.size();
+}
+
+void RichText::add_child_run(std::unique_ptr<Node> element) {
+    auto run = std::make_unique<RichTextRun>();
+    run->kind = RichTextRun::inline_run;
+    run->nodes.push_back(element.get());
+    runs_.push_back(std::move(run));
+    insert_child(std::move(element), static_cast<int>(children.size()));
+    invalidate_layout();
+}
+
+void RichText::remove_child(Node* child, int index) {
+    // A node deleted by someone else leaves its run; an element run is
+    // nothing without its node.
+    for (size_t r = 0; r < runs_.size(); ++r) {
+        std::vector<Node*>& nodes = runs_[r]->nodes;
+        const auto found = std::find(nodes.begin(), nodes.end(), child);
+        if (found == nodes.end()) {
+            continue;
+        }
+        nodes.erase(found);
+        if (runs_[r]->kind != RichTextRun::text_run && nodes.empty()) {
+            runs_.erase(runs_.begin() + static_cast<std::ptrdiff_t>(r));
+        }
+        break;
+    }
+    Node::remove_child(child, index);
+}
+
+void RichText::on_child_visibility_changed() {
+    invalidate_layout();
+}
+
+void RichText::set_text_by_id(const WString& wanted, const WString& text) {
+    if (wanted == id) {
+        set_text(text);
+    }
+    Node::set_text_by_id(wanted, text);
+}
+
+void RichText::append_text(const WString& text, const Font& font, const Font& pressed_font,
+                           Color colour, RichTextListener* listener) {
+    auto run = std::make_unique<RichTextRun>();
+    run->kind = RichTextRun::text_run;
+    run->text = text;
+    if (!wrap_) {
+        std::replace(run->text.begin(), run->text.end(), u'\n', u' ');
+    }
+    run->font = font;
+    run->pressed_font = pressed_font;
+    run->colour = colour;
+    run->listener = listener;
+    run->fit_fonts(size_delta_);
+    runs_.push_back(std::move(run));
+    invalidate_layout();
+}
+
+void RichText::clear() {
+    for (size_t r = runs_.size(); r-- > 0;) {
+        if (runs_[r]->kind == RichTextRun::element_run) {
+            continue;
+        }
+        destroy_fragments(*runs_[r], 0);
+        runs_.erase(runs_.begin() + static_cast<std::ptrdiff_t>(r));
+    }
+    lines_.clear();
+    invalidate_layout();
+}
+
+void RichText::set_text(const WString& text) {
+    clear();
+    append_text(text, font_, font_, colour_, nullptr);
+}
+
+void RichText::set_grow(bool value) {
+    grow_ = value;
+    invalidate_layout();
+}
+
+void RichText::set_wrap(bool value) {
+    wrap_ = value;
+    invalidate_layout();
+}
+
+void RichText::set_font(const Font& value) {
+    font_ = value;
+    invalidate_layout();
+}
+
+void RichText::set_halign(HorizontalAlignment value) {
+    halign_ = value;
+    invalidate_layout();
+}
+
+void RichText::set_valign(VerticalAlignment value) {
+    valign_ = value;
+    invalidate_layout();
+}
+
+void RichText::set_fit_height(int value) {
+    fit_height_ = value;
+    invalidate_layout();
+}
+
+void RichText::draw_content(const Canvas& canvas, Point origin) {
+    Canvas clipped = canvas;
+    ClipScope scope(clipped, origin, Size{width, height});
+    Node::draw_content(clipped, origin);
+}
+
+void RichText::layout_x() {
+    if (reuse_fragments_) {
+        break_lines_reusing();
+        measure_lines();
+        place_horizontally();
+        return;
+    }
+    break_lines(0);
+}
+
+void RichText::layout_y() {
+    int total = measure_lines();
+    if (fitting_enabled()) {
+        total = fit_content(total);
+    }
+    if (!reuse_fragments_) {
+        place_horizontally();
+    }
+    place_vertically(total);
+}
+
+void RichText::measure_width(Range& range) {
+    range.preferred = std::max(range.preferred, design_size.x);
+    range.minimum = std::max(range.minimum, design_size.x);
+    if (!grow_) {
+        return;
+    }
+    // The content as if on one line.
+    int sum = 0;
+    for (auto& run : runs_) {
+        if (run->kind == RichTextRun::text_run) {
+            run->measure();
+            sum += run->measured_width;
+        } else if (!run->nodes.empty() && run->nodes.front()->visible) {
+            Node& node = *run->nodes.front();
+            sum += node.width_range().preferred + node.border_min.x + node.border_max.x;
+        }
+    }
+    range.preferred = std::max(range.preferred, sum);
+    range.minimum = std::max(range.minimum, sum);
+}
+
+void RichText::measure_height(Range& range) {
+    range.preferred = std::max(range.preferred, design_size.y);
+    range.minimum = std::max(range.minimum, design_size.y);
+    if (!grow_) {
+        return;
+    }
+    const int total = measure_lines();
+    range.preferred = std::max(range.preferred, total);
+    range.minimum = std::max(range.minimum, total);
+}
+
+void RichText::break_lines(int delta) {
+    lines_.clear();
+    const bool refit = delta != size_delta_;
+    int counter = 0;
+    for (auto& owned : runs_) {
+        RichTextRun& run = *owned;
+        if (run.kind != RichTextRun::text_run) {
+            add_element_to_line(run, counter);
+            continue;
+        }
+        if (refit) {
+            run.fit_fonts(delta);
+        }
+        run.measure();
+        const std::vector<LineRange> segments = segments_of(run);
+        destroy_fragments(run, 0);
+        for (size_t s = 0; s < segments.size(); ++s) {
+            if (s > 0 || lines_.empty()) {
+                start_line(counter);
+            }
+            for (const LineRange& word : words_of(run, segments[s])) {
+                std::unique_ptr<Text> fragment = make_fragment(run, word);
+                const int fragment_width = fragment->design_size.x;
+                run.nodes.push_back(fragment.get());
+                insert_fragment(std::move(fragment), counter++);
+                extend_line(counter, fragment_width);
+            }
+        }
+    }
+    size_delta_ = delta;
+}
+
+void RichText::break_lines_reusing() {
+    lines_.clear();
+    int counter = 0;
+    for (auto& owned : runs_) {
+        RichTextRun& run = *owned;
+        if (run.kind != RichTextRun::text_run) {
+            add_element_to_line(run, counter);
+            continue;
+        }
+        run.measure();
+        const std::vector<LineRange> segments = segments_of(run);
+        size_t used = 0;
+        for (size_t s = 0; s < segments.size(); ++s) {
+            if (s > 0 || lines_.empty()) {
+                start_line(counter);
+            }
+            for (const LineRange& word : words_of(run, segments[s])) {
+                if (used < run.nodes.size()) {
+                    auto& fragment = static_cast<Text&>(*run.nodes[used]);
+                    move_child_to(&fragment, counter);
+                    update_fragment(fragment, run, word);
+                } else {
+                    std::unique_ptr<Text> fragment = make_fragment(run, word);
+                    run.nodes.push_back(fragment.get());
+                    insert_fragment(std::move(fragment), counter);
+                }
+                ++used;
+                ++counter;
+                extend_line(counter, run.width_of(word.start, word.length));
+            }
+        }
+        destroy_fragments(run, used);
+    }
+}
+
+void RichText::add_element_to_line(RichTextRun& run, int& counter) {
+    if (run.nodes.empty()) {
+        return;
+    }
+    Node& node = *run.nodes.front();
+    move_child_to(&node, counter);
+    if (!node.visible) {
+        ++counter;
+        return;
+    }
+    const int element_width = node.width_range().preferred + node.border_min.x + node.border_max.x;
+    if (lines_.empty() || (wrap_ && lines_.back().width + element_width > width)) {
+        start_line(counter);
+    }
+    ++counter;
+    extend_line(counter, element_width);
+}
+
+void RichText::start_line(int counter) {
+    lines_.push_back(RichTextLine{counter, counter, 0, 0});
+}
+
+void RichText::extend_line(int end, int added_width) {
+    lines_.back().end = end;
+    lines_.back().width += added_width;
+}
+
+std::vector<LineRange> RichText::segments_of(const RichTextRun& run) const {
+    if (!wrap_) {
+        return {LineRange{0, static_cast<int32_t>(run.text.size())}};
+    }
+    const int used = lines_.empty() ? 0 : lines_.back().width;
+    return word_wrap(run.text, width, run.positions, used);
+}
+
+std::vector<LineRange> RichText::words_of(const RichTextRun& run, LineRange segment) const {
+    if (halign_ == HorizontalAlignment::JUSTIFY) {
+        return split_words(run.text, segment);
+    }
+    return {segment};
+}
+
+std::unique_ptr<Text> RichText::make_fragment(RichTextRun& run, LineRange word) const {
+    std::unique_ptr<Text> fragment;
+    if (run.listener) {
+        fragment =
+            std::make_unique<RichTextFragment>(run, run.fitted_font, run.fitted_pressed_font);
+    } else {
+        fragment = std::make_unique<Text>();
+        fragment->set_font(run.fitted_font);
+    }
+    // Exactly as wide as its text, so any alignment draws it the same.
+    fragment->halign = HAlign::left;
+    fragment->set_color(run.colour);
+    fragment->set_text(
+        run.text.substr(static_cast<size_t>(word.start), static_cast<size_t>(word.length)));
+    fragment->set_design_size(Point{run.width_of(word.start, word.length), run.measured_height});
+    return fragment;
+}
+
+void RichText::update_fragment(Text& fragment, const RichTextRun& run, LineRange word) {
+    WString piece =
+        run.text.substr(static_cast<size_t>(word.start), static_cast<size_t>(word.length));
+    if (fragment.text == piece) {
+        return;
+    }
+    fragment.set_text(piece);
+    fragment.set_color(run.colour);
+    // Only the fragment's own measures go stale: this element is being laid
+    // out already, and its ancestors must not be asked to do it again.
+    fragment.design_size = Point{run.width_of(word.start, word.length), run.measured_height};
+    fragment.cached_width = Range{-1, 0};
+    fragment.cached_height = Range{-1, 0};
+    fragment.layout_pending = true;
+}
+
+void RichText::insert_fragment(std::unique_ptr<Text> fragment, int index) {
+    // A new child normally relays out every ancestor; this one arrives while
+    // the element itself is being laid out, which places it anyway.
+    const bool was_pending = layout_pending;
+    layout_pending = true;
+    insert_child(std::move(fragment), index);
+    layout_pending = was_pending;
+}
+
+void RichText::destroy_fragments(RichTextRun& run, size_t keep) {
+    while (run.nodes.size() > keep) {
+        Node* node = run.nodes.back();
+        run.nodes.pop_back();
+        destroy_node(node);
+    }
+}
+
+void RichText::destroy_node(Node* node) {
+    const auto found = std::find_if(children.begin(), children.end(),
+                                    [node](const auto& child) { return child.get() == node; });
+    if (found == children.end()) {
+        return;
+    }
+    if (captured == node) {
+        captured = nullptr;
+    }
+    std::unique_ptr<Node> doomed = std::move(*found);
+    children.erase(found);
+    // Out of the vector already: its destructor must not look for it there.
+    doomed->parent = nullptr;
+}
+
+void RichText::move_child_to(Node* node, int index) {
+    const auto at = children.begin() + index;
+    if (index < static_cast<int>(children.size()) && at->get() == node) {
+        return;
+    }
+    // The children before index are in place already, so the node is later.
+    const auto found =
+        std::find_if(at, children.end(), [node](const auto& child) { return child.get() == node; });
+    if (found == children.end()) {
+        return;
+    }
+    std::rotate(at, found, found + 1);
+}
+
+int RichText::measure_lines() {
+    const int count = static_cast<int>(children.size());
+    int total = 0;
+    for (RichTextLine& line : lines_) {
+        line.height = 0;
+        for (int i = line.first; i < std::min(line.end, count); ++i) {
+            const Node& child = *children[static_cast<size_t>(i)];
+            if (child.visible) {
+                line.height = std::max(
+                    line.height, child.border_min.y + child.design_size.y + child.border_max.y);
+            }
+        }
+        total += line.height;
+    }
+    return total;
+}
+
+bool RichText::content_fits(int total) const {
+    if (total > height) {
+        return false;
+    }
+    return std::all_of(lines_.begin(), lines_.end(),
+                       [this](const RichTextLine& line) { return line.width <= width; });
+}
+
+bool RichText::fitting_enabled() const {
+    return !reuse_fragments_ && fit_height_ != -1 && font_.desc().size > 0;
+}
+
+int RichText::fit_content(int total) {
+    // The search starts from the fonts' own size, whatever the last layout
+    // had left.
+    if (size_delta_ != 0) {
+        break_lines(0);
+        total = measure_lines();
+    }
+    const int base = font_.desc().size;
+    search_fitting_size({base, fit_height_}, content_fits(total), [&](int size) {
+        break_lines(base - size);
+        total = measure_lines();
+        return content_fits(total);
+    });
+    return total;
+}
+
+void RichText::place_horizontally() {
+    const int count = static_cast<int>(children.size());
+    for (size_t l = 0; l < lines_.size(); ++l) {
+        const RichTextLine& line = lines_[l];
+        const int end = std::min(line.end, count);
+        LineSpread spread{halign_, width, line.width, 0, l + 1 == lines_.size()};
+        for (int i = line.first; i < end; ++i) {
+            spread.children += children[static_cast<size_t>(i)]->visible ? 1 : 0;
+        }
+        int index = 0;
+        int used = 0;
+        for (int i = line.first; i < end; ++i) {
+            Node& child = *children[static_cast<size_t>(i)];
+            if (!child.visible) {
+                continue;
+            }
+            const int child_width = child.width_range().preferred;
+            child.set_x(x + child.border_min.x + line_offset(spread, index) + used, child_width);
+            used += child.border_min.x + child_width + child.border_max.x;
+            ++index;
+        }
+    }
+}
+
+void RichText::place_vertically(int total) {
+    const int count = static_cast<int>(children.size());
+    int top = block_top(valign_, height, total);
+    for (const RichTextLine& line : lines_) {
+        for (int i = line.first; i < std::min(line.end, count); ++i) {
+            Node& child = *children[static_cast<size_t>(i)];
+            // Lines below the element stay where they were: they are clipped.
+            if (!child.visible || (top > height && child.y - y > height)) {
+                continue;
+            }
+            const int room = line.height - child.border_min.y - child.border_max.y;
+            const SpanInLine span =
+                place_in_line(child.anchor_y, room, child.height_range().preferred);
+            child.set_y(y + child.border_min.y + span.offset + top, span.size);
+        }
+        top += line.height;
+    }
+}

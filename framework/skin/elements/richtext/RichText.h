@@ -1,0 +1,136 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "framework/foundation/fonts/Font.h"
+#include "framework/foundation/system/ProgramBuild.h"
+#include "framework/platform/text/WString.h"
+#include "framework/skin/elements/WordWrap.h"
+#include "framework/skin/elements/richtext/RichTextLayout.h"
+#include "framework/skin/elements/richtext/RichTextRun.h"
+#include "framework/skin/file/Keywords.h"
+#include "framework/skin/tree/Color.h"
+#include "framework/skin/tree/Node.h"
+
+class RichTextListener;
+class Text;
+
+// A block of flowing content made of runs: stretches of text with their own
+// fonts, colour and optional link listener, and child elements (from the
+// skin, or inline pictures the program adds). The runs are broken into lines
+// (at word boundaries of the element's width with "wrap"), the lines aligned
+// with "halign" (JUSTIFY spreads every line but the last) and the block with
+// "valign". With "fit_height" the fonts shrink until the content fits. Each
+// piece of text becomes a child text node, a fragment; link fragments show
+// a pressed font while held and report clicks to the run's listener. The
+// children are drawn clipped to the element.
+//
+// Pellow's build lays out without fitting and keeps a run's fragments from
+// one layout to the next, changing only those whose text changed: its lists
+// lay out many rows every frame.
+class RichText : public Node {
+public:
+    // The layout of the running program's build.
+    RichText();
+    explicit RichText(ProgramBuild build);
+
+    void remove_child(Node* child, int index) override;
+    // The child becomes a run of its own, kept by clear.
+    void add_child(std::unique_ptr<Node> child, int index, Properties& properties,
+                   SkinRecord child_record, const WString& type) override;
+    void on_child_visibility_changed() override;
+    // The element takes the text when the id is its own; children are offered
+    // the pair as well.
+    void set_text_by_id(const WString& wanted, const WString& text) override;
+    // "grow", "wrap", "font", "color", "halign", "valign", "text" and
+    // "fit_height" (not read by Pellow's build), after the common keys.
+    void load(Properties& properties, SkinRecord record) override;
+    void draw_content(const Canvas& canvas, Point origin) override;
+    void layout_x() override;
+    void layout_y() override;
+    void measure_width(Range& range) override;
+    void measure_height(Range& range) override;
+
+    // Appends a run of text; listener (or null) is told when the text is
+    // clicked. Without "wrap" line feeds show as blanks: the text stays on
+    // one line.
+    void append_text(const WString& text, const Font& font, const Font& pressed_font, Color colour,
+                     RichTextListener* listener);
+    // Removes the text and the inline elements; the skin's children stay.
+    void clear();
+    // The whole content becomes text in the element's font and colour.
+    void set_text(const WString& text);
+    // Appends an element (an inline picture) as the last run; clear removes it.
+    void add_child_run(std::unique_ptr<Node> element);
+
+    void set_grow(bool value);
+    void set_wrap(bool value);
+    void set_font(const Font& value);
+    void set_colour(Color value) { colour_ = value; }
+    void set_halign(HorizontalAlignment value);
+    void set_valign(VerticalAlignment value);
+    // -1 turns fitting off; sizes below kMinimumFitSize count as that size.
+    void set_fit_height(int value);
+
+    bool grow() const { return grow_; }
+    bool wrap() const { return wrap_; }
+    const Font& font() const { return font_; }
+    Color colour() const { return colour_; }
+    HorizontalAlignment halign() const { return halign_; }
+    VerticalAlignment valign() const { return valign_; }
+    int fit_height() const { return fit_height_; }
+    // How many points the fonts of the current layout are below their own.
+    int size_delta() const { return size_delta_; }
+    bool reuses_fragments() const { return reuse_fragments_; }
+    const std::vector<std::unique_ptr<RichTextRun>>& runs() const { return runs_; }
+    const std::vector<RichTextLine>& lines() const { return lines_; }
+
+private:
+    // Line breaking: every run in order, its text cut into fragments that
+    // are made anew with the fonts delta points smaller.
+    void break_lines(int delta);
+    // Pellow's line breaking: a run's fragments are kept and changed only
+    // where the text differs.
+    void break_lines_reusing();
+    void add_element_to_line(RichTextRun& run, int& counter);
+    void start_line(int counter);
+    // The current line now ends before child end and is added_width wider.
+    void extend_line(int end, int added_width);
+    std::vector<LineRange> segments_of(const RichTextRun& run) const;
+    std::vector<LineRange> words_of(const RichTextRun& run, LineRange segment) const;
+    std::unique_ptr<Text> make_fragment(RichTextRun& run, LineRange word) const;
+    // A kept fragment takes the word's text, colour and size when its text
+    // differs.
+    static void update_fragment(Text& fragment, const RichTextRun& run, LineRange word);
+    // Takes a new fragment as a child at index without relaying out the
+    // ancestors: the caller is in the middle of this element's layout.
+    void insert_fragment(std::unique_ptr<Text> fragment, int index);
+    void destroy_fragments(RichTextRun& run, size_t keep);
+    void destroy_node(Node* node);
+    void move_child_to(Node* node, int index);
+    // Where a run for a child inserted at child_index goes among the runs.
+    size_t run_position_for(int child_index) const;
+
+    // Line heights from the children's design heights; returns the total.
+    int measure_lines();
+    bool content_fits(int total) const;
+    // Shrinks the fonts until the content fits; returns the new total.
+    int fit_content(int total);
+    void place_horizontally();
+    void place_vertically(int total);
+    bool fitting_enabled() const;
+
+    bool grow_{false};
+    bool wrap_{false};
+    Font font_;
+    Color colour_{0, 0, 0, 255};
+    HorizontalAlignment halign_{HorizontalAlignment::CENTER};
+    VerticalAlignment valign_{VerticalAlignment::VCENTER};
+    int fit_height_{-1};
+    int size_delta_{0};
+    // Owned one by one: fragments keep a pointer to their run.
+    std::vector<std::unique_ptr<RichTextRun>> runs_;
+    std::vector<RichTextLine> lines_;
+    bool reuse_fragments_{false};
+};

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "framework/platform/text/WString.h"
+#include "framework/skin/elements/WordWrap.h"
+#include "framework/skin/file/Keywords.h"
+#include "framework/skin/tree/LayoutMode.h"
+
+// The arithmetic of rich text layout, kept apart from the nodes so that each
+// rule can be checked on its own: lines, words, alignment offsets and the
+// search for a font size at which the content fits.
+
+// One line of a rich text: the children first .. end - 1 (indices into the
+// element's children) and the line's size in pixels.
+struct RichTextLine {
+    int first{0};
+    int end{0};
+    int height{0};
+    int width{0};
+};
+
+// The words of text[start, start + length) for a justified line: each word
+// ends just after a blank, a control character or a zero-width space, which
+// stays with it, so the gaps spread between words are the only extra room. A
+// rest without such a character is the last word. An empty range has no words.
+std::vector<LineRange> split_words(WStringView text, LineRange range);
+
+// How far a line's children move right from the line's left edge.
+struct LineSpread {
+    HorizontalAlignment halign{HorizontalAlignment::CENTER};
+    int available{0};   // the element's width
+    int line_width{0};  // the children with their borders
+    int children{0};    // visible children on the line
+    bool last_line{false};
+};
+// The offset of the child at index (among the line's visible children).
+// Justified lines spread their children over the whole width, except the
+// last line and lines of one child, which stay at the left.
+int line_offset(const LineSpread& spread, int index);
+
+// The top of the block of lines inside the element's height: centred or at
+// the bottom only when that leaves at least a pixel; otherwise the top.
+int block_top(VerticalAlignment valign, int available, int total);
+
+// A child's offset and height inside the room its line leaves it, by its
+// vertical anchor: centred, at the bottom, stretched, or at the top.
+struct SpanInLine {
+    int offset{0};
+    int size{0};
+};
+SpanInLine place_in_line(LayoutMode anchor, int room, int preferred);
+
+// The font size search of "fit_height": a halving search for the largest
+// size between the floor and the base size at which the content fits.
+struct FitSearch {
+    int base{0};        // the element's font size: where the search starts
+    int fit_height{0};  // the smallest size the skin allows
+};
+
+// The smallest size the search ever tries, whatever the skin asks: a
+// "fit_height" of 0 or below would otherwise shrink the text to nothing.
+constexpr int kMinimumFitSize = 4;
+
+// fits(size) lays the content out at size and tells whether it fits; it is
+// called for every size tried after the base, and the content is left laid
+// out at the size returned (the last one tried). fits_at_base is the answer
+// for the base size, which the caller has already laid out. The search never
+// leaves [max(fit_height, kMinimumFitSize), base] and always ends: it
+// halves its step each round and gives up at the floor.
+int search_fitting_size(const FitSearch& search, bool fits_at_base,
+                        const std::function<bool(int size)>& fits);

@@ -1,0 +1,205 @@
+#pragma once
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "framework/foundation/drawing/Picture.h"
+#include "framework/foundation/input/InputEvents.h"
+#include "framework/foundation/pixel_ops/PixelOp.h"
+#include "framework/skin/elements/vlist/ListItem.h"
+#include "framework/skin/elements/vlist/VListHighlight.h"
+#include "framework/skin/elements/vlist/VListItemProvider.h"
+#include "framework/skin/elements/vlist/VelocityTracker.h"
+#include "framework/skin/tree/Node.h"
+
+// A vertical, finger-scrolled list ("vlist") whose rows its provider makes on
+// demand. Only the rows that cover the viewport exist (plus rows still
+// shrinking away); rows scrolled out are destroyed. The list follows the
+// finger, keeps moving after a flick, brakes, springs back beyond either end,
+// and lets inserted or removed rows grow or shrink while the anchor row keeps
+// its place. A keyboard highlight glides over the rows on Up and Down.
+//
+// Rows are not children of the list node: the list places them at (0, 0)
+// with its own width, draws them at their place and sends them events in
+// row-relative coordinates.
+class VList : public Node {
+public:
+    // One materialised row and the height it occupies in the list, which
+    // moves step by step toward the node's height.
+    struct Row {
+        std::unique_ptr<ListItem> node;
+        double shown_height{0.0};
+        // The shown height has not yet reached the node's height.
+        bool resizing{false};
+    };
+
+    VList();
+    ~VList() override;
+
+    // Stores the provider, resets with the current count and clears the
+    // selected index. Screens then reset with their row count.
+    void set_provider(VListItemProvider* new_provider);
+    // Drops every row and starts over at the top with count rows.
+    void reset(int new_count);
+    // Starts over with the row index at the top (ignored while a row is
+    // pressed).
+    void scroll_to(int index);
+    // Binds the materialised row of that index again.
+    void refresh_item(int index);
+    // Binds every materialised row again (changed texts and checks show at
+    // once).
+    void rebind_all();
+    // One row fewer; a materialised row of that index shrinks away.
+    void remove_item(int index);
+    // One row more at index, growing in. Only Pellow's build inserts rows;
+    // elsewhere the call is ignored and returns false.
+    bool insert_item(int index);
+    // For a scroll bar: the visible part of the content as fractions of the
+    // whole, start in 0..1 and end in start..1; (0, 1) without visible rows.
+    void scroll_fraction(double& start, double& end) const;
+    // Where the pointer lies down the node, from 0 (its top) to 1 (its
+    // bottom); 0 for a node less than a pixel high.
+    static double pointer_fraction(const Node& node, const PointerEvent& event) {
+        return node.height < 1 ? 0.0 : static_cast<double>(event.y - node.y) / node.height;
+    }
+
+    // Keyboard highlight geometry over the materialised selectable rows, in
+    // the list's coordinates (the root's).
+    // (first, last) selectable rows at least partly inside the viewport;
+    // (-1, -1) when none.
+    std::pair<int, int> visible_rows() const { return VListHighlight::visible_rows(*this); }
+    // (top of the first, bottom of the last) of visible_rows.
+    std::pair<int, int> visible_extent() const { return VListHighlight::visible_extent(*this); }
+    // Top and height of the highlight at a fractional index; false without
+    // selectable rows (top and height untouched).
+    bool position_of(double index, double& top, double& row_height) const {
+        return VListHighlight::position_of(*this, index, top, row_height);
+    }
+    // The fractional index at a y; -1.0 without selectable rows.
+    double index_at(double position) const { return VListHighlight::index_at(*this, position); }
+    // The first selectable row after position (forward) or the last one
+    // before it; position rounded when there is none.
+    int next_selectable(double position, bool forward) const {
+        return VListHighlight::next_selectable(*this, position, forward);
+    }
+
+    void load(Properties& properties, SkinRecord record) override;
+    void on_visible_changed(bool now_visible) override;
+    void tick(double seconds) override;
+    void draw_content(const Canvas& canvas, Point origin) override;
+    void layout_x() override;
+    void layout_y() override;
+    void measure_height(Range& range) override;
+    bool on_pointer_move(const PointerEvent& event) override;
+    bool on_pointer_button(const PointerEvent& event) override;
+    bool on_key(const KeyEvent& event) override;
+
+    int count() const { return count_; }
+    double scroll_position() const { return scroll_position_; }
+    double velocity() const { return velocity_; }
+    int row_above() const { return row_above_; }
+    int row_after() const { return row_after_; }
+    int materialised_height() const { return materialised_height_; }
+    int target_height() const { return target_height_; }
+    const std::vector<Row>& rows() const { return rows_; }
+    // The materialised row bound to index, or null.
+    ListItem* item_at(int index) const;
+    ListItem* pressed_row() const { return pressed_row_; }
+    VListItemProvider* provider() const { return provider_; }
+    double highlight_position() const { return highlight_position_; }
+    double highlight_speed() const { return highlight_speed_; }
+
+    // Skin keys.
+    int scroll_border_min{0};
+    int scroll_border_max{0};
+    // Read from the skin; nothing in the list depends on it.
+    bool locked{false};
+    // The list's height follows its content (see measure_height).
+    bool grow{false};
+    Picture highlight;
+    // How the highlight is drawn; null means a plain copy.
+    std::unique_ptr<PixelOp> highlight_op;
+    // The row with this index shows "#vlist_selected"; -1 none.
+    int selected_index{-1};
+
+    // Motion constants.
+    static constexpr double kRowGrowSpeed = 200.0;
+    static constexpr int kMostResizingRows = 4;
+    static constexpr double kMostReleaseVelocity = 2000.0;
+    static constexpr double kSpringBackSpeed = 400.0;
+    // Rows of height 0 one refill may create: such rows never fill the
+    // view, so without a limit one refill would create every row of the data.
+    // The rest come with the following refills.
+    static constexpr int kRefillMargin = 4;
+
+private:
+    friend class VListHighlight;
+    friend class VListResizing;
+
+    struct Gap {
+        int previous{0};  // index of the row before the gap (or row above)
+        int next{0};      // index of the row after it (or row after)
+        size_t place{0};  // where its rows go in rows_
+    };
+
+    // Rows.
+    std::unique_ptr<ListItem> make_row(int index);
+    void bind_row(ListItem& row, int index, bool fresh);
+    void lay_out_row(ListItem& row);
+    void update_row_state(ListItem& row);
+    void release_pressed_cancelled();
+    void release_row(const PointerEvent& event);
+    void destroy_row(size_t place);
+    // Place in rows_ of the row under a y, or -1 (also over a removed row).
+    int row_at(int pointer_y) const;
+    // The row's top in the root's coordinates.
+    int row_top(size_t place) const;
+    int first_top() const;
+
+    // Refill, in its steps.
+    void refill();
+    bool prepend_row(int& empty_budget);
+    void refill_above(int& empty_budget);
+    void drop_above();
+    void refill_below(double viewport, int& empty_budget);
+    void drop_below(double viewport);
+    void close_bottom_gap(double viewport, int& empty_budget);
+    double viewport_height() const;
+    double top_overshoot() const;
+    double bottom_gap(int content_height) const;
+    bool top_reached() const { return row_above_ == -1; }
+    bool end_reached() const { return row_after_ == count_; }
+    void grow_clamp();
+
+    // Tick, in its steps.
+    void tick_list(double seconds);
+    int anchor_index() const;
+    void brake(double seconds);
+    void spring_back(double seconds);
+
+    void draw_rows(const Canvas& canvas, Point origin);
+    void draw_children_band(const Canvas& canvas, Point origin, int top, int bottom);
+
+    VListItemProvider* provider_{nullptr};
+    std::vector<Row> rows_;
+    int row_above_{-1};
+    int row_after_{0};
+    bool refill_pending_{true};
+    ListItem* pressed_row_{nullptr};
+    double highlight_position_{-1.0};
+    double highlight_speed_{0.0};
+    int materialised_height_{0};
+    int target_height_{0};
+    int count_{0};
+    int resizing_rows_{0};
+    int last_height_{0};
+    double scroll_position_{0.0};
+    double velocity_{0.0};
+    VelocityTracker tracker_;
+    PointerEvent pressed_row_event_;
+    // Where the finger went down, in the root's coordinates.
+    int press_y_{0};
+    // Kept between ticks so that finding gaps allocates nothing.
+    std::vector<Gap> gaps_;
+};

@@ -1,0 +1,11 @@
+#include "framework/skin/file/SkinListener.h"
+
+#include "framework/skin/file/Properties.h"
+
+SkinListener::SkinListener(Properties& properties) : properties_(properties) {
+    properties_.add_listener(this);
+}
+
+SkinListener::~SkinListener() {
+    properties_.remove_listener(this);
+}

@@ -1,0 +1,6 @@
+#include "framework/skin/menus/MenuItem.h"
+
+#include <utility>
+
+MenuItem::MenuItem(WString row_name, WString row_text)
+    : name(std::move(row_name)), text(std::move(row_text)) {}

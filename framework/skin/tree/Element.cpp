@@ -1,0 +1,8 @@
+#include "framework/skin/tree/Element.h"
+
+#include "framework/skin/file/Properties.h"
+
+void Element::load(Properties& properties, SkinRecord record) {
+    Node::load(properties, record);
+    outside_color = properties.get_color(record, u"outside_color", Color{});
+}

@@ -1,0 +1,117 @@
+#include "framework/foundation/core/Log.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <thread>
+
+#include "framework/foundation/io/TextFileWriter.h"
+#include "framework/foundation/system/Paths.h"
+#include "framework/foundation/system/Registry.h"
+#include "framework/platform/device/Device.h"
+#include "tests/support/TempDevice.h"
+
+namespace {
+
+const WString kMakerKey = u"HKEY_CURRENT_USER\\Software\\Ostrel";
+
+// The UTF-16LE bytes with a byte-order mark of an ASCII text.
+std::string utf16_file(const std::string& text) {
+    std::string bytes = "\xFF\xFE";
+    for (const char c : text) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+class LogTest : public ::testing::Test {
+protected:
+    void SetUp() override { set_app_path(u"\\Program Files\\Ostrel\\Panemo\\Panemo.exe"); }
+    void set_log(uint32_t on) { ASSERT_TRUE(registry_write_dword(kMakerKey, u"Log", on)); }
+    TempDevice device;
+};
+
+}  // namespace
+
+TEST_F(LogTest, InsertionOperatorsWriteTheirTexts) {
+    set_log(1);
+    log_stream() << "int " << -7 << " double " << 1.5 << " bool " << true << " point "
+                 << Point{12, -3} << " wide " << u"\u00e9" << " empty " << u"" << "\n";
+    EXPECT_EQ(device.read_file("Temp/Panemo.exe.txt"),
+              utf16_file("int -7 double 1.500000 bool true point 12 -3 wide \xE9 empty \n"));
+}
+
+TEST_F(LogTest, SwitchingOnStartsAFreshFile) {
+    set_log(1);
+    log_stream() << "first\n";
+    EXPECT_TRUE(log_is_on());
+    set_log(0);
+    log_stream() << "dropped\n";
+    EXPECT_FALSE(log_is_on());
+    set_log(1);
+    log_stream() << "second\n";
+    EXPECT_EQ(device.read_file("Temp/Panemo.exe.txt"), utf16_file("second\n"));
+    struct stat info;
+    ASSERT_EQ(stat(device.host("Temp/Panemo.exe.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(LogTest, MissingValueMeansOff) {
+    log_stream() << "nothing\n";
+    EXPECT_FALSE(log_is_on());
+    EXPECT_FALSE(std::filesystem::exists(device.host("Temp/Panemo.exe.txt")));
+}
+
+TEST_F(LogTest, ThreadsSwitchingAndWritingDoNotCrash) {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t] {
+            for (int i = 0; i < 50; ++i) {
+                if (t == 0) {
+                    registry_write_dword(kMakerKey, u"Log", i % 2);
+                }
+                log_stream() << "thread " << t << " line " << i << "\n";
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+}
+
+TEST_F(LogTest, FatalErrorLogsAndFails) {
+    set_log(1);
+    // The child process opens the registry afresh instead of using the
+    // connection it inherited.
+    EXPECT_EXIT(
+        {
+            platform::Device::set_current(device.root());
+            fatal_error("get_app_path()", "path is more then MAX_PATH long");
+        },
+        ::testing::ExitedWithCode(1),
+        "Gluck: path is more then MAX_PATH long @ get_app_path\\(\\)");
+    EXPECT_EQ(device.read_file("Temp/Panemo.exe.txt"),
+              utf16_file("Gluck: path is more then MAX_PATH long @ get_app_path()\n"));
+}
+
+TEST(TextFileWriter, ByteOrderMarkOnlyOnEmptyFiles) {
+    TempDevice device;
+    {
+        TextFileWriter writer(u"\\Temp\\t.txt", 1);
+        const WString text = u"a\r\n";
+        writer.write(text.data(), text.data() + text.size());
+    }
+    {
+        TextFileWriter writer(u"\\Temp\\t.txt", 2);
+        const WString text = u"b";
+        writer.write(text.data(), text.data() + text.size());
+        EXPECT_FALSE(writer.failed());
+    }
+    EXPECT_EQ(device.read_file("Temp/t.txt"), utf16_file("a\r\nb"));
+    device.write_file("Temp/empty.txt", "");
+    { TextFileWriter writer(u"\\Temp\\empty.txt", 2); }
+    EXPECT_EQ(device.read_file("Temp/empty.txt"), "\xFF\xFE");
+    TextFileWriter nowhere(u"\\Missing\\x.txt", 1);
+    EXPECT_TRUE(nowhere.failed());
+}

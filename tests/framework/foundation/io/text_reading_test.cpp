@@ -1,0 +1,140 @@
+#include "framework/foundation/io/TextReading.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "framework/foundation/io/MemoryReader.h"
+
+namespace {
+
+MemoryReader reader_of(const std::string& bytes) {
+    return MemoryReader(ByteBuffer(static_cast<int>(bytes.size()), bytes.data()));
+}
+
+// Claims a size larger than what it holds, like a file cut short while read.
+class ShortReader : public ByteReader {
+public:
+    ShortReader(const std::string& bytes, uint32_t claimed)
+        : inner_(reader_of(bytes)), claimed_(claimed) {}
+
+    int read(void* destination, int n) override { return inner_.read(destination, n); }
+    int skip(int n) override { return inner_.skip(n); }
+    bool is_open() const override { return true; }
+    uint32_t size() override { return claimed_; }
+    bool seek(uint32_t position) override { return inner_.seek(position); }
+    uint32_t tell() override { return inner_.tell(); }
+
+private:
+    MemoryReader inner_;
+    uint32_t claimed_;
+};
+
+constexpr int kAll = 2147483647;
+const std::string kNarrowBefore = "narrow before";
+const WString kWideBefore = u"wide before";
+
+}  // namespace
+
+TEST(TextReading, TellsUtf16FromEightBitText) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int max_bytes;
+        int result;
+        std::string narrow_text;
+        WString wide_text;
+    };
+    using namespace std::string_literals;
+    const Case cases[] = {
+        {"mark and one unit", "\xFF\xFE\x41\x00"s, kAll, 1, kNarrowBefore, u"A"},
+        {"mark only", "\xFF\xFE"s, kAll, 1, kNarrowBefore, u""},
+        {"mark and two units", "\xFF\xFE\x41\x00\xAC\x20"s, kAll, 1, kNarrowBefore, u"A\u20AC"},
+        {"three bytes", "abc", kAll, 0, "abc", kWideBefore},
+        {"empty", "", kAll, 0, "", kWideBefore},
+        {"one byte", "x", kAll, 0, "x", kWideBefore},
+        {"odd length after a mark", "\xFF\xFE\x41"s, kAll, 0, "\xFF\xFE\x41"s, kWideBefore},
+        {"even length, no mark", "abcd", kAll, 0, "abcd", kWideBefore},
+        {"big-endian mark is 8-bit", "\xFE\xFF\x00\x41"s, kAll, 0, "\xFE\xFF\x00\x41"s,
+         kWideBefore},
+        {"limited by max_bytes", "abcdef", 4, 0, "abcd", kWideBefore},
+        {"mark limited by max_bytes", "\xFF\xFE\x41\x00\x42\x00"s, 4, 1, kNarrowBefore, u"A"},
+        {"negative max_bytes", "abcd", -5, 0, "", kWideBefore},
+    };
+    for (const auto& c : cases) {
+        MemoryReader reader = reader_of(c.bytes);
+        std::string narrow_text = kNarrowBefore;
+        WString wide_text = kWideBefore;
+        EXPECT_EQ(read_text_raw(reader, narrow_text, wide_text, c.max_bytes), c.result) << c.name;
+        EXPECT_EQ(narrow_text, c.narrow_text) << c.name;
+        EXPECT_TRUE(wide_text == c.wide_text) << c.name;
+    }
+}
+
+TEST(TextReading, ReadsWhatIsLeftAfterThePosition) {
+    using namespace std::string_literals;
+    MemoryReader reader = reader_of("skip\xFF\xFE\x42\x00"s);
+    ASSERT_TRUE(reader.seek(4));
+    std::string narrow_text;
+    WString wide_text;
+    EXPECT_EQ(read_text_raw(reader, narrow_text, wide_text, kAll), 1);
+    EXPECT_TRUE(wide_text == u"B");
+    EXPECT_EQ(reader.tell(), reader.size());
+}
+
+TEST(TextReading, TextThatDoesNotArriveLeavesTheOutputs) {
+    using namespace std::string_literals;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        uint32_t claimed;
+        int result;
+    };
+    const Case cases[] = {
+        {"wide text cut short", "\xFF\xFE\x41\x00"s, 8, 1},
+        {"8-bit text cut short", "abcd", 8, 0},
+        {"odd 8-bit text cut short", "abcd", 7, 0},
+        {"first two bytes missing", "a", 8, 0},
+    };
+    for (const auto& c : cases) {
+        ShortReader reader(c.bytes, c.claimed);
+        std::string narrow_text = kNarrowBefore;
+        WString wide_text = kWideBefore;
+        EXPECT_EQ(read_text_raw(reader, narrow_text, wide_text, kAll), c.result) << c.name;
+        EXPECT_EQ(narrow_text, kNarrowBefore) << c.name;
+        EXPECT_TRUE(wide_text == kWideBefore) << c.name;
+    }
+}
+
+TEST(TextReading, ReadTextConvertsEightBitTextThroughTheCodePage) {
+    using namespace std::string_literals;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        WString wide_text;
+        std::string narrow_text;
+    };
+    const Case cases[] = {
+        {"utf-16", "\xFF\xFE\x41\x00\xAC\x20\x16\x04"s, u"A\u20AC\u0416", "A\x80?"},
+        {"8-bit", "A\x80\xE9", u"A\u20AC\u00E9", "A\x80\xE9"},
+        {"empty", "", u"", ""},
+    };
+    for (const auto& c : cases) {
+        MemoryReader wide_reader = reader_of(c.bytes);
+        EXPECT_TRUE(read_text(wide_reader, kAll) == c.wide_text) << c.name;
+        MemoryReader narrow_reader = reader_of(c.bytes);
+        EXPECT_EQ(read_text_narrow(narrow_reader, kAll), c.narrow_text) << c.name;
+    }
+}
+
+TEST(TextReading, WholeStringConversions) {
+    WString wide;
+    EXPECT_TRUE(widen_string("A\x80\xE9", wide));
+    EXPECT_TRUE(wide == u"A\u20AC\u00E9");
+    std::string narrow_text;
+    EXPECT_TRUE(narrow_string(u"A\u20AC\u0416", narrow_text));
+    EXPECT_EQ(narrow_text, "A\x80?");
+    EXPECT_TRUE(narrow_string(u"", narrow_text));
+    EXPECT_EQ(narrow_text, "");
+}
