@@ -1,8 +1,8 @@
 // Laying out a message bubble: about three lines of text 240 pixels wide with
 // a link and an inline picture, wrapped, in Tahoma 10. Each iteration is one
 // full layout (the layout made stale, then placed), as when a conversation
-// row is bound again. Measured for the build that makes its fragments anew
-// every layout, for Pellow's, which keeps them, and with fitting that has to
+// row is bound again. Measured with fragments made anew every layout, with
+// fragments kept from one layout to the next, and with fitting that has to
 // shrink the fonts. The reference is measuring the bubble's text once, the
 // least any layout must do.
 
@@ -43,9 +43,9 @@ const Font& font(bool bold = false) {
     return bold ? heavy : regular;
 }
 
-std::unique_ptr<RichText> bubble(ProgramBuild build, int fit_height) {
+std::unique_ptr<RichText> bubble(RichTextFragments fragments, int fit_height) {
     static NoClicks clicks;
-    auto rich = std::make_unique<RichText>(build);
+    auto rich = std::make_unique<RichText>(fragments);
     rich->set_wrap(true);
     rich->set_halign(HorizontalAlignment::LEFT);
     rich->set_font(font());
@@ -60,8 +60,8 @@ std::unique_ptr<RichText> bubble(ProgramBuild build, int fit_height) {
     return rich;
 }
 
-void lay_out(benchmark::State& state, ProgramBuild build, int height, int fit_height) {
-    auto rich = bubble(build, fit_height);
+void lay_out(benchmark::State& state, RichTextFragments fragments, int height, int fit_height) {
+    auto rich = bubble(fragments, fit_height);
     for (auto _ : state) {
         rich->invalidate_layout();
         rich->place(kWidth, height);
@@ -72,14 +72,14 @@ void lay_out(benchmark::State& state, ProgramBuild build, int height, int fit_he
 }
 
 void layout_fresh_fragments(benchmark::State& state) {
-    lay_out(state, ProgramBuild::Panemo, kHeight, -1);
+    lay_out(state, RichTextFragments::remade, kHeight, -1);
 }
 void layout_kept_fragments(benchmark::State& state) {
-    lay_out(state, ProgramBuild::Pellow, kHeight, -1);
+    lay_out(state, RichTextFragments::kept, kHeight, -1);
 }
 // Too low for size 10: the search shrinks the fonts a few times.
 void layout_fitting(benchmark::State& state) {
-    lay_out(state, ProgramBuild::Panemo, 40, 6);
+    lay_out(state, RichTextFragments::remade, 40, 6);
 }
 void measure_text(benchmark::State& state) {
     const WString text = kBefore + kLink + kAfter;

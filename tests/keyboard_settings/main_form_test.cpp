@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "framework/foundation/system/Paths.h"
-#include "framework/foundation/system/ProgramBuild.h"
 #include "keyboard_settings/KeyboardSettings.h"
 #include "keyboard_settings/LayoutList.h"
+#include "keyboard_settings/MagnivaProgram.h"
 #include "keyboard_settings/MainForm.h"
 #include "tests/framework/skin/menus/MenuTestSupport.h"
 #include "tests/keyboard_settings/KeyboardFiles.h"
+#include "tests/support/ProfileScope.h"
 
 namespace {
 
@@ -23,7 +24,6 @@ const std::string kSelector = kMagnivaFolder + "kq_select.exe";
 class MainFormTest : public menu_test::MenuSkinTest {
 protected:
     MainFormTest() {
-        set_program_build(ProgramBuild::Magniva);
         set_app_path(u"\\Program Files\\Ostrel\\Magniva\\Magniva.exe");
         make_folder(device_, kLayoutsFolder);
         make_folder(device_, "Windows/StartUp");
@@ -105,6 +105,7 @@ protected:
         return quit;
     }
 
+    ProfileScope profile_{magniva_profile()};
     std::optional<LayoutList> layouts_;
     std::optional<KeyboardSettings> settings_;
     std::optional<MainForm> form_;

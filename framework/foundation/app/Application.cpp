@@ -12,7 +12,7 @@
 #include "framework/foundation/pixel_ops/FillOps.h"
 #include "framework/foundation/pixel_ops/Rgb565.h"
 #include "framework/foundation/system/PhoneServices.h"
-#include "framework/foundation/system/ProgramBuild.h"
+#include "framework/foundation/system/ProgramProfile.h"
 #include "framework/platform/clock/Clock.h"
 #include "framework/platform/text/Unicode.h"
 
@@ -28,7 +28,7 @@ Application::Application(WStringView program_name) : name_(program_name) {
     char address[32];
     std::snprintf(address, sizeof address, "%p", static_cast<void*>(this));
     log_stream() << "Application::Application() this=" << address << "\n";
-    if (program_build() != ProgramBuild::Pellow) {
+    if (program_profile().dials_emergency_numbers) {
         read_emergency_numbers();
     }
 }
@@ -412,7 +412,7 @@ bool Application::on_char(const WString& text) {
 }
 
 bool Application::on_key(const KeyEvent& event) {
-    if (program_build() != ProgramBuild::Pellow && event.down) {
+    if (program_profile().dials_emergency_numbers && event.down) {
         const int code = static_cast<int>(event.code);
         if (code >= static_cast<int>(KeyCode::Digit0) &&
             code <= static_cast<int>(KeyCode::Digit9)) {

@@ -12,7 +12,7 @@
 #include "framework/foundation/pixel_ops/CopyOps.h"
 #include "framework/foundation/pixel_ops/FillOps.h"
 #include "framework/foundation/pixel_ops/Raster.h"
-#include "framework/foundation/system/ProgramBuild.h"
+#include "framework/foundation/system/ProgramProfile.h"
 #include "framework/foundation/system/Registry.h"
 #include "framework/foundation/system/SingleInstance.h"
 #include "framework/platform/clock/Clock.h"
@@ -42,9 +42,7 @@ ApplicationListener* listener() {
 }  // namespace
 
 GameBase::GameBase(WStringView program_name) : PlatformApplication(program_name) {
-    if (program_build() == ProgramBuild::Pellow) {
-        frame_timer_id_ = 1;
-    }
+    frame_timer_id_ = program_profile().frame_timer_id;
     last_frame_tick_ = platform::clock().now();
     registry_read_dword(kMakerKey, u"SIPPreference", input_panel_preference_);
     if (!open_screen()) {
@@ -363,8 +361,7 @@ intptr_t GameBase::window_proc(WindowHandle window, uint32_t message, uintptr_t 
             }
             break;
         case WM_TIMER:
-            // Pellow's build ticks on every timer of its window.
-            if ((wparam == frame_timer_id_ || program_build() == ProgramBuild::Pellow) &&
+            if ((wparam == frame_timer_id_ || program_profile().ticks_on_every_timer) &&
                 !inactive_ && !suspended_ && !display_) {
                 if (application) {
                     application->tick(frame_seconds(platform::clock().now()));
@@ -483,7 +480,7 @@ void GameBase::pump() {
         queue().peek(message, PeekMode::remove);
         queue().dispatch(message);
         if (message.message == WM_TIMER && message.window == main_window_ &&
-            message.wparam == frame_timer_id_ && program_build() != ProgramBuild::Pellow) {
+            message.wparam == frame_timer_id_ && !program_profile().ticks_on_every_timer) {
             break;
         }
     }

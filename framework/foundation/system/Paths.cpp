@@ -6,7 +6,7 @@
 
 #include "framework/foundation/core/Log.h"
 #include "framework/foundation/strings/Strings.h"
-#include "framework/foundation/system/ProgramBuild.h"
+#include "framework/foundation/system/ProgramProfile.h"
 #include "framework/platform/device/Device.h"
 #include "framework/platform/device/DeviceLayout.h"
 #include "framework/platform/text/Unicode.h"
@@ -40,8 +40,7 @@ WString default_app_path() {
     if (const char* app = std::getenv("OSTREL_APP"); app && *app) {
         return platform::utf8_to_utf16(app);
     }
-    const WString name = program_build_name(program_build());
-    return u"\\Program Files\\Ostrel\\" + name + u"\\" + name + u".exe";
+    return WString();
 }
 
 AppLocation app_location() {
@@ -74,16 +73,11 @@ int last_separator(WStringView path) {
     return -1;
 }
 
-// The macros each program knows: Pellow lacks %favorites% and %appdata%,
-// Magniva lacks %appdata%.
-bool build_knows(WStringView macro) {
-    switch (program_build()) {
-        case ProgramBuild::Pellow:
-            return macro != u"%favorites%" && macro != u"%appdata%";
-        case ProgramBuild::Magniva:
-            return macro != u"%appdata%";
-        case ProgramBuild::Panemo:
-            break;
+bool program_knows(WStringView macro) {
+    for (const WString& unknown : program_profile().unknown_path_macros) {
+        if (unknown == macro) {
+            return false;
+        }
     }
     return true;
 }
@@ -134,7 +128,7 @@ WString expand_path_macros(WStringView path) {
     WStringView rest = path;
     for (const Macro& macro : kMacros) {
         const WStringView name = macro.name;
-        if (path.substr(0, name.size()) == name && build_knows(name)) {
+        if (path.substr(0, name.size()) == name && program_knows(name)) {
             result = macro_value(macro);
             rest = path.substr(name.size());
             break;

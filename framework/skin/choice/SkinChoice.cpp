@@ -113,8 +113,8 @@ bool choose_language(LanguageTable& table, WStringView program_name, WStringView
     return true;
 }
 
-std::vector<WString> list_skin_files(WStringView folder, ProgramBuild build) {
-    SkinFileCollector collector(build);
+std::vector<WString> list_skin_files(WStringView folder, const ProgramProfile& profile) {
+    SkinFileCollector collector(profile.lists_today_skins);
     find_files(collector, folder, kSkinPattern, kNoFolders, false);
     return std::move(collector.files);
 }
@@ -125,14 +125,15 @@ std::vector<WString> list_language_files(WStringView folder) {
     return std::move(result.files);
 }
 
-std::vector<ChoiceEntry> skin_menu_entries(const Properties& properties, ProgramBuild build) {
+std::vector<ChoiceEntry> skin_menu_entries(const Properties& properties,
+                                           const ProgramProfile& profile) {
     const WString current = to_upper(file_title(properties.skin_path()));
     std::vector<ChoiceEntry> entries;
-    for (const WString& path : sorted(list_skin_files(skin_folder(kAppPath), build))) {
+    for (const WString& path : sorted(list_skin_files(skin_folder(kAppPath), profile))) {
         const WString title = file_title(path);
         ChoiceEntry entry;
         entry.name = WString(kSkinCommandPrefix) + title;
-        if (build == ProgramBuild::Panemo) {
+        if (profile.translates_skin_names) {
             entry.text = properties.get(entry.name, title);
         }
         entry.checked = to_upper(title) == current;

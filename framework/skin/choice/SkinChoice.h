@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "framework/foundation/system/ProgramBuild.h"
+#include "framework/foundation/system/ProgramProfile.h"
 #include "framework/platform/text/WString.h"
 
 class LanguageTable;
@@ -46,7 +46,8 @@ bool choose_language(LanguageTable& table, WStringView program_name, WStringView
 
 // The choosable skin files of a folder (without its subfolders), in the
 // order the file search reports them.
-std::vector<WString> list_skin_files(WStringView folder, ProgramBuild build = program_build());
+std::vector<WString> list_skin_files(WStringView folder,
+                                     const ProgramProfile& profile = program_profile());
 // The language files of a folder, in the order the file search reports them.
 std::vector<WString> list_language_files(WStringView folder);
 
@@ -61,11 +62,11 @@ struct ChoiceEntry {
 };
 
 // The rows of the "Skin" level: the program's choosable skins sorted by
-// path. Panemo labels a row with the language's text for its name when
-// there is one, else the file title; Pellow and Magniva leave the label to
-// the menu's translation of the name.
+// path. A profile that translates skin names labels a row with the
+// language's text for its name when there is one, else the file title;
+// otherwise the label is left to the menu's translation of the name.
 std::vector<ChoiceEntry> skin_menu_entries(const Properties& properties,
-                                           ProgramBuild build = program_build());
+                                           const ProgramProfile& profile = program_profile());
 // The rows of the "Language" level: the program's language files sorted by
 // path, each labelled with its file title.
 std::vector<ChoiceEntry> language_menu_entries(const LanguageTable& table);

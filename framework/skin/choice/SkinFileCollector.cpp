@@ -3,20 +3,21 @@
 #include "framework/foundation/strings/Strings.h"
 #include "framework/foundation/system/Paths.h"
 
-SkinFileCollector::SkinFileCollector(ProgramBuild build) : build_(build) {}
+SkinFileCollector::SkinFileCollector(bool lists_today_skins)
+    : lists_today_skins_(lists_today_skins) {}
 
 bool SkinFileCollector::on_file(const WString& path) {
-    if (is_choosable(path, build_)) {
+    if (is_choosable(path, lists_today_skins_)) {
         files.push_back(path);
     }
     return true;
 }
 
-bool SkinFileCollector::is_choosable(WStringView path, ProgramBuild build) {
+bool SkinFileCollector::is_choosable(WStringView path, bool lists_today_skins) {
     const WString title = to_lower(file_title(path));
     const WStringView view = title;
     if (view.starts_with(u"splash")) {
         return false;
     }
-    return build == ProgramBuild::Pellow || !view.starts_with(u"today");
+    return lists_today_skins || !view.starts_with(u"today");
 }

@@ -1,22 +1,22 @@
 #pragma once
 
 #include "framework/foundation/io/FileSearch.h"
-#include "framework/foundation/system/ProgramBuild.h"
+#include "framework/foundation/system/ProgramProfile.h"
 
 // Collects the skin files a user may choose from. The skin folder also holds
 // skins that are not a look for the whole program, such as the splash
 // screen's: a file whose title, lower-cased, begins with "splash" is left
-// out, and outside Pellow also one that begins with "today". Pellow keeps
-// the latter in its list.
+// out, and one that begins with "today" unless the program's profile lists
+// the today skins.
 class SkinFileCollector : public FileSearchResult {
 public:
-    explicit SkinFileCollector(ProgramBuild build = program_build());
+    explicit SkinFileCollector(bool lists_today_skins = program_profile().lists_today_skins);
 
     bool on_file(const WString& path) override;
 
     // Whether the skin file at path is one the user may choose.
-    static bool is_choosable(WStringView path, ProgramBuild build);
+    static bool is_choosable(WStringView path, bool lists_today_skins);
 
 private:
-    ProgramBuild build_{ProgramBuild::Panemo};
+    bool lists_today_skins_{false};
 };

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <span>
+
+#include "framework/skin/tree/ElementKind.h"
+
+// The toolkit's element kinds, in the order they are registered.
+std::span<const ElementKind> builtin_kinds();
+
 // Registers the toolkit's element kinds with the factory for as long as it
-// lives, and unregisters them in reverse order when it goes. Each program
-// makes one right after its Application (the application object sits below
-// the toolkit, so the toolkit registers its own kinds).
-class BuiltinKinds {
+// lives. Each program makes one right after its Application (the
+// application object sits below the toolkit, so the toolkit registers its
+// own kinds).
+class BuiltinKinds : public KindRegistration {
 public:
-    BuiltinKinds();
-    ~BuiltinKinds();
-    BuiltinKinds(const BuiltinKinds&) = delete;
-    BuiltinKinds& operator=(const BuiltinKinds&) = delete;
+    BuiltinKinds() : KindRegistration(builtin_kinds()) {}
 };

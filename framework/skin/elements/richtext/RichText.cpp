@@ -4,15 +4,18 @@
 
 #include "framework/foundation/drawing/Canvas.h"
 #include "framework/foundation/drawing/ClipScope.h"
+#include "framework/foundation/system/ProgramProfile.h"
 #include "framework/skin/elements/Text.h"
 #include "framework/skin/elements/WordWrap.h"
 #include "framework/skin/elements/richtext/RichTextFragment.h"
 #include "framework/skin/file/Properties.h"
 
-RichText::RichText() : RichText(program_build()) {}
+RichText::RichText()
+    : RichText(program_profile().rich_text_keeps_fragments ? RichTextFragments::kept
+                                                           : RichTextFragments::remade) {}
 
-RichText::RichText(ProgramBuild build)
-    : font_(Text::default_font()), reuse_fragments_(build == ProgramBuild::Pellow) {}
+RichText::RichText(RichTextFragments fragments)
+    : font_(Text::default_font()), reuse_fragments_(fragments == RichTextFragments::kept) {}
 
 void RichText::load(Properties& properties, SkinRecord record) {
     // Loading again after the children went (a skin reload) starts afresh;

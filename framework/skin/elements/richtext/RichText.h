@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "framework/foundation/fonts/Font.h"
-#include "framework/foundation/system/ProgramBuild.h"
 #include "framework/platform/text/WString.h"
 #include "framework/skin/elements/WordWrap.h"
 #include "framework/skin/elements/richtext/RichTextLayout.h"
@@ -16,6 +15,10 @@
 class RichTextListener;
 class Text;
 
+// Whether a layout makes a run's fragments anew, or keeps them and changes
+// only those whose text changed.
+enum class RichTextFragments { remade, kept };
+
 // A block of flowing content made of runs: stretches of text with their own
 // fonts, colour and optional link listener, and child elements (from the
 // skin, or inline pictures the program adds). The runs are broken into lines
@@ -26,14 +29,14 @@ class Text;
 // a pressed font while held and report clicks to the run's listener. The
 // children are drawn clipped to the element.
 //
-// Pellow's build lays out without fitting and keeps a run's fragments from
-// one layout to the next, changing only those whose text changed: its lists
-// lay out many rows every frame.
+// A program whose profile keeps rich text fragments lays out without fitting
+// and keeps a run's fragments from one layout to the next, changing only
+// those whose text changed: its lists lay out many rows every frame.
 class RichText : public Node {
 public:
-    // The layout of the running program's build.
+    // The layout the running program's profile asks for.
     RichText();
-    explicit RichText(ProgramBuild build);
+    explicit RichText(RichTextFragments fragments);
 
     void remove_child(Node* child, int index) override;
     // The child becomes a run of its own, kept by clear.
@@ -44,7 +47,7 @@ public:
     // the pair as well.
     void set_text_by_id(const WString& wanted, const WString& text) override;
     // "grow", "wrap", "font", "color", "halign", "valign", "text" and
-    // "fit_height" (not read by Pellow's build), after the common keys.
+    // "fit_height" (not read when fragments are kept), after the common keys.
     void load(Properties& properties, SkinRecord record) override;
     void draw_content(const Canvas& canvas, Point origin) override;
     void layout_x() override;
@@ -90,7 +93,7 @@ private:
     // Line breaking: every run in order, its text cut into fragments that
     // are made anew with the fonts delta points smaller.
     void break_lines(int delta);
-    // Pellow's line breaking: a run's fragments are kept and changed only
+    // Line breaking that keeps fragments: a run's fragments are kept and changed only
     // where the text differs.
     void break_lines_reusing();
     void add_element_to_line(RichTextRun& run, int& counter);

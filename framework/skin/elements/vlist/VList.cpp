@@ -10,7 +10,7 @@
 #include "framework/foundation/drawing/ClipScope.h"
 #include "framework/foundation/pixel_ops/BlendOps.h"
 #include "framework/foundation/strings/Strings.h"
-#include "framework/foundation/system/ProgramBuild.h"
+#include "framework/foundation/system/ProgramProfile.h"
 #include "framework/skin/elements/vlist/VListHighlight.h"
 #include "framework/skin/elements/vlist/VListResizing.h"
 #include "framework/skin/file/Properties.h"
@@ -135,7 +135,7 @@ void VList::remove_item(int index) {
 }
 
 bool VList::insert_item(int index) {
-    if (program_build() != ProgramBuild::Pellow) {
+    if (!program_profile().list_inserts_rows) {
         return false;
     }
     const int old_count = count_;

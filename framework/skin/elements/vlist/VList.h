@@ -52,8 +52,8 @@ public:
     void rebind_all();
     // One row fewer; a materialised row of that index shrinks away.
     void remove_item(int index);
-    // One row more at index, growing in. Only Pellow's build inserts rows;
-    // elsewhere the call is ignored and returns false.
+    // One row more at index, growing in. Only a program whose profile lets
+    // lists insert rows does; elsewhere the call is ignored and returns false.
     bool insert_item(int index);
     // For a scroll bar: the visible part of the content as fractions of the
     // whole, start in 0..1 and end in start..1; (0, 1) without visible rows.

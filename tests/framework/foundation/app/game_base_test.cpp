@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "framework/foundation/input/KeyCode.h"
 #include "framework/foundation/system/PhoneServices.h"
-#include "framework/foundation/system/ProgramBuild.h"
 #include "framework/foundation/system/SingleInstance.h"
 #include "framework/platform/device/Device.h"
-
-#include <algorithm>
 #include "framework/platform/display/HostEvents.h"
 #include "tests/framework/foundation/app/AppFixture.h"
+#include "tests/support/ProfileScope.h"
 
 using namespace platform;
 
@@ -262,9 +262,13 @@ TEST(EmergencyNumbers, TheListIsReadIntoItsUnitCountAndEndsAtTheFirstEmptyString
     unsetenv("OSTREL_DISPLAY");
 }
 
-TEST(PellowBuild, TicksOnEveryTimerOfItsWindowAndKeepsNoEmergencyNumbers) {
+TEST(ProgramProfileTraits, EveryTimerTicksAndNoEmergencyNumbers) {
     TempDevice device;
-    set_program_build(ProgramBuild::Pellow);
+    ProgramProfile profile;
+    profile.frame_timer_id = 1;
+    profile.ticks_on_every_timer = true;
+    profile.dials_emergency_numbers = false;
+    ProfileScope scope(profile);
     setenv("OSTREL_DISPLAY", "headless", 1);
     platform::set_clock(std::make_shared<platform::VirtualClock>(1000));
     {
@@ -284,7 +288,6 @@ TEST(PellowBuild, TicksOnEveryTimerOfItsWindowAndKeepsNoEmergencyNumbers) {
     }
     platform::set_clock(nullptr);
     unsetenv("OSTREL_DISPLAY");
-    set_program_build(ProgramBuild::Panemo);
 }
 
 TEST_F(GameBaseTest, PumpingLeavesTheQuitRequestForTheRunLoop) {

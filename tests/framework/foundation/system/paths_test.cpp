@@ -2,17 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/foundation/system/ProgramBuild.h"
+#include <vector>
+
 #include "framework/platform/device/Device.h"
+#include "framework/platform/text/Unicode.h"
+#include "tests/support/ProfileScope.h"
 #include "tests/support/TempDevice.h"
 
 namespace {
 
-// Restores the program build and location a test changed.
 class PathsTest : public ::testing::Test {
 protected:
     void SetUp() override { set_app_path(u"\\Program Files\\Ostrel\\Pellow\\Pellow.exe"); }
-    void TearDown() override { set_program_build(ProgramBuild::Panemo); }
 };
 
 }  // namespace
@@ -46,23 +47,27 @@ TEST_F(PathsTest, MacrosExpandAtTheStartOnly) {
     }
 }
 
-TEST_F(PathsTest, EachBuildKnowsItsMacros) {
+TEST_F(PathsTest, EachProgramKnowsItsMacros) {
     struct Case {
-        ProgramBuild build;
+        std::vector<WString> unknown;
         WString path;
         WString want;
     };
+    const std::vector<WString> favorites_appdata = {u"%favorites%", u"%appdata%"};
+    const std::vector<WString> appdata = {u"%appdata%"};
     const Case cases[] = {
-        {ProgramBuild::Pellow, u"%favorites%/x", u"%favorites%\\x"},
-        {ProgramBuild::Pellow, u"%appdata%/x", u"%appdata%\\x"},
-        {ProgramBuild::Pellow, u"%windows%/x", u"\\Windows\\x"},
-        {ProgramBuild::Magniva, u"%favorites%/x", u"\\Windows\\Favorites\\x"},
-        {ProgramBuild::Magniva, u"%appdata%/x", u"%appdata%\\x"},
-        {ProgramBuild::Panemo, u"%appdata%/x", u"\\Application Data\\x"},
+        {favorites_appdata, u"%favorites%/x", u"%favorites%\\x"},
+        {favorites_appdata, u"%appdata%/x", u"%appdata%\\x"},
+        {favorites_appdata, u"%windows%/x", u"\\Windows\\x"},
+        {appdata, u"%favorites%/x", u"\\Windows\\Favorites\\x"},
+        {appdata, u"%appdata%/x", u"%appdata%\\x"},
+        {{}, u"%appdata%/x", u"\\Application Data\\x"},
     };
     for (const auto& c : cases) {
-        set_program_build(c.build);
-        EXPECT_EQ(expand_path(c.path), c.want) << static_cast<int>(c.build);
+        ProgramProfile profile;
+        profile.unknown_path_macros = c.unknown;
+        ProfileScope scope(profile);
+        EXPECT_EQ(expand_path(c.path), c.want) << platform::utf16_to_utf8(c.path);
     }
 }
 

@@ -7,7 +7,6 @@
 
 #include "framework/foundation/strings/Strings.h"
 #include "framework/foundation/system/Paths.h"
-#include "framework/foundation/system/ProgramBuild.h"
 #include "framework/foundation/system/Registry.h"
 #include "framework/platform/device/Device.h"
 #include "framework/skin/choice/SkinChoice.h"
@@ -15,6 +14,7 @@
 #include "framework/skin/file/Properties.h"
 #include "framework/skin/menus/SkinChoiceMenu.h"
 #include "tests/framework/skin/SkinBuilder.h"
+#include "tests/support/ProfileScope.h"
 #include "tests/support/TempDevice.h"
 
 namespace {
@@ -32,14 +32,19 @@ WString wide(const char* text) {
     return wide_from_cstring(text);
 }
 
+ProgramProfile profile_with(bool lists_today_skins, bool translates_skin_names = false) {
+    ProgramProfile profile;
+    profile.lists_today_skins = lists_today_skins;
+    profile.translates_skin_names = translates_skin_names;
+    return profile;
+}
+
 class SkinChoiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         set_app_path(u"\\Program Files\\Ostrel\\Panemo\\Panemo.exe");
-        set_program_build(ProgramBuild::Panemo);
         fresh_device();
     }
-    void TearDown() override { set_program_build(ProgramBuild::Panemo); }
 
     // A new empty device, made current, for each case of a table.
     void fresh_device() {
@@ -88,7 +93,7 @@ protected:
 TEST_F(SkinChoiceTest, StartSkinFallsBackInOrder) {
     struct Case {
         const char* name;
-        ProgramBuild build;
+        bool lists_today_skins;
         const char16_t* chosen;  // the registry's "Skin"; null when absent
         std::vector<Fixture> skins;
         const char16_t* base;
@@ -96,55 +101,50 @@ TEST_F(SkinChoiceTest, StartSkinFallsBackInOrder) {
     };
     const Case cases[] = {
         {"the registry's choice",
-         ProgramBuild::Panemo,
+         false,
          u"blue",
          {{"blue", true}, {"default", true}},
          u"",
          u"%app_path%/skins/bin/blue.skin"},
         {"no choice yet gives default",
-         ProgramBuild::Panemo,
+         false,
          nullptr,
          {{"alpha", true}, {"default", true}},
          u"",
          u"%app_path%/skins/bin/default.skin"},
         {"a broken choice gives default",
-         ProgramBuild::Panemo,
+         false,
          u"blue",
          {{"blue", false}, {"default", true}},
          u"",
          u"%app_path%/skins/bin/default.skin"},
         {"without default the first choosable skin, splash and today never tried",
-         ProgramBuild::Panemo,
+         false,
          u"gone",
          {{"splash", true}, {"TODAYBIG", true}, {"zeta", true}},
          u"",
          u"%app_path%/skins/bin\\zeta.skin"},
-        {"Pellow tries the today skin",
-         ProgramBuild::Pellow,
+        {"a profile listing today skins tries the today skin",
+         true,
          u"gone",
          {{"splash", true}, {"TODAYBIG", true}, {"zeta", true}},
          u"",
          u"%app_path%/skins/bin\\TODAYBIG.skin"},
-        {"Magniva leaves the today skin out",
-         ProgramBuild::Magniva,
+        {"other profiles leave the today skin out",
+         false,
          u"gone",
          {{"splash", true}, {"TODAYBIG", true}, {"zeta", true}},
          u"",
          u"%app_path%/skins/bin\\zeta.skin"},
         {"the list goes on past a broken skin",
-         ProgramBuild::Panemo,
+         false,
          nullptr,
          {{"a", false}, {"b", true}},
          u"",
          u"%app_path%/skins/bin\\b.skin"},
-        {"nothing choosable loads",
-         ProgramBuild::Panemo,
-         u"a",
-         {{"a", false}, {"splash", true}},
-         u"",
-         nullptr},
+        {"nothing choosable loads", false, u"a", {{"a", false}, {"splash", true}}, u"", nullptr},
         {"another base folder",
-         ProgramBuild::Panemo,
+         false,
          u"blue",
          {{"blue", true}},
          u"\\Program Files\\Ostrel\\Panemo",
@@ -152,7 +152,7 @@ TEST_F(SkinChoiceTest, StartSkinFallsBackInOrder) {
     };
     for (const Case& c : cases) {
         fresh_device();
-        set_program_build(c.build);
+        ProfileScope profile(profile_with(c.lists_today_skins));
         add_skins(c.skins);
         if (c.chosen) {
             ASSERT_TRUE(registry_write_string(kKey, u"Skin", c.chosen));
@@ -211,51 +211,40 @@ TEST_F(SkinChoiceTest, StartLanguageFallsBackInOrder) {
     }
 }
 
-TEST_F(SkinChoiceTest, CollectorFiltersPerProgram) {
+TEST_F(SkinChoiceTest, CollectorFiltersPerProfile) {
     struct Case {
         const char* path;
-        bool panemo, pellow, magniva;
+        bool choosable, choosable_listing_today;
     };
     constexpr Case cases[] = {
-        {"\\skins\\splash.skin", false, false, false},
-        {"\\skins\\SplashWide.skin", false, false, false},
-        {"\\skins\\today.skin", false, true, false},
-        {"\\skins\\TODAY_big.skin", false, true, false},
-        {"\\skins\\mytoday.skin", true, true, true},
-        {"\\skins\\big_splash.skin", true, true, true},
-        {"\\splash\\default.skin", true, true, true},
+        {"\\skins\\splash.skin", false, false}, {"\\skins\\SplashWide.skin", false, false},
+        {"\\skins\\today.skin", false, true},   {"\\skins\\TODAY_big.skin", false, true},
+        {"\\skins\\mytoday.skin", true, true},  {"\\skins\\big_splash.skin", true, true},
+        {"\\splash\\default.skin", true, true},
     };
     for (const Case& c : cases) {
         const WString path = wide(c.path);
-        EXPECT_EQ(SkinFileCollector::is_choosable(path, ProgramBuild::Panemo), c.panemo) << c.path;
-        EXPECT_EQ(SkinFileCollector::is_choosable(path, ProgramBuild::Pellow), c.pellow) << c.path;
-        EXPECT_EQ(SkinFileCollector::is_choosable(path, ProgramBuild::Magniva), c.magniva)
-            << c.path;
+        EXPECT_EQ(SkinFileCollector::is_choosable(path, false), c.choosable) << c.path;
+        EXPECT_EQ(SkinFileCollector::is_choosable(path, true), c.choosable_listing_today) << c.path;
     }
 }
 
 TEST_F(SkinChoiceTest, ChoiceIsOfferedOnlyWithMoreThanOneFile) {
     struct Case {
         const char* name;
-        ProgramBuild build;
+        bool lists_today_skins;
         std::vector<Fixture> files;  // skins and languages of the same titles
         bool want;
     };
     const Case cases[] = {
-        {"one skin besides splash", ProgramBuild::Panemo, {{"splash", true}, {"one", true}}, false},
-        {"two skins", ProgramBuild::Panemo, {{"one", true}, {"two", true}}, true},
-        {"a today skin does not count",
-         ProgramBuild::Magniva,
-         {{"today", true}, {"one", true}},
-         false},
-        {"Pellow counts a today skin",
-         ProgramBuild::Pellow,
-         {{"today", true}, {"one", true}},
-         true},
+        {"one skin besides splash", false, {{"splash", true}, {"one", true}}, false},
+        {"two skins", false, {{"one", true}, {"two", true}}, true},
+        {"a today skin does not count", false, {{"today", true}, {"one", true}}, false},
+        {"a profile listing today skins counts it", true, {{"today", true}, {"one", true}}, true},
     };
     for (const Case& c : cases) {
         fresh_device();
-        set_program_build(c.build);
+        ProfileScope profile(profile_with(c.lists_today_skins));
         add_skins(c.files);
         EXPECT_EQ(has_skin_choice(), c.want) << c.name;
     }
@@ -342,30 +331,30 @@ TEST_F(SkinChoiceTest, ChosenLanguageIsRecordedOnlyWhenItLoads) {
     }
 }
 
-TEST_F(SkinChoiceTest, SkinMenuEntriesPerProgram) {
+TEST_F(SkinChoiceTest, SkinMenuEntriesPerProfile) {
     struct Case {
         const char* name;
-        ProgramBuild build;
+        ProgramProfile profile;
         std::vector<ChoiceEntry> want;
     };
     // Upper case sorts before lower case; the current skin was loaded as
     // "GREEN", so the entry "Green" is checked.
     const Case cases[] = {
-        {"Panemo labels rows from the language or with the title",
-         ProgramBuild::Panemo,
+        {"translated names label rows from the language or with the title",
+         profile_with(false, true),
          {{u"Skin#Green", u"Green", true}, {u"Skin#blue", u"Blue sky", false}}},
-        {"Pellow leaves labels to the menu and lists the today skin",
-         ProgramBuild::Pellow,
+        {"labels left to the menu, and the today skin listed",
+         profile_with(true),
          {{u"Skin#Green", u"", true}, {u"Skin#blue", u"", false}, {u"Skin#today", u"", false}}},
-        {"Magniva leaves labels to the menu",
-         ProgramBuild::Magniva,
+        {"labels left to the menu",
+         profile_with(false),
          {{u"Skin#Green", u"", true}, {u"Skin#blue", u"", false}}},
     };
     add_skins({{"blue", true}, {"Green", true}, {"splash", true}, {"today", true}});
     properties.entries[u"Skin#blue"] = u"Blue sky";
     ASSERT_TRUE(choose_skin(properties, u"Panemo", u"GREEN"));
     for (const Case& c : cases) {
-        const auto entries = skin_menu_entries(properties, c.build);
+        const auto entries = skin_menu_entries(properties, c.profile);
         ASSERT_EQ(entries.size(), c.want.size()) << c.name;
         for (size_t i = 0; i < entries.size(); ++i) {
             EXPECT_EQ(entries[i].name, c.want[i].name) << c.name << " " << i;

@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "framework/foundation/system/Paths.h"
-#include "framework/foundation/system/ProgramBuild.h"
 #include "framework/foundation/system/Registry.h"
 #include "framework/skin/elements/vlist/VList.h"
 #include "framework/skin/menus/SkinChoiceMenu.h"
@@ -41,7 +40,6 @@ class MenuSkinChoiceTest : public menu_test::MenuSkinTest {
 protected:
     MenuSkinChoiceTest() {
         set_app_path(u"\\Program Files\\Ostrel\\Panemo\\Panemo.exe");
-        set_program_build(ProgramBuild::Panemo);
         app().add_modal_form(&screen_, false, false);
     }
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "framework/foundation/system/Paths.h"
-#include "framework/foundation/system/ProgramBuild.h"
 #include "framework/foundation/system/Registry.h"
 #include "framework/skin/choice/SkinChoice.h"
 #include "framework/skin/file/Properties.h"
@@ -30,7 +29,6 @@ class SkinChoiceMenuTest : public AppTest {
 protected:
     SkinChoiceMenuTest() {
         set_app_path(u"\\Program Files\\Ostrel\\Panemo\\Panemo.exe");
-        set_program_build(ProgramBuild::Panemo);
         app().add_modal_form(&screen_, false, false);
     }
 

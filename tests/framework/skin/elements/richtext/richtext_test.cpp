@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_F(RichTextTest, LineFeedsWithoutWrapBecomeBlanksOnOneLine) {
-    RichText rich(ProgramBuild::Panemo);
+    RichText rich(RichTextFragments::remade);
     rich.append_text(u"one\n\ntwo", tahoma(10), tahoma(10), kBlack, nullptr);
     rich.place(300, 40);
 
@@ -60,7 +60,7 @@ TEST_F(RichTextTest, LineFeedsWithoutWrapBecomeBlanksOnOneLine) {
 }
 
 TEST_F(RichTextTest, WrapKeepsLineFeedsAsLineBreaks) {
-    RichText rich(ProgramBuild::Panemo);
+    RichText rich(RichTextFragments::remade);
     rich.set_wrap(true);
     rich.append_text(u"one\ntwo", tahoma(10), tahoma(10), kBlack, nullptr);
     rich.place(300, 40);
@@ -70,7 +70,7 @@ TEST_F(RichTextTest, WrapKeepsLineFeedsAsLineBreaks) {
 }
 
 TEST_F(RichTextTest, JustifySpreadsEveryLineButTheLastOverTheWidth) {
-    RichText rich(ProgramBuild::Panemo);
+    RichText rich(RichTextFragments::remade);
     rich.set_wrap(true);
     rich.set_halign(HorizontalAlignment::JUSTIFY);
     rich.append_text(u"the quick brown fox jumps over the lazy dog and runs far away", tahoma(10),
@@ -108,7 +108,7 @@ TEST_F(RichTextTest, AlignmentPlacesTheLineAndTheBlock) {
         {"right bottom", H::RIGHT, V::BOTTOM, true, true},
     };
     for (const Case& c : cases) {
-        RichText rich(ProgramBuild::Panemo);
+        RichText rich(RichTextFragments::remade);
         rich.set_halign(c.halign);
         rich.set_valign(c.valign);
         rich.append_text(u"word", tahoma(10), tahoma(10), kBlack, nullptr);
@@ -121,7 +121,7 @@ TEST_F(RichTextTest, AlignmentPlacesTheLineAndTheBlock) {
 }
 
 TEST_F(RichTextTest, AnInlineElementThatDoesNotFitStartsANewLine) {
-    RichText rich(ProgramBuild::Panemo);
+    RichText rich(RichTextFragments::remade);
     rich.set_wrap(true);
     rich.set_halign(HorizontalAlignment::LEFT);
     rich.append_text(u"smile", tahoma(10), tahoma(10), kBlack, nullptr);
@@ -141,7 +141,7 @@ TEST_F(RichTextTest, AnInlineElementThatDoesNotFitStartsANewLine) {
 }
 
 TEST_F(RichTextTest, GrowMeasuresTheContent) {
-    RichText rich(ProgramBuild::Panemo);
+    RichText rich(RichTextFragments::remade);
     rich.set_wrap(true);
     rich.set_design_size(Point{10, 5});
     rich.append_text(u"alpha beta gamma delta", tahoma(10), tahoma(10), kBlack, nullptr);
@@ -179,7 +179,7 @@ TEST_F(RichTextTest, FittingShrinksTheFontsDownToTheFloor) {
         {"negative fit_height too", -7, 1, kMinimumFitSize},
     };
     for (const Case& c : cases) {
-        RichText rich(ProgramBuild::Panemo);
+        RichText rich(RichTextFragments::remade);
         rich.set_font(tahoma(14));
         rich.set_fit_height(c.fit_height);
         rich.set_text(u"some text to fit");
@@ -191,7 +191,7 @@ TEST_F(RichTextTest, FittingShrinksTheFontsDownToTheFloor) {
 }
 
 TEST_F(RichTextTest, FittingFindsASizeThatFits) {
-    RichText rich(ProgramBuild::Panemo);
+    RichText rich(RichTextFragments::remade);
     rich.set_font(tahoma(14));
     rich.set_fit_height(8);
     rich.set_wrap(true);
@@ -251,7 +251,7 @@ TEST_F(RichTextTest, LinkPiecesShowThePressedFontAndReportClicks) {
     const Font normal = tahoma(10);
     const Font pressed = tahoma(10, true);
     for (const Case& c : cases) {
-        RichText rich(ProgramBuild::Panemo);
+        RichText rich(RichTextFragments::remade);
         rich.set_halign(HorizontalAlignment::JUSTIFY);
         Clicks clicks;
         rich.append_text(u"call ", normal, normal, kBlack, nullptr);
@@ -289,8 +289,8 @@ TEST_F(RichTextTest, LinkPiecesShowThePressedFontAndReportClicks) {
     }
 }
 
-TEST_F(RichTextTest, PellowKeepsFragmentsAcrossLayouts) {
-    RichText rich(ProgramBuild::Pellow);
+TEST_F(RichTextTest, KeptFragmentsSurviveLayouts) {
+    RichText rich(RichTextFragments::kept);
     EXPECT_TRUE(rich.reuses_fragments());
     rich.set_wrap(true);
     rich.set_halign(HorizontalAlignment::LEFT);
@@ -322,18 +322,19 @@ TEST_F(RichTextTest, PellowKeepsFragmentsAcrossLayouts) {
     EXPECT_EQ(fragments(rich)[0], kept);
 }
 
-TEST_F(RichTextTest, OnlyPellowPlacesAcrossWhileBreaking) {
+TEST_F(RichTextTest, OnlyKeptFragmentsArePlacedAcrossWhileBreaking) {
     struct Case {
         const char* name;
-        ProgramBuild build;
+        RichTextFragments fragments;
         bool want_placed;
     };
     const Case cases[] = {
-        {"Pellow", ProgramBuild::Pellow, true},
-        {"others place both ways after the fitting", ProgramBuild::Panemo, false},
+        {"kept fragments", RichTextFragments::kept, true},
+        {"remade fragments are placed both ways after the fitting", RichTextFragments::remade,
+         false},
     };
     for (const Case& c : cases) {
-        RichText rich(c.build);
+        RichText rich(c.fragments);
         rich.set_halign(HorizontalAlignment::RIGHT);
         rich.append_text(u"word", tahoma(10), tahoma(10), kBlack, nullptr);
         rich.set_x(0, 200);
@@ -344,8 +345,8 @@ TEST_F(RichTextTest, OnlyPellowPlacesAcrossWhileBreaking) {
     }
 }
 
-TEST_F(RichTextTest, PellowHasNoFitting) {
-    RichText rich(ProgramBuild::Pellow);
+TEST_F(RichTextTest, KeptFragmentsHaveNoFitting) {
+    RichText rich(RichTextFragments::kept);
     rich.set_font(tahoma(14));
     rich.set_fit_height(8);
     rich.set_text(u"some text to fit");

@@ -1,34 +1,28 @@
 #include <gtest/gtest.h>
 
-#include "framework/foundation/system/ProgramBuild.h"
 #include "tests/framework/skin/elements/vlist/VListTestSupport.h"
+#include "tests/support/ProfileScope.h"
 
 using namespace vlist_test;
 
 namespace {
 
-// Runs the test as one program and puts the previous one back.
-class ProgramScope {
-public:
-    explicit ProgramScope(ProgramBuild build) : saved_(program_build()) {
-        set_program_build(build);
-    }
-    ~ProgramScope() { set_program_build(saved_); }
-
-private:
-    ProgramBuild saved_;
-};
+ProgramProfile inserting_rows() {
+    ProgramProfile profile;
+    profile.list_inserts_rows = true;
+    return profile;
+}
 
 }  // namespace
 
-TEST_F(VListTest, InsertedRowGrowsInOnlyInPellowsBuild) {
+TEST_F(VListTest, InsertedRowGrowsInOnlyWhenTheProfileInsertsRows) {
     start();
     {
-        ProgramScope panemo(ProgramBuild::Panemo);
+        ProfileScope plain{ProgramProfile{}};
         EXPECT_FALSE(list.insert_item(3));
         EXPECT_EQ(list.count(), 1000);
     }
-    ProgramScope pellow(ProgramBuild::Pellow);
+    ProfileScope inserting(inserting_rows());
     const int top_of_2 = top_of(2);
     const int top_of_3 = top_of(3);
     ASSERT_TRUE(list.insert_item(3));
