@@ -1,6 +1,5 @@
 #include "framework/foundation/app/Application.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "framework/foundation/app/GameBase.h"
@@ -8,9 +7,7 @@
 #include "framework/foundation/drawing/Canvas.h"
 #include "framework/foundation/fonts/FontDesc.h"
 #include "framework/foundation/input/KeyCode.h"
-#include "framework/foundation/pixel_ops/CopyOps.h"
 #include "framework/foundation/pixel_ops/FillOps.h"
-#include "framework/foundation/pixel_ops/Rgb565.h"
 #include "framework/foundation/system/PhoneServices.h"
 #include "framework/foundation/system/ProgramProfile.h"
 #include "framework/platform/clock/Clock.h"
@@ -22,7 +19,11 @@ void ApplicationListener::on_other_instance_started(const WString&) {
     }
 }
 
-Application::Application(WStringView program_name) : name_(program_name) {
+Application::Application(WStringView program_name)
+    : name_(program_name), forms_([this] {
+          const ScreenInfo area = get_client_rect();
+          return Size{area.usable_width, area.usable_height};
+      }) {
     game_base_ = std::make_unique<GameBase>(program_name);
     default_font_ = get_font(FontDesc(u"Tahoma", 10, 1));
     char address[32];
@@ -40,7 +41,6 @@ Application::~Application() {
     frame_ticks_.clear();
     default_font_ = Font();
     game_base_.reset();
-    forms_.clear();
 }
 
 // The phone hands the list over as strings packed into one buffer, each ended
@@ -130,171 +130,30 @@ void Application::suspend() {
     game_base_->suspend();
 }
 
-void Application::fit_form(FormNode* form) const {
-    const ScreenInfo area = get_client_rect();
-    form->place(area.usable_width, area.usable_height);
-}
-
-void Application::render_form_snapshot(FormNode* form) {
-    const ScreenInfo area = get_client_rect();
-    snapshot_.recreate({area.usable_width, area.usable_height});
-    fit_form(form);
-    form->draw(snapshot_);
-}
-
-int Application::top_opaque_form() const {
-    for (int i = static_cast<int>(forms_.size()) - 1; i >= 0; --i) {
-        if (!forms_[i].popup) {
-            return i;
-        }
-    }
-    return -1;
-}
-
 void Application::add_modal_form(FormNode* form, bool popup, bool with_transition) {
     redraw_ = true;
-    fit_form(form);
-    if (forms_.empty()) {
-        form->set_visible(true);
-    } else if (popup) {
-        transition_.reset();
-        if (!forms_.back().popup) {
-            render_form_snapshot(forms_.back().form);
-        }
-        forms_.back().form->set_visible(false);
-        form->set_visible_with_animation(true);
-    } else {
-        push_full_screen(form, with_transition);
-    }
-    forms_.push_back({form, popup});
+    forms_.push(form, popup, with_transition);
     if (listener) {
         listener->on_form_added(form);
     }
 }
 
-// Every push and pop with a transition starts a new one, even while the same
-// form's transition runs the other way: the stack does not note which form
-// a transition belongs to, so it never turns one back.
-std::unique_ptr<VisibilityAnimation> Application::transition_for(const FormNode* form,
-                                                                 bool with_transition) const {
-    const VisibilityAnimation* kind = with_transition ? form->visibility_animation() : nullptr;
-    return kind ? kind->clone() : nullptr;
-}
-
-void Application::push_full_screen(FormNode* form, bool with_transition) {
-    transition_.reset();
-    std::unique_ptr<VisibilityAnimation> transition = transition_for(form, with_transition);
-    FormNode* top = forms_.back().form;
-    if (forms_.back().popup) {
-        // The old screen as the user sees it: the popup over the darkened
-        // form beneath.
-        if (transition) {
-            snapshot_.fill({0, 0}, snapshot_.surface_size(), FadeOp(dim_level_));
-            top->draw(snapshot_);
-        } else {
-            snapshot_.recreate({0, 0});
-        }
-        top->set_visible(false);
-        form->set_visible(true);
-        dim_level_ = 256;
-    } else {
-        if (transition) {
-            render_form_snapshot(top);
-        }
-        top->set_visible(false);
-        form->set_visible(true);
-    }
-    if (transition) {
-        // The transition takes the pixels it is given; the snapshot stays.
-        RenderSurface before(snapshot_.surface_size());
-        snapshot_.blit(before, {0, 0}, CopyOp());
-        transition->start(&before, 1, &form->render_cache());
-        transition_ = std::move(transition);
-    }
-}
-
 bool Application::remove_modal_form(FormNode* form, bool with_transition) {
-    const auto it = std::find_if(forms_.begin(), forms_.end(),
-                                 [form](const FormEntry& entry) { return entry.form == form; });
-    if (it == forms_.end()) {
+    if (!forms_.contains(form)) {
         return false;
     }
     redraw_ = true;
     if (listener) {
         listener->on_form_removed(form);
     }
-    if (it + 1 != forms_.end()) {
-        form->set_visible(false);
-        forms_.erase(it);
-        return true;
-    }
-    const bool was_popup = it->popup;
-    forms_.pop_back();
-    if (forms_.empty()) {
-        return true;
-    }
-    transition_.reset();
-    FormNode* top = forms_.back().form;
-    if (!was_popup) {
-        pop_full_screen(form, with_transition);
-    } else {
-        form->set_visible(false);
-        if (forms_.back().popup) {
-            top->set_visible_with_animation(true);
-        } else {
-            snapshot_.recreate({0, 0});
-            top->set_visible(true);
-        }
-    }
-    fit_form(top);
-    return true;
-}
-
-void Application::pop_full_screen(FormNode* form, bool with_transition) {
-    std::unique_ptr<VisibilityAnimation> transition = transition_for(form, with_transition);
-    FormNode* top = forms_.back().form;
-    const bool popup_below = forms_.back().popup;
-    if (popup_below) {
-        // The background the popup darkens.
-        if (const int opaque = top_opaque_form(); opaque >= 0) {
-            render_form_snapshot(forms_[opaque].form);
-        }
-        top->set_visible_with_animation(true);
-    } else {
-        top->set_visible(true);
-        if (transition) {
-            render_form_snapshot(top);
-        }
-    }
-    if (transition) {
-        // A popup still needs the snapshot after the transition: it gets a
-        // copy. Otherwise the snapshot's pixels go to the transition.
-        RenderSurface copy;
-        if (popup_below) {
-            copy.recreate(snapshot_.surface_size());
-            snapshot_.blit(copy, {0, 0}, CopyOp());
-        }
-        transition->start(popup_below ? &copy : &snapshot_, -1, &form->render_cache());
-        transition_ = std::move(transition);
-    }
-    form->set_visible(false);
+    return forms_.remove(form, with_transition);
 }
 
 void Application::tick(double seconds) {
-    if (transition_) {
-        transition_->advance(seconds);
-        if (!transition_->running()) {
-            transition_.reset();
-        }
+    if (forms_.transition()) {
         redraw_ = true;
-        if (transition_) {
-            return;
-        }
     }
-    if (FormNode* top = top_form()) {
-        fit_form(top);
-        top->tick(seconds);
-    }
+    forms_.tick(seconds);
 }
 
 bool Application::needs_redraw(bool ask_previous_frame) const {
@@ -307,53 +166,15 @@ bool Application::needs_redraw(bool ask_previous_frame) const {
     return ask_previous_frame && was_dirty_;
 }
 
-void Application::fill_background(Canvas& canvas) const {
-    fill_rect(canvas, {0, 0}, canvas.surface_size(), background[0], background[1], background[2],
-              background[3]);
-}
-
 void Application::paint(Canvas& canvas) {
     was_dirty_ = needs_redraw(false);
     redraw_ = false;
-    FormNode* top = top_form();
-    const bool popup_on_top = top && forms_.back().popup;
-    if (transition_) {
-        // The transition draws both pictures; the top form waits.
-        fill_background(canvas);
-        transition_->render(canvas, {0, 0});
-    } else if (top) {
-        fit_form(top);
-        if (popup_on_top) {
-            draw_popup_background(canvas);
-        }
-        top->draw(canvas);
-    } else {
-        fill_background(canvas);
-    }
-    if (!popup_on_top) {
-        canvas.fill({0, 0}, canvas.surface_size(), FadeOp(dim_level_));
-        if (dim_level_ != 256) {
-            redraw_ = true;
-        }
-        dim_level_ = std::min(256, dim_level_ + 16);
+    if (forms_.paint(canvas, background)) {
+        redraw_ = true;
     }
     if (log_is_on()) {
         draw_statistics(canvas, was_dirty_);
     }
-}
-
-// The snapshot of the form beneath a popup, darkening by a step each frame.
-void Application::draw_popup_background(Canvas& canvas) {
-    if (snapshot_.is_empty()) {
-        fill_background(canvas);
-    } else {
-        snapshot_.blit(canvas, {0, 0}, CopyOp());
-    }
-    canvas.fill({0, 0}, canvas.surface_size(), FadeOp(dim_level_));
-    if (dim_level_ != 128) {
-        redraw_ = true;
-    }
-    dim_level_ = std::max(128, dim_level_ - 16);
 }
 
 // While logging is on: the average frame time and the pixels held by

@@ -7,26 +7,19 @@
 
 #include "framework/foundation/animation/VisibilityAnimation.h"
 #include "framework/foundation/app/ApplicationListener.h"
+#include "framework/foundation/app/FormNode.h"
+#include "framework/foundation/app/FormStack.h"
 #include "framework/foundation/app/ScreenInfo.h"
 #include "framework/foundation/core/Singleton.h"
 #include "framework/foundation/drawing/RenderSurface.h"
 #include "framework/foundation/fonts/Font.h"
 #include "framework/foundation/input/InputEvents.h"
-#include "framework/platform/text/WString.h"
-
-#include "framework/foundation/app/FormNode.h"
 #include "framework/foundation/input/NativeEditClient.h"
-
-class NativeEdit;
+#include "framework/platform/text/WString.h"
 
 class Canvas;
 class GameBase;
-
-// A form on the stack; the stack does not own its forms.
-struct FormEntry {
-    FormNode* form{nullptr};
-    bool popup{false};
-};
+class NativeEdit;
 
 // The skin-level application: one per program. It owns the window layer
 // (GameBase), the form stack and the default font, and is what forms,
@@ -80,19 +73,17 @@ public:
     bool on_char(const WString& text);
     bool on_key(const KeyEvent& event);
 
-    // The form stack: the top form is shown and gets the input; a popup is
-    // drawn over a darkened picture of the full-screen form beneath it.
-    // Pushing or popping a full-screen form with a transition plays the
-    // form's visibility animation between the old screen and the form;
-    // meanwhile the top form is neither ticked nor drawn, but gets the input.
+    // The form stack (see FormStack), fitted to the usable area: the top
+    // form is shown and gets the input, also while a transition runs. The
+    // listener hears of every form added and removed.
     void add_modal_form(FormNode* form, bool popup, bool with_transition);
     bool remove_modal_form(FormNode* form, bool with_transition);
     size_t form_count() const { return forms_.size(); }
-    FormNode* top_form() const { return forms_.empty() ? nullptr : forms_.back().form; }
-    int dim_level() const { return dim_level_; }
-    RenderSurface& snapshot() { return snapshot_; }
+    FormNode* top_form() const { return forms_.top(); }
+    int dim_level() const { return forms_.dim_level(); }
+    RenderSurface& snapshot() { return forms_.snapshot(); }
     // The screen change running now, or null.
-    const VisibilityAnimation* transition() const { return transition_.get(); }
+    const VisibilityAnimation* transition() const { return forms_.transition(); }
     const std::vector<WString>& emergency_numbers() const { return emergency_numbers_; }
     const WString& typed_digits() const { return typed_digits_; }
     GameBase& game_base() { return *game_base_; }
@@ -108,22 +99,10 @@ private:
     void read_emergency_numbers();
     bool try_emergency_call();
     void draw_statistics(Canvas& canvas, bool dirty);
-    void fill_background(Canvas& canvas) const;
-    void draw_popup_background(Canvas& canvas);
-    void fit_form(FormNode* form) const;
-    void render_form_snapshot(FormNode* form);
-    int top_opaque_form() const;
-    void push_full_screen(FormNode* form, bool with_transition);
-    void pop_full_screen(FormNode* form, bool with_transition);
-    std::unique_ptr<VisibilityAnimation> transition_for(const FormNode* form,
-                                                        bool with_transition) const;
 
     bool redraw_{true};
     WString name_;
-    std::vector<FormEntry> forms_;
-    RenderSurface snapshot_;
-    int dim_level_{256};
-    std::unique_ptr<VisibilityAnimation> transition_;
+    FormStack forms_;
     std::unique_ptr<GameBase> game_base_;
     Font default_font_;
     std::deque<uint32_t> frame_ticks_;

@@ -1,19 +1,13 @@
 #include "framework/foundation/app/GameBase.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 #include "framework/foundation/app/Application.h"
 #include "framework/foundation/core/Log.h"
-#include "framework/foundation/drawing/Bmp565.h"
 #include "framework/foundation/drawing/Canvas.h"
-#include "framework/foundation/input/KeyCode.h"
 #include "framework/foundation/pixel_ops/CopyOps.h"
-#include "framework/foundation/pixel_ops/FillOps.h"
 #include "framework/foundation/pixel_ops/Raster.h"
 #include "framework/foundation/system/ProgramProfile.h"
-#include "framework/foundation/system/Registry.h"
 #include "framework/foundation/system/SingleInstance.h"
 #include "framework/platform/clock/Clock.h"
 #include "framework/platform/ipc/WindowRequest.h"
@@ -24,10 +18,8 @@ using namespace platform;
 
 namespace {
 
-constexpr int kPenUp = -1000000;
 constexpr uint32_t kFrameMs = 40;
 constexpr uint32_t kHandOverWaitMs = 4000;
-const WString kMakerKey = u"HKEY_CURRENT_USER\\Software\\Ostrel";
 
 GameBase* g_game_base = nullptr;
 
@@ -44,16 +36,15 @@ ApplicationListener* listener() {
 GameBase::GameBase(WStringView program_name) : PlatformApplication(program_name) {
     frame_timer_id_ = program_profile().frame_timer_id;
     last_frame_tick_ = platform::clock().now();
-    registry_read_dword(kMakerKey, u"SIPPreference", input_panel_preference_);
     if (!open_screen()) {
         return;
     }
-    load_script();
+    HostEventSink& host = *this;
+    script_ = ScriptDriver::load(*this, host, startup_error_);
     recorder_ = FrameRecorder::start_if_triggered();
     g_game_base = this;
     log_stream() << static_cast<int>(tick_count()) << " GameBase 0\n";
-    screen_info_ = get_screen_info();
-    menu_bar_height_ = 26 << screen_info_.dpi_scale;
+    windowed_frame_.open(get_screen_info());
     log_stream() << static_cast<int>(tick_count()) << " GameBase 1\n";
     main_window_ = queue().create_window(
         window_class_name(), name(), [this](WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) {
@@ -81,8 +72,6 @@ GameBase::~GameBase() {
         queue().destroy_window(main_window_);
     }
     recorder_.reset();
-    pending_command_lines_.clear();
-    windowed_surface_.reset();
     display_.reset();
     screen_.reset();
 }
@@ -97,7 +86,6 @@ bool GameBase::open_screen() {
         log_stream() << "GameBase: no display: " << startup_error_.c_str() << "\n";
         return false;
     }
-    screen_frame_ = create_surface(info.width, info.height);
     return true;
 }
 
@@ -133,21 +121,6 @@ int64_t GameBase::handle_request(const WindowRequest& request) {
     return 0;
 }
 
-void GameBase::load_script() {
-    const char* path = std::getenv("OSTREL_SCRIPT");
-    if (!path || !*path) {
-        return;
-    }
-    std::string error;
-    auto commands = load_input_script(path, error);
-    if (!commands) {
-        startup_error_ = error;
-        return;
-    }
-    ScriptTarget& target = *this;
-    script_ = std::make_unique<ScriptRunner>(std::move(*commands), target);
-}
-
 // Nothing is queued: read the host's events without waiting, and play the
 // next line of the input script.
 bool GameBase::idle() {
@@ -166,17 +139,9 @@ bool GameBase::idle() {
         void on_close() override { acted = true, real.on_close(); }
     } probe(*this, acted);
     screen_->pump_events(probe, 0);
-    if (script_ && !in_script_step_) {
-        in_script_step_ = true;
-        const bool more = script_->step();
-        in_script_step_ = false;
-        if (!more) {
-            if (!script_->error().empty()) {
-                log_stream() << "GameBase: " << script_->error().c_str() << "\n";
-                std::fprintf(stderr, "%s\n", script_->error().c_str());
-            }
+    if (script_ && !script_->playing()) {
+        if (!script_->step()) {
             script_.reset();
-            queue().post_quit(0);
         }
         return true;
     }
@@ -184,261 +149,12 @@ bool GameBase::idle() {
 }
 
 const Surface* GameBase::current_frame() const {
-    return display_ ? &display_->back_buffer() : screen_frame_.get();
-}
-
-void GameBase::key(KeyCode code, bool down) {
-    for (int vk = 8; vk <= 120; ++vk) {
-        if (map_virtual_key(vk) == code) {
-            on_key(vk, down, false);
-            return;
-        }
-    }
-}
-
-// Dispatches what is ready; false when the quit request came (it stays
-// queued for the run loop).
-bool GameBase::dispatch_ready() {
-    Message message;
-    while (queue().peek(message, PeekMode::keep)) {
-        if (message.message == WM_QUIT) {
-            return false;
-        }
-        queue().peek(message, PeekMode::remove);
-        queue().dispatch(message);
-    }
-    return true;
-}
-
-// Lets ms of time pass as the run loop would spend it: messages handled,
-// frames drawn (full screen every 10 ms, windowed on the frame timer).
-void GameBase::advance(int ms) {
-    Clock& time = platform::clock();
-    const uint64_t until = time.now() + static_cast<uint64_t>(std::max(ms, 0));
-    while (dispatch_ready() && time.now() < until) {
-        const uint64_t now = time.now();
-        if (!inactive_ && !suspended_ && display_) {
-            frame(false);
-            time.sleep(static_cast<uint32_t>(std::min<uint64_t>(10, until - now)));
-            continue;
-        }
-        const auto due = queue().next_timer_due();
-        const uint64_t next = std::min(until, due ? std::max(*due, now + 1) : until);
-        if (time.is_virtual()) {
-            time.advance_to(next);
-        } else {
-            screen_->pump_events(*this, static_cast<int>(next - now));
-        }
-    }
-    dispatch_ready();
-}
-
-namespace {
-
-// Shots go to host files: they are for whoever runs the script.
-class HostFileWriter : public ByteWriter {
-public:
-    explicit HostFileWriter(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {}
-    ~HostFileWriter() override {
-        if (file_) {
-            std::fclose(file_);
-        }
-    }
-    int write(const void* source, int n) override {
-        return file_ ? static_cast<int>(std::fwrite(source, 1, static_cast<size_t>(n), file_)) : 0;
-    }
-    bool is_open() const override { return file_ != nullptr; }
-    bool close() {
-        const bool ok = file_ && std::fclose(file_) == 0;
-        file_ = nullptr;
-        return ok;
-    }
-
-private:
-    std::FILE* file_;
-};
-
-}  // namespace
-
-bool GameBase::shot(const std::string& path) {
-    if (!screen_) {
-        return false;
-    }
-    const Surface* frame = current_frame();
-    HostFileWriter out(path);
-    return frame && out.is_open() && write_bmp_565(*frame, out) && out.close();
-}
-
-void GameBase::log_key(const char* prefix, uintptr_t wparam, intptr_t lparam, int code) {
-    WString name;
-    append_key_name(name, static_cast<KeyCode>(code));
-    log_stream() << prefix << static_cast<int>(wparam) << "(" << name << ")"
-                 << " lParam=" << static_cast<int>(lparam)
-                 << " ticks=" << static_cast<int>(tick_count()) << "\n";
+    return display_ ? &display_->back_buffer() : windowed_frame_.picture();
 }
 
 intptr_t GameBase::window_proc(WindowHandle window, uint32_t message, uintptr_t wparam,
                                intptr_t lparam) {
-    Application* application = app();
-    switch (message) {
-        case WM_CREATE:
-            update_window_layout();
-            break;
-        case WM_DESTROY:
-            queue().post_quit(0);
-            break;
-        case WM_ACTIVATE:
-            if (low_word(wparam) != WA_INACTIVE) {
-                update_window_layout();
-                inactive_ = false;
-                suspended_ = false;
-                if (listener()) {
-                    listener()->on_activate();
-                }
-            } else {
-                inactive_ = true;
-                if (listener()) {
-                    listener()->on_deactivate();
-                }
-            }
-            break;
-        case WM_PAINT:
-            paint_windowed();
-            return 0;
-        case WM_CLOSE:
-            if (listener() && !listener()->can_close()) {
-                return 0;
-            }
-            queue().destroy_window(window);
-            return 0;
-        case WM_SETTINGCHANGE:
-            if (wparam == 0x3002 || wparam == SPI_SETWORKAREA || wparam == 0xE0) {
-                resolution_changed();
-            }
-            break;
-        case WM_COPYDATA: {
-            const auto* record = reinterpret_cast<const CopyData*>(lparam);
-            WString text;
-            if (record && record->tag == 0 &&
-                SingleInstance::command_line_from_bytes(
-                    {static_cast<const uint8_t*>(record->bytes), record->byte_count}, text)) {
-                pending_command_lines_.push_back(std::move(text));
-                queue().post(main_window_, WM_OTHER_INSTANCE);
-                return 1;
-            }
-            break;
-        }
-        case WM_COMMAND:
-            if (high_word(wparam) == EN_CHANGE && edit_node_ && native_edit_ &&
-                static_cast<WindowHandle>(lparam) == native_edit_->handle()) {
-                edit_node_->set_edit_text(read_native_edit_text());
-            }
-            break;
-        case WM_HELP:
-            if (listener()) {
-                listener()->on_help();
-            }
-            break;
-        case WM_KEYDOWN:
-        case WM_KEYUP: {
-            suspended_ = false;
-            const bool down = message == WM_KEYDOWN;
-            const KeyEvent event{map_virtual_key(static_cast<int>(wparam)), down,
-                                 !down || (lparam & kKeyRepeatBit) == 0};
-            log_key(down ? "WM_KEYDOWN = " : "WM_KEYUP = ", wparam, lparam,
-                    static_cast<int>(event.code));
-            if ((!listener() || !listener()->on_key(event)) && application) {
-                application->on_key(event);
-            }
-            break;
-        }
-        case WM_CHAR:
-            log_stream() << "WM_CHAR=" << WString(1, static_cast<WChar>(wparam))
-                         << " lParam=" << static_cast<int>(lparam)
-                         << " ticks=" << static_cast<int>(tick_count()) << "\n";
-            if (wparam >= 32 && application) {
-                application->on_char(WString(1, static_cast<WChar>(wparam)));
-            }
-            break;
-        case WM_TIMER:
-            if ((wparam == frame_timer_id_ || program_profile().ticks_on_every_timer) &&
-                !inactive_ && !suspended_ && !display_) {
-                if (application) {
-                    application->tick(frame_seconds(platform::clock().now()));
-                }
-                queue().invalidate(main_window_);
-            }
-            break;
-        case WM_MOUSEMOVE:
-            suspended_ = false;
-            if (recorder_) {
-                recorder_->pointer_moved(lparam_x(lparam), lparam_y(lparam));
-            }
-            if (application) {
-                application->on_pointer_move(
-                    {lparam_x(lparam), lparam_y(lparam), event_time(), 0, false, false});
-            }
-            break;
-        case WM_LBUTTONDOWN:
-            pen_x_ = pen_y_ = kPenUp;
-            captured_ = true;
-            suspended_ = false;
-            if (recorder_) {
-                recorder_->pointer_pressed(lparam_x(lparam), lparam_y(lparam));
-            }
-            if (application) {
-                application->on_pointer_button(
-                    {lparam_x(lparam), lparam_y(lparam), event_time(), 0, true, false});
-            }
-            break;
-        case WM_LBUTTONUP:
-            pen_x_ = lparam_x(lparam);
-            pen_y_ = lparam_y(lparam);
-            if (recorder_) {
-                recorder_->pointer_released(pen_x_, pen_y_);
-            }
-            release_capture();
-            break;
-        case WM_CAPTURECHANGED:
-            captured_ = false;
-            suspended_ = false;
-            if (application) {
-                application->on_pointer_button(
-                    {pen_x_, pen_y_, event_time(), 0, false, pen_x_ == kPenUp && pen_y_ == kPenUp});
-            }
-            break;
-        case WM_HOTKEY: {
-            suspended_ = false;
-            const KeyEvent event{map_virtual_key(static_cast<int>(high_word(lparam))),
-                                 (lparam & kHotKeyUpBit) == 0, true};
-            log_key("WM_HOTKEY = ", wparam, lparam, static_cast<int>(event.code));
-            if (application) {
-                application->on_key(event);
-            }
-            break;
-        }
-        case WM_OTHER_INSTANCE:
-            if (!pending_command_lines_.empty()) {
-                const WString command_line = pending_command_lines_.back();
-                pending_command_lines_.pop_back();
-                if (listener()) {
-                    listener()->on_other_instance_started(command_line);
-                }
-            }
-            break;
-        default:
-            break;
-    }
-    return default_window_proc(window, message, wparam, lparam);
-}
-
-// Capture ends: the window hears of it at once, as with the phone's
-// ReleaseCapture, and that message delivers the release.
-void GameBase::release_capture() {
-    if (captured_) {
-        captured_ = false;
-        window_proc(main_window_, WM_CAPTURECHANGED, 0, 0);
-    }
+    return procedure_.handle(window, message, wparam, lparam);
 }
 
 int GameBase::event_time() const {
@@ -514,38 +230,23 @@ void GameBase::frame(bool forced) {
 }
 
 ScreenInfo GameBase::usable_rect() const {
-    ScreenInfo info = screen_info_;
-    if (!windowed_ && display_ && !edit_node_) {
+    if (!windowed_ && display_ && !edit_host_.node()) {
+        ScreenInfo info = windowed_frame_.screen();
         info.width = info.usable_width = display_params_.width;
         info.height = info.usable_height = display_params_.height;
         info.orientation = display_params_.orientation;
         return info;
     }
-    int bottom = menu_bar_visible_ ? menu_bar_height_ : 0;
-    if (!static_capability_is_smartphone() && input_panel_shown_) {
-        bottom = input_panel_height();
-    }
-    if (show_task_bar_) {
-        info.x = 0;
-        info.y = menu_bar_height_;
-    }
-    info.usable_width = info.width - info.x;
-    info.usable_height = info.height - bottom - info.y;
-    return info;
-}
-
-int GameBase::input_panel_height() const {
-    return 80 << screen_info_.dpi_scale;
+    return windowed_frame_.usable_area();
 }
 
 void GameBase::update_window_layout() {
     if (main_window_ == WindowHandle::none) {
         return;
     }
-    if (windowed_ && !menu_bar_visible_) {
+    if (windowed_ && !windowed_frame_.menu_bar_visible()) {
         // Hiding the menu bar remembers the input panel and lowers it.
-        input_panel_preference_ = input_panel_shown_ ? 1 : 0;
-        registry_write_dword(kMakerKey, u"SIPPreference", input_panel_preference_);
+        windowed_frame_.remember_input_panel();
         set_input_panel(false);
     }
     if (app()) {
@@ -555,11 +256,8 @@ void GameBase::update_window_layout() {
 }
 
 void GameBase::set_input_panel(bool shown) {
-    if (input_panel_shown_ != shown) {
-        input_panel_shown_ = shown;
-        if (app()) {
-            app()->set_redraw();
-        }
+    if (windowed_frame_.set_input_panel(shown) && app()) {
+        app()->set_redraw();
     }
 }
 
@@ -588,7 +286,7 @@ void GameBase::set_fullscreen(int orientation) {
     display_params_.orientation = orientation;
     windowed_ = false;
     destroy_display();
-    if (edit_node_) {
+    if (edit_host_.node()) {
         // Text entry keeps the window; the display returns when it ends.
         return;
     }
@@ -608,8 +306,8 @@ void GameBase::set_fullscreen(int orientation) {
 
 void GameBase::set_windowed(bool keep_task_bar) {
     windowed_ = true;
-    show_task_bar_ = keep_task_bar;
-    if (edit_node_) {
+    windowed_frame_.set_task_bar_shown(keep_task_bar);
+    if (edit_host_.node()) {
         return;
     }
     if (app()) {
@@ -621,19 +319,17 @@ void GameBase::set_windowed(bool keep_task_bar) {
 }
 
 void GameBase::capture_screen() {
-    if (!app() || !screen_frame_) {
+    const Surface* picture = windowed_frame_.picture();
+    if (!app() || !picture) {
         return;
     }
     RenderSurface& snapshot = app()->snapshot();
-    snapshot.recreate({screen_frame_->width, screen_frame_->height});
-    blit(snapshot, {0, 0}, *screen_frame_, {0, 0}, {screen_frame_->width, screen_frame_->height},
-         CopyOp());
+    snapshot.recreate({picture->width, picture->height});
+    blit(snapshot, {0, 0}, *picture, {0, 0}, {picture->width, picture->height}, CopyOp());
 }
 
 void GameBase::resolution_changed() {
-    const ScreenInfo info = get_screen_info();
-    if (!(info == screen_info_)) {
-        screen_info_ = info;
+    if (windowed_frame_.change_screen(get_screen_info())) {
         log_stream() << "Application::ResolutionChanged 2\n";
         if (listener()) {
             listener()->on_resolution_changed();
@@ -672,48 +368,14 @@ void GameBase::paint_windowed() {
     if (!screen_) {
         return;
     }
-    const ScreenInfo area = usable_rect();
-    if (!windowed_surface_ || windowed_surface_->width != area.usable_width ||
-        windowed_surface_->height != area.usable_height) {
-        windowed_surface_ =
-            create_surface(std::max(0, area.usable_width), std::max(0, area.usable_height));
-    }
-    if (!windowed_surface_ || !app()) {
+    Surface* usable = windowed_frame_.usable_surface(usable_rect());
+    if (!usable || !app()) {
         return;
     }
-    Canvas canvas(windowed_surface_.get());
+    Canvas canvas(usable);
     app()->paint(canvas);
-    if (native_edit_) {
-        native_edit_->draw(canvas);
-    }
-    present_windowed(*windowed_surface_);
-}
-
-void GameBase::present_windowed(const Surface& usable) {
-    const ScreenInfo area = usable_rect();
-    Canvas frame(screen_frame_.get());
-    fill_rect(frame, {0, 0}, {screen_frame_->width, screen_frame_->height}, 0, 0, 0, 255);
-    blit(frame, {area.x, area.y}, usable, {0, 0}, {usable.width, usable.height}, CopyOp());
-    draw_strips(frame);
-    screen_->present(*screen_frame_);
-}
-
-// The phone's own parts of the screen in windowed mode: the task bar at the
-// top, the soft-key menu bar and the input panel at the bottom.
-void GameBase::draw_strips(Canvas& canvas) const {
-    const int width = screen_info_.width;
-    const int height = screen_info_.height;
-    if (show_task_bar_) {
-        fill_rect(canvas, {0, 0}, {width, menu_bar_height_}, 16, 40, 96, 255);
-    }
-    if (!static_capability_is_smartphone() && input_panel_shown_) {
-        const int panel = input_panel_height();
-        fill_rect(canvas, {0, height - panel}, {width, panel}, 200, 200, 200, 255);
-        fill_rect(canvas, {0, height - panel}, {width, 1}, 96, 96, 96, 255);
-    } else if (menu_bar_visible_) {
-        fill_rect(canvas, {0, height - menu_bar_height_}, {width, menu_bar_height_}, 16, 40, 96,
-                  255);
-    }
+    edit_host_.draw(canvas);
+    windowed_frame_.present(*screen_, *usable, usable_rect());
 }
 
 // The host reports screen positions; the main window starts at the usable
@@ -725,8 +387,7 @@ Point GameBase::to_window(int x, int y) const {
 
 void GameBase::on_pointer_move(int x, int y) {
     const Point at = to_window(x, y);
-    if (native_edit_ && edit_pressed_) {
-        native_edit_->on_pointer_move(at);
+    if (edit_host_.on_pointer_move(at)) {
         return;
     }
     queue().post(main_window_, WM_MOUSEMOVE, 0, make_point_lparam(at.x, at.y));
@@ -734,22 +395,15 @@ void GameBase::on_pointer_move(int x, int y) {
 
 void GameBase::on_pointer_down(int x, int y) {
     const Point at = to_window(x, y);
-    if (native_edit_ && native_edit_->rect().contains(at)) {
-        edit_pressed_ = true;
-        native_edit_->on_pointer_down(at);
+    if (edit_host_.on_pointer_down(at)) {
         return;
-    }
-    if (native_edit_) {
-        native_edit_->set_focus(false);
     }
     queue().post(main_window_, WM_LBUTTONDOWN, 1, make_point_lparam(at.x, at.y));
 }
 
 void GameBase::on_pointer_up(int x, int y) {
     const Point at = to_window(x, y);
-    if (native_edit_ && edit_pressed_) {
-        edit_pressed_ = false;
-        native_edit_->on_pointer_up(at);
+    if (edit_host_.on_pointer_up(at)) {
         return;
     }
     queue().post(main_window_, WM_LBUTTONUP, 0, make_point_lparam(at.x, at.y));
@@ -762,7 +416,7 @@ void GameBase::on_pointer_lost() {
 
 void GameBase::on_key(int virtual_key, bool down, bool repeat) {
     // Keys the edit takes while it has the focus; the rest go to the program.
-    if (native_edit_ && native_edit_->has_focus() && native_edit_->on_key(virtual_key, down)) {
+    if (edit_host_.on_key(virtual_key, down)) {
         return;
     }
     if (virtual_key == kVkF1 || virtual_key == kVkF2) {
@@ -780,7 +434,7 @@ void GameBase::on_key(int virtual_key, bool down, bool repeat) {
 void GameBase::on_char(char16_t unit) {
     // Typing goes where the keys go: the edit types what it takes while it
     // has the focus and tells the program through its change notification.
-    if (native_edit_ && native_edit_->has_focus() && native_edit_->on_char(unit)) {
+    if (edit_host_.on_char(unit)) {
         return;
     }
     queue().post(main_window_, WM_CHAR, unit, 1);
@@ -794,80 +448,51 @@ void GameBase::on_close() {
     queue().post(main_window_, WM_CLOSE);
 }
 
-WString GameBase::read_native_edit_text() const {
-    return native_edit_ ? NativeEdit::from_control_text(native_edit_->text()) : WString();
-}
-
 void GameBase::show_native_edit(NativeEditClient* node, bool create) {
-    NativeEditClient* previous = edit_node_;
-    edit_node_ = node;
+    NativeEditClient* previous = edit_host_.set_node(node);
     if (!previous && node) {
-        destroy_display();
-        queue().set_timer(main_window_, frame_timer_id_, kFrameMs);
-        update_window_layout();
-        if (input_panel_preference_ == 1) {
-            set_input_panel(true);
-        }
-        if (create) {
-            const auto r = node->edit_rect();
-            native_edit_ = std::make_unique<NativeEdit>();
-            native_edit_->create(queue(), main_window_, {r.x, r.y, r.width, r.height},
-                                 node->multi_line() ? EditLines::multi : EditLines::single,
-                                 std::max(1, 1 << screen_info_.dpi_scale));
-            native_edit_->set_focus(true);
-        }
+        open_text_entry(create);
     } else if (previous && !node) {
-        native_edit_.reset();
-        if (!windowed_) {
-            create_display();
-            if (display_) {
-                queue().kill_timer(main_window_, frame_timer_id_);
-            }
-        }
-        update_window_layout();
-        input_panel_preference_ = input_panel_shown_ ? 1 : 0;
-        registry_write_dword(kMakerKey, u"SIPPreference", input_panel_preference_);
-        set_input_panel(false);
-        // The display comes back with an empty back buffer: draw it anew.
-        if (app()) {
-            app()->set_redraw();
-        }
+        close_text_entry();
         return;
     }
     if (node) {
-        update_native_edit(previous);
+        if (app()) {
+            app()->set_redraw();
+        }
+        edit_host_.update(previous);
     }
 }
 
-// Brings the edit window in line with its node without echoing the change
-// back to the node.
-void GameBase::update_native_edit(NativeEditClient* previous) {
+// Text entry paints windowed from the timer, with the input panel the user
+// last left raised.
+void GameBase::open_text_entry(bool create) {
+    destroy_display();
+    queue().set_timer(main_window_, frame_timer_id_, kFrameMs);
+    update_window_layout();
+    if (windowed_frame_.input_panel_preferred()) {
+        set_input_panel(true);
+    }
+    if (create) {
+        edit_host_.create(queue(), main_window_, windowed_frame_.screen().dpi_scale);
+    }
+}
+
+// The display returns unless the program is windowed; the input panel is
+// remembered and lowered.
+void GameBase::close_text_entry() {
+    edit_host_.destroy();
+    if (!windowed_) {
+        create_display();
+        if (display_) {
+            queue().kill_timer(main_window_, frame_timer_id_);
+        }
+    }
+    update_window_layout();
+    windowed_frame_.remember_input_panel();
+    set_input_panel(false);
+    // The display comes back with an empty back buffer: draw it anew.
     if (app()) {
         app()->set_redraw();
-    }
-    if (!native_edit_) {
-        return;
-    }
-    NativeEditClient* node = edit_node_;
-    const auto r = node->edit_rect();
-    const EditRect rect{r.x, r.y, r.width, r.height};
-    const EditRect& current = native_edit_->rect();
-    if (current.x != rect.x || current.y != rect.y || current.width != rect.width ||
-        current.height != rect.height) {
-        native_edit_->move(rect);
-    }
-    edit_node_ = nullptr;
-    const WString text = NativeEdit::from_control_text(node->edit_text());
-    if (read_native_edit_text() != text) {
-        native_edit_->set_text(NativeEdit::to_control_text(text));
-    }
-    edit_node_ = node;
-    if (node != previous) {
-        const auto fg = node->text_colour();
-        const auto bg = node->background_colour();
-        native_edit_->set_colours({fg.red, fg.green, fg.blue}, {bg.red, bg.green, bg.blue});
-        const int length = static_cast<int>(native_edit_->text().size());
-        native_edit_->set_selection(length, length);
-        native_edit_->set_password_char(node->password() ? u'*' : 0);
     }
 }
