@@ -17,10 +17,10 @@
 #include "framework/foundation/drawing/Bmp565.h"
 #include "framework/foundation/io/File.h"
 #include "framework/platform/display/Surface.h"
-#include "framework/skin/SkinWriter.h"
 #include "framework/skin/file/Properties.h"
 #include "framework/skin/tree/BuiltinKinds.h"
 #include "framework/skin/tree/Node.h"
+#include "tools/skin-writer/SkinWriter.h"
 
 namespace {
 

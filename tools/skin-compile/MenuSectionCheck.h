@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "framework/skin/SkinWriter.h"
+#include "tools/skin-writer/SkinWriter.h"
 
 // A soft-key menu loads its rows from sections of their own, and a row
 // whose section is missing can only fail while the menu is on screen. The

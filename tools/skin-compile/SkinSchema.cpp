@@ -1,79 +1,131 @@
 #include "SkinSchema.h"
 
-#include <array>
+#include <span>
 
 #include "framework/foundation/animation/VisibilityAnimation.h"
 #include "framework/foundation/input/KeyCode.h"
 #include "framework/skin/file/Keywords.h"
+#include "framework/skin/tree/BuiltinKinds.h"
+#include "framework/skin/tree/Element.h"
 #include "framework/skin/tree/LayoutMode.h"
+#include "framework/skin/tree/Node.h"
+#include "shell/ShellKinds.h"
 
 namespace skin_schema {
 
 namespace {
 
-using T = ValueType;
-using K = Keyword;
-
-// Every key a node kind reads from its record. One row a key; a key read by
-// several kinds must have one type for all of them.
-constexpr Attribute attributes[] = {
-    // Every node.
-    {"id", T::string},
-    {"type", T::string, K::kind},
-    {"anchor_x", T::string, K::layout_mode},
-    {"anchor_y", T::string, K::layout_mode},
-    {"border_min", T::point},
-    {"design_size", T::point},
-    {"border_max", T::point},
-    {"cache", T::integer},
-    {"cache_alpha", T::integer},
-    {"visibility_animation", T::string, K::transition},
-    // Every element.
-    {"outside_color", T::color},
-    // Element kinds.
-    {"font", T::font},
-    {"color", T::color},
-    {"picture", T::picture},
-    {"halign", T::string, K::horizontal_alignment},
-    {"valign", T::string, K::vertical_alignment},
-    {"bind_key", T::string, K::key_name},
-    // text, edit and label_edit.
-    {"text", T::string},
-    {"grow", T::integer},
-    {"grow_min", T::integer},
-    {"wrap", T::integer},
-    {"ellipsis", T::integer},
-    {"background_color", T::color},
-    // richtext (it also reads "text", "grow" and "wrap" above).
-    {"fit_height", T::integer},
-    // Basic kinds: image, htable/vtable, button, multinode. "color",
-    // "bind_key", "text" and "grow" are above.
-    {"src", T::picture},
-    {"mask", T::picture},
-    {"alpha", T::integer},
-    {"save_aspect_ratio", T::integer},
-    {"table_ratio", T::integer},
-    // A decimal number written as a string, "0.5": seconds.
-    {"delay", T::string},
-    {"movie", T::integer},
-    // vlist ("grow" is above).
-    {"scroll_border_min", T::point},
-    {"scroll_border_max", T::point},
-    {"locked", T::integer},
-    {"highlight", T::picture},
-    {"highlight_alpha", T::integer},
+// Keys the compiler accepts although no node reads them. "picture" was known
+// before any kind read it, and sources (the tools' tests among them) write
+// it. When a kind comes to read such a key it declares it, and the key
+// leaves this list.
+constexpr SkinKey unclaimed_keys[] = {
+    {u"picture", SkinValueType::picture},
 };
 
-// The kinds the programs register with the node factory.
-constexpr std::array<std::string_view, 16> kinds = {
-    "node",  "text",      "color",    "image",      "edit", "htable",   "vtable",    "button",
-    "vlist", "multinode", "progress", "label_edit", "clip", "richtext", "icon_page", "icon",
+// Key and kind names are ASCII.
+std::string narrow(WStringView text) {
+    return std::string(text.begin(), text.end());
+}
+
+const char* type_name(ValueType type) {
+    switch (type) {
+        case ValueType::integer:
+            return "integer";
+        case ValueType::font:
+            return "font";
+        case ValueType::point:
+            return "point";
+        case ValueType::string:
+            return "string";
+        case ValueType::picture:
+            return "picture";
+        case ValueType::color:
+            return "colour";
+    }
+    return "";
+}
+
+// The node's and the element's keys, then the kinds' names and keys.
+class Schema {
+public:
+    explicit Schema(std::span<const KindSchema> declared) {
+        add_keys(Node::Keys::all, "every node");
+        add_keys(Element::Keys::all, "every element");
+        for (const KindSchema& kind : declared)
+            add_kind(kind);
+        add_keys(unclaimed_keys, "the compiler's unclaimed keys");
+    }
+
+    std::vector<Attribute> attributes;
+    std::vector<std::string> kinds;
+    std::string conflict;
+
+private:
+    void add_kind(const KindSchema& kind) {
+        const std::string name = narrow(kind.name);
+        for (const std::string& known : kinds) {
+            if (known == name)
+                note("the kind " + name + " is declared twice");
+        }
+        kinds.push_back(name);
+        add_keys(kind.keys, "the kind " + name);
+    }
+
+    void add_keys(std::span<const SkinKey> keys, const std::string& owner) {
+        for (const SkinKey& key : keys)
+            add_key(key, owner);
+    }
+
+    void add_key(const SkinKey& key, const std::string& owner) {
+        const std::string name = narrow(key.name);
+        for (size_t i = 0; i < attributes.size(); ++i) {
+            const Attribute& known = attributes[i];
+            if (known.name != name)
+                continue;
+            if (known.type != key.type) {
+                note("the key " + name + " is " + type_name(known.type) + " for " + owners[i] +
+                     " but " + type_name(key.type) + " for " + owner);
+            } else if (known.keyword != key.keyword) {
+                note("the key " + name + " has another keyword list for " + owner + " than for " +
+                     owners[i]);
+            }
+            return;
+        }
+        attributes.push_back({name, key.type, key.keyword});
+        owners.push_back(owner);
+    }
+
+    // The first disagreement is the one reported.
+    void note(const std::string& problem) {
+        if (conflict.empty())
+            conflict = problem;
+    }
+
+    // Who declared each attribute first.
+    std::vector<std::string> owners;
 };
+
+// The toolkit's kinds, then the programs' own: Panemo's (shell/); Magniva
+// has none.
+std::vector<KindSchema> declared_kinds() {
+    std::vector<KindSchema> kinds;
+    for (const KindSchema& kind : builtin_kinds())
+        kinds.push_back(kind);
+    for (const KindSchema& kind : shell_kinds())
+        kinds.push_back(kind);
+    return kinds;
+}
+
+const Schema& schema() {
+    static const Schema built(declared_kinds());
+    return built;
+}
 
 }  // namespace
 
 const Attribute* find_attribute(std::string_view name) {
-    for (const Attribute& attribute : attributes) {
+    for (const Attribute& attribute : schema().attributes) {
         if (attribute.name == name)
             return &attribute;
     }
@@ -97,7 +149,7 @@ bool keyword_known(Keyword keyword, std::string_view text) {
         case Keyword::key_name:
             return parse_key_name(text, key);
         case Keyword::kind:
-            for (const std::string_view kind : kinds) {
+            for (const std::string& kind : schema().kinds) {
                 if (kind == text)
                     return true;
             }
@@ -106,6 +158,22 @@ bool keyword_known(Keyword keyword, std::string_view text) {
             return parse_visibility_animation(text) != nullptr;
     }
     return false;
+}
+
+const std::vector<Attribute>& attributes() {
+    return schema().attributes;
+}
+
+const std::vector<std::string>& kind_names() {
+    return schema().kinds;
+}
+
+const std::string& conflict() {
+    return schema().conflict;
+}
+
+std::string conflict_among(std::span<const KindSchema> kinds) {
+    return Schema(kinds).conflict;
 }
 
 }  // namespace skin_schema

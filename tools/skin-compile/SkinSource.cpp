@@ -66,6 +66,10 @@ SkinSource::SkinSource(std::string source_name, std::filesystem::path picture_fo
     : source_name_(std::move(source_name)), picture_folder_(std::move(picture_folder)) {}
 
 bool SkinSource::compile(std::string_view text, SkinWriter& out, std::string& error) {
+    if (!skin_schema::conflict().empty()) {
+        error = "the skin schema disagrees with itself: " + skin_schema::conflict();
+        return false;
+    }
     SkinWriter result;
     writer_ = &result;
     lines_ = split_lines(text);

@@ -8,7 +8,7 @@
 
 #include "SkinSchema.h"
 #include "SkinText.h"
-#include "framework/skin/SkinWriter.h"
+#include "tools/skin-writer/SkinWriter.h"
 
 // Compiles the readable skin source (docs/skin-format.md) into a SkinWriter.
 // Pictures whose points are left out take them from their bitmaps, looked

@@ -23,8 +23,8 @@ void Button::load(Properties& properties, SkinRecord record) {
     pressed_node = state_node(*this, u"#pressed");
     disabled_node = state_node(*this, u"#disabled");
     bound_key = KeyCode::None;
-    parse_key_name(properties.get_string(record, u"bind_key", WString()), bound_key);
-    WString new_text = properties.get_string(record, u"text", WString());
+    parse_key_name(properties.get_string(record, Keys::bind_key, WString()), bound_key);
+    WString new_text = properties.get_string(record, Keys::text, WString());
     if (!new_text.empty()) {
         new_text = properties.translate(new_text);
     }

@@ -13,6 +13,14 @@ class ButtonListener;
 // the pointer does. Its text goes to the descendant text node "#text".
 class Button : public Node {
 public:
+    // The skin keys load reads beyond the node's.
+    struct Keys {
+        static constexpr SkinKey bind_key{u"bind_key", SkinValueType::string,
+                                          SkinKeyword::key_name};
+        static constexpr SkinKey text{u"text", SkinValueType::string};
+        static constexpr std::array all{bind_key, text};
+    };
+
     void load(Properties& properties, SkinRecord record) override;
     void on_enabled_changed(bool now_enabled) override;
     bool on_pointer_button(const PointerEvent& event) override;

@@ -5,7 +5,7 @@
 
 void ColorFill::load(Properties& properties, SkinRecord record) {
     Node::load(properties, record);
-    color = properties.get_color(record, u"color", Color{0, 0, 0, 255});
+    color = properties.get_color(record, Keys::color, Color{0, 0, 0, 255});
 }
 
 void ColorFill::draw_content(const Canvas& canvas, Point origin) {

@@ -7,6 +7,12 @@
 // children: they are never drawn.
 class ColorFill : public Node {
 public:
+    // The skin keys load reads beyond the node's.
+    struct Keys {
+        static constexpr SkinKey color{u"color", SkinValueType::color};
+        static constexpr std::array all{color};
+    };
+
     void load(Properties& properties, SkinRecord record) override;
     void draw_content(const Canvas& canvas, Point origin) override;
 

@@ -83,7 +83,7 @@ void Edit::set_password(bool on) {
 
 void Edit::load(Properties& properties, SkinRecord record) {
     Text::load(properties, record);
-    background_color = properties.get_color(record, u"background_color", Color{0, 0, 0, 255});
+    background_color = properties.get_color(record, Keys::background_color, Color{0, 0, 0, 255});
 }
 
 bool Edit::on_pointer_button(const PointerEvent& event) {

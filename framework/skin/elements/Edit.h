@@ -18,6 +18,12 @@ class EditListener;
 // text entry.
 class Edit : public Text, public NativeEditClient {
 public:
+    // The skin keys load reads beyond the node's: the text's and its own.
+    struct Keys {
+        static constexpr SkinKey background_color{u"background_color", SkinValueType::color};
+        static constexpr std::array all = join_keys(Text::Keys::all, std::array{background_color});
+    };
+
     Edit() = default;
     ~Edit() override;
 

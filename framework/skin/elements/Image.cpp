@@ -29,20 +29,20 @@ Point doubled(Point point, int times) {
 
 void Image::load(Properties& properties, SkinRecord record) {
     Node::load(properties, record);
-    picture = properties.get_picture(record, u"src", Picture());
-    mask = properties.get_picture(record, u"mask", Picture());
+    picture = properties.get_picture(record, Keys::src, Picture());
+    mask = properties.get_picture(record, Keys::mask, Picture());
     // A mask is read at the picture's own pixel positions, so it only works
     // when it is as large as the picture's pixels.
     if (!(mask == Picture()) && mask.source()->size() == picture.source()->size()) {
         op = std::make_unique<MaskBlendOp>(mask, picture);
     } else {
-        const int alpha = properties.get_int(record, u"alpha", -1);
+        const int alpha = properties.get_int(record, Keys::alpha, -1);
         if (alpha != -1) {
             op = std::make_unique<AlphaOp>(alpha);
         }
     }
-    grow = properties.get_int(record, u"grow", 0) != 0;
-    save_aspect_ratio = properties.get_int(record, u"save_aspect_ratio", 0) != 0;
+    grow = properties.get_int(record, Keys::grow, 0) != 0;
+    save_aspect_ratio = properties.get_int(record, Keys::save_aspect_ratio, 0) != 0;
     scratch_valid_ = false;
 }
 

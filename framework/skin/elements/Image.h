@@ -14,6 +14,16 @@
 // The children are never drawn.
 class Image : public Node {
 public:
+    // The skin keys load reads beyond the node's.
+    struct Keys {
+        static constexpr SkinKey src{u"src", SkinValueType::picture};
+        static constexpr SkinKey mask{u"mask", SkinValueType::picture};
+        static constexpr SkinKey alpha{u"alpha", SkinValueType::integer};
+        static constexpr SkinKey grow{u"grow", SkinValueType::integer};
+        static constexpr SkinKey save_aspect_ratio{u"save_aspect_ratio", SkinValueType::integer};
+        static constexpr std::array all{src, mask, alpha, grow, save_aspect_ratio};
+    };
+
     void load(Properties& properties, SkinRecord record) override;
     void draw_content(const Canvas& canvas, Point origin) override;
     void measure_width(Range& range) override;

@@ -9,7 +9,7 @@
 
 void LabelEdit::load(Properties& properties, SkinRecord record) {
     Node::load(properties, record);
-    text = properties.translate(properties.get_string(record, u"text", WString()));
+    text = properties.translate(properties.get_string(record, Keys::text, WString()));
     edit = nullptr;
     label = nullptr;
     clear = nullptr;

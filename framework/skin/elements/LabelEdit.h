@@ -15,6 +15,12 @@ class Text;
 // edit_listener.
 class LabelEdit : public Node, public EditListener, public ButtonListener {
 public:
+    // The skin keys load reads beyond the node's.
+    struct Keys {
+        static constexpr SkinKey text{u"text", SkinValueType::string};
+        static constexpr std::array all{text};
+    };
+
     // Throws kelmon::NodeNotFound when "#edit" or "#text" is missing.
     void load(Properties& properties, SkinRecord record) override;
 

@@ -35,7 +35,7 @@ void MultiNode::insert_state(std::unique_ptr<Node> child, int index, double stat
 void MultiNode::add_child(std::unique_ptr<Node> child, int index, Properties& properties,
                           SkinRecord child_record, const WString& type) {
     double state_delay = kNoDelay;
-    read_decimal(properties.get_string(child_record, u"delay", WString()), state_delay);
+    read_decimal(properties.get_string(child_record, Keys::delay, WString()), state_delay);
     // Only the "button" kind is a button state: a kind built on Button under
     // another name keeps its own listener.
     Button* button = type == u"button" ? dynamic_cast<Button*>(child.get()) : nullptr;
@@ -68,7 +68,7 @@ void MultiNode::load(Properties& properties, SkinRecord record) {
         elapsed = 0.0;
     }
     Node::load(properties, record);
-    WString new_text = properties.get_string(record, u"text", WString());
+    WString new_text = properties.get_string(record, Keys::text, WString());
     text = new_text.empty() ? new_text : properties.translate(new_text);
     if (!text.empty()) {
         for (const State& state : states) {
@@ -77,8 +77,8 @@ void MultiNode::load(Properties& properties, SkinRecord record) {
             }
         }
     }
-    read_decimal(properties.get_string(record, u"delay", WString()), delay);
-    movie = properties.get_int(record, u"movie", 0) != 0;
+    read_decimal(properties.get_string(record, Keys::delay, WString()), delay);
+    movie = properties.get_int(record, Keys::movie, 0) != 0;
 }
 
 void MultiNode::remove_child(Node* child, int index) {

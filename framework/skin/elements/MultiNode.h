@@ -15,6 +15,15 @@ class MultiNodeListener;
 // "delay" is how long the movie shows it.
 class MultiNode : public Node {
 public:
+    // The skin keys load reads beyond the node's; "delay" also on each
+    // child's record, the time that child is shown.
+    struct Keys {
+        static constexpr SkinKey text{u"text", SkinValueType::string};
+        static constexpr SkinKey delay{u"delay", SkinValueType::string};
+        static constexpr SkinKey movie{u"movie", SkinValueType::integer};
+        static constexpr std::array all{text, delay, movie};
+    };
+
     // The shortest time a state is shown in a movie: one frame of the 40 ms
     // frame timer. Shorter delays (zero or negative ones included) are taken
     // as this, so that a movie never steps faster than it is drawn.

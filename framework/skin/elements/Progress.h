@@ -8,6 +8,11 @@
 // plain node places it.
 class Progress : public Node {
 public:
+    // No skin keys beyond the node's.
+    struct Keys {
+        static constexpr std::array<SkinKey, 0> all{};
+    };
+
     void load(Properties& properties, SkinRecord record) override;
     void layout_x() override;
     void layout_y() override;

@@ -114,7 +114,7 @@ std::vector<int> Table::share(const std::vector<Claim>& claims, int available) {
 
 void Table::add_child(std::unique_ptr<Node> child, int index, Properties& properties,
                       SkinRecord child_record, const WString& type) {
-    const int32_t ratio = properties.get_int(child_record, u"table_ratio", 0);
+    const int32_t ratio = properties.get_int(child_record, Keys::table_ratio, 0);
     Node::add_child(std::move(child), index, properties, child_record, type);
     insert_ratio(index, ratio);
 }

@@ -13,6 +13,13 @@
 // node lays it out.
 class Table : public Node {
 public:
+    // The skin keys the table reads beyond the node's: on each child's
+    // record, that child's share of the room left over.
+    struct Keys {
+        static constexpr SkinKey table_ratio{u"table_ratio", SkinValueType::integer};
+        static constexpr std::array all{table_ratio};
+    };
+
     enum class Axis { horizontal, vertical };
 
     // One child's claim on the table's axis, its margins left out.

@@ -14,17 +14,17 @@ constexpr WChar kEllipsis[] = u"\u2026";
 
 HAlign read_halign(const Properties& properties, SkinRecord record) {
     HorizontalAlignment value = HorizontalAlignment::CENTER;
-    parse_horizontal_alignment(properties.get_string(record, u"halign", WString()), value);
+    parse_horizontal_alignment(properties.get_string(record, Text::Keys::halign, WString()), value);
     return static_cast<HAlign>(value);
 }
 
 VAlign read_valign(const Properties& properties, SkinRecord record) {
     VerticalAlignment value = VerticalAlignment::VCENTER;
-    parse_vertical_alignment(properties.get_string(record, u"valign", WString()), value);
+    parse_vertical_alignment(properties.get_string(record, Text::Keys::valign, WString()), value);
     return static_cast<VAlign>(value);
 }
 
-bool read_flag(const Properties& properties, SkinRecord record, WStringView key) {
+bool read_flag(const Properties& properties, SkinRecord record, const SkinKey& key) {
     return properties.get_int(record, key, 0) != 0;
 }
 
@@ -81,13 +81,13 @@ void Text::set_text_by_id(const WString& wanted, const WString& new_text) {
 
 void Text::load(Properties& properties, SkinRecord record) {
     Node::load(properties, record);
-    text = properties.translate(properties.get_string(record, u"text", WString()));
-    font = properties.get_font(record, u"font", default_font());
-    grow = read_flag(properties, record, u"grow");
-    grow_min = read_flag(properties, record, u"grow_min");
-    wrap = read_flag(properties, record, u"wrap");
-    ellipsis = read_flag(properties, record, u"ellipsis");
-    color = properties.get_color(record, u"color", Color{0, 0, 0, 255});
+    text = properties.translate(properties.get_string(record, Keys::text, WString()));
+    font = properties.get_font(record, Keys::font, default_font());
+    grow = read_flag(properties, record, Keys::grow);
+    grow_min = read_flag(properties, record, Keys::grow_min);
+    wrap = read_flag(properties, record, Keys::wrap);
+    ellipsis = read_flag(properties, record, Keys::ellipsis);
+    color = properties.get_color(record, Keys::color, Color{0, 0, 0, 255});
     halign = read_halign(properties, record);
     valign = read_valign(properties, record);
     discard_lines();

@@ -16,6 +16,23 @@
 // text's size. The skin's "text" is a key of the language table.
 class Text : public Node {
 public:
+    // The skin keys load reads beyond the node's.
+    struct Keys {
+        static constexpr SkinKey text{u"text", SkinValueType::string};
+        static constexpr SkinKey font{u"font", SkinValueType::font};
+        static constexpr SkinKey grow{u"grow", SkinValueType::integer};
+        static constexpr SkinKey grow_min{u"grow_min", SkinValueType::integer};
+        static constexpr SkinKey wrap{u"wrap", SkinValueType::integer};
+        static constexpr SkinKey ellipsis{u"ellipsis", SkinValueType::integer};
+        static constexpr SkinKey color{u"color", SkinValueType::color};
+        static constexpr SkinKey halign{u"halign", SkinValueType::string,
+                                        SkinKeyword::horizontal_alignment};
+        static constexpr SkinKey valign{u"valign", SkinValueType::string,
+                                        SkinKeyword::vertical_alignment};
+        static constexpr std::array all{text,     font,  grow,   grow_min, wrap,
+                                        ellipsis, color, halign, valign};
+    };
+
     Text();
 
     // Operations kinds may override, after those of Node.

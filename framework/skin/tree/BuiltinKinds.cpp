@@ -19,22 +19,23 @@
 
 namespace {
 
-// The element kinds join this list as they are built.
+// The element kinds join this list as they are built. Each names its
+// class's Keys::all; the plain "node" reads only the keys every node reads.
 const ElementKind kKinds[] = {
-    {u"node", make_element<Node>},
-    {u"text", make_element<Text>},
-    {u"color", make_element<ColorFill>},
-    {u"image", make_element<Image>},
-    {u"edit", make_element<Edit>},
-    {u"htable", make_element<HorizontalTable>},
-    {u"vtable", make_element<VerticalTable>},
-    {u"button", make_element<Button>},
-    {u"vlist", make_element<VList>},
-    {u"multinode", make_element<MultiNode>},
-    {u"progress", make_element<Progress>},
-    {u"label_edit", make_element<LabelEdit>},
-    {u"clip", make_element<Clip>},
-    {u"richtext", make_element<RichText>},
+    {{u"node", {}}, make_element<Node>},
+    {{u"text", Text::Keys::all}, make_element<Text>},
+    {{u"color", ColorFill::Keys::all}, make_element<ColorFill>},
+    {{u"image", Image::Keys::all}, make_element<Image>},
+    {{u"edit", Edit::Keys::all}, make_element<Edit>},
+    {{u"htable", HorizontalTable::Keys::all}, make_element<HorizontalTable>},
+    {{u"vtable", VerticalTable::Keys::all}, make_element<VerticalTable>},
+    {{u"button", Button::Keys::all}, make_element<Button>},
+    {{u"vlist", VList::Keys::all}, make_element<VList>},
+    {{u"multinode", MultiNode::Keys::all}, make_element<MultiNode>},
+    {{u"progress", Progress::Keys::all}, make_element<Progress>},
+    {{u"label_edit", LabelEdit::Keys::all}, make_element<LabelEdit>},
+    {{u"clip", Clip::Keys::all}, make_element<Clip>},
+    {{u"richtext", RichText::Keys::all}, make_element<RichText>},
 };
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include "framework/skin/tree/ElementKind.h"
 
-// The toolkit's element kinds, in the order they are registered.
+// The toolkit's element kinds, in the order they are registered, each with
+// its schema: the one table of the kinds the toolkit offers, which the skin
+// compiler reads as well.
 std::span<const ElementKind> builtin_kinds();
 
 // Registers the toolkit's element kinds with the factory for as long as it

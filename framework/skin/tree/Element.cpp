@@ -4,5 +4,5 @@
 
 void Element::load(Properties& properties, SkinRecord record) {
     Node::load(properties, record);
-    outside_color = properties.get_color(record, u"outside_color", Color{});
+    outside_color = properties.get_color(record, Keys::outside_color, Color{});
 }

@@ -7,6 +7,12 @@
 // The skin key "outside_color" fills it; no drawing reads it.
 class Element : public Node {
 public:
+    // The skin keys every element reads beyond the node's.
+    struct Keys {
+        static constexpr SkinKey outside_color{u"outside_color", SkinValueType::color};
+        static constexpr std::array all{outside_color};
+    };
+
     void load(Properties& properties, SkinRecord record) override;
 
     Color outside_color;

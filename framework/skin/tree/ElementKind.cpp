@@ -7,11 +7,11 @@ KindRegistration::KindRegistration(std::span<const ElementKind> kinds) : kinds_(
     size_t done = 0;
     try {
         for (; done < kinds_.size(); ++done) {
-            NodeFactory::register_type(kinds_[done].name, kinds_[done].create);
+            NodeFactory::register_type(WString(kinds_[done].name), kinds_[done].create);
         }
     } catch (...) {
         while (done > 0) {
-            NodeFactory::unregister_type(kinds_[--done].name);
+            NodeFactory::unregister_type(WString(kinds_[--done].name));
         }
         throw;
     }
@@ -19,6 +19,6 @@ KindRegistration::KindRegistration(std::span<const ElementKind> kinds) : kinds_(
 
 KindRegistration::~KindRegistration() {
     for (auto kind = kinds_.rbegin(); kind != kinds_.rend(); ++kind) {
-        NodeFactory::unregister_type(kind->name);
+        NodeFactory::unregister_type(WString(kind->name));
     }
 }

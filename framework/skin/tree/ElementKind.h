@@ -3,16 +3,29 @@
 #include <memory>
 #include <span>
 
+#include "framework/platform/text/WString.h"
+#include "framework/skin/tree/SkinKey.h"
+
 class Node;
 
-// One element kind as a skin names it in a node's "type": the name, and how
-// to make an empty node of the kind.
-struct ElementKind {
-    const char16_t* name;
+// What a skin may write for one kind: the name a node's "type" gives, and
+// the keys the kind's load reads beyond those every node reads
+// (Node::Keys::all), on its own record or, for per-child keys such as a
+// table's "table_ratio", on its children's records. The skin compiler
+// builds its schema from these; a kind whose element is not built yet is a
+// schema only, which the compiler knows and no program registers.
+struct KindSchema {
+    WStringView name;
+    std::span<const SkinKey> keys;
+};
+
+// One element kind: its schema, and how to make an empty node of the kind.
+struct ElementKind : KindSchema {
     std::unique_ptr<Node> (*create)();
 };
 
-// The create function of a kind's class: {u"text", make_element<Text>}.
+// The create function of a kind's class:
+// {{u"text", Text::Keys::all}, make_element<Text>}.
 template <typename Kind>
 std::unique_ptr<Node> make_element() {
     return std::make_unique<Kind>();

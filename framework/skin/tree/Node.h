@@ -10,6 +10,7 @@
 #include "framework/foundation/input/InputEvents.h"
 #include "framework/platform/text/WString.h"
 #include "framework/skin/tree/LayoutMode.h"
+#include "framework/skin/tree/SkinKey.h"
 
 class Canvas;
 class NodeListener;
@@ -33,6 +34,27 @@ public:
     struct Range {
         int preferred{0};
         int minimum{0};
+    };
+
+    // The skin keys every node reads: on its own record, and "type" on each
+    // child's record. A kind's own keys are in its class's Keys.
+    struct Keys {
+        static constexpr SkinKey id{u"id", SkinValueType::string};
+        static constexpr SkinKey type{u"type", SkinValueType::string, SkinKeyword::kind};
+        static constexpr SkinKey anchor_x{u"anchor_x", SkinValueType::string,
+                                          SkinKeyword::layout_mode};
+        static constexpr SkinKey anchor_y{u"anchor_y", SkinValueType::string,
+                                          SkinKeyword::layout_mode};
+        static constexpr SkinKey border_min{u"border_min", SkinValueType::point};
+        static constexpr SkinKey design_size{u"design_size", SkinValueType::point};
+        static constexpr SkinKey border_max{u"border_max", SkinValueType::point};
+        static constexpr SkinKey cache{u"cache", SkinValueType::integer};
+        static constexpr SkinKey cache_alpha{u"cache_alpha", SkinValueType::integer};
+        static constexpr SkinKey visibility_animation{
+            u"visibility_animation", SkinValueType::string, SkinKeyword::transition};
+        static constexpr std::array all{
+            id,          type,       anchor_x, anchor_y,    border_min,
+            design_size, border_max, cache,    cache_alpha, visibility_animation};
     };
 
     Node();

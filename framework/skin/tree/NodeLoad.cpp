@@ -16,7 +16,7 @@ bool has_entries(SkinRecord record, skin_bytes::Table first, skin_bytes::Table l
     return base && skin_bytes::u16(base + 2 * first) != skin_bytes::u16(base + 2 * last + 2);
 }
 
-void load_anchor(Properties& properties, SkinRecord record, WStringView key, LayoutMode& out) {
+void load_anchor(Properties& properties, SkinRecord record, const SkinKey& key, LayoutMode& out) {
     out = LayoutMode::BOTH_SIDE;
     parse_layout_mode(properties.get_string(record, key, WString()), out);
 }
@@ -31,27 +31,27 @@ std::unique_ptr<PixelOp> cache_op_for(int alpha) {
 }  // namespace
 
 void Node::load(Properties& properties, SkinRecord record) {
-    id = properties.get_string(record, u"id", WString());
-    load_anchor(properties, record, u"anchor_x", anchor_x);
-    load_anchor(properties, record, u"anchor_y", anchor_y);
+    id = properties.get_string(record, Keys::id, WString());
+    load_anchor(properties, record, Keys::anchor_x, anchor_x);
+    load_anchor(properties, record, Keys::anchor_y, anchor_y);
     // A record without points keeps the margins and size it had, so a
     // reloaded skin may leave them to the code.
     if (has_entries(record, skin_bytes::points, skin_bytes::points)) {
-        border_min = properties.get_point(record, u"border_min", Point{});
-        design_size = properties.get_point(record, u"design_size", Point{});
-        border_max = properties.get_point(record, u"border_max", Point{});
+        border_min = properties.get_point(record, Keys::border_min, Point{});
+        design_size = properties.get_point(record, Keys::design_size, Point{});
+        border_max = properties.get_point(record, Keys::border_max, Point{});
     }
     if (has_entries(record, skin_bytes::integers, skin_bytes::fonts)) {
-        cache = properties.get_int(record, u"cache", 0) != 0;
+        cache = properties.get_int(record, Keys::cache, 0) != 0;
         if (cache) {
-            cache_op = cache_op_for(properties.get_int(record, u"cache_alpha", -1));
+            cache_op = cache_op_for(properties.get_int(record, Keys::cache_alpha, -1));
         }
     }
     const int count = record.child_count();
     children.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         const SkinRecord child_record = properties.child_record(record.child_offset(i));
-        const WString type = properties.get_string(child_record, u"type", WString());
+        const WString type = properties.get_string(child_record, Keys::type, WString());
         std::unique_ptr<Node> child = NodeFactory::create(type);
         // The child and its whole subtree load before it is attached.
         child->load(properties, child_record);
@@ -60,7 +60,7 @@ void Node::load(Properties& properties, SkinRecord record) {
     }
     // A record without the key keeps the transition the node had; an
     // unknown keyword takes it away.
-    const WString transition = properties.get_string(record, u"visibility_animation", WString());
+    const WString transition = properties.get_string(record, Keys::visibility_animation, WString());
     if (!transition.empty()) {
         animation = parse_visibility_animation(transition);
     }

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/skin/SkinWriter.h"
+#include "tools/skin-writer/SkinWriter.h"
 
 // Tests build skin files with the real writer; build() ignores the format's
 // limits, so tests can also make files that point outside their pools.

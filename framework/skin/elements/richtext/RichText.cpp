@@ -25,20 +25,20 @@ void RichText::load(Properties& properties, SkinRecord record) {
         lines_.clear();
     }
     Node::load(properties, record);
-    grow_ = properties.get_int(record, u"grow", 0) != 0;
-    wrap_ = properties.get_int(record, u"wrap", 0) != 0;
-    font_ = properties.get_font(record, u"font", Text::default_font());
-    colour_ = properties.get_color(record, u"color", Color{0, 0, 0, 255});
+    grow_ = properties.get_int(record, Keys::grow, 0) != 0;
+    wrap_ = properties.get_int(record, Keys::wrap, 0) != 0;
+    font_ = properties.get_font(record, Keys::font, Text::default_font());
+    colour_ = properties.get_color(record, Keys::color, Color{0, 0, 0, 255});
     halign_ = HorizontalAlignment::CENTER;
-    parse_horizontal_alignment(properties.get_string(record, u"halign", WString()), halign_);
+    parse_horizontal_alignment(properties.get_string(record, Keys::halign, WString()), halign_);
     valign_ = VerticalAlignment::VCENTER;
-    parse_vertical_alignment(properties.get_string(record, u"valign", WString()), valign_);
-    const WString key = properties.get_string(record, u"text", WString());
+    parse_vertical_alignment(properties.get_string(record, Keys::valign, WString()), valign_);
+    const WString key = properties.get_string(record, Keys::text, WString());
     if (!key.empty()) {
         append_text(properties.translate(key), font_, font_, colour_, nullptr);
     }
     if (!reuse_fragments_) {
-        fit_height_ = properties.get_int(record, u"fit_height", -1);
+        fit_height_ = properties.get_int(record, Keys::fit_height, -1);
     }
 }
 

@@ -34,6 +34,21 @@ enum class RichTextFragments { remade, kept };
 // those whose text changed: its lists lay out many rows every frame.
 class RichText : public Node {
 public:
+    // The skin keys load reads beyond the node's.
+    struct Keys {
+        static constexpr SkinKey text{u"text", SkinValueType::string};
+        static constexpr SkinKey font{u"font", SkinValueType::font};
+        static constexpr SkinKey color{u"color", SkinValueType::color};
+        static constexpr SkinKey halign{u"halign", SkinValueType::string,
+                                        SkinKeyword::horizontal_alignment};
+        static constexpr SkinKey valign{u"valign", SkinValueType::string,
+                                        SkinKeyword::vertical_alignment};
+        static constexpr SkinKey grow{u"grow", SkinValueType::integer};
+        static constexpr SkinKey wrap{u"wrap", SkinValueType::integer};
+        static constexpr SkinKey fit_height{u"fit_height", SkinValueType::integer};
+        static constexpr std::array all{text, font, color, halign, valign, grow, wrap, fit_height};
+    };
+
     // The layout the running program's profile asks for.
     RichText();
     explicit RichText(RichTextFragments fragments);

@@ -192,12 +192,12 @@ void VList::scroll_fraction(double& start, double& end) const {
 
 void VList::load(Properties& properties, SkinRecord record) {
     Node::load(properties, record);
-    scroll_border_min = properties.get_point(record, u"scroll_border_min", Point{}).y;
-    scroll_border_max = properties.get_point(record, u"scroll_border_max", Point{}).y;
-    locked = properties.get_int(record, u"locked", 0) != 0;
-    grow = properties.get_int(record, u"grow", 0) != 0;
-    highlight = properties.get_picture(record, u"highlight", Picture());
-    const int alpha = properties.get_int(record, u"highlight_alpha", -1);
+    scroll_border_min = properties.get_point(record, Keys::scroll_border_min, Point{}).y;
+    scroll_border_max = properties.get_point(record, Keys::scroll_border_max, Point{}).y;
+    locked = properties.get_int(record, Keys::locked, 0) != 0;
+    grow = properties.get_int(record, Keys::grow, 0) != 0;
+    highlight = properties.get_picture(record, Keys::highlight, Picture());
+    const int alpha = properties.get_int(record, Keys::highlight_alpha, -1);
     highlight_op.reset();
     if (alpha != -1) {
         highlight_op = std::make_unique<AlphaOp>(alpha);

@@ -25,6 +25,18 @@
 // row-relative coordinates.
 class VList : public Node {
 public:
+    // The skin keys load reads beyond the node's.
+    struct Keys {
+        static constexpr SkinKey scroll_border_min{u"scroll_border_min", SkinValueType::point};
+        static constexpr SkinKey scroll_border_max{u"scroll_border_max", SkinValueType::point};
+        static constexpr SkinKey locked{u"locked", SkinValueType::integer};
+        static constexpr SkinKey grow{u"grow", SkinValueType::integer};
+        static constexpr SkinKey highlight{u"highlight", SkinValueType::picture};
+        static constexpr SkinKey highlight_alpha{u"highlight_alpha", SkinValueType::integer};
+        static constexpr std::array all{scroll_border_min, scroll_border_max, locked, grow,
+                                        highlight,         highlight_alpha};
+    };
+
     // One materialised row and the height it occupies in the list, which
     // moves step by step toward the node's height.
     struct Row {

@@ -1,4 +1,4 @@
-#include "framework/skin/SkinWriter.h"
+#include "tools/skin-writer/SkinWriter.h"
 
 #include <algorithm>
 
