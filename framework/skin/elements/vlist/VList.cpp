@@ -12,21 +12,14 @@
 #include "framework/foundation/strings/Strings.h"
 #include "framework/foundation/system/ProgramProfile.h"
 #include "framework/skin/elements/vlist/VListHighlight.h"
+#include "framework/skin/elements/vlist/VListMotion.h"
+#include "framework/skin/elements/vlist/VListRefill.h"
 #include "framework/skin/elements/vlist/VListResizing.h"
 #include "framework/skin/file/Properties.h"
 #include "framework/skin/file/SkinRecord.h"
 #include "framework/skin/tree/KelmonExceptions.h"
 
 namespace {
-
-// Moves value toward target by at most step, stopping exactly on it.
-double approach(double value, double target, double step) {
-    return value < target ? std::min(target, value + step) : std::max(target, value - step);
-}
-
-int whole(double pixels) {
-    return static_cast<int>(pixels);
-}
 
 // Rows are made inside a frame, where nobody above can handle a skin that
 // lacks a row's section: the program cannot go on without its rows, so it
@@ -318,7 +311,7 @@ int VList::row_at(int pointer_y) const {
     return -1;
 }
 
-// Refill ----------------------------------------------------------------
+// Geometry --------------------------------------------------------------
 
 double VList::viewport_height() const {
     return grow ? get_screen_info().usable_height : height;
@@ -330,135 +323,6 @@ double VList::top_overshoot() const {
 
 double VList::bottom_gap(int content_height) const {
     return height - scroll_border_max - content_height - scroll_position_;
-}
-
-void VList::grow_clamp() {
-    if (!grow) {
-        return;
-    }
-    const double lowest = height - scroll_border_max - materialised_height_;
-    if (end_reached() && lowest > scroll_position_) {
-        scroll_position_ = lowest;
-        velocity_ = 0.0;
-    }
-    if (top_reached() && scroll_position_ > scroll_border_min) {
-        scroll_position_ = scroll_border_min;
-        velocity_ = 0.0;
-    }
-}
-
-// Rows of height 0 never fill the viewport; each refill makes at most a few
-// of them (empty_budget) so that one refill cannot make every row of the data.
-void VList::refill() {
-    if (!provider_) {
-        return;
-    }
-    const double viewport = viewport_height();
-    int empty_budget = kRefillMargin;
-    refill_above(empty_budget);
-    if (highlight_speed_ < 0.0 && top_reached()) {
-        scroll_position_ = std::min(scroll_position_, static_cast<double>(scroll_border_min));
-    }
-    drop_above();
-    refill_below(viewport, empty_budget);
-    if (highlight_speed_ > 0.0 && row_above_ != -1 && end_reached()) {
-        scroll_position_ =
-            std::max(scroll_position_, viewport - materialised_height_ - scroll_border_max);
-    }
-    drop_below(viewport);
-    if (refill_pending_) {
-        close_bottom_gap(viewport, empty_budget);
-        refill_pending_ = false;
-    }
-}
-
-// Makes the row with index row above and puts it first, without moving the
-// list; false when the data has no such row any more (it is removed).
-bool VList::prepend_row(int& empty_budget) {
-    std::unique_ptr<ListItem> node = make_row(row_above_);
-    if (!node) {
-        remove_item(row_above_);
-        return false;
-    }
-    const int node_height = node->height;
-    empty_budget -= node_height == 0 ? 1 : 0;
-    rows_.insert(rows_.begin(), Row{std::move(node), static_cast<double>(node_height), false});
-    materialised_height_ += node_height;
-    target_height_ += node_height;
-    --row_above_;
-    return true;
-}
-
-void VList::refill_above(int& empty_budget) {
-    while (!top_reached() && scroll_position_ > 0 && empty_budget > 0) {
-        if (prepend_row(empty_budget)) {
-            // The rows below keep their place.
-            scroll_position_ -= rows_.front().node->height;
-        }
-    }
-}
-
-void VList::drop_above() {
-    while (!rows_.empty() && rows_.front().shown_height < -scroll_position_) {
-        const int shown = whole(rows_.front().shown_height);
-        scroll_position_ += shown;
-        materialised_height_ -= shown;
-        target_height_ -= shown;
-        if (rows_.front().node->index != -1) {
-            row_above_ = rows_.front().node->index;
-        }
-        destroy_row(0);
-    }
-}
-
-void VList::refill_below(double viewport, int& empty_budget) {
-    while (!end_reached() && materialised_height_ + scroll_position_ < viewport &&
-           empty_budget > 0) {
-        std::unique_ptr<ListItem> node = make_row(row_after_);
-        if (!node) {
-            --count_;
-            continue;
-        }
-        const int node_height = node->height;
-        empty_budget -= node_height == 0 ? 1 : 0;
-        rows_.push_back(Row{std::move(node), static_cast<double>(node_height), false});
-        materialised_height_ += node_height;
-        target_height_ += node_height;
-        ++row_after_;
-    }
-}
-
-void VList::drop_below(double viewport) {
-    while (!rows_.empty() &&
-           materialised_height_ + scroll_position_ - rows_.back().shown_height > viewport) {
-        const int shown = whole(rows_.back().shown_height);
-        materialised_height_ -= shown;
-        target_height_ -= shown;
-        if (rows_.back().node->index != -1) {
-            row_after_ = rows_.back().node->index;
-        }
-        destroy_row(rows_.size() - 1);
-    }
-}
-
-// After a reset or a new layout the rows may end above the bottom border:
-// the list moves down as far as the top allows, then rows from above fill
-// the rest so that the last row ends at the border.
-void VList::close_bottom_gap(double viewport, int& empty_budget) {
-    const double bottom = viewport - scroll_border_max;
-    const double gap = bottom - materialised_height_ - scroll_position_;
-    if (gap > 0) {
-        scroll_position_ = std::min(scroll_position_ + gap, static_cast<double>(scroll_border_min));
-    }
-    while (!top_reached() && materialised_height_ + scroll_position_ < bottom && empty_budget > 0) {
-        const double remaining = bottom - materialised_height_ - scroll_position_;
-        if (prepend_row(empty_budget)) {
-            const int added = rows_.front().node->height;
-            if (added > remaining) {
-                scroll_position_ -= added - remaining;
-            }
-        }
-    }
 }
 
 // Tick ------------------------------------------------------------------
@@ -479,15 +343,15 @@ void VList::tick_list(double seconds) {
     bool changed = VListResizing::resize_rows(*this, seconds, anchor);
     VListResizing::fill_gaps(*this, anchor);
     scroll_position_ += velocity_ * seconds;
-    grow_clamp();
-    refill();
+    VListRefill::grow_clamp(*this);
+    VListRefill::refill(*this);
     if (rows_.empty()) {
         scroll_position_ = scroll_border_min;
         velocity_ = 0.0;
     }
-    grow_clamp();
-    brake(seconds);
-    spring_back(seconds);
+    VListRefill::grow_clamp(*this);
+    VListMotion::brake(*this, seconds);
+    VListMotion::spring_back(*this, seconds);
     if (tracker_.pressed() && pressed_row_) {
         const int under = row_at(press_y_);
         if (under < 0 || rows_[static_cast<size_t>(under)].node.get() != pressed_row_) {
@@ -519,43 +383,10 @@ int VList::anchor_index() const {
     return row_above_ + 1;
 }
 
-void VList::brake(double seconds) {
-    double deceleration = 2.0 * std::abs(velocity_) + 9.0;
-    if (tracker_.pressed() && !pressed_row_) {
-        deceleration *= 5.0;
-    }
-    if (velocity_ < 0.0) {
-        velocity_ = std::min(0.0, velocity_ + deceleration * seconds);
-        const double gap = bottom_gap(target_height_);
-        if (end_reached() && gap > 0.0) {
-            velocity_ = std::min(0.0, velocity_ + (gap + 1.0) * 50.0 * seconds);
-        }
-    } else if (velocity_ > 0.0) {
-        velocity_ = std::max(0.0, velocity_ - deceleration * seconds);
-        const double overshoot = top_overshoot();
-        if (top_reached() && overshoot > 0.0) {
-            velocity_ = std::max(0.0, velocity_ - (overshoot + 1.0) * 50.0 * seconds);
-        }
-    }
-}
-
-void VList::spring_back(double seconds) {
-    if (tracker_.pressed() || velocity_ != 0.0 || rows_.empty()) {
-        return;
-    }
-    const double step = kSpringBackSpeed * seconds;
-    if (top_reached() && top_overshoot() >= 0.0) {
-        scroll_position_ = approach(scroll_position_, scroll_border_min, step);
-    } else if (end_reached() && bottom_gap(target_height_) >= 0.0) {
-        scroll_position_ =
-            approach(scroll_position_, height - scroll_border_max - target_height_, step);
-    }
-}
-
 // Drawing and layout ----------------------------------------------------
 
 void VList::draw_content(const Canvas& canvas, Point origin) {
-    at_frame_boundary([&] { refill(); });
+    at_frame_boundary([&] { VListRefill::refill(*this); });
     const int top = first_top() - y;
     const int bottom = top + materialised_height_;
     if (top > 0) {
@@ -615,7 +446,7 @@ void VList::measure_height(Range& range) {
     if (!grow) {
         return;
     }
-    at_frame_boundary([&] { refill(); });
+    at_frame_boundary([&] { VListRefill::refill(*this); });
     const int borders = scroll_border_min + scroll_border_max;
     range.preferred = std::max(range.preferred, materialised_height_ + borders);
     range.minimum = std::max(range.minimum, borders);
@@ -654,12 +485,7 @@ bool VList::on_pointer_button(const PointerEvent& event) {
     } else if (event.cancelled) {
         velocity_ = 0.0;
     } else {
-        const bool beyond_top = top_reached() && top_overshoot() > 0.0;
-        const bool beyond_end = end_reached() && bottom_gap(materialised_height_) > 0.0;
-        velocity_ =
-            beyond_top || beyond_end
-                ? 0.0
-                : std::clamp(-tracker_.velocity_y(), -kMostReleaseVelocity, kMostReleaseVelocity);
+        VListMotion::fling(*this);
     }
     highlight_position_ = -1.0;
     make_dirty();
@@ -694,17 +520,7 @@ void VList::release_row(const PointerEvent& event) {
 bool VList::on_pointer_move(const PointerEvent& event) {
     tracker_.add_sample(event);
     if (tracker_.pressed() && height != 0) {
-        const double dy = tracker_.last_delta().y;
-        double factor = 1.0;
-        const double overshoot = top_overshoot();
-        const double gap = bottom_gap(materialised_height_);
-        if (dy > 0 && top_reached() && overshoot > 0.0) {
-            factor = std::max(0.0, 1.0 - 2.0 * overshoot / height);
-        } else if (dy < 0 && end_reached() && gap > 0.0) {
-            factor = std::max(0.0, 1.0 - 2.0 * gap / height);
-        }
-        scroll_position_ += dy * factor;
-        grow_clamp();
+        VListMotion::drag(*this);
     }
     if (pressed_row_ && tracker_.hold_time() < 0.0) {
         release_pressed_cancelled();

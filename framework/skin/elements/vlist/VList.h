@@ -147,6 +147,8 @@ public:
 
 private:
     friend class VListHighlight;
+    friend class VListMotion;
+    friend class VListRefill;
     friend class VListResizing;
 
     struct Gap {
@@ -169,26 +171,17 @@ private:
     int row_top(size_t place) const;
     int first_top() const;
 
-    // Refill, in its steps.
-    void refill();
-    bool prepend_row(int& empty_budget);
-    void refill_above(int& empty_budget);
-    void drop_above();
-    void refill_below(double viewport, int& empty_budget);
-    void drop_below(double viewport);
-    void close_bottom_gap(double viewport, int& empty_budget);
+    // Where the content lies against the viewport's ends.
     double viewport_height() const;
     double top_overshoot() const;
     double bottom_gap(int content_height) const;
     bool top_reached() const { return row_above_ == -1; }
     bool end_reached() const { return row_after_ == count_; }
-    void grow_clamp();
+    // Rows take the whole pixels of their shown heights.
+    static int whole(double pixels) { return static_cast<int>(pixels); }
 
-    // Tick, in its steps.
     void tick_list(double seconds);
     int anchor_index() const;
-    void brake(double seconds);
-    void spring_back(double seconds);
 
     void draw_rows(const Canvas& canvas, Point origin);
     void draw_children_band(const Canvas& canvas, Point origin, int top, int bottom);

@@ -6,6 +6,7 @@
 #include "framework/foundation/drawing/Canvas.h"
 #include "framework/foundation/pixel_ops/CopyOps.h"
 #include "framework/skin/elements/vlist/VList.h"
+#include "framework/skin/elements/vlist/VListRefill.h"
 
 namespace {
 
@@ -252,8 +253,8 @@ void VListHighlight::glide(VList& list, double seconds) {
     const double shift = centring(list, new_top, row_height);
     if (shift != 0.0) {
         list.scroll_position_ -= shift;
-        list.grow_clamp();
-        list.refill();
+        VListRefill::grow_clamp(list);
+        VListRefill::refill(list);
         new_top -= shift;
     }
     position = list.index_at(new_top);

@@ -3,20 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "framework/foundation/drawing/Approach.h"
 #include "framework/skin/elements/vlist/VList.h"
-
-namespace {
-
-// Moves value toward target by at most step, stopping exactly on it.
-double approach(double value, double target, double step) {
-    return value < target ? std::min(target, value + step) : std::max(target, value - step);
-}
-
-int whole(double pixels) {
-    return static_cast<int>(pixels);
-}
-
-}  // namespace
 
 // Moves every row's shown height toward its node's height; the rows above
 // the anchor move the list so that the anchor keeps its place.
@@ -46,15 +34,15 @@ bool VListResizing::resize_rows(VList& list, double seconds, int anchor) {
                 list.destroy_row(i);
                 continue;
             }
-            list.materialised_height_ += whole(row.shown_height);
-            list.target_height_ += whole(row.shown_height);
+            list.materialised_height_ += VList::whole(row.shown_height);
+            list.target_height_ += VList::whole(row.shown_height);
         } else {
             list.lay_out_row(node);
-            row.shown_height = approach(old, node.height, step);
+            approach(row.shown_height, node.height, step);
             const bool resizing = row.shown_height != node.height;
             list.resizing_rows_ += (resizing ? 1 : 0) - (row.resizing ? 1 : 0);
             row.resizing = resizing;
-            list.materialised_height_ += whole(row.shown_height);
+            list.materialised_height_ += VList::whole(row.shown_height);
             list.target_height_ += node.height;
             const double growth = row.shown_height - old;
             changed = changed || growth != 0.0;

@@ -1,0 +1,26 @@
+#pragma once
+
+struct PointerEvent;
+class VList;
+
+// How a kinetic list moves under the finger and after it: the content
+// follows a drag (more and more reluctantly beyond either end), a release
+// flings it on with the finger's speed, the speed brakes away, and content
+// left beyond an end springs back to it.
+//
+// Stateless: the scroll position, the speed and the finger's tracker live in
+// the list.
+class VListMotion {
+public:
+    // Moves the content with the finger's last step.
+    static void drag(VList& list);
+    // The speed the list keeps when the finger lets go: the finger's own,
+    // capped, or none when the content lies beyond an end.
+    static void fling(VList& list);
+    // Slows the list down: harder while a finger holds it, and harder the
+    // further the content lies beyond an end.
+    static void brake(VList& list, double seconds);
+    // Once the list rests, content beyond an end moves back to it at a
+    // steady speed.
+    static void spring_back(VList& list, double seconds);
+};
