@@ -4,6 +4,7 @@
 
 #include "framework/foundation/system/Paths.h"
 #include "framework/foundation/system/Registry.h"
+#include "framework/skin/elements/Text.h"
 #include "framework/skin/elements/vlist/VList.h"
 #include "framework/skin/menus/SkinChoiceMenu.h"
 #include "framework/skin/menus/SoftkeyMenu.h"
@@ -78,14 +79,19 @@ TEST_F(MenuSkinChoiceTest, ChoosingASkinReloadsEveryScreenOnTheNextFrame) {
     EXPECT_TRUE(menu.items()[0].checked) << "blue is in use";
     EXPECT_EQ(menu.items()[2].kind, u"MenuElementCancel");
 
-    const VList* old_list = menu.list();
+    // The caption's red channel names the skin the menu was loaded from.
+    const auto caption_red = [&menu] {
+        const auto* caption = dynamic_cast<const Text*>(menu.panel()->find_child(u"caption"));
+        return caption ? static_cast<int>(caption->color.r) : -1;
+    };
+    ASSERT_EQ(caption_red(), 10);
     menu.on_select(menu.list(), 1);  // "Skin#green"
     EXPECT_EQ(owner.last, SkinChoiceResult::skin_loaded);
     EXPECT_EQ(app().top_form(), &owner.choice.reload_form()) << "the menu closed under it";
-    EXPECT_EQ(menu.list(), old_list) << "nothing reloads inside the menu's code";
+    EXPECT_EQ(caption_red(), 10) << "nothing reloads inside the menu's code";
 
     app().tick(0.02);
-    EXPECT_NE(menu.list(), old_list) << "the menu reloaded from the new skin";
+    EXPECT_EQ(caption_red(), 20) << "the menu reloaded from the new skin";
     EXPECT_EQ(app().top_form(), &screen_);
     WString chosen;
     ASSERT_TRUE(
