@@ -19,6 +19,15 @@ double content_top(const VList& list) {
     return (list.row_above() + 1) * kRowHeight - list.scroll_position();
 }
 
+// A list of its own, set up as VListTest::start sets up the fixture's.
+void start_list(VList& list, FakeProvider& rows, int border_min = 0) {
+    list.scroll_border_min = border_min;
+    list.place(kWidth, kHeight);
+    list.set_provider(&rows);
+    list.reset(1000);
+    list.tick(kDt);
+}
+
 }  // namespace
 
 TEST_F(VListTest, FirstRefillMakesOnlyTheRowsThatCoverTheView) {
@@ -82,11 +91,7 @@ TEST_F(VListTest, OvershootSpringsBackToTheBorder) {
     for (const auto& c : cases) {
         VList fresh;
         FakeProvider rows;
-        fresh.scroll_border_min = c.border_min;
-        fresh.place(kWidth, kHeight);
-        fresh.set_provider(&rows);
-        fresh.reset(1000);
-        fresh.tick(kDt);
+        start_list(fresh, rows, c.border_min);
         fresh.on_pointer_button(press(100, 100, 0));
         fresh.on_pointer_move(at(100, 100 + c.pull, 100));
         fresh.on_pointer_button(at(100, 100 + c.pull, 1000));
@@ -121,7 +126,7 @@ TEST_F(VListTest, TapChoosesTheRowUnderIt) {
 // A finger held on a moving list brakes it five times as hard: from the
 // 1882 px/s it has three ticks after a 2000 px/s fling, it stops on tick 58
 // after 185.6 px ((v + 4.5) x 0.9^n - 4.5 per tick), where the free list
-// would go on for 299 ticks and 927.6 px.
+// goes on for 299 ticks and 927.6 px (to tick 302 of the fling above).
 TEST_F(VListTest, PressOnAMovingListBrakesAndChoosesNothing) {
     start();
     flick(600, -150);
@@ -139,22 +144,6 @@ TEST_F(VListTest, PressOnAMovingListBrakesAndChoosesNothing) {
     EXPECT_NEAR(content_top(list) - top, 185.6334, 1e-4);
     list.on_pointer_button(at(100, 300, 2050));
     EXPECT_TRUE(provider.chosen.empty());
-
-    VList unheld;
-    FakeProvider rows;
-    unheld.place(kWidth, kHeight);
-    unheld.set_provider(&rows);
-    unheld.reset(1000);
-    unheld.tick(kDt);
-    unheld.on_pointer_button(press(100, 600, 0));
-    unheld.on_pointer_move(at(100, 450, 50));
-    unheld.on_pointer_button(at(100, 450, 50));
-    int unheld_ticks = 0;
-    while (unheld.velocity() != 0.0 && unheld_ticks < 1000) {
-        unheld.tick(kDt);
-        ++unheld_ticks;
-    }
-    EXPECT_EQ(unheld_ticks, 3 + 299);
 }
 
 TEST_F(VListTest, ReleaseThatDoesNotChoose) {
@@ -175,10 +164,7 @@ TEST_F(VListTest, ReleaseThatDoesNotChoose) {
         FakeProvider rows;
         rows.selectable = [&c](int) { return c.selectable; };
         VList fresh;
-        fresh.place(kWidth, kHeight);
-        fresh.set_provider(&rows);
-        fresh.reset(1000);
-        fresh.tick(kDt);
+        start_list(fresh, rows);
         fresh.on_pointer_button(press(100, 225, 0));
         ASSERT_NE(fresh.pressed_row(), nullptr) << c.name;
         if (c.move_by != 0) {
@@ -237,10 +223,7 @@ TEST_F(VListTest, ZeroHeightRowsNeverMakeOneRefillCreateTheWholeData) {
         FakeProvider rows;
         rows.row_height = c.height;
         VList fresh;
-        fresh.place(kWidth, kHeight);
-        fresh.set_provider(&rows);
-        fresh.reset(1000);
-        fresh.tick(kDt);
+        start_list(fresh, rows);
         EXPECT_LE(rows.created, 2 * static_cast<int>(kMostLiveRows) + VList::kRefillMargin)
             << c.name;
         EXPECT_GT(rows.created, 0) << c.name;
