@@ -12,6 +12,15 @@
 #include "framework/foundation/io/MemoryReader.h"
 #include "framework/foundation/io/MemoryWriter.h"
 
+std::string utf16_file(std::u16string_view text) {
+    std::string bytes = "\xFF\xFE";
+    for (const char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
 ZipContents read_zip_archive(const std::filesystem::path& path) {
     ZipContents contents;
     unzFile zip = unzOpen(path.c_str());

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/platform/display/Surface.h"
@@ -23,6 +24,10 @@ struct ZipContents {
 };
 
 ZipContents read_zip_archive(const std::filesystem::path& path);
+
+// The bytes of a UTF-16LE text file with its byte-order mark, as the log and
+// the programs' text files are written, holding the units.
+std::string utf16_file(std::u16string_view text);
 
 // The bytes of the 16-bit BMP file the programs write for the surface.
 std::string bmp_file_bytes(const platform::Surface& surface);

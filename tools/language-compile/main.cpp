@@ -13,95 +13,20 @@
 // broken text on the phone screen. The output is written whole or not at all.
 // The source format is described in docs/languages.md.
 
-#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 
+#include "framework/platform/text/Unicode.h"
+
 namespace {
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-
-bool is_continuation(unsigned char byte) {
-    return (byte & 0xC0) == 0x80;
-}
-
-// The length of the sequence a lead byte starts and the range its second
-// byte must lie in, which is what rules out over-long forms, surrogates and
-// code points above U+10FFFF. Zero length for a byte that cannot lead.
-struct Lead {
-    int length{0};
-    unsigned char low{0x80};
-    unsigned char high{0xBF};
-};
-
-Lead lead_of(unsigned char byte) {
-    if (byte >= 0xC2 && byte <= 0xDF)
-        return {2};
-    if (byte == 0xE0)
-        return {3, 0xA0, 0xBF};
-    if (byte == 0xED)
-        return {3, 0x80, 0x9F};
-    if (byte >= 0xE1 && byte <= 0xEF)
-        return {3};
-    if (byte == 0xF0)
-        return {4, 0x90, 0xBF};
-    if (byte >= 0xF1 && byte <= 0xF3)
-        return {4};
-    if (byte == 0xF4)
-        return {4, 0x80, 0x8F};
-    return {};
-}
-
-void append_utf16(uint32_t code_point, std::u16string& out) {
-    if (code_point < 0x10000) {
-        out += static_cast<char16_t>(code_point);
-        return;
-    }
-    code_point -= 0x10000;
-    out += static_cast<char16_t>(0xD800 + (code_point >> 10));
-    out += static_cast<char16_t>(0xDC00 + (code_point & 0x3FF));
-}
-
-// Decodes strict UTF-8; on false, bad_offset is the start of the first
-// sequence that is not valid.
-bool decode_utf8(std::string_view bytes, std::u16string& out, size_t& bad_offset) {
-    std::u16string text;
-    size_t i = 0;
-    while (i < bytes.size()) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (byte < 0x80) {
-            text += static_cast<char16_t>(byte);
-            ++i;
-            continue;
-        }
-        const Lead lead = lead_of(byte);
-        if (lead.length == 0 || bytes.size() - i < static_cast<size_t>(lead.length)) {
-            bad_offset = i;
-            return false;
-        }
-        const auto second = static_cast<unsigned char>(bytes[i + 1]);
-        bool valid = second >= lead.low && second <= lead.high;
-        uint32_t code_point = byte & (0x7F >> lead.length);
-        for (int k = 1; k < lead.length && valid; ++k) {
-            const auto next = static_cast<unsigned char>(bytes[i + static_cast<size_t>(k)]);
-            valid = is_continuation(next);
-            code_point = (code_point << 6) | (next & 0x3F);
-        }
-        if (!valid) {
-            bad_offset = i;
-            return false;
-        }
-        append_utf16(code_point, text);
-        i += static_cast<size_t>(lead.length);
-    }
-    out = std::move(text);
-    return true;
-}
 
 int line_of(std::string_view bytes, size_t offset) {
     int line = 1;
@@ -166,15 +91,15 @@ int main(int argc, char** argv) {
     if (source.starts_with(kUtf8Mark)) {
         source.remove_prefix(kUtf8Mark.size());
     }
-    std::u16string text;
     size_t bad_offset = 0;
-    if (!decode_utf8(source, text, bad_offset)) {
+    const std::optional<std::u16string> text = platform::strict_utf8_to_utf16(source, &bad_offset);
+    if (!text) {
         std::fprintf(stderr, "language-compile: %s: line %d: invalid UTF-8 (byte 0x%02X)\n",
                      input.c_str(), line_of(source, bad_offset),
                      static_cast<unsigned char>(source[bad_offset]));
         return 1;
     }
-    if (!write_utf16_file(output, text)) {
+    if (!write_utf16_file(output, *text)) {
         std::fprintf(stderr, "language-compile: cannot write %s\n", output.c_str());
         return 1;
     }

@@ -6,6 +6,7 @@
 
 #include "MenuSectionCheck.h"
 #include "SkinSchema.h"
+#include "framework/platform/text/AsciiText.h"
 #include "framework/platform/text/Unicode.h"
 
 using skin_schema::Keyword;
@@ -15,12 +16,7 @@ using skin_text::Token;
 namespace {
 
 std::string_view trim(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
+    return platform::trim_blank_or_cr(text);
 }
 
 bool skipped(std::string_view line) {

@@ -8,6 +8,9 @@
 #include <iterator>
 #include <limits>
 
+#include "framework/platform/text/AsciiText.h"
+#include "framework/platform/text/Unicode.h"
+
 namespace {
 
 // Pointer messages carry each coordinate in a signed 16-bit word.
@@ -35,19 +38,8 @@ constexpr Syntax kSyntax[] = {
     {"quit", ScriptCommandKind::Quit, "quit"},
 };
 
-bool is_blank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && is_blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && is_blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
+using platform::is_blank;
+using platform::trim;
 
 std::vector<std::string_view> split_words(std::string_view text) {
     std::vector<std::string_view> words;
@@ -89,50 +81,6 @@ bool parse_coordinates(std::string_view x, std::string_view y, Point& out) {
 
 bool parse_ms(std::string_view word, int& out) {
     return parse_number(word, 0, std::numeric_limits<int>::max(), out);
-}
-
-// Strict UTF-8 (no over-long forms, surrogates or values past U+10FFFF);
-// code points past U+FFFF become surrogate pairs.
-bool decode_utf8(std::string_view bytes, WString& out) {
-    WString units;
-    size_t i = 0;
-    while (i < bytes.size()) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        int extra = 0;
-        uint32_t code = lead;
-        uint32_t minimum = 0;
-        if (lead >= 0xF0 && lead <= 0xF4) {
-            extra = 3, code = lead & 0x07u, minimum = 0x10000;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            extra = 2, code = lead & 0x0Fu, minimum = 0x800;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            extra = 1, code = lead & 0x1Fu, minimum = 0x80;
-        } else if (lead >= 0x80) {
-            return false;
-        }
-        if (bytes.size() - i <= static_cast<size_t>(extra)) {
-            return false;
-        }
-        for (int k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(bytes[i + k]);
-            if ((next & 0xC0u) != 0x80u) {
-                return false;
-            }
-            code = (code << 6) | (next & 0x3Fu);
-        }
-        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            return false;
-        }
-        if (code >= 0x10000) {
-            units += static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
-            units += static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
-        } else {
-            units += static_cast<char16_t>(code);
-        }
-        i += 1 + extra;
-    }
-    out = std::move(units);
-    return true;
 }
 
 // The rest of the line after the command word and the one blank that ends it.
@@ -232,9 +180,11 @@ private:
         if (word.data() + word.size() == line_.data() + line_.size()) {
             return false;
         }
-        if (!decode_utf8(rest_after_word(line_, word), command.text)) {
+        std::optional<WString> text = platform::strict_utf8_to_utf16(rest_after_word(line_, word));
+        if (!text) {
             return fail("text is not valid UTF-8 in \"" + std::string(trim(line_)) + "\"");
         }
+        command.text = std::move(*text);
         return true;
     }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "framework/foundation/drawing/Picture.h"
-#include "framework/foundation/pixel_ops/PixelOp.h"
+#include "framework/foundation/pixel_ops/PerPixelOp.h"
+#include "framework/foundation/pixel_ops/Rgb565.h"
 
 // Draws a picture through a mask of the same size: the low five bits of the
 // mask pixel at the source pixel's own coordinates weigh the source against
@@ -16,7 +16,7 @@
 // whose rows it will see and finds the row's number from its place in the
 // image. Pixels whose place is unknown or lies outside the mask keep the
 // destination: the mask is never read outside its surface.
-class MaskBlendOp final : public PixelOp {
+class MaskBlendOp final : public SpanLoopOp<MaskBlendOp> {
 public:
     explicit MaskBlendOp(Picture mask, Picture image = Picture());
 
@@ -27,21 +27,42 @@ public:
     // with red and green as 8-bit fields (value >> 8 & 0xF8, value >> 3 &
     // 0xFC) and blue as its 5-bit field; the result is red | green | blue |
     // 0x20.
-    static uint16_t blend(uint16_t destination, uint16_t source, int weight);
-
-    void copy_span(uint16_t* first, uint16_t* end, const uint16_t* source, int source_x,
-                   int source_y) const override;
-    void copy_span_scaled(uint16_t* first, uint16_t* end, const uint16_t* source_row, int x,
-                          int step, int source_y) const override;
-    void copy_span_shifted(uint16_t* first, const uint16_t* source_row, int start, int count,
-                           int shift) const override;
-    void copy_span_wrapped(uint16_t* first, const uint16_t* source_row, int start, int count,
-                           int shift, int wrap_start, int wrap_end) const override;
-    std::unique_ptr<PixelOp> clone() const override;
+    // Inline, like the span loops that call it for every pixel.
+    static uint16_t blend(uint16_t destination, uint16_t source, int weight) {
+        if (weight == 0) {
+            return destination;
+        }
+        if (weight == 31) {
+            return source;
+        }
+        const int d_red = destination >> 8 & 0xF8;
+        const int s_red = source >> 8 & 0xF8;
+        const int d_green = destination >> 3 & 0xFC;
+        const int s_green = source >> 3 & 0xFC;
+        const int d_blue = destination & 0x1F;
+        const int s_blue = source & 0x1F;
+        const int red = (((d_red << 5) + (s_red - d_red) * weight) * 8) & 0xF800;
+        const int green = (((s_green - d_green) * weight + (d_green << 5)) >> 2) & 0x07C0;
+        const int blue = ((s_blue - d_blue) * 8 * weight + (d_blue << 8)) >> 8;
+        return static_cast<uint16_t>(red | green | blue | kSolidBit);
+    }
 
     const Picture& mask() const { return mask_; }
 
 private:
+    friend class SpanLoopOp<MaskBlendOp>;
+
+    // The rules of SpanLoopOp: blending by the weights of one mask row.
+    auto rule_of_mask_row(const uint16_t* mask_row) const {
+        return [this, mask_row](uint16_t destination, uint16_t source, int column) {
+            return blend(destination, source, weight(mask_row, column));
+        };
+    }
+    auto row_rule(int source_y) const { return rule_of_mask_row(mask_row(source_y)); }
+    auto row_rule_of(const uint16_t* source_row) const {
+        return rule_of_mask_row(mask_row_of(source_row));
+    }
+
     // The mask row of source row y, or null outside the mask.
     const uint16_t* mask_row(int y) const;
     // The mask row matching a row of the image's source, or null.

@@ -4,17 +4,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "framework/platform/text/AsciiText.h"
+
 namespace platform {
 namespace {
-
-std::string trim(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t\r");
-    if (first == std::string::npos) {
-        return {};
-    }
-    const auto last = s.find_last_not_of(" \t\r");
-    return s.substr(first, last - first + 1);
-}
 
 // The documented keys with their default values, in file order.
 const std::vector<std::pair<std::string, std::string>>& default_rows() {
@@ -57,15 +50,16 @@ DeviceConfig DeviceConfig::load(const std::filesystem::path& file) {
     std::ifstream in(file);
     std::string line;
     while (std::getline(in, line)) {
-        const std::string text = trim(line);
+        const std::string_view text = trim_blank_or_cr(line);
         if (text.empty() || text[0] == '#') {
             continue;
         }
         const auto eq = text.find('=');
-        if (eq == std::string::npos) {
+        if (eq == std::string_view::npos) {
             continue;
         }
-        config.set(trim(text.substr(0, eq)), trim(text.substr(eq + 1)));
+        config.set(std::string(trim_blank_or_cr(text.substr(0, eq))),
+                   std::string(trim_blank_or_cr(text.substr(eq + 1))));
     }
     return config;
 }
@@ -128,7 +122,7 @@ std::vector<DeviceConfig::StorageCard> DeviceConfig::storage_cards() const {
     std::stringstream list(get_string("storage_cards"));
     std::string name;
     while (std::getline(list, name, ',')) {
-        name = trim(name);
+        name = std::string(trim_blank_or_cr(name));
         if (name.empty()) {
             continue;
         }

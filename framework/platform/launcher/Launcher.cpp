@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "framework/platform/device/Device.h"
+#include "framework/platform/text/AsciiText.h"
 #include "framework/platform/text/Unicode.h"
 
 extern char** environ;
@@ -116,8 +117,8 @@ std::optional<ProgramEntry> parse_program_entry(std::string_view text, std::stri
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
-        const auto start = line.find_first_not_of(" \t");
-        if (start == std::string::npos || line[start] == '#') {
+        const std::string_view content = trim(line);
+        if (content.empty() || content.front() == '#') {
             continue;
         }
         const auto eq = line.find('=');
@@ -125,13 +126,8 @@ std::optional<ProgramEntry> parse_program_entry(std::string_view text, std::stri
             error = "line " + std::to_string(number) + ": expected key = value";
             return std::nullopt;
         }
-        auto trim = [](std::string s) {
-            const auto a = s.find_first_not_of(" \t");
-            const auto b = s.find_last_not_of(" \t");
-            return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
-        };
-        const std::string key = trim(line.substr(0, eq));
-        const std::string value = trim(line.substr(eq + 1));
+        const std::string key(trim(std::string_view(line).substr(0, eq)));
+        const std::string value(trim(std::string_view(line).substr(eq + 1)));
         if (key == "exec") {
             entry.exec = value;
         } else if (key == "arg") {

@@ -50,6 +50,43 @@ void append_utf16(WString& out, char32_t c) {
     }
 }
 
+// The length of the sequence a strict UTF-8 lead byte starts and the range its
+// second byte must lie in, which is what rules out over-long forms, surrogates
+// and code points past U+10FFFF. Length 0 for a byte that cannot lead.
+struct StrictLead {
+    int length{0};
+    unsigned char low{0x80};
+    unsigned char high{0xBF};
+};
+
+StrictLead strict_lead(unsigned char byte) {
+    if (byte < 0x80) {
+        return {1};
+    }
+    if (byte >= 0xC2 && byte <= 0xDF) {
+        return {2};
+    }
+    if (byte == 0xE0) {
+        return {3, 0xA0, 0xBF};
+    }
+    if (byte == 0xED) {
+        return {3, 0x80, 0x9F};
+    }
+    if (byte >= 0xE1 && byte <= 0xEF) {
+        return {3};
+    }
+    if (byte == 0xF0) {
+        return {4, 0x90, 0xBF};
+    }
+    if (byte >= 0xF1 && byte <= 0xF3) {
+        return {4};
+    }
+    if (byte == 0xF4) {
+        return {4, 0x80, 0x8F};
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string utf16_to_utf8(WStringView text) {
@@ -107,6 +144,37 @@ WString utf8_to_utf16(std::string_view text) {
         }
         append_utf16(out, c);
         i = j;
+    }
+    return out;
+}
+
+std::optional<WString> strict_utf8_to_utf16(std::string_view text, size_t* bad_offset) {
+    WString out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const StrictLead form = strict_lead(lead);
+        const auto length = static_cast<size_t>(form.length);
+        bool valid = length > 0 && text.size() - i >= length;
+        if (valid && length > 1) {
+            const auto second = static_cast<unsigned char>(text[i + 1]);
+            valid = second >= form.low && second <= form.high;
+        }
+        char32_t c = length > 1 ? lead & (0x7F >> length) : lead;
+        for (size_t k = 1; k < length && valid; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            valid = (next & 0xC0) == 0x80;
+            c = (c << 6) | (next & 0x3F);
+        }
+        if (!valid) {
+            if (bad_offset) {
+                *bad_offset = i;
+            }
+            return std::nullopt;
+        }
+        append_utf16(out, c);
+        i += length;
     }
     return out;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,14 @@ namespace platform {
 
 std::string utf16_to_utf8(WStringView text);
 WString utf8_to_utf16(std::string_view text);
+
+// Strict UTF-8, for text that must be exactly right rather than readable
+// (scripts, sources the tools compile): no over-long forms, no encoded
+// surrogates, nothing past U+10FFFF and no sequence cut short. Code points
+// past U+FFFF become surrogate pairs. Nothing for invalid input, and then
+// *bad_offset (when given) is where the first sequence that is not valid
+// starts: the first byte that cannot be decoded.
+std::optional<WString> strict_utf8_to_utf16(std::string_view text, size_t* bad_offset = nullptr);
 
 // Simple (one unit to one unit) case mapping of the Unicode tables, the same
 // for every host locale. Surrogate units map to themselves.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "framework/foundation/animation/FlipAnimation.h"
 #include "tests/framework/foundation/animation/AnimationPictures.h"
 
@@ -85,7 +87,8 @@ TEST(FlipAnimation, PicturesWithoutAHalfHeightDrawNothingAndStillEnd) {
 }
 
 // Partly outside the canvas, or beside a narrowed clip, the flip writes only
-// the canvas pixels it may (the sanitizers catch any stray write).
+// the canvas pixels it may: none outside the clip (and the sanitizers catch
+// any write outside the surface).
 TEST(FlipAnimation, WritesOnlyInsideTheCanvasAndItsClip) {
     struct Case {
         const char* name;
@@ -110,6 +113,19 @@ TEST(FlipAnimation, WritesOnlyInsideTheCanvasAndItsClip) {
         for (const double progress : {0.0, 0.2, 0.45, 0.55, 0.8}) {
             render_at(animation, progress, canvas, c.origin);
         }
+        // Where the node (20 x 20 at the origin) and the clip overlap.
+        const int left = std::max(c.origin.x, c.top_left.x);
+        const int top = std::max(c.origin.y, c.top_left.y);
+        const int right = std::min(c.origin.x + 20, c.bottom_right.x);
+        const int bottom = std::min(c.origin.y + 20, c.bottom_right.y);
+        int stray = 0;
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < 20; ++x) {
+                const bool allowed = x >= left && x < right && y >= top && y < bottom;
+                stray += !allowed && pixel_at(surface, x, y) != 0;
+            }
+        }
+        EXPECT_EQ(stray, 0) << c.name;
         RenderSurface clean(Size{20, 20});
         const Canvas end(clean.surface(), c.top_left, c.bottom_right);
         render_at(animation, 1.0, end, c.origin);
@@ -123,6 +139,13 @@ TEST(FlipAnimation, WritesOnlyInsideTheCanvasAndItsClip) {
     EXPECT_EQ(pixel_at(canvas, 0, 0), 6);
 }
 
+// A much taller old picture turning about its centre line swings its ends
+// through the eye. Here (old picture ten times the new one's height, depth 2)
+// the nearer end is at or behind the eye while its half height x sin(pi p)
+// reaches the depth, from step 2 to step 15 of 20: then nothing is drawn
+// rather than a projection through zero or negative depth. Before and after,
+// the flip draws the old picture, then the new one upright, and never a
+// colour that is in neither.
 TEST(FlipAnimation, AMuchTallerOldPictureCannotPassTheEye) {
     FlipAnimation animation;
     RenderSurface from;
@@ -131,5 +154,30 @@ TEST(FlipAnimation, AMuchTallerOldPictureCannotPassTheEye) {
     for (int step = 0; step <= 20; ++step) {
         RenderSurface canvas(Size{20, 20});
         render_at(animation, step / 20.0, canvas, {0, 0});
+        const bool behind_the_eye = step >= 2 && step <= 15;
+        EXPECT_EQ(drawn_pixels(canvas) == 0, behind_the_eye) << "step " << step;
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < 20; ++x) {
+                const uint16_t pixel = pixel_at(canvas, x, y);
+                EXPECT_TRUE(pixel == 0 || pixel == kOld || pixel <= 20)
+                    << "step " << step << " at " << x << "," << y << ": " << pixel;
+            }
+        }
+    }
+    // Flat at the start, the old picture's middle covers the canvas (its
+    // right column is left to rounding).
+    RenderSurface start(Size{20, 20});
+    render_at(animation, 0.0, start, {0, 0});
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 19; ++x) {
+            EXPECT_EQ(pixel_at(start, x, y), kOld) << x << "," << y;
+        }
+    }
+    RenderSurface end(Size{20, 20});
+    render_at(animation, 1.0, end, {0, 0});
+    EXPECT_EQ(drawn_pixels(end), 400);
+    for (int row = 0; row < 20; ++row) {
+        EXPECT_EQ(pixel_at(end, 0, row), row + 1) << "row " << row;
+        EXPECT_EQ(pixel_at(end, 19, row), row + 1) << "row " << row;
     }
 }

@@ -3,34 +3,22 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <thread>
+#include <vector>
 
 #include "framework/foundation/io/TextFileWriter.h"
-#include "framework/foundation/system/Paths.h"
 #include "framework/foundation/system/Registry.h"
 #include "framework/platform/device/Device.h"
+#include "tests/support/ProgramLog.h"
 #include "tests/support/TempDevice.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
 const WString kMakerKey = u"HKEY_CURRENT_USER\\Software\\Ostrel";
 
-// The UTF-16LE bytes with a byte-order mark of an ASCII text.
-std::string utf16_file(const std::string& text) {
-    std::string bytes = "\xFF\xFE";
-    for (const char c : text) {
-        bytes += c;
-        bytes += '\0';
-    }
-    return bytes;
-}
-
-class LogTest : public ::testing::Test {
-protected:
-    void SetUp() override { set_app_path(u"\\Program Files\\Ostrel\\Panemo\\Panemo.exe"); }
-    void set_log(uint32_t on) { ASSERT_TRUE(registry_write_dword(kMakerKey, u"Log", on)); }
-    TempDevice device;
-};
+using LogTest = ProgramLogTest;
 
 }  // namespace
 
@@ -38,8 +26,8 @@ TEST_F(LogTest, InsertionOperatorsWriteTheirTexts) {
     set_log(1);
     log_stream() << "int " << -7 << " double " << 1.5 << " bool " << true << " point "
                  << Point{12, -3} << " wide " << u"\u00e9" << " empty " << u"" << "\n";
-    EXPECT_EQ(device.read_file("Temp/Panemo.exe.txt"),
-              utf16_file("int -7 double 1.500000 bool true point 12 -3 wide \xE9 empty \n"));
+    EXPECT_EQ(log_file(),
+              utf16_file(u"int -7 double 1.500000 bool true point 12 -3 wide \u00e9 empty \n"));
 }
 
 TEST_F(LogTest, SwitchingOnStartsAFreshFile) {
@@ -51,7 +39,7 @@ TEST_F(LogTest, SwitchingOnStartsAFreshFile) {
     EXPECT_FALSE(log_is_on());
     set_log(1);
     log_stream() << "second\n";
-    EXPECT_EQ(device.read_file("Temp/Panemo.exe.txt"), utf16_file("second\n"));
+    EXPECT_EQ(log_file(), utf16_file(u"second\n"));
     struct stat info;
     ASSERT_EQ(stat(device.host("Temp/Panemo.exe.txt").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
@@ -63,13 +51,17 @@ TEST_F(LogTest, MissingValueMeansOff) {
     EXPECT_FALSE(std::filesystem::exists(device.host("Temp/Panemo.exe.txt")));
 }
 
-TEST_F(LogTest, ThreadsSwitchingAndWritingDoNotCrash) {
+// Threads writing while another switches the log on and off neither crash
+// nor lose a switch, and leave the log working as before: the next call finds
+// the last switch (on), and switching off and on again starts a fresh file.
+TEST_F(LogTest, ThreadsSwitchingAndWritingLeaveAWorkingLog) {
+    std::atomic<int> failed_switches{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
-        threads.emplace_back([t] {
+        threads.emplace_back([t, &failed_switches] {
             for (int i = 0; i < 50; ++i) {
-                if (t == 0) {
-                    registry_write_dword(kMakerKey, u"Log", i % 2);
+                if (t == 0 && !registry_write_dword(kMakerKey, u"Log", i % 2)) {
+                    ++failed_switches;
                 }
                 log_stream() << "thread " << t << " line " << i << "\n";
             }
@@ -78,6 +70,15 @@ TEST_F(LogTest, ThreadsSwitchingAndWritingDoNotCrash) {
     for (auto& thread : threads) {
         thread.join();
     }
+    EXPECT_EQ(failed_switches.load(), 0);
+    log_stream() << "after the threads\n";
+    EXPECT_TRUE(log_is_on()) << "the last switch, i = 49, was on";
+    set_log(0);
+    log_stream() << "dropped\n";
+    EXPECT_FALSE(log_is_on());
+    set_log(1);
+    log_stream() << "fresh\n";
+    EXPECT_EQ(log_file(), utf16_file(u"fresh\n"));
 }
 
 TEST_F(LogTest, FatalErrorLogsAndFails) {
@@ -91,8 +92,7 @@ TEST_F(LogTest, FatalErrorLogsAndFails) {
         },
         ::testing::ExitedWithCode(1),
         "Gluck: path is more then MAX_PATH long @ get_app_path\\(\\)");
-    EXPECT_EQ(device.read_file("Temp/Panemo.exe.txt"),
-              utf16_file("Gluck: path is more then MAX_PATH long @ get_app_path()\n"));
+    EXPECT_EQ(log_file(), utf16_file(u"Gluck: path is more then MAX_PATH long @ get_app_path()\n"));
 }
 
 TEST(TextFileWriter, ByteOrderMarkOnlyOnEmptyFiles) {
@@ -108,7 +108,7 @@ TEST(TextFileWriter, ByteOrderMarkOnlyOnEmptyFiles) {
         writer.write(text.data(), text.data() + text.size());
         EXPECT_FALSE(writer.failed());
     }
-    EXPECT_EQ(device.read_file("Temp/t.txt"), utf16_file("a\r\nb"));
+    EXPECT_EQ(device.read_file("Temp/t.txt"), utf16_file(u"a\r\nb"));
     device.write_file("Temp/empty.txt", "");
     { TextFileWriter writer(u"\\Temp\\empty.txt", 2); }
     EXPECT_EQ(device.read_file("Temp/empty.txt"), "\xFF\xFE");

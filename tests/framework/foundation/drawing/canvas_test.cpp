@@ -15,7 +15,6 @@ namespace {
 
 constexpr uint16_t kInk = 0x1234;
 
-// Every pixel of the surface, row by row.
 // The pixels expected after inking the rectangle [left, right) x [top, bottom)
 // of a zero surface.
 std::vector<uint16_t> inked(int width, int height, int left, int top, int right, int bottom) {
@@ -66,10 +65,33 @@ TEST(Canvas, FillIsClippedToClipAndSurface) {
     }
 }
 
+// Without a surface nothing is filled, not even through a clip that would
+// let the rectangle through: the operation is never asked for a span.
 TEST(Canvas, FillWithoutSurfaceDoesNothing) {
-    const Canvas canvas;
-    canvas.fill({0, 0}, {4, 4}, SolidFillOp(kInk));
-    fill_rect(canvas, {0, 0}, {4, 4}, 255, 255, 255, 255);
+    struct CountingOp final : FillOp {
+        void fill_span(uint16_t* first, uint16_t* end) const override {
+            spans += 1;
+            pixels += static_cast<int>(end - first);
+        }
+        mutable int spans{0};
+        mutable int pixels{0};
+    };
+    for (const Canvas& canvas : {Canvas(), Canvas(nullptr), Canvas(nullptr, {0, 0}, {4, 4})}) {
+        const CountingOp op;
+        canvas.fill({0, 0}, {4, 4}, op);
+        canvas.fill({-2, -2}, {8, 8}, op);
+        EXPECT_EQ(op.spans, 0);
+        EXPECT_EQ(op.pixels, 0);
+        fill_rect(canvas, {0, 0}, {4, 4}, 255, 255, 255, 255);
+        EXPECT_EQ(canvas.surface(), nullptr);
+        EXPECT_EQ(canvas.surface_size(), (Size{0, 0}));
+    }
+    // The same op, given a surface, does fill: the count above means something.
+    auto surface = platform::create_surface(4, 4);
+    const CountingOp op;
+    Canvas(surface.get()).fill({0, 0}, {4, 4}, op);
+    EXPECT_EQ(op.spans, 4);
+    EXPECT_EQ(op.pixels, 16);
 }
 
 TEST(Canvas, FillRectConvertsColours) {

@@ -5,32 +5,18 @@
 
 #include "framework/foundation/drawing/Bmp565.h"
 #include "framework/foundation/drawing/Picture.h"
-#include "framework/foundation/system/Paths.h"
-#include "framework/foundation/system/Registry.h"
-#include "tests/support/TempDevice.h"
+#include "tests/support/ProgramLog.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
 
-// The UTF-16LE bytes with a byte-order mark of an ASCII text.
-std::string utf16_file(const std::string& text) {
-    std::string bytes = "\xFF\xFE";
-    for (const char c : text) {
-        bytes += c;
-        bytes += '\0';
-    }
-    return bytes;
-}
-
-class Load565 : public ::testing::Test {
+// Loading as Panemo with its log on.
+class Load565 : public ProgramLogTest {
 protected:
     void SetUp() override {
-        set_app_path(u"\\Program Files\\Ostrel\\Panemo\\Panemo.exe");
-        ASSERT_TRUE(registry_write_dword(u"HKEY_CURRENT_USER\\Software\\Ostrel", u"Log", 1));
+        ProgramLogTest::SetUp();
+        set_log(1);
     }
-    std::string log() const { return device.read_file("Temp/Panemo.exe.txt"); }
-
-    TempDevice device;
 };
 
 }  // namespace
@@ -47,7 +33,7 @@ TEST_F(Load565, ReadsTheBitmapWithItsExtensionAppended) {
     EXPECT_EQ(picture.p2(), (Point{3, 2}));
     EXPECT_EQ(picture.p3(), (Point{3, 2}));
     EXPECT_EQ(picture.source()->surface().row(1)[2], 0x1234);
-    EXPECT_EQ(log(), "") << "nothing logged";
+    EXPECT_EQ(log_file(), "") << "nothing logged";
 }
 
 TEST_F(Load565, FailuresAreLoggedAndGiveTheDefaultPicture) {
@@ -55,17 +41,17 @@ TEST_F(Load565, FailuresAreLoggedAndGiveTheDefaultPicture) {
         const char* name;
         const char16_t* path;
         std::string bytes;  // written as <path>.bmp unless empty
-        const char* logged;
+        const char16_t* logged;
     };
     std::string wrong_depth = bmp_file_bytes(*platform::create_surface(2, 2));
     wrong_depth[28] = 24;
     const Case cases[] = {
-        {"missing file", u"\\Temp\\missing", "", "load_565 \\Temp\\missing is not 16bit bitmap\n"},
-        {"24 bits", u"\\Temp\\deep", wrong_depth, "load_565 \\Temp\\deep is not 16bit bitmap\n"},
+        {"missing file", u"\\Temp\\missing", "", u"load_565 \\Temp\\missing is not 16bit bitmap\n"},
+        {"24 bits", u"\\Temp\\deep", wrong_depth, u"load_565 \\Temp\\deep is not 16bit bitmap\n"},
         {"already has the extension", u"\\Temp\\deep.bmp", "",
-         "load_565 \\Temp\\deep.bmp is not 16bit bitmap\n"},
+         u"load_565 \\Temp\\deep.bmp is not 16bit bitmap\n"},
     };
-    std::string expected;
+    std::u16string expected;
     for (const auto& c : cases) {
         if (!c.bytes.empty()) {
             std::string relative = "Temp/";
@@ -76,6 +62,6 @@ TEST_F(Load565, FailuresAreLoggedAndGiveTheDefaultPicture) {
         }
         EXPECT_EQ(load_565(c.path), Picture()) << c.name;
         expected += c.logged;
-        EXPECT_EQ(log(), utf16_file(expected)) << c.name;
+        EXPECT_EQ(log_file(), utf16_file(expected)) << c.name;
     }
 }

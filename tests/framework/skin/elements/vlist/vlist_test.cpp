@@ -13,6 +13,21 @@ namespace {
 // Rows that fit in the height, plus the partial rows at both ends.
 constexpr size_t kMostLiveRows = kHeight / kRowHeight + 2;
 
+// How far down the content the view's top is, for rows all kRowHeight high:
+// the rows above the first live one, less where that one starts.
+double content_top(const VList& list) {
+    return (list.row_above() + 1) * kRowHeight - list.scroll_position();
+}
+
+// A list of its own, set up as VListTest::start sets up the fixture's.
+void start_list(VList& list, FakeProvider& rows, int border_min = 0) {
+    list.scroll_border_min = border_min;
+    list.place(kWidth, kHeight);
+    list.set_provider(&rows);
+    list.reset(1000);
+    list.tick(kDt);
+}
+
 }  // namespace
 
 TEST_F(VListTest, FirstRefillMakesOnlyTheRowsThatCoverTheView) {
@@ -36,50 +51,65 @@ TEST_F(VListTest, LiveRowsStayBoundedWhileScrolling) {
     EXPECT_LT(provider.created, 1000);
 }
 
-TEST_F(VListTest, FlingIsClampedAndSlowsByTheBrakingRule) {
+// The braking law is dv/dt = -(2|v| + 9) px/s^2, applied once a 10 ms tick:
+// the speed goes (v0 + 4.5) x 0.98^n - 4.5, which from 2000 px/s reaches 0
+// on tick 302 (ln(2004.5 / 4.5) / -ln 0.98 = 301.9) after 986.4 px (the
+// continuous law gives 3.05 s and 986.3 px).
+TEST_F(VListTest, FlingIsClampedAndComesToRestAfterItsBrakingDistance) {
     start();
-    flick(600, -150);  // 3000 px/s upward
-    ASSERT_EQ(list.velocity(), -2000.0);
-    double velocity = list.velocity();
-    int steps = 0;
-    while (velocity != 0.0 && steps < 10000) {
+    flick(600, -150);  // dragged 150 px in 50 ms: 3000 px/s upward
+    ASSERT_EQ(content_top(list), 150.0);
+    ASSERT_EQ(list.velocity(), -VList::kMostReleaseVelocity);
+    const double top = content_top(list);
+    int ticks_to_rest = 0;
+    double speed = -list.velocity();
+    while (list.velocity() != 0.0 && ticks_to_rest < 1000) {
         list.tick(kDt);
-        const double want = std::min(0.0, velocity + (2.0 * std::abs(velocity) + 9.0) * kDt);
-        ASSERT_DOUBLE_EQ(list.velocity(), want) << "step " << steps;
-        velocity = list.velocity();
-        ++steps;
+        ++ticks_to_rest;
+        ASSERT_LE(list.velocity(), 0.0) << "never turns back, tick " << ticks_to_rest;
+        ASSERT_LT(-list.velocity(), speed) << "always slower, tick " << ticks_to_rest;
+        speed = -list.velocity();
     }
-    EXPECT_EQ(velocity, 0.0);
+    EXPECT_EQ(ticks_to_rest, 302);
+    EXPECT_NEAR(content_top(list) - top, 986.4148, 1e-4);
+    const double rest = content_top(list);
+    ticks(10);
+    EXPECT_EQ(content_top(list), rest) << "stays at rest";
 }
 
+// Let go beyond the top, the list springs back at 400 px/s (4 px a tick)
+// and stops exactly on the border, never past it.
 TEST_F(VListTest, OvershootSpringsBackToTheBorder) {
     struct Case {
         const char* name;
         int border_min;
         int pull;
+        int ticks_to_rest;
     };
-    const Case cases[] = {{"no border", 0, 30}, {"with border", 12, 30}, {"odd pull", 5, 33}};
+    const Case cases[] = {
+        {"no border", 0, 30, 8}, {"with border", 12, 30, 8}, {"odd pull", 5, 33, 9}};
     for (const auto& c : cases) {
         VList fresh;
         FakeProvider rows;
-        fresh.scroll_border_min = c.border_min;
-        fresh.place(kWidth, kHeight);
-        fresh.set_provider(&rows);
-        fresh.reset(1000);
-        fresh.tick(kDt);
+        start_list(fresh, rows, c.border_min);
         fresh.on_pointer_button(press(100, 100, 0));
         fresh.on_pointer_move(at(100, 100 + c.pull, 100));
         fresh.on_pointer_button(at(100, 100 + c.pull, 1000));
         EXPECT_EQ(fresh.velocity(), 0.0) << c.name;
-        EXPECT_DOUBLE_EQ(fresh.scroll_position(), c.border_min + c.pull) << c.name;
-        double previous = fresh.scroll_position();
-        for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(fresh.scroll_position(), c.border_min + c.pull) << c.name;
+        for (int tick = 1; tick <= 20; ++tick) {
             fresh.tick(kDt);
-            const double want = std::max<double>(c.border_min, previous - 400.0 * kDt);
-            ASSERT_DOUBLE_EQ(fresh.scroll_position(), want) << c.name << " tick " << i;
-            previous = fresh.scroll_position();
+            ASSERT_GE(fresh.scroll_position(), c.border_min) << c.name << " tick " << tick;
+            if (tick == 5) {
+                EXPECT_EQ(fresh.scroll_position(), c.border_min + c.pull - 20) << c.name;
+            }
+            if (tick == c.ticks_to_rest - 1) {
+                EXPECT_GT(fresh.scroll_position(), c.border_min) << c.name << ": not yet";
+            }
+            if (tick >= c.ticks_to_rest) {
+                ASSERT_EQ(fresh.scroll_position(), c.border_min) << c.name << " tick " << tick;
+            }
         }
-        EXPECT_EQ(fresh.scroll_position(), c.border_min) << c.name;
         EXPECT_TRUE(rows.chosen.empty()) << c.name;
     }
 }
@@ -93,17 +123,25 @@ TEST_F(VListTest, TapChoosesTheRowUnderIt) {
     EXPECT_EQ(list.pressed_row(), nullptr);
 }
 
+// A finger held on a moving list brakes it five times as hard: from the
+// 1882 px/s it has three ticks after a 2000 px/s fling, it stops on tick 58
+// after 185.6 px ((v + 4.5) x 0.9^n - 4.5 per tick), where the free list
+// goes on for 299 ticks and 927.6 px (to tick 302 of the fling above).
 TEST_F(VListTest, PressOnAMovingListBrakesAndChoosesNothing) {
     start();
     flick(600, -150);
     ticks(3);
-    const double moving = list.velocity();
-    ASSERT_LT(moving, 0.0);
+    ASSERT_LT(list.velocity(), 0.0);
+    const double top = content_top(list);
     list.on_pointer_button(press(100, 300, 2000));
     EXPECT_EQ(list.pressed_row(), nullptr);
-    const double before = list.velocity();
-    list.tick(kDt);
-    EXPECT_DOUBLE_EQ(list.velocity(), std::min(0.0, before + 5.0 * (2.0 * -before + 9.0) * kDt));
+    int ticks_to_rest = 0;
+    while (list.velocity() != 0.0 && ticks_to_rest < 1000) {
+        list.tick(kDt);
+        ++ticks_to_rest;
+    }
+    EXPECT_EQ(ticks_to_rest, 58);
+    EXPECT_NEAR(content_top(list) - top, 185.6334, 1e-4);
     list.on_pointer_button(at(100, 300, 2050));
     EXPECT_TRUE(provider.chosen.empty());
 }
@@ -126,10 +164,7 @@ TEST_F(VListTest, ReleaseThatDoesNotChoose) {
         FakeProvider rows;
         rows.selectable = [&c](int) { return c.selectable; };
         VList fresh;
-        fresh.place(kWidth, kHeight);
-        fresh.set_provider(&rows);
-        fresh.reset(1000);
-        fresh.tick(kDt);
+        start_list(fresh, rows);
         fresh.on_pointer_button(press(100, 225, 0));
         ASSERT_NE(fresh.pressed_row(), nullptr) << c.name;
         if (c.move_by != 0) {
@@ -188,10 +223,7 @@ TEST_F(VListTest, ZeroHeightRowsNeverMakeOneRefillCreateTheWholeData) {
         FakeProvider rows;
         rows.row_height = c.height;
         VList fresh;
-        fresh.place(kWidth, kHeight);
-        fresh.set_provider(&rows);
-        fresh.reset(1000);
-        fresh.tick(kDt);
+        start_list(fresh, rows);
         EXPECT_LE(rows.created, 2 * static_cast<int>(kMostLiveRows) + VList::kRefillMargin)
             << c.name;
         EXPECT_GT(rows.created, 0) << c.name;
@@ -247,16 +279,27 @@ TEST_F(VListTest, PullPastTheEndResistsAndSpringsBack) {
     list.on_pointer_button(at(100, 100, 110));
     EXPECT_EQ(list.velocity(), 0.0);
     // Rows come in above while the list moves down, so the list's end is
-    // followed instead of its scroll position.
+    // followed instead of its scroll position. It comes back at 400 px/s
+    // (4 px a tick), stops exactly at the bottom and never passes it.
     const auto gap = [this] { return kHeight - list.target_height() - list.scroll_position(); };
-    ASSERT_GT(gap(), 0.0);
-    double previous = gap();
-    for (int i = 0; i < 40; ++i) {
+    const double pulled = gap();
+    ASSERT_GT(pulled, 40.0);
+    const int above = list.row_above();
+    const int ticks_to_rest = static_cast<int>(std::ceil(pulled / 4.0));
+    for (int tick = 1; tick <= ticks_to_rest + 10; ++tick) {
         list.tick(kDt);
-        ASSERT_DOUBLE_EQ(gap(), std::max(0.0, previous - 400.0 * kDt)) << "tick " << i;
-        previous = gap();
+        ASSERT_GE(gap(), 0.0) << "tick " << tick;
+        if (tick == 10) {
+            EXPECT_EQ(gap(), pulled - 40.0);
+        }
+        if (tick == ticks_to_rest - 1) {
+            EXPECT_GT(gap(), 0.0) << "not yet";
+        }
+        if (tick >= ticks_to_rest) {
+            ASSERT_EQ(gap(), 0.0) << "tick " << tick;
+        }
     }
-    EXPECT_EQ(gap(), 0.0);
+    EXPECT_LT(list.row_above(), above) << "rows came in above";
 }
 
 TEST_F(VListTest, IdleListIsNotRedrawn) {
