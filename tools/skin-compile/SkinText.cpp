@@ -1,12 +1,12 @@
 #include "SkinText.h"
 
+#include "framework/platform/text/AsciiText.h"
+
 namespace skin_text {
 
 namespace {
 
-bool is_blank(char c) {
-    return c == ' ' || c == '\t' || c == '\r';
-}
+using platform::is_blank_or_cr;
 
 // Reads the string that starts at the quote text[at]; at ends past the
 // closing quote.
@@ -54,7 +54,7 @@ bool split(std::string_view text, std::vector<Token>& out, std::string& error) {
     std::vector<Token> tokens;
     size_t at = 0;
     while (at < text.size()) {
-        if (is_blank(text[at])) {
+        if (is_blank_or_cr(text[at])) {
             ++at;
             continue;
         }
@@ -64,7 +64,7 @@ bool split(std::string_view text, std::vector<Token>& out, std::string& error) {
             if (!read_quoted(text, at, token.text, error))
                 return false;
         } else {
-            while (at < text.size() && !is_blank(text[at]) && text[at] != '"')
+            while (at < text.size() && !is_blank_or_cr(text[at]) && text[at] != '"')
                 token.text += text[at++];
         }
         tokens.push_back(std::move(token));

@@ -8,6 +8,7 @@
 
 #include "framework/foundation/io/BufferedWriter.h"
 #include "framework/foundation/io/MemoryReader.h"
+#include "tests/support/UnevenReader.h"
 
 namespace {
 
@@ -15,6 +16,10 @@ using Bytes = std::vector<uint8_t>;
 
 MemoryReader reader_of(const Bytes& bytes) {
     return MemoryReader(ByteBuffer(static_cast<int>(bytes.size()), bytes.data()));
+}
+
+std::string_view as_text(const Bytes& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 // Collects what it is given; takes at most `budget` bytes in all.
@@ -30,28 +35,6 @@ public:
 
     Bytes bytes;
     int budget{1 << 30};
-};
-
-// Hands over at most `step` bytes a read and claims `claimed` as its size:
-// a slow stream, or one whose size does not tell how much it holds.
-class UnevenReader : public ByteReader {
-public:
-    UnevenReader(const Bytes& bytes, int step, uint32_t claimed)
-        : inner_(reader_of(bytes)), step_(step), claimed_(claimed) {}
-
-    int read(void* destination, int n) override {
-        return inner_.read(destination, std::min(n, step_));
-    }
-    int skip(int n) override { return inner_.skip(n); }
-    bool is_open() const override { return true; }
-    uint32_t size() override { return claimed_; }
-    bool seek(uint32_t position) override { return inner_.seek(position); }
-    uint32_t tell() override { return inner_.tell(); }
-
-private:
-    MemoryReader inner_;
-    int step_;
-    uint32_t claimed_;
 };
 
 // Units that differ in both bytes, so a swapped byte order shows.
@@ -113,7 +96,7 @@ TEST(RecordEncoding, ReadIntSignExtendsFromTheLastByte) {
 }
 
 TEST(RecordEncoding, ReadIntCollectsBytesFromASlowStream) {
-    UnevenReader reader({0x78, 0x56, 0x34, 0x12}, 1, 4);
+    UnevenReader reader("\x78\x56\x34\x12", 1, 4);
     int value = 0;
     EXPECT_TRUE(read_int(reader, value, 4));
     EXPECT_EQ(value, 0x12345678);
@@ -268,7 +251,8 @@ TEST(RecordEncoding, ReadStringTakesWhatAStreamDeliversBeyondItsSize) {
     };
     const WString text = sample_text(5000);
     for (const auto& c : cases) {
-        UnevenReader reader(encoded(text), c.step, c.claimed);
+        const Bytes bytes = encoded(text);
+        UnevenReader reader(as_text(bytes), c.step, c.claimed);
         WString back;
         EXPECT_TRUE(read_string(reader, back)) << c.name;
         EXPECT_TRUE(back == text) << c.name;

@@ -6,30 +6,13 @@
 #include <string>
 
 #include "framework/foundation/io/MemoryReader.h"
+#include "tests/support/UnevenReader.h"
 
 namespace {
 
 MemoryReader reader_of(const std::string& bytes) {
     return MemoryReader(ByteBuffer(static_cast<int>(bytes.size()), bytes.data()));
 }
-
-// Claims a size larger than what it holds, like a file cut short while read.
-class ShortReader : public ByteReader {
-public:
-    ShortReader(const std::string& bytes, uint32_t claimed)
-        : inner_(reader_of(bytes)), claimed_(claimed) {}
-
-    int read(void* destination, int n) override { return inner_.read(destination, n); }
-    int skip(int n) override { return inner_.skip(n); }
-    bool is_open() const override { return true; }
-    uint32_t size() override { return claimed_; }
-    bool seek(uint32_t position) override { return inner_.seek(position); }
-    uint32_t tell() override { return inner_.tell(); }
-
-private:
-    MemoryReader inner_;
-    uint32_t claimed_;
-};
 
 constexpr int kAll = 2147483647;
 const std::string kNarrowBefore = "narrow before";
@@ -98,7 +81,8 @@ TEST(TextReading, TextThatDoesNotArriveLeavesTheOutputs) {
         {"first two bytes missing", "a", 8, 0},
     };
     for (const auto& c : cases) {
-        ShortReader reader(c.bytes, c.claimed);
+        // Claims a size larger than what it holds, like a file cut short.
+        UnevenReader reader(c.bytes, UnevenReader::kAnyStep, c.claimed);
         std::string narrow_text = kNarrowBefore;
         WString wide_text = kWideBefore;
         EXPECT_EQ(read_text_raw(reader, narrow_text, wide_text, kAll), c.result) << c.name;

@@ -8,20 +8,11 @@
 
 #include "framework/foundation/strings/KeyValue.h"
 #include "tests/support/TempDevice.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
 using Pairs = std::map<WString, WString>;
-
-// The text as the bytes of a UTF-16LE file with its byte-order mark.
-std::string utf16_file(const std::u16string& text) {
-    std::string bytes = "\xFF\xFE";
-    for (const char16_t unit : text) {
-        bytes += static_cast<char>(unit & 0xFF);
-        bytes += static_cast<char>(unit >> 8);
-    }
-    return bytes;
-}
 
 TEST(LanguageTable, ParsesLinesByTheKeyAndValueRules) {
     struct Case {
