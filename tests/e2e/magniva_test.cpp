@@ -15,6 +15,7 @@
 #include "framework/foundation/system/Registry.h"
 #include "framework/platform/ipc/WindowClient.h"
 #include "framework/platform/ipc/WindowTable.h"
+#include "tests/framework/skin/SkinBuilder.h"
 #include "tests/support/Subprocess.h"
 #include "tests/support/TempDevice.h"
 #include "tests/support/TestFiles.h"
@@ -232,6 +233,17 @@ TEST_F(Magniva, MissingContentGivesItsMessageAndAPlainExit) {
         EXPECT_FALSE(fs::exists(device_.root() / "shown.bmp")) << c.name;
         EXPECT_FALSE(fs::exists(device_.host(kFolder + "settings.txt"))) << c.name;
     }
+}
+
+TEST_F(Magniva, ASkinWithoutItsMenuEndsInTheFatalReport) {
+    fs::remove(device_.host(kFolder + "skins/bin/dark.skin"));
+    device_.write_file(kFolder + "skins/bin/default.skin", SkinBuilder().build());
+    const auto result = run("wait 800\n" + shot("shown.bmp"));
+    EXPECT_NE(result.status, 0);
+    EXPECT_NE(result.out.find("Gluck: the skin has no section \"Menu\" @ Magniva"),
+              std::string::npos)
+        << result.out;
+    EXPECT_FALSE(fs::exists(device_.root() / "shown.bmp"));
 }
 
 TEST_F(Magniva, ASecondStartOnlyBringsTheFirstToTheFront) {
