@@ -94,6 +94,11 @@ public:
     uint8_t background[4] = {0, 0, 0, 255};
     // The program's controller; not owned.
     ApplicationListener* listener{nullptr};
+    // The running application's controller; null without either.
+    static ApplicationListener* current_listener() {
+        const Application* app = instance();
+        return app ? app->listener : nullptr;
+    }
 
 private:
     void read_emergency_numbers();

@@ -27,10 +27,6 @@ Application* app() {
     return Application::instance();
 }
 
-ApplicationListener* listener() {
-    return app() ? app()->listener : nullptr;
-}
-
 }  // namespace
 
 GameBase::GameBase(WStringView program_name) : PlatformApplication(program_name) {
@@ -331,8 +327,8 @@ void GameBase::capture_screen() {
 void GameBase::resolution_changed() {
     if (windowed_frame_.change_screen(get_screen_info())) {
         log_stream() << "Application::ResolutionChanged 2\n";
-        if (listener()) {
-            listener()->on_resolution_changed();
+        if (ApplicationListener* owner = Application::current_listener()) {
+            owner->on_resolution_changed();
         }
     }
     update_window_layout();

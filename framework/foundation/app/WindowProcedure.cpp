@@ -17,10 +17,6 @@ Application* app() {
     return Application::instance();
 }
 
-ApplicationListener* listener() {
-    return app() ? app()->listener : nullptr;
-}
-
 }  // namespace
 
 intptr_t WindowProcedure::handle(WindowHandle window, uint32_t message, uintptr_t wparam,
@@ -102,13 +98,13 @@ void WindowProcedure::on_activate(uintptr_t wparam) {
         game_.update_window_layout();
         game_.inactive_ = false;
         game_.suspended_ = false;
-        if (listener()) {
-            listener()->on_activate();
+        if (ApplicationListener* owner = Application::current_listener()) {
+            owner->on_activate();
         }
     } else {
         game_.inactive_ = true;
-        if (listener()) {
-            listener()->on_deactivate();
+        if (ApplicationListener* owner = Application::current_listener()) {
+            owner->on_deactivate();
         }
     }
 }
@@ -119,7 +115,8 @@ void WindowProcedure::on_paint() {
 
 // The listener may keep the window.
 void WindowProcedure::on_close(WindowHandle window) {
-    if (listener() && !listener()->can_close()) {
+    ApplicationListener* owner = Application::current_listener();
+    if (owner && !owner->can_close()) {
         return;
     }
     game_.queue().destroy_window(window);
@@ -151,8 +148,8 @@ void WindowProcedure::on_command(uintptr_t wparam, intptr_t lparam) {
 }
 
 void WindowProcedure::on_help() {
-    if (listener()) {
-        listener()->on_help();
+    if (ApplicationListener* owner = Application::current_listener()) {
+        owner->on_help();
     }
 }
 
@@ -163,7 +160,8 @@ void WindowProcedure::on_key(bool down, uintptr_t wparam, intptr_t lparam) {
     const KeyEvent event{map_virtual_key(static_cast<int>(wparam)), down,
                          !down || (lparam & kKeyRepeatBit) == 0};
     log_key(down ? "WM_KEYDOWN = " : "WM_KEYUP = ", wparam, lparam, static_cast<int>(event.code));
-    if ((!listener() || !listener()->on_key(event)) && application) {
+    ApplicationListener* owner = Application::current_listener();
+    if ((!owner || !owner->on_key(event)) && application) {
         application->on_key(event);
     }
 }
@@ -252,8 +250,8 @@ void WindowProcedure::on_other_instance() {
     }
     const WString command_line = pending_command_lines_.back();
     pending_command_lines_.pop_back();
-    if (listener()) {
-        listener()->on_other_instance_started(command_line);
+    if (ApplicationListener* owner = Application::current_listener()) {
+        owner->on_other_instance_started(command_line);
     }
 }
 
