@@ -150,6 +150,7 @@ bool Application::remove_modal_form(FormNode* form, bool with_transition) {
 }
 
 void Application::tick(double seconds) {
+    tick_requested_ = false;
     if (forms_.transition()) {
         redraw_ = true;
     }
@@ -164,6 +165,10 @@ bool Application::needs_redraw(bool ask_previous_frame) const {
         return true;
     }
     return ask_previous_frame && was_dirty_;
+}
+
+bool Application::wants_frames() const {
+    return tick_requested_ || forms_.transition() || needs_redraw(true);
 }
 
 void Application::paint(Canvas& canvas) {

@@ -66,6 +66,14 @@ public:
     void paint(Canvas& canvas);
     bool needs_redraw(bool ask_previous_frame) const;
     void set_redraw() { redraw_ = true; }
+    // Something that runs on time without changing the screen on every
+    // frame (a movie between two of its pictures) asks, during a tick, for
+    // the next one.
+    void request_tick() { tick_requested_ = true; }
+    // Whether the next frame has work: a change to draw, the one frame after
+    // the last change, a transition, or a tick that was asked for. While it
+    // has none the run loop sleeps until a message comes.
+    bool wants_frames() const;
 
     // Input for the top form.
     void on_pointer_move(const PointerEvent& event);
@@ -112,6 +120,7 @@ private:
     Font default_font_;
     std::deque<uint32_t> frame_ticks_;
     bool was_dirty_{true};
+    bool tick_requested_{false};
     std::vector<WString> emergency_numbers_;
     WString typed_digits_;
 };

@@ -1,6 +1,7 @@
 #include "framework/foundation/app/GameBase.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "framework/foundation/app/Application.h"
 #include "framework/foundation/core/Log.h"
@@ -19,6 +20,8 @@ using namespace platform;
 namespace {
 
 constexpr uint32_t kFrameMs = 40;
+// The full-screen loop rests this long after each frame.
+constexpr uint64_t kFrameRestMs = 10;
 constexpr uint32_t kHandOverWaitMs = 4000;
 
 GameBase* g_game_base = nullptr;
@@ -52,7 +55,12 @@ GameBase::GameBase(WStringView program_name) : PlatformApplication(program_name)
     queue().set_timer(main_window_, frame_timer_id_, kFrameMs);
     queue().set_idle_handler([this] { return idle(); });
     queue().set_event_waiter(
-        {[this](uint32_t ms) { screen_->pump_events(*this, ms); }, [this] { screen_->wake(); }});
+        {[this](uint32_t ms) {
+             screen_->pump_events(*this, ms == MessageQueue::kWaitForever
+                                             ? -1
+                                             : static_cast<int>(std::min<uint32_t>(ms, INT32_MAX)));
+         },
+         [this] { screen_->wake(); }});
 }
 
 GameBase::~GameBase() {
@@ -150,6 +158,9 @@ const Surface* GameBase::current_frame() const {
 
 intptr_t GameBase::window_proc(WindowHandle window, uint32_t message, uintptr_t wparam,
                                intptr_t lparam) {
+    // Posted or sent from another thread: what it changes is drawn once the
+    // frame's rest is over.
+    next_frame_ = std::min(next_frame_, rest_end_);
     return procedure_.handle(window, message, wparam, lparam);
 }
 
@@ -165,20 +176,48 @@ double GameBase::frame_seconds(uint64_t now) {
 }
 
 int GameBase::run_loop() {
+    while (run_until(MessageQueue::kNoDeadline)) {
+    }
+    Message quit;
+    queue().get(quit);
+    return static_cast<int>(quit.wparam);
+}
+
+bool GameBase::dispatch_ready() {
     Message message;
-    for (;;) {
-        if (inactive_ || suspended_ || !display_) {
-            if (!queue().get(message)) {
-                return static_cast<int>(message.wparam);
-            }
-        } else if (!queue().peek(message, PeekMode::remove)) {
-            frame(false);
-            platform::clock().sleep(10);
-            continue;
-        } else if (message.message == WM_QUIT) {
-            return static_cast<int>(message.wparam);
+    while (queue().peek(message, PeekMode::keep)) {
+        if (message.message == WM_QUIT) {
+            return false;
         }
+        queue().peek(message, PeekMode::remove);
         queue().dispatch(message);
+        // What the message changed is drawn once the frame's rest is over.
+        next_frame_ = std::min(next_frame_, rest_end_);
+    }
+    return true;
+}
+
+bool GameBase::run_until(uint64_t until) {
+    Clock& time = platform::clock();
+    for (;;) {
+        if (!dispatch_ready()) {
+            return false;
+        }
+        if (time.now() >= until) {
+            return true;
+        }
+        const bool showing = !inactive_ && !suspended_ && display_;
+        if (showing && time.now() >= next_frame_) {
+            frame(false);
+            rest_end_ = time.now() + kFrameRestMs;
+            const Application* application = app();
+            next_frame_ =
+                application && application->wants_frames() ? rest_end_ : MessageQueue::kNoDeadline;
+        }
+        if (queue().wait_until(showing ? std::min(until, next_frame_) : until)) {
+            // A message sent from another thread was handled while waiting.
+            next_frame_ = std::min(next_frame_, rest_end_);
+        }
     }
 }
 

@@ -33,6 +33,14 @@ public:
     intptr_t window_proc(platform::WindowHandle window, uint32_t message, uintptr_t wparam,
                          intptr_t lparam);
     int run_loop();
+    // Runs the loop until the clock reaches until or the quit request comes,
+    // which stays queued; false when it came. Frames are drawn at most every
+    // kFrameRestMs and only while the application wants them; in between,
+    // the loop sleeps until a message, a timer or the next frame is due.
+    bool run_until(uint64_t until);
+    // Dispatches every message that is ready; false when the quit request
+    // came (it stays queued).
+    bool dispatch_ready();
     void pump();
     void frame(bool forced);
 
@@ -123,6 +131,10 @@ private:
     bool inactive_{false};
     bool suspended_{false};
     uint64_t last_frame_tick_{0};
+    // The end of the rest after the last frame, and when the next frame is
+    // due (never while nothing wants one).
+    uint64_t rest_end_{0};
+    uint64_t next_frame_{0};
 
     std::unique_ptr<Display> display_;
     bool windowed_{true};

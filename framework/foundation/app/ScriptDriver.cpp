@@ -87,42 +87,13 @@ void ScriptDriver::quit() {
     game_.queue().post_quit(0);
 }
 
-// Dispatches what is ready; false when the quit request came (it stays
-// queued for the run loop).
-bool ScriptDriver::dispatch_ready() {
-    MessageQueue& queue = game_.queue();
-    Message message;
-    while (queue.peek(message, PeekMode::keep)) {
-        if (message.message == WM_QUIT) {
-            return false;
-        }
-        queue.peek(message, PeekMode::remove);
-        queue.dispatch(message);
-    }
-    return true;
-}
-
 // Lets ms of time pass as the run loop would spend it: messages handled,
-// frames drawn (full screen every 10 ms, windowed on the frame timer).
+// frames drawn while anything moves.
 void ScriptDriver::advance(int ms) {
-    Clock& time = platform::clock();
-    const uint64_t until = time.now() + static_cast<uint64_t>(std::max(ms, 0));
-    while (dispatch_ready() && time.now() < until) {
-        const uint64_t now = time.now();
-        if (!game_.inactive() && !game_.suspended() && game_.has_display()) {
-            game_.frame(false);
-            time.sleep(static_cast<uint32_t>(std::min<uint64_t>(10, until - now)));
-            continue;
-        }
-        const auto due = game_.queue().next_timer_due();
-        const uint64_t next = std::min(until, due ? std::max(*due, now + 1) : until);
-        if (time.is_virtual()) {
-            time.advance_to(next);
-        } else {
-            game_.screen()->pump_events(host_, static_cast<int>(next - now));
-        }
+    const uint64_t until = platform::clock().now() + static_cast<uint64_t>(std::max(ms, 0));
+    if (game_.run_until(until)) {
+        game_.dispatch_ready();
     }
-    dispatch_ready();
 }
 
 bool ScriptDriver::shot(const std::string& path) {

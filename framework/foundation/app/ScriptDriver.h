@@ -40,7 +40,6 @@ private:
     bool shot(const std::string& path) override;
     void activate(bool active) override { host_.on_activate(active); }
     void quit() override;
-    bool dispatch_ready();
 
     GameBase& game_;
     platform::HostEventSink& host_;

@@ -18,10 +18,11 @@ public:
     virtual int height() const = 0;
     // Shows a frame; its size is the screen's.
     virtual void present(const Surface& frame) = 0;
-    // Waits up to timeout_ms (0: does not wait) for host events and hands
-    // each that arrived to the sink. GUI thread only.
+    // Waits up to timeout_ms (0: does not wait; negative: no limit) for host
+    // events and hands each that arrived to the sink. GUI thread only.
     virtual void pump_events(HostEventSink& sink, int timeout_ms) = 0;
-    // Makes a waiting pump_events return early; any thread.
+    // Makes a waiting pump_events return early, or the next one that waits
+    // return at once; any thread.
     virtual void wake() = 0;
     virtual void set_title(const std::string& title) = 0;
     // Brings the window in front of the host's other windows.

@@ -264,6 +264,29 @@ bool MessageQueue::peek(Message& out, PeekMode mode, const MessageFilter& filter
     }
 }
 
+bool MessageQueue::wait_until(uint64_t until) {
+    require_gui_thread("MessageQueue::wait_until()");
+    const MessageFilter everything;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        bool handled = false;
+        while (run_one_send(lock)) {
+            handled = true;
+        }
+        const uint64_t now = clock().now();
+        if (handled || find_ready(everything, now).source != Source::none) {
+            return true;
+        }
+        if (now >= until) {
+            return false;
+        }
+        if (call_idle_handler(lock, everything)) {
+            continue;
+        }
+        wait_for_work(lock, everything, now, until);
+    }
+}
+
 intptr_t MessageQueue::dispatch(const Message& message) {
     const auto proc = find_proc(message.window);
     return proc ? (*proc)(message.window, message.message, message.wparam, message.lparam) : 0;
@@ -451,27 +474,30 @@ std::optional<uint64_t> MessageQueue::next_due_for(const MessageFilter& filter) 
 }
 
 void MessageQueue::wait_for_work(std::unique_lock<std::mutex>& lock, const MessageFilter& filter,
-                                 uint64_t now) {
+                                 uint64_t now, uint64_t until) {
     Clock& time = clock();
-    const std::optional<uint64_t> due = next_due_for(filter);
+    std::optional<uint64_t> due = next_due_for(filter);
+    if (until != kNoDeadline) {
+        due = due ? std::min(*due, until) : until;
+    }
     if (due && time.is_virtual()) {
         time.advance_to(*due);
         return;
     }
+    const uint64_t left = due ? std::max<uint64_t>(*due > now ? *due - now : 0, 1) : 0;
     if (event_waiter_ && !time.is_virtual()) {
-        // The host's event loop waits instead; it is woken by posts and sends
-        // and is asked to come back at least every kMaxEventWait ms.
-        constexpr uint64_t kMaxEventWait = 250;
-        const uint64_t wait =
-            due ? std::min(*due > now ? *due - now : 1, kMaxEventWait) : kMaxEventWait;
+        // The host's event loop waits instead, for as long as nothing is due:
+        // posts and sends from other threads wake it.
+        const uint32_t wait =
+            due ? static_cast<uint32_t>(std::min<uint64_t>(left, kWaitForever - 1)) : kWaitForever;
         const std::shared_ptr<const EventWaiter> waiter = event_waiter_;
         lock.unlock();
-        waiter->wait(static_cast<uint32_t>(wait));
+        waiter->wait(wait);
         lock.lock();
         return;
     }
     if (due) {
-        wake_.wait_for(lock, std::chrono::milliseconds(*due > now ? *due - now : 1));
+        wake_.wait_for(lock, std::chrono::milliseconds(left));
         return;
     }
     if (!time.is_virtual()) {

@@ -117,6 +117,13 @@ public:
     // Never blocks and never advances the clock. True when a message was ready
     // (WM_QUIT included); with PeekMode::remove it is taken.
     bool peek(Message& out, PeekMode mode, const MessageFilter& filter = {});
+    // Blocks like get until a message is ready, without taking it, or until
+    // the clock reaches until (kNoDeadline: no limit), whichever comes
+    // first. With a virtual clock it advances the clock to the earlier of
+    // the two instead of waiting. True when a message is ready or one that
+    // another thread sent was handled.
+    static constexpr uint64_t kNoDeadline = UINT64_MAX;
+    bool wait_until(uint64_t until);
     // Calls the message's window procedure and returns its result; 0 for a
     // thread message or a window that is gone.
     intptr_t dispatch(const Message& message);
@@ -144,8 +151,11 @@ public:
     // How a get with the real clock waits when nothing is ready: a host
     // window that must keep reading its own events (a real display) waits
     // in its event loop instead of on the queue. wait(ms) returns after at
-    // most ms milliseconds or when wake() is called; wake() may be called on
-    // any thread and is called whenever another thread posts or sends.
+    // most ms milliseconds (kWaitForever: no limit) or when wake() is called;
+    // wake() may be called on any thread, also before the wait begins, which
+    // must then return at once; it is called whenever another thread posts or
+    // sends.
+    static constexpr uint32_t kWaitForever = UINT32_MAX;
     struct EventWaiter {
         std::function<void(uint32_t max_ms)> wait;
         std::function<void()> wake;
@@ -184,7 +194,7 @@ private:
     bool call_idle_handler(std::unique_lock<std::mutex>& lock, const MessageFilter& filter);
     std::optional<uint64_t> next_due_for(const MessageFilter& filter) const;
     void wait_for_work(std::unique_lock<std::mutex>& lock, const MessageFilter& filter,
-                       uint64_t now);
+                       uint64_t now, uint64_t until = kNoDeadline);
     std::shared_ptr<const WindowProc> find_proc(WindowHandle window) const;
     const Window* find_window_locked(WindowHandle window) const;
     void wake_locked();

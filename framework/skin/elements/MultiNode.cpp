@@ -1,5 +1,6 @@
 #include "framework/skin/elements/MultiNode.h"
 
+#include "framework/foundation/app/Application.h"
 #include "framework/foundation/strings/Numbers.h"
 #include "framework/skin/elements/Button.h"
 #include "framework/skin/elements/MultiNodeListener.h"
@@ -131,6 +132,10 @@ void MultiNode::tick(double seconds) {
     Node::tick(seconds);
     if (!movie || !effectively_visible() || states.empty()) {
         return;
+    }
+    // The movie's time runs on ticks, also while no picture changes.
+    if (Application* app = Application::instance()) {
+        app->request_tick();
     }
     elapsed += seconds;
     const double shown_for = current_delay();

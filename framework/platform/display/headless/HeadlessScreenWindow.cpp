@@ -1,6 +1,7 @@
 #include "framework/platform/display/headless/HeadlessScreenWindow.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace platform {
@@ -18,6 +19,25 @@ void HeadlessScreenWindow::present(const Surface& frame) {
         std::memcpy(frame_->row(y), frame.row(y), bytes);
     }
     ++frames_presented_;
+}
+
+void HeadlessScreenWindow::pump_events(HostEventSink&, int timeout_ms) {
+    std::unique_lock lock(wake_mutex_);
+    const auto woken = [this] { return woken_; };
+    if (timeout_ms < 0) {
+        wake_condition_.wait(lock, woken);
+    } else if (timeout_ms > 0) {
+        wake_condition_.wait_for(lock, std::chrono::milliseconds(timeout_ms), woken);
+    }
+    woken_ = false;
+}
+
+void HeadlessScreenWindow::wake() {
+    {
+        std::lock_guard lock(wake_mutex_);
+        woken_ = true;
+    }
+    wake_condition_.notify_all();
 }
 
 std::unique_ptr<ScreenWindow> create_headless_screen_window(const ScreenConfig& config,

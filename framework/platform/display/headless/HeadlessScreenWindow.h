@@ -1,6 +1,8 @@
 #pragma once
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "framework/platform/display/ScreenWindow.h"
@@ -16,8 +18,9 @@ public:
     int width() const override { return width_; }
     int height() const override { return height_; }
     void present(const Surface& frame) override;
-    void pump_events(HostEventSink&, int) override {}
-    void wake() override {}
+    // No host events ever come: waits for the time or a wake.
+    void pump_events(HostEventSink&, int timeout_ms) override;
+    void wake() override;
     void set_title(const std::string& title) override { title_ = title; }
 
     // The last frame presented (all zero before the first); its number.
@@ -31,6 +34,10 @@ private:
     std::unique_ptr<Surface> frame_;
     int frames_presented_{0};
     std::string title_;
+    std::mutex wake_mutex_;
+    std::condition_variable wake_condition_;
+    // A wake that came before the wait began is kept for it.
+    bool woken_{false};
 };
 
 std::unique_ptr<ScreenWindow> create_headless_screen_window(const ScreenConfig& config,

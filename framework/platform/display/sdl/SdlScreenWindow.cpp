@@ -183,7 +183,10 @@ void SdlScreenWindow::wake() {
 
 void SdlScreenWindow::pump_events(HostEventSink& sink, int timeout_ms) {
     SDL_Event event;
-    if (timeout_ms > 0 && SDL_WaitEventTimeout(&event, timeout_ms)) {
+    // A wake is an event of its own kind: one pushed before the wait began
+    // stays queued and ends the wait at once.
+    if (timeout_ms != 0 &&
+        (timeout_ms < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout_ms))) {
         handle(event, sink);
     }
     while (SDL_PollEvent(&event)) {

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "framework/platform/clock/Clock.h"
 #include "framework/platform/messages/MessageQueue.h"
@@ -46,7 +47,9 @@ TEST(EventWaiter, HostEventsPostedWhileWaitingAreTaken) {
     const WindowHandle window = queue.create_window(u"Host", u"", {});
     int calls = 0;
     queue.set_event_waiter({[&](uint32_t max_ms) {
-                                EXPECT_LE(max_ms, 250u);
+                                // Nothing is due: the host waits without a limit
+                                // instead of coming back periodically.
+                                EXPECT_EQ(max_ms, MessageQueue::kWaitForever);
                                 if (++calls == 2) {
                                     queue.post(window, WM_USER + 7);
                                 }
@@ -75,4 +78,31 @@ TEST(EventWaiter, PostsFromOtherThreadsWakeTheHost) {
     poster.join();
     EXPECT_EQ(message.message, WM_USER + 9u);
     EXPECT_GE(host.wakes.load(), 1);
+}
+
+// The host waits exactly until the earliest of a timer and the deadline.
+TEST(EventWaiter, TheHostWaitsUntilTheNextTimerOrDeadline) {
+    set_clock(nullptr);
+    MessageQueue queue;
+    const WindowHandle window = queue.create_window(u"Host", u"", {});
+    std::vector<uint32_t> waits;
+    queue.set_event_waiter({[&](uint32_t max_ms) {
+                                waits.push_back(max_ms);
+                                std::this_thread::sleep_for(
+                                    std::chrono::milliseconds(std::min<uint32_t>(max_ms, 1000)));
+                            },
+                            [] {}});
+    queue.set_timer(window, 1, 300);
+    EXPECT_FALSE(queue.wait_until(platform::clock().now() + 40));
+    ASSERT_FALSE(waits.empty());
+    EXPECT_GE(waits.front(), 35u);
+    EXPECT_LE(waits.front(), 40u);
+    waits.clear();
+    EXPECT_TRUE(queue.wait_until(MessageQueue::kNoDeadline));
+    ASSERT_FALSE(waits.empty());
+    EXPECT_GT(waits.front(), 200u);
+    EXPECT_LE(waits.front(), 260u);
+    Message message;
+    ASSERT_TRUE(queue.peek(message, PeekMode::remove));
+    EXPECT_EQ(message.message, WM_TIMER);
 }

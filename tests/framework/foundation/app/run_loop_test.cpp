@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "framework/platform/clock/Clock.h"
+#include "framework/platform/messages/MessageNumbers.h"
+#include "tests/framework/foundation/app/AppFixture.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr uint32_t kProbe = WM_USER + 40;
+
+// A full-screen application with one form, and a window of the test's own
+// that notes the clock time of each message it receives.
+class RunLoopTest : public AppTest {
+protected:
+    RunLoopTest() {
+        app().add_modal_form(&form_, false, false);
+        app().set_fullscreen(0);
+        probe_ = queue().create_window(u"Probe", u"",
+                                       [this](WindowHandle, uint32_t message, uintptr_t, intptr_t) {
+                                           if (message == kProbe || message == WM_TIMER) {
+                                               arrivals_.push_back(platform::clock().now());
+                                           }
+                                           return intptr_t{0};
+                                       });
+    }
+    ~RunLoopTest() override { queue().destroy_window(probe_); }
+
+    // Ticks of the form and presented frames while the loop runs for ms.
+    std::pair<size_t, int> run_for(uint64_t ms, const RecordingForm* form = nullptr) {
+        form = form ? form : &form_;
+        const size_t ticks = form->ticks.size();
+        const int frames = screen().frames_presented();
+        EXPECT_TRUE(game().run_until(platform::clock().now() + ms));
+        return {form->ticks.size() - ticks, screen().frames_presented() - frames};
+    }
+
+    RecordingForm form_;
+    WindowHandle probe_{WindowHandle::none};
+    std::vector<uint64_t> arrivals_;
+};
+
+TEST_F(RunLoopTest, NoFrameWhileNothingChangesAndEveryTenMillisecondsWhileSomethingMoves) {
+    run_for(100);  // the first frames draw the form and the one after it
+    const auto [idle_ticks, idle_frames] = run_for(10000);
+    EXPECT_EQ(idle_ticks, 0u);
+    EXPECT_EQ(idle_frames, 0);
+
+    // A message that changes the screen is drawn after the frame's rest, then
+    // once more; then the loop sleeps again.
+    form_.dirty = true;
+    queue().post(probe_, kProbe);
+    const auto [moving_ticks, moving_frames] = run_for(100);
+    EXPECT_EQ(moving_ticks, 10u);
+    EXPECT_EQ(moving_frames, 10);
+    for (size_t i = form_.ticks.size() - 9; i < form_.ticks.size(); ++i) {
+        EXPECT_DOUBLE_EQ(form_.ticks[i], 0.01);
+    }
+    form_.dirty = false;
+    const auto [settling_ticks, settling_frames] = run_for(1000);
+    EXPECT_EQ(settling_ticks, 1u);  // the one frame after the last change
+    EXPECT_EQ(settling_frames, 1);
+}
+
+TEST_F(RunLoopTest, ATickAskedForKeepsFramesComingWithoutDrawing) {
+    run_for(100);
+    struct Ticking : RecordingForm {
+        void tick(double seconds) override {
+            RecordingForm::tick(seconds);
+            Application::instance()->request_tick();
+        }
+    } movie;
+    app().add_modal_form(&movie, false, false);
+    queue().post(probe_, kProbe);  // forms come and go in a message's handling
+    run_for(100, &movie);          // drawn, then drawn once more
+    const auto [ticks, frames] = run_for(200, &movie);
+    EXPECT_EQ(ticks, 20u);
+    EXPECT_EQ(frames, 0);
+    app().remove_modal_form(&movie, false);
+}
+
+TEST_F(RunLoopTest, TimersFireOnTheirDeadlineWhileTheLoopSleeps) {
+    run_for(100);
+    const uint64_t start = platform::clock().now();
+    queue().set_timer(probe_, 1, 250);
+    run_for(1000);
+    ASSERT_EQ(arrivals_.size(), 4u);
+    for (size_t i = 0; i < arrivals_.size(); ++i) {
+        EXPECT_EQ(arrivals_[i], start + 250 * (i + 1));
+    }
+}
+
+// On the real clock: nothing moves, so the loop sleeps without a limit; a
+// post from another thread must wake it, and a timer must still come on time.
+TEST(RunLoopRealClock, APostFromAnotherThreadWakesTheSleepingLoop) {
+    TempDevice device;
+    setenv("OSTREL_DISPLAY", "headless", 1);
+    platform::set_clock(nullptr);
+    {
+        Application app(u"Test");
+        struct TimedForm : RecordingForm {
+            void tick(double seconds) override {
+                RecordingForm::tick(seconds);
+                tick_times.push_back(platform::clock().now());
+            }
+            std::vector<uint64_t> tick_times;
+        } form;
+        app.add_modal_form(&form, false, false);
+        app.set_fullscreen(0);
+        MessageQueue& queue = app.game_base().queue();
+        std::atomic<uint64_t> posted_at{0};
+        uint64_t received_at = 0;
+        uint64_t timer_at = 0;
+        const uint64_t start = platform::clock().now();
+        const WindowHandle probe = queue.create_window(
+            u"Probe", u"", [&](WindowHandle window, uint32_t message, uintptr_t, intptr_t) {
+                if (message == WM_TIMER) {
+                    timer_at = platform::clock().now();
+                    queue.kill_timer(window, 1);
+                } else if (message == kProbe) {
+                    received_at = platform::clock().now();
+                    queue.post_quit(0);
+                }
+                return intptr_t{0};
+            });
+        queue.set_timer(probe, 1, 100);
+        std::atomic<uint64_t> sent_at{0};
+        std::thread poster([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            sent_at = platform::clock().now();
+            queue.send(app.game_base().main_window(), WM_CHAR, 'x', 1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            posted_at = platform::clock().now();
+            queue.post(probe, kProbe);
+        });
+        const int frames_before_sleep = 3;
+        EXPECT_EQ(app.run(), 0);
+        poster.join();
+        EXPECT_GE(timer_at, start + 100);
+        EXPECT_LT(timer_at, start + 300);
+        EXPECT_GE(received_at, posted_at.load());
+        EXPECT_LT(received_at, posted_at.load() + 200);
+        // What a send from another thread changed gets its frame.
+        EXPECT_EQ(form.texts, std::vector<WString>{u"x"});
+        EXPECT_TRUE(std::any_of(form.tick_times.begin(), form.tick_times.end(),
+                                [&](uint64_t at) { return at >= sent_at && at < sent_at + 150; }));
+        // The form was drawn, and drawn once more; nothing after that.
+        EXPECT_LE(static_cast<platform::HeadlessScreenWindow&>(*app.game_base().screen())
+                      .frames_presented(),
+                  frames_before_sleep);
+        queue.destroy_window(probe);
+    }
+    unsetenv("OSTREL_DISPLAY");
+}
+
+}  // namespace
