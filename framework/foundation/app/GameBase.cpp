@@ -109,10 +109,20 @@ int64_t GameBase::handle_request(const WindowRequest& request) {
     intptr_t result = 0;
     switch (request.kind) {
         case WindowRequestKind::CopyData: {
-            CopyData record{static_cast<uintptr_t>(request.data_id),
-                            static_cast<uint32_t>(request.bytes.size()), request.bytes.data()};
-            queue().send_timeout(main_window_, WM_COPYDATA, 0, reinterpret_cast<intptr_t>(&record),
-                                 kHandOverWaitMs, result);
+            // A send that times out is still handled later, when this frame
+            // is gone: the queue holds the record and its bytes until then.
+            struct HandOver {
+                std::vector<uint8_t> bytes;
+                CopyData record;
+            };
+            auto hand_over = std::make_shared<HandOver>();
+            hand_over->bytes = request.bytes;
+            hand_over->record =
+                CopyData{static_cast<uintptr_t>(request.data_id),
+                         static_cast<uint32_t>(hand_over->bytes.size()), hand_over->bytes.data()};
+            const intptr_t record = reinterpret_cast<intptr_t>(&hand_over->record);
+            queue().send_timeout(main_window_, WM_COPYDATA, 0, record, kHandOverWaitMs, result,
+                                 std::move(hand_over));
             return result;
         }
         case WindowRequestKind::Close:

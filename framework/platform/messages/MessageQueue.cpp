@@ -36,6 +36,8 @@ struct MessageQueue::Window {
 // queue that went away leave nothing dangling.
 struct MessageQueue::PendingSend {
     Message message;
+    // What the message's parameters point at, kept while it waits.
+    std::shared_ptr<const void> owner;
     std::mutex mutex;
     std::condition_variable finished;
     bool done{false};
@@ -180,7 +182,8 @@ intptr_t MessageQueue::send(WindowHandle window, uint32_t message, uintptr_t wpa
 }
 
 bool MessageQueue::send_timeout(WindowHandle window, uint32_t message, uintptr_t wparam,
-                                intptr_t lparam, uint32_t timeout_ms, intptr_t& result) {
+                                intptr_t lparam, uint32_t timeout_ms, intptr_t& result,
+                                std::shared_ptr<const void> owner) {
     if (is_gui_thread()) {
         const auto proc = find_proc(window);
         if (!proc) {
@@ -191,6 +194,7 @@ bool MessageQueue::send_timeout(WindowHandle window, uint32_t message, uintptr_t
     }
     auto pending = std::make_shared<PendingSend>();
     pending->message = Message{window, message, wparam, lparam, tick_count()};
+    pending->owner = std::move(owner);
     {
         std::lock_guard lock(mutex_);
         if (!find_window_locked(window)) {
@@ -368,6 +372,7 @@ bool MessageQueue::run_one_send(std::unique_lock<std::mutex>& lock) {
     const auto proc = it == windows_.end() ? nullptr : it->second.proc;
     lock.unlock();
     const intptr_t result = proc ? (*proc)(m.window, m.message, m.wparam, m.lparam) : 0;
+    pending->owner.reset();
     pending->finish(proc != nullptr, result);
     lock.lock();
     return true;

@@ -103,10 +103,14 @@ public:
     // caller blocks until the procedure has returned. 0 for a missing window.
     intptr_t send(WindowHandle window, uint32_t message, uintptr_t wparam = 0, intptr_t lparam = 0);
     // send with a limit, in real milliseconds, on how long another thread
-    // waits (UINT32_MAX: no limit). False (result untouched) when the window does not exist or the
-    // time ran out; a message that timed out is still handled later.
+    // waits (UINT32_MAX: no limit). False (result untouched) when the window
+    // does not exist or the time ran out; a message that timed out is still
+    // handled later, after the sender has returned: whatever its parameters
+    // point at must then be held by owner, which the queue keeps until the
+    // message was handled.
     bool send_timeout(WindowHandle window, uint32_t message, uintptr_t wparam, intptr_t lparam,
-                      uint32_t timeout_ms, intptr_t& result);
+                      uint32_t timeout_ms, intptr_t& result,
+                      std::shared_ptr<const void> owner = nullptr);
     // Requests the end of the run loop: WM_QUIT with the exit code in wParam.
     // A second request while one waits only changes the code.
     void post_quit(int exit_code);

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "framework/foundation/input/KeyCode.h"
 #include "framework/foundation/system/PhoneServices.h"
 #include "framework/foundation/system/SingleInstance.h"
 #include "framework/platform/device/Device.h"
 #include "framework/platform/display/HostEvents.h"
+#include "framework/platform/ipc/WindowClient.h"
+#include "framework/platform/ipc/WindowTable.h"
 #include "tests/framework/foundation/app/AppFixture.h"
 #include "tests/support/ProfileScope.h"
 
@@ -314,4 +318,25 @@ TEST_F(GameBaseTest, ALostPointerEndsTheCaptureOnce) {
     post(WM_LBUTTONUP, 0, make_point_lparam(7, 8));  // a late release: capture already ended
     ASSERT_EQ(form_.buttons.size(), 2u);
     EXPECT_TRUE(form_.buttons[1].cancelled);
+}
+
+// The window thread was busy for longer than a hand-over waits: the command
+// line is still delivered, whole, after the sender has given up and its
+// stack is gone.
+TEST_F(GameBaseTest, AHandOverThatTimedOutIsDeliveredWhole) {
+    std::vector<platform::WindowEntry> windows = platform::enumerate_windows();
+    const auto ours = std::find_if(windows.begin(), windows.end(), [&](const auto& entry) {
+        return entry.class_name == game().window_class_name();
+    });
+    ASSERT_NE(ours, windows.end());
+    const WString command_line(300, u'q');
+    int64_t result = -1;
+    std::thread sender([&] {
+        platform::send_copydata(*ours, 0, SingleInstance::command_line_bytes(command_line),
+                                std::chrono::milliseconds(8000), result);
+    });
+    sender.join();  // the server gave up waiting for this thread
+    EXPECT_EQ(result, 0);
+    drain();
+    EXPECT_EQ(listener_.commands, std::vector<WString>{command_line});
 }

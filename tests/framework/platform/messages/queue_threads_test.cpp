@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <thread>
 
 #include "framework/platform/messages/MessageQueue.h"
@@ -65,6 +67,31 @@ TEST_F(QueueThreadsTest, SendThatTimesOutIsStillHandledLater) {
     Message m;
     EXPECT_FALSE(queue->peek(m, PeekMode::remove));
     EXPECT_EQ(received_except_create(), (std::vector<Received>{{a, kWork, 3, 0}}));
+}
+
+TEST_F(QueueThreadsTest, ATimedOutSendKeepsWhatItPointsAtUntilItWasHandled) {
+    std::string seen;
+    const WindowHandle a = queue->create_window(
+        u"Test", u"", [&](WindowHandle, uint32_t message, uintptr_t, intptr_t lparam) {
+            if (message == kWork) {
+                seen = *reinterpret_cast<const std::string*>(lparam);
+            }
+            return intptr_t{0};
+        });
+    std::weak_ptr<const std::string> watch;
+    std::thread sender([&] {
+        auto text = std::make_shared<const std::string>("handed over");
+        watch = text;
+        intptr_t result = 0;
+        EXPECT_FALSE(queue->send_timeout(a, kWork, 0, reinterpret_cast<intptr_t>(text.get()), 0,
+                                         result, text));
+    });
+    sender.join();
+    EXPECT_FALSE(watch.expired()) << "held while the message waits";
+    Message m;
+    EXPECT_FALSE(queue->peek(m, PeekMode::remove));
+    EXPECT_EQ(seen, "handed over");
+    EXPECT_TRUE(watch.expired()) << "let go once handled";
 }
 
 TEST_F(QueueThreadsTest, SendToAMissingWindowFailsAtOnce) {
