@@ -214,7 +214,7 @@ TEST_F(Magniva, LeavingTheAboutScreenEndsTheProgram) {
     EXPECT_FALSE(fs::exists(device_.root() / "after.bmp"));
 }
 
-TEST_F(Magniva, MissingContentGivesItsMessageAndAPlainExit) {
+TEST_F(Magniva, MissingContentGivesItsMessageAndAFailedExit) {
     struct Case {
         const char* name;
         const char* removed;
@@ -228,10 +228,37 @@ TEST_F(Magniva, MissingContentGivesItsMessageAndAPlainExit) {
     for (const Case& c : cases) {
         fs::remove_all(device_.host(kFolder + c.removed));
         const auto result = run("wait 800\n" + shot("shown.bmp"));
-        EXPECT_EQ(result.status, 0) << c.name;
+        EXPECT_EQ(result.status, 1) << c.name;
         EXPECT_NE(result.out.find(c.message), std::string::npos) << c.name << ": " << result.out;
         EXPECT_FALSE(fs::exists(device_.root() / "shown.bmp")) << c.name;
         EXPECT_FALSE(fs::exists(device_.host(kFolder + "settings.txt"))) << c.name;
+    }
+}
+
+// A program that cannot start says why and fails; the device's absence is
+// not blamed on the install.
+TEST_F(Magniva, AStartThatCannotRunFailsWithItsReason) {
+    const std::string script = (device_.root() / "script.txt").string();
+    std::ofstream(script) << "wait 100\n";
+    const std::string missing = (device_.root() / "elsewhere").string();
+    struct Case {
+        const char* name;
+        std::string device;
+        std::string script;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"no device", missing, script, "the device is missing or unreadable: " + missing},
+        {"bad input script", device_.root().string(), missing, "cannot be read"},
+    };
+    for (const Case& c : cases) {
+        const auto result = run_subprocess(
+            {OSTREL_MAGNIVA},
+            {"OSTREL_DEVICE=" + c.device, "OSTREL_DISPLAY=headless", "OSTREL_SCRIPT=" + c.script},
+            60000, true);
+        EXPECT_EQ(result.status, 1) << c.name;
+        EXPECT_NE(result.out.find(c.message), std::string::npos) << c.name << ": " << result.out;
+        EXPECT_EQ(result.out.find("No languages"), std::string::npos) << c.name;
     }
 }
 

@@ -9,6 +9,8 @@
 #include "framework/foundation/strings/Strings.h"
 #include "framework/foundation/system/Paths.h"
 #include "framework/foundation/system/SingleInstance.h"
+#include "framework/platform/device/DeviceCheck.h"
+#include "framework/platform/display/ScreenWindow.h"
 #include "framework/platform/launcher/Launcher.h"
 #include "framework/skin/choice/SkinChoice.h"
 #include "framework/skin/file/Properties.h"
@@ -16,6 +18,9 @@
 #include "framework/skin/tree/KelmonExceptions.h"
 
 namespace {
+
+// The exit code of a program that could not start: its message was shown.
+constexpr int kCannotStart = 1;
 
 // Shown in two languages because no language file could be read.
 constexpr const WChar* kNoLanguages =
@@ -33,20 +38,20 @@ constexpr const WChar* kNoLanguages =
 // From the element kinds on: the program's screens, until the user leaves
 // them. The objects go in reverse order: controller, skin, kinds. Returns
 // the run loop's exit code: not zero when the program could not run at all
-// (no display, a bad input script).
+// (no display, a bad input script, no language or skin).
 int run_controller(Application& app, const ProgramStart& start, const WString& command_line) {
     BuiltinKinds builtin;
     KindRegistration own(start.own_kinds);
     Properties properties;
     if (start.skin_base &&
         !choose_language_and_skin(app, properties, start.name, *start.skin_base)) {
-        return 0;
+        return kCannotStart;
     }
     ProgramContext context{app, properties, command_line};
     try {
         std::unique_ptr<ApplicationListener> controller = start.make_controller(context);
         if (!controller) {
-            return 0;
+            return kCannotStart;
         }
         app.listener = controller.get();
         const int status = app.run();
@@ -67,6 +72,13 @@ int run_program(int argc, char** argv, const ProgramStart& start) {
     set_program_profile(start.profile);
     if (!std::getenv("OSTREL_APP")) {
         set_app_path(u"\\Program Files\\Ostrel\\" + start.name + u"\\" + start.name + u".exe");
+    }
+    // Without its device a program has nothing to run on: say so plainly,
+    // rather than blame a missing install.
+    if (const std::string problem = platform::device_problem(platform::Device::current());
+        !problem.empty()) {
+        platform::print_message(narrow_from_wide(start.name), problem);
+        return kCannotStart;
     }
     const WString command_line = platform::command_line_from_main(argc, argv);
     if (SingleInstance::show_running_instance_open_bracket(command_line, start.name)) {

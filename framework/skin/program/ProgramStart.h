@@ -39,7 +39,8 @@ struct ProgramStart {
     // (choose_language_and_skin), typically behind its splash screen.
     std::optional<WString> skin_base;
     // Builds the controller, which becomes the application's listener; null
-    // ends the program without running the loop.
+    // (the program could not start, and said why) ends it without running
+    // the loop, with a non-zero exit code.
     std::function<std::unique_ptr<ApplicationListener>(ProgramContext&)> make_controller;
 };
 
@@ -48,7 +49,9 @@ struct ProgramStart {
 // language and skin, the controller and the run loop; then the controller,
 // the skin, the kinds and the application go, in that order. A skin that
 // lacks a section or node the program needs ends in the fatal report.
-// Returns the process's exit code.
+// Returns the process's exit code: 0 after a run or a hand-over to the
+// running instance, not 0 when the program could not start (no device, no
+// display, no language or skin).
 int run_program(int argc, char** argv, const ProgramStart& start);
 
 // Loads the language of the user's choice, then the skin of the user's
