@@ -63,10 +63,11 @@ protected:
     }
 
     // Runs the program to its end with a script; its standard error is in out.
-    SubprocessResult run(const std::string& script) {
+    SubprocessResult run(const std::string& script, const std::vector<std::string>& more = {}) {
         const fs::path file = device_.root() / "script.txt";
         std::ofstream(file) << script;
         std::vector<std::string> extra = env();
+        extra.insert(extra.end(), more.begin(), more.end());
         extra.push_back("OSTREL_SCRIPT=" + file.string());
         return run_subprocess({OSTREL_MAGNIVA}, extra, 60000, true);
     }
@@ -212,6 +213,18 @@ TEST_F(Magniva, LeavingTheAboutScreenEndsTheProgram) {
     ASSERT_EQ(result.status, 0) << result.out;
     EXPECT_TRUE(fs::exists(device_.root() / "about.bmp"));
     EXPECT_FALSE(fs::exists(device_.root() / "after.bmp"));
+}
+
+// The window system's libraries come with the SDL backend's module, which a
+// headless start never loads.
+TEST_F(Magniva, AHeadlessStartLoadsNoWindowSystem) {
+    const auto result = run("wait 100\n" + shot("start.bmp"), {"LD_DEBUG=files"});
+    ASSERT_EQ(result.status, 0) << result.out;
+    EXPECT_TRUE(fs::exists(device_.root() / "start.bmp"));
+    EXPECT_NE(result.out.find("libsqlite3"), std::string::npos) << result.out;
+    for (const char* library : {"ostrel-display-sdl", "libSDL2", "libX11", "libwayland"}) {
+        EXPECT_EQ(result.out.find(library), std::string::npos) << library;
+    }
 }
 
 TEST_F(Magniva, MissingContentGivesItsMessageAndAFailedExit) {

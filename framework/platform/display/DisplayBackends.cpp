@@ -1,16 +1,16 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "framework/platform/display/DisplayModule.h"
 #include "framework/platform/display/ScreenWindow.h"
 #include "framework/platform/display/headless/HeadlessScreenWindow.h"
-#include "framework/platform/display/sdl/SdlScreenWindow.h"
 
 namespace platform {
 
 namespace {
 
 constexpr DisplayBackend kBackends[] = {
-    {"sdl", &create_sdl_screen_window},
+    {"sdl", &create_sdl_module_window},
     {"headless", &create_headless_screen_window},
 };
 
