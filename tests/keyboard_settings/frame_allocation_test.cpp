@@ -9,7 +9,9 @@
 #include <string>
 #include <thread>
 
+#include "framework/foundation/core/Log.h"
 #include "framework/foundation/drawing/RenderSurface.h"
+#include "framework/foundation/system/Registry.h"
 #include "framework/platform/text/Unicode.h"
 #include "tests/framework/foundation/app/AppFixture.h"
 #include "tests/keyboard_settings/MagnivaScreens.h"
@@ -85,6 +87,30 @@ TEST_F(FrameAllocationTest, MagnivaScreensDoNotAllocateOnceBuilt) {
                 << " frames";
         }
     }
+}
+
+// While logging is on every frame also draws the frame time in a corner.
+TEST_F(FrameAllocationTest, StatisticsOverlayDoesNotAllocate) {
+    ASSERT_TRUE(MagnivaScreens::install());
+    const auto set_log = [](uint32_t on) {
+        ASSERT_TRUE(registry_write_dword(u"HKEY_CURRENT_USER\\Software\\Ostrel", u"Log", on));
+        log_stream();  // reads the value again
+    };
+    set_log(1);
+    ASSERT_TRUE(log_is_on());
+    {
+        MagnivaScreens magniva(app(), kMagnivaSkins[0]);
+        ASSERT_TRUE(magniva.loaded());
+        ASSERT_TRUE(magniva.open(MainForm::kRootMenu));
+        FrameAllocationProbe probe(app(), screen_);
+        // A glyph is rendered once, when it first shows up, and kept: the
+        // overlay's figures change, so every glyph it can show is drawn first.
+        app().default_font().draw_text(screen_, 0, u"[0123456789.] msKp", {0, 0}, {400, 20},
+                                       HAlign::left, VAlign::top, TextEllipsis::none);
+        EXPECT_EQ(probe.measure(magniva.list_point()).total(), 0u);
+    }
+    set_log(0);
+    EXPECT_FALSE(log_is_on());
 }
 
 }  // namespace
