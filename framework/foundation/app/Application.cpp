@@ -1,5 +1,6 @@
 #include "framework/foundation/app/Application.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "framework/foundation/app/GameBase.h"
@@ -38,7 +39,7 @@ Application::~Application() {
     log_stream() << "Application::~Application()\n";
     typed_digits_.clear();
     emergency_numbers_.clear();
-    frame_ticks_.clear();
+    frame_tick_count_ = 0;
     default_font_ = Font();
     game_base_.reset();
 }
@@ -183,27 +184,27 @@ void Application::paint(Canvas& canvas) {
 }
 
 // While logging is on: the average frame time and the pixels held by
-// off-screen surfaces, in the top-left corner.
+// off-screen surfaces, in the top-left corner. It is drawn every frame, so
+// it is written into a buffer on the stack.
 void Application::draw_statistics(Canvas& canvas, bool dirty) {
-    frame_ticks_.push_back(platform::tick_count());
-    if (frame_ticks_.size() > 20) {
-        frame_ticks_.pop_front();
+    if (frame_tick_count_ == kStatisticsFrames) {
+        std::copy(frame_ticks_.begin() + 1, frame_ticks_.end(), frame_ticks_.begin());
+        --frame_tick_count_;
     }
+    frame_ticks_[frame_tick_count_++] = platform::tick_count();
     canvas.fill({0, 0}, {150, 20}, FadeOp(128));
-    if (frame_ticks_.size() > 1) {
-        const double average = static_cast<double>(frame_ticks_.back() - frame_ticks_.front()) /
-                               static_cast<double>(frame_ticks_.size() - 1);
+    if (frame_tick_count_ > 1) {
+        const double average =
+            static_cast<double>(frame_ticks_[frame_tick_count_ - 1] - frame_ticks_[0]) /
+            static_cast<double>(frame_tick_count_ - 1);
         const int tenths = static_cast<int>(average * 10);
-        WString text = dirty ? u"" : u"[";
-        std::string figures = std::to_string(tenths / 10);
-        figures += '.';
-        figures += std::to_string(tenths % 10);
-        figures += " ms";
-        text += platform::utf8_to_utf16(figures);
-        text += dirty ? u" " : u"] ";
-        figures = std::to_string(live_pixels() / 1000);
-        figures += " Kp";
-        text += platform::utf8_to_utf16(figures);
+        char figures[64];
+        const int length = std::snprintf(
+            figures, sizeof figures, "%s%d.%d ms%s%lld Kp", dirty ? "" : "[", tenths / 10,
+            tenths % 10, dirty ? " " : "] ", static_cast<long long>(live_pixels() / 1000));
+        WChar text[sizeof figures];
+        const size_t units = length < 0 ? 0 : std::min<size_t>(length, sizeof figures - 1);
+        std::copy(figures, figures + units, text);
         int r = 64, g = 255;
         if (average >= 60) {
             r = 255, g = 64;
@@ -212,12 +213,12 @@ void Application::draw_statistics(Canvas& canvas, bool dirty) {
         } else if (average >= 20) {
             r = 64 + static_cast<int>(191 * (average - 20) / 20);
         }
-        default_font_.draw_text(canvas, static_cast<uint32_t>(r | (g << 8) | (64 << 16)), text,
-                                {0, 0}, {160, 20}, HAlign::center, VAlign::vcenter,
-                                TextEllipsis::none);
+        default_font_.draw_text(canvas, static_cast<uint32_t>(r | (g << 8) | (64 << 16)),
+                                WStringView(text, units), {0, 0}, {160, 20}, HAlign::center,
+                                VAlign::vcenter, TextEllipsis::none);
     }
     if (!dirty) {
-        frame_ticks_.clear();
+        frame_tick_count_ = 0;
     }
 }
 

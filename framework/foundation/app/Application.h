@@ -1,7 +1,7 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -118,7 +118,10 @@ private:
     FormStack forms_;
     std::unique_ptr<GameBase> game_base_;
     Font default_font_;
-    std::deque<uint32_t> frame_ticks_;
+    // The last frames' tick counts, oldest first, for the statistics.
+    static constexpr size_t kStatisticsFrames = 20;
+    std::array<uint32_t, kStatisticsFrames> frame_ticks_{};
+    size_t frame_tick_count_{0};
     bool was_dirty_{true};
     bool tick_requested_{false};
     std::vector<WString> emergency_numbers_;

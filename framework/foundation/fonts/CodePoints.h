@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 
 #include "framework/platform/text/WString.h"
 
@@ -16,13 +15,4 @@ inline char32_t next_code_point(WStringView text, size_t& i) {
         return 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
     }
     return unit;
-}
-
-inline std::u32string code_points(WStringView text) {
-    std::u32string points;
-    points.reserve(text.size());
-    for (size_t i = 0; i < text.size();) {
-        points += next_code_point(text, i);
-    }
-    return points;
 }

@@ -54,52 +54,60 @@ void TextPainter::paint(platform::Surface& surface, Size area, WStringView text,
     if (!rep_.has_face() || bounds.right <= 0 || bounds.bottom <= 0) {
         return;
     }
-    std::u32string line = code_points(text);
-    int width = width_of(line);
+    WStringView kept = text;
+    WStringView mark;
+    int width = width_of(text);
     if (ellipsis == TextEllipsis::end && width > area.width) {
-        width = shorten(line, area.width);
+        const Shortened shortened = shorten(text, area.width);
+        kept = text.substr(0, shortened.kept);
+        mark = shortened.mark;
+        width = shortened.width;
     }
     const int x = aligned_x(halign, area.width, width);
     const int baseline = aligned_y(valign, area.height, rep_.height()) + rep_.ascent();
     // Glyphs may reach left of their pen position (slants, combining marks),
     // but not by a whole line height.
     const int last_pen = bounds.right + rep_.height();
-    int pen = x;
-    for (const char32_t c : line) {
-        if (pen > last_pen) {
-            break;
-        }
-        const Glyph& glyph = rep_.glyphs().rendered(c);
-        paint_glyph(surface, bounds, glyph, pen + glyph.left, baseline - glyph.top);
-        pen += glyph.advance;
-    }
+    const int pen = paint_run(surface, bounds, kept, x, baseline, last_pen);
+    paint_run(surface, bounds, mark, pen, baseline, last_pen);
     if (rep_.desc().underline) {
         paint_bar(surface, bounds, x, baseline + rep_.underline_offset(), width,
                   rep_.underline_thickness());
     }
 }
 
-int TextPainter::shorten(std::u32string& line, int max_width) {
-    const std::u32string mark = rep_.glyphs().has_glyph(kEllipsis) ? U"\u2026" : U"...";
+// Paints the glyphs of run from pen on while they can still reach the area;
+// the pen position after them.
+int TextPainter::paint_run(platform::Surface& surface, Area area, WStringView run, int pen,
+                           int baseline, int last_pen) {
+    for (size_t i = 0; i < run.size() && pen <= last_pen;) {
+        const Glyph& glyph = rep_.glyphs().rendered(next_code_point(run, i));
+        paint_glyph(surface, area, glyph, pen + glyph.left, baseline - glyph.top);
+        pen += glyph.advance;
+    }
+    return pen;
+}
+
+TextPainter::Shortened TextPainter::shorten(WStringView line, int max_width) {
+    const WStringView mark = rep_.glyphs().has_glyph(kEllipsis) ? u"\u2026" : u"...";
     const int mark_width = width_of(mark);
     int width = 0;
     size_t keep = 0;
-    for (; keep < line.size(); ++keep) {
-        const int advance = rep_.glyphs().advance(line[keep]);
+    for (size_t i = 0; i < line.size();) {
+        const int advance = rep_.glyphs().advance(next_code_point(line, i));
         if (width + advance + mark_width > max_width) {
             break;
         }
         width += advance;
+        keep = i;
     }
-    line.resize(keep);
-    line += mark;
-    return width + mark_width;
+    return {keep, mark, width + mark_width};
 }
 
-int TextPainter::width_of(const std::u32string& line) {
+int TextPainter::width_of(WStringView line) {
     int width = 0;
-    for (const char32_t c : line) {
-        width += rep_.glyphs().advance(c);
+    for (size_t i = 0; i < line.size();) {
+        width += rep_.glyphs().advance(next_code_point(line, i));
     }
     return width;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "framework/foundation/core/Size.h"
 #include "framework/foundation/fonts/TextAlign.h"
@@ -27,11 +27,19 @@ public:
     void paint(platform::Surface& surface, Size area, WStringView text, HAlign halign,
                VAlign valign, TextEllipsis ellipsis);
 
-    // Cuts the line so that it and the ellipsis fit in max_width, appends the
-    // ellipsis and returns the new width. The ellipsis is the face's U+2026,
-    // or three full stops when the face has no such glyph.
-    int shorten(std::u32string& line, int max_width);
-    int width_of(const std::u32string& line);
+    // A line cut to fit with its ellipsis: the first `kept` code units of
+    // the line, then the mark; width is the whole of both.
+    struct Shortened {
+        size_t kept{0};
+        WStringView mark;
+        int width{0};
+    };
+
+    // Where to cut the line so that it and the ellipsis fit in max_width.
+    // The ellipsis is the face's U+2026, or three full stops when the face
+    // has no such glyph. Nothing is copied: lines are painted every frame.
+    Shortened shorten(WStringView line, int max_width);
+    int width_of(WStringView line);
 
 private:
     struct Area {
@@ -39,6 +47,8 @@ private:
         int bottom;
     };
 
+    int paint_run(platform::Surface& surface, Area area, WStringView run, int pen, int baseline,
+                  int last_pen);
     void paint_glyph(platform::Surface& surface, Area area, const Glyph& glyph, int x, int y) const;
     void paint_bar(platform::Surface& surface, Area area, int x, int y, int width,
                    int height) const;

@@ -27,3 +27,8 @@ Size text_scratch_size() {
     const std::unique_ptr<platform::Surface>& surface = scratch();
     return surface ? Size{surface->width, surface->height} : Size{};
 }
+
+std::vector<int>& text_scratch_extents() {
+    static std::vector<int> extents;
+    return extents;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "framework/foundation/core/Size.h"
 
 namespace platform {
@@ -14,3 +16,8 @@ platform::Surface* text_scratch_surface(Size size);
 
 // The current scratch surface's size, (0, 0) before the first text.
 Size text_scratch_size();
+
+// The process-wide vector a text's extents (Font::measure) are measured into
+// while its lines are made; it keeps its capacity, so measuring a text again
+// does not allocate. Its content is the last caller's. GUI thread only.
+std::vector<int>& text_scratch_extents();

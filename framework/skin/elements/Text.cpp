@@ -5,6 +5,7 @@
 #include "framework/foundation/app/Application.h"
 #include "framework/foundation/drawing/Canvas.h"
 #include "framework/foundation/drawing/ClipScope.h"
+#include "framework/foundation/fonts/TextScratch.h"
 #include "framework/skin/file/Keywords.h"
 #include "framework/skin/file/Properties.h"
 
@@ -109,10 +110,11 @@ void Text::make_lines() {
     if (!lines.empty() && extent.width >= 0) {
         return;
     }
-    std::vector<int> widths;
+    std::vector<int>& widths = text_scratch_extents();
+    widths.clear();
     extent = font.measure(text, -1, &widths);
     if (wrap) {
-        lines = word_wrap(text, width, widths, 0);
+        word_wrap(text, width, widths, 0, lines);
         wrap_width = width;
     } else {
         lines.assign(1, LineRange{0, static_cast<int32_t>(text.size())});

@@ -13,8 +13,11 @@ bool breaks_before(WChar unit) {
 // current one starts.
 class Wrapper {
 public:
-    Wrapper(std::span<const int> widths, int max_width, int first_indent)
-        : widths_(widths), max_width_(max_width), first_indent_(first_indent) {}
+    Wrapper(std::span<const int> widths, int max_width, int first_indent,
+            std::vector<LineRange>& lines)
+        : widths_(widths), max_width_(max_width), first_indent_(first_indent), lines_(lines) {
+        lines_.clear();
+    }
 
     // Units word_start .. word_end - 1: the break unit at word_start (none
     // for the first word, word_start -1), then the word up to the next break.
@@ -40,10 +43,7 @@ public:
         }
     }
 
-    std::vector<LineRange> finish(int length) {
-        lines_.push_back({start_, length - start_});
-        return std::move(lines_);
-    }
+    void finish(int length) { lines_.push_back({start_, length - start_}); }
 
 private:
     // The cumulative width at i; nothing before the text, and a short array
@@ -66,7 +66,7 @@ private:
     std::span<const int> widths_;
     int max_width_;
     int first_indent_;
-    std::vector<LineRange> lines_;
+    std::vector<LineRange>& lines_;
     int start_{0};
 };
 
@@ -74,7 +74,14 @@ private:
 
 std::vector<LineRange> word_wrap(WStringView text, int max_width, std::span<const int> widths,
                                  int first_indent) {
-    Wrapper wrapper(widths, max_width, first_indent);
+    std::vector<LineRange> lines;
+    word_wrap(text, max_width, widths, first_indent, lines);
+    return lines;
+}
+
+void word_wrap(WStringView text, int max_width, std::span<const int> widths, int first_indent,
+               std::vector<LineRange>& lines) {
+    Wrapper wrapper(widths, max_width, first_indent, lines);
     const int length = static_cast<int>(text.size());
     int word_start = -1;
     for (int i = 0; i < length; ++i) {
@@ -84,5 +91,5 @@ std::vector<LineRange> word_wrap(WStringView text, int max_width, std::span<cons
         }
     }
     wrapper.take_word(text, word_start, length);
-    return wrapper.finish(length);
+    wrapper.finish(length);
 }

@@ -26,3 +26,7 @@ struct LineRange {
 // least one line; units are code units (surrogate pairs are not special).
 std::vector<LineRange> word_wrap(WStringView text, int max_width, std::span<const int> widths,
                                  int first_indent);
+// The same into lines, replacing what they held: a caller that keeps the
+// vector wraps again without allocating once it has grown.
+void word_wrap(WStringView text, int max_width, std::span<const int> widths, int first_indent,
+               std::vector<LineRange>& lines);

@@ -241,7 +241,7 @@ void RichText::break_lines(int delta) {
             run.fit_fonts(delta);
         }
         run.measure();
-        const std::vector<LineRange> segments = segments_of(run);
+        const std::vector<LineRange>& segments = segments_of(run);
         destroy_fragments(run, 0);
         for (size_t s = 0; s < segments.size(); ++s) {
             if (s > 0 || lines_.empty()) {
@@ -269,7 +269,7 @@ void RichText::break_lines_reusing() {
             continue;
         }
         run.measure();
-        const std::vector<LineRange> segments = segments_of(run);
+        const std::vector<LineRange>& segments = segments_of(run);
         size_t used = 0;
         for (size_t s = 0; s < segments.size(); ++s) {
             if (s > 0 || lines_.empty()) {
@@ -321,19 +321,23 @@ void RichText::extend_line(int end, int added_width) {
     lines_.back().width += added_width;
 }
 
-std::vector<LineRange> RichText::segments_of(const RichTextRun& run) const {
+const std::vector<LineRange>& RichText::segments_of(const RichTextRun& run) {
     if (!wrap_) {
-        return {LineRange{0, static_cast<int32_t>(run.text.size())}};
+        segments_.assign(1, LineRange{0, static_cast<int32_t>(run.text.size())});
+        return segments_;
     }
     const int used = lines_.empty() ? 0 : lines_.back().width;
-    return word_wrap(run.text, width, run.positions, used);
+    word_wrap(run.text, width, run.positions, used, segments_);
+    return segments_;
 }
 
-std::vector<LineRange> RichText::words_of(const RichTextRun& run, LineRange segment) const {
+const std::vector<LineRange>& RichText::words_of(const RichTextRun& run, LineRange segment) {
     if (halign_ == HorizontalAlignment::JUSTIFY) {
-        return split_words(run.text, segment);
+        split_words(run.text, segment, words_);
+    } else {
+        words_.assign(1, segment);
     }
-    return {segment};
+    return words_;
 }
 
 std::unique_ptr<Text> RichText::make_fragment(RichTextRun& run, LineRange word) const {

@@ -115,8 +115,11 @@ private:
     void start_line(int counter);
     // The current line now ends before child end and is added_width wider.
     void extend_line(int end, int added_width);
-    std::vector<LineRange> segments_of(const RichTextRun& run) const;
-    std::vector<LineRange> words_of(const RichTextRun& run, LineRange segment) const;
+    // The run's line segments and a segment's words, in vectors the element
+    // keeps, so that laying out again does not allocate; each is valid until
+    // the next call of the same function.
+    const std::vector<LineRange>& segments_of(const RichTextRun& run);
+    const std::vector<LineRange>& words_of(const RichTextRun& run, LineRange segment);
     std::unique_ptr<Text> make_fragment(RichTextRun& run, LineRange word) const;
     // A kept fragment takes the word's text, colour and size when its text
     // differs.
@@ -150,5 +153,7 @@ private:
     // Owned one by one: fragments keep a pointer to their run.
     std::vector<std::unique_ptr<RichTextRun>> runs_;
     std::vector<RichTextLine> lines_;
+    std::vector<LineRange> segments_;
+    std::vector<LineRange> words_;
     bool reuse_fragments_{false};
 };

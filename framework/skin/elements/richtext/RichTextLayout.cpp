@@ -1,7 +1,6 @@
 #include "framework/skin/elements/richtext/RichTextLayout.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -15,6 +14,12 @@ bool ends_word(char16_t unit) {
 
 std::vector<LineRange> split_words(WStringView text, LineRange range) {
     std::vector<LineRange> words;
+    split_words(text, range, words);
+    return words;
+}
+
+void split_words(WStringView text, LineRange range, std::vector<LineRange>& words) {
+    words.clear();
     const int end = range.start + range.length;
     int word_start = range.start;
     for (int i = range.start; i < end; ++i) {
@@ -26,7 +31,6 @@ std::vector<LineRange> split_words(WStringView text, LineRange range) {
     if (word_start < end) {
         words.push_back({word_start, end - word_start});
     }
-    return words;
 }
 
 int line_offset(const LineSpread& spread, int index) {
@@ -73,38 +77,4 @@ SpanInLine place_in_line(LayoutMode anchor, int room, int preferred) {
         default:
             return {0, preferred};
     }
-}
-
-int search_fitting_size(const FitSearch& search, bool fits_at_base,
-                        const std::function<bool(int size)>& fits) {
-    const int floor = std::max(search.fit_height, kMinimumFitSize);
-    int current = search.base;
-    // The step halves every round, so sizes like 1.5 apart are reachable;
-    // each size tried is the truncated sum.
-    double step = search.base - floor;
-    bool fitting = fits_at_base;
-    while (true) {
-        int next = current;
-        if (!fitting) {
-            if (current <= floor) {
-                break;
-            }
-            // Always at least one point down, so the search reaches the
-            // floor however small the step has become.
-            next = std::min(static_cast<int>(std::trunc(current - step)), current - 1);
-            next = std::max(next, floor);
-        } else {
-            if (current >= search.base || step < 1) {
-                break;
-            }
-            next = std::min(static_cast<int>(std::trunc(current + step)), search.base);
-        }
-        current = next;
-        fitting = fits(current);
-        step /= 2;
-        if (step == 0) {
-            break;
-        }
-    }
-    return current;
 }

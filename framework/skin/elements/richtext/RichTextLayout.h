@@ -1,6 +1,7 @@
 #pragma once
 
-#include <functional>
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "framework/platform/text/WString.h"
@@ -26,6 +27,8 @@ struct RichTextLine {
 // stays with it, so the gaps spread between words are the only extra room. A
 // rest without such a character is the last word. An empty range has no words.
 std::vector<LineRange> split_words(WStringView text, LineRange range);
+// The same into words, replacing what they held (a kept vector is reused).
+void split_words(WStringView text, LineRange range, std::vector<LineRange>& words);
 
 // How far a line's children move right from the line's left edge.
 struct LineSpread {
@@ -69,5 +72,38 @@ constexpr int kMinimumFitSize = 4;
 // for the base size, which the caller has already laid out. The search never
 // leaves [max(fit_height, kMinimumFitSize), base] and always ends: it
 // halves its step each round and gives up at the floor.
-int search_fitting_size(const FitSearch& search, bool fits_at_base,
-                        const std::function<bool(int size)>& fits);
+// A template, so that the layout's lambda is called directly: a
+// std::function made on every layout could allocate.
+template <typename Fits>
+int search_fitting_size(const FitSearch& search, bool fits_at_base, Fits&& fits) {
+    const int floor = std::max(search.fit_height, kMinimumFitSize);
+    int current = search.base;
+    // The step halves every round, so sizes like 1.5 apart are reachable;
+    // each size tried is the truncated sum.
+    double step = search.base - floor;
+    bool fitting = fits_at_base;
+    while (true) {
+        int next = current;
+        if (!fitting) {
+            if (current <= floor) {
+                break;
+            }
+            // Always at least one point down, so the search reaches the
+            // floor however small the step has become.
+            next = std::min(static_cast<int>(std::trunc(current - step)), current - 1);
+            next = std::max(next, floor);
+        } else {
+            if (current >= search.base || step < 1) {
+                break;
+            }
+            next = std::min(static_cast<int>(std::trunc(current + step)), search.base);
+        }
+        current = next;
+        fitting = fits(current);
+        step /= 2;
+        if (step == 0) {
+            break;
+        }
+    }
+    return current;
+}

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "framework/foundation/drawing/Canvas.h"
-#include "framework/foundation/fonts/CodePoints.h"
 #include "framework/foundation/fonts/FontRep.h"
 #include "framework/foundation/fonts/TextPainter.h"
 #include "framework/foundation/fonts/TextScratch.h"
@@ -266,12 +265,13 @@ TEST_F(FontTest, EllipsisShortensALongLineToFit) {
     ASSERT_GT(width, area.width);
 
     TextPainter painter(font.rep(), kBlack);
-    std::u32string line = code_points(text);
-    const int shortened = painter.shorten(line, area.width);
+    const TextPainter::Shortened line = painter.shorten(text, area.width);
+    const int shortened = line.width;
     EXPECT_LE(shortened, area.width);
-    EXPECT_EQ(shortened, painter.width_of(line));
-    EXPECT_TRUE(line.back() == U'\u2026' || line.ends_with(U"..."));
-    EXPECT_EQ(line.substr(0, 6), U"A line");
+    EXPECT_EQ(shortened, painter.width_of(WStringView(text).substr(0, line.kept)) +
+                             painter.width_of(line.mark));
+    EXPECT_TRUE(line.mark == u"\u2026" || line.mark == u"...");
+    EXPECT_EQ(WStringView(text).substr(0, line.kept).substr(0, 6), u"A line");
 
     // Right-aligned, the shortened line ends inside the rectangle; the cut
     // one would start far to its left.

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "framework/foundation/app/ScreenInfo.h"
+#include "framework/foundation/drawing/RenderSurface.h"
 #include "framework/skin/elements/Text.h"
 #include "framework/skin/elements/richtext/RichTextFragment.h"
 #include "framework/skin/elements/richtext/RichTextListener.h"
 #include "framework/skin/file/Properties.h"
 #include "framework/skin/tree/BuiltinKinds.h"
 #include "tests/framework/skin/SkinBuilder.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/TempDevice.h"
 
 namespace {
@@ -320,6 +322,28 @@ TEST_F(RichTextTest, KeptFragmentsSurviveLayouts) {
     rich.place(1000, 40);
     ASSERT_EQ(fragments(rich).size(), 1u) << "the fragment left over goes";
     EXPECT_EQ(fragments(rich)[0], kept);
+}
+
+// A list row's rich text is laid out again whenever the row moves or its
+// content is redrawn: once its fragments exist, that costs no allocation.
+TEST_F(RichTextTest, KeptFragmentsAreLaidOutAndDrawnAgainWithoutAllocating) {
+    RichText rich(RichTextFragments::kept);
+    rich.set_wrap(true);
+    rich.set_halign(HorizontalAlignment::JUSTIFY);
+    rich.append_text(u"one two three four five six seven eight nine ten", tahoma(10), tahoma(10),
+                     kBlack, nullptr);
+    RenderSurface surface(Size{200, 120});
+    rich.place(120, 120);
+    rich.draw(surface);
+    const AllocationCounter counter;
+    for (int i = 0; i < 3; ++i) {
+        rich.invalidate_layout();
+        rich.place(120, 120);
+        rich.make_dirty();
+        rich.draw(surface);
+    }
+    EXPECT_EQ(counter.count(), 0u);
+    EXPECT_GT(rich.lines().size(), 1u);
 }
 
 TEST_F(RichTextTest, OnlyKeptFragmentsArePlacedAcrossWhileBreaking) {
