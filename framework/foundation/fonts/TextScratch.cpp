@@ -1,5 +1,6 @@
 #include "framework/foundation/fonts/TextScratch.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "framework/platform/display/Surface.h"
@@ -18,8 +19,14 @@ platform::Surface* text_scratch_surface(Size size) {
     if (surface && surface->width >= size.width && surface->height >= size.height) {
         return surface.get();
     }
+    // It grows to hold both the old size and the new, so that texts of
+    // alternating shapes (wide and short, narrow and tall) settle on one
+    // surface instead of replacing it on every frame.
+    const Size grown =
+        surface ? Size{std::max(surface->width, size.width), std::max(surface->height, size.height)}
+                : size;
     surface.reset();
-    surface = platform::create_surface(size.width, size.height);
+    surface = platform::create_surface(grown.width, grown.height);
     return surface.get();
 }
 

@@ -303,7 +303,7 @@ TEST_F(FontTest, UnderlineAddsALineUnderTheText) {
     EXPECT_LE(b.bottom, underlined.rep().height());
 }
 
-TEST_F(FontTest, ScratchSurfaceIsReplacedOnlyWhenTooSmall) {
+TEST_F(FontTest, ScratchSurfaceIsReplacedOnlyWhenTooSmallAndGrowsToHoldBoth) {
     const Font font = tahoma(10);
     auto surface = filled(300, 300, kWhite);
     const Canvas canvas(surface.get());
@@ -318,5 +318,10 @@ TEST_F(FontTest, ScratchSurfaceIsReplacedOnlyWhenTooSmall) {
     const Size wider{taller.width + 40, 5};
     font.draw_text(canvas, kBlack, u"x", {0, 0}, wider, HAlign::left, VAlign::top,
                    TextEllipsis::none);
-    EXPECT_EQ(text_scratch_size(), wider);
+    const Size both{wider.width, taller.height};
+    EXPECT_EQ(text_scratch_size(), both);
+    // Alternating shapes now fit the one surface.
+    font.draw_text(canvas, kBlack, u"x", {0, 0}, taller, HAlign::left, VAlign::top,
+                   TextEllipsis::none);
+    EXPECT_EQ(text_scratch_size(), both);
 }
