@@ -369,8 +369,17 @@ void GameBase::capture_screen() {
         return;
     }
     RenderSurface& snapshot = app()->snapshot();
-    snapshot.recreate({picture->width, picture->height});
-    blit(snapshot, {0, 0}, *picture, {0, 0}, {picture->width, picture->height}, CopyOp());
+    const Size size{picture->width, picture->height};
+    if (!windowed_frame_.shown()) {
+        // Nothing was shown yet: the screen is black, as a new surface is;
+        // a program's start spares itself copying it.
+        if (!snapshot.recreate(size)) {
+            fill_rect(snapshot, {0, 0}, size, 0, 0, 0, 255);
+        }
+        return;
+    }
+    snapshot.recreate(size);
+    blit(snapshot, {0, 0}, *picture, {0, 0}, size, CopyOp());
 }
 
 void GameBase::resolution_changed() {

@@ -109,8 +109,12 @@ void WindowProcedure::on_activate(uintptr_t wparam) {
     }
 }
 
+// Full screen draws from the run loop into the display: the paint message
+// is not used then.
 void WindowProcedure::on_paint() {
-    game_.paint_windowed();
+    if (!game_.display_) {
+        game_.paint_windowed();
+    }
 }
 
 // The listener may keep the window.

@@ -24,6 +24,7 @@ void WindowedFrame::open(const ScreenInfo& screen) {
     screen_ = screen;
     menu_bar_height_ = 26 << screen_.dpi_scale;
     picture_ = create_surface(screen.width, screen.height);
+    shown_ = false;
 }
 
 bool WindowedFrame::change_screen(const ScreenInfo& screen) {
@@ -79,6 +80,7 @@ void WindowedFrame::present(ScreenWindow& screen, const Surface& usable, const S
     blit(frame, {area.x, area.y}, usable, {0, 0}, {usable.width, usable.height}, CopyOp());
     draw_strips(frame);
     screen.present(*picture_);
+    shown_ = true;
 }
 
 // The phone's own parts of the screen in windowed mode: the task bar at the

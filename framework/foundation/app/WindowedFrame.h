@@ -50,6 +50,8 @@ public:
                  const ScreenInfo& area);
     // The picture of the whole screen last shown; null before open.
     const platform::Surface* picture() const { return picture_.get(); }
+    // Whether a picture was shown since open; until then it is all black.
+    bool shown() const { return shown_; }
 
 private:
     void draw_strips(Canvas& canvas) const;
@@ -62,4 +64,5 @@ private:
     uint32_t input_panel_preference_{0};
     std::unique_ptr<platform::Surface> usable_;
     std::unique_ptr<platform::Surface> picture_;
+    bool shown_{false};
 };
