@@ -33,6 +33,35 @@ public:
         }
     }
 
+    // A reference run and the name to print for it.
+    struct Against {
+        std::string run;
+        std::string name;
+    };
+
+    // "ratio <what>: <ours / first>x <first name>  <ours / second>x <second
+    // name> ...", the references side by side on one line.
+    void print_ratios(const char* what, const std::string& ours,
+                      const std::vector<Against>& references) const {
+        const auto m = times_.find(ours);
+        if (m == times_.end()) {
+            return;
+        }
+        std::string line;
+        for (const Against& reference : references) {
+            const auto r = times_.find(reference.run);
+            if (r != times_.end() && r->second > 0) {
+                char part[96];
+                std::snprintf(part, sizeof part, " %6.2fx %-22s", m->second / r->second,
+                              reference.name.c_str());
+                line += part;
+            }
+        }
+        if (!line.empty()) {
+            std::printf("ratio %-30s%s\n", what, line.c_str());
+        }
+    }
+
     // "share <what>: <ours / reference in percent>% of <reference_name>", for
     // costs that should be a small part of their reference.
     void print_share(const char* what, const std::string& ours, const std::string& reference,

@@ -2,11 +2,8 @@
 
 #include <cstring>
 
-void CopyOp::copy_span(uint16_t* first, uint16_t* end, const uint16_t* source, int /*source_x*/,
-                       int /*source_y*/) const {
-    if (end > first) {
-        std::memmove(first, source, static_cast<size_t>(end - first) * sizeof(uint16_t));
-    }
+void CopyOp::span(uint16_t* destination, const uint16_t* source, ptrdiff_t count) {
+    std::memmove(destination, source, static_cast<size_t>(count) * sizeof(uint16_t));
 }
 
 void CopyOp::copy_span_scaled(uint16_t* first, uint16_t* end, const uint16_t* source_row, int x,

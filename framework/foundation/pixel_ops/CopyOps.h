@@ -11,10 +11,11 @@
 // d = s. Rows are copied with memmove, so a surface may be copied onto itself.
 class CopyOp final : public PerPixelOp<CopyOp> {
 public:
+    static constexpr bool kCopiesSource = true;
+
     static uint16_t apply(uint16_t /*destination*/, uint16_t source) { return source; }
 
-    void copy_span(uint16_t* first, uint16_t* end, const uint16_t* source, int source_x,
-                   int source_y) const override;
+    static void span(uint16_t* destination, const uint16_t* source, ptrdiff_t count);
     // Zoom animations scale whole screens with this; it runs four pixels per
     // step, and a step of exactly one pixel is a plain row copy.
     void copy_span_scaled(uint16_t* first, uint16_t* end, const uint16_t* source_row, int x,

@@ -5,6 +5,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "framework/foundation/pixel_ops/PairSpan.h"
 
 namespace {
@@ -70,12 +74,12 @@ struct FadeRule {
     }
 };
 
-// A solid fill writes blocks of eight words (one 256-bit store where the
-// processor has them): one block at the start, then blocks on 32-byte
-// boundaries so that no store splits a cache line, and one block flush with
-// the end, the first and last overlapping what the others write. Short rows
-// are common (list rows, borders), so the fixed cost per span matters as
-// much as the speed per pixel.
+// A solid fill without 256-bit vectors writes blocks of eight words: one
+// block at the start, then blocks on 32-byte boundaries so that no store
+// splits a cache line, and one block flush with the end, the first and last
+// overlapping what the others write. Short rows are common (list rows,
+// borders), so the fixed cost per span matters as much as the speed per
+// pixel.
 inline void store_words(uint16_t* first, ptrdiff_t words, uint32_t pair) {
     for (ptrdiff_t i = 0; i < words; ++i) {
         std::memcpy(first + 2 * i, &pair, sizeof pair);
@@ -99,10 +103,40 @@ inline void fill_words(uint16_t* first, ptrdiff_t words, uint32_t pair) {
     store_words(last, kBlock, pair);
 }
 
+void fill_pixels(uint16_t* first, uint16_t* end, uint16_t colour) {
+    const SolidRule rule{colour, doubled<uint32_t>(colour)};
+    const ptrdiff_t words = lone_pixels(first, end, rule);
+    fill_words(first, words, rule.pair);
+}
+
 #if defined(__x86_64__)
-__attribute__((target("avx2"))) void fill_words_avx2(uint16_t* first, ptrdiff_t words,
-                                                     uint32_t pair) {
-    fill_words(first, words, pair);
+// With 256-bit vectors: an unaligned store at each end, and aligned stores
+// between them, four a step, which keeps up with the C library's memset
+// (the loop of one store a step ran at half its speed). A pixel address is
+// even, so every aligned store starts on a pixel and the pattern of two
+// bytes stays in phase.
+__attribute__((target("avx2"))) void fill_pixels_avx2(uint16_t* first, uint16_t* end,
+                                                      uint16_t colour) {
+    constexpr ptrdiff_t kVector = 32;
+    char* const start = reinterpret_cast<char*>(first);
+    char* const stop = reinterpret_cast<char*>(end);
+    if (stop - start < kVector) {
+        fill_pixels(first, end, colour);
+        return;
+    }
+    const __m256i pattern = _mm256_set1_epi16(static_cast<short>(colour));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(start), pattern);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(stop - kVector), pattern);
+    char* block = start + kVector - (reinterpret_cast<uintptr_t>(start) & (kVector - 1));
+    for (; stop - block >= 4 * kVector; block += 4 * kVector) {
+        _mm256_store_si256(reinterpret_cast<__m256i*>(block), pattern);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(block + kVector), pattern);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(block + 2 * kVector), pattern);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(block + 3 * kVector), pattern);
+    }
+    for (; stop - block >= kVector; block += kVector) {
+        _mm256_store_si256(reinterpret_cast<__m256i*>(block), pattern);
+    }
 }
 #endif
 
@@ -124,15 +158,16 @@ constexpr auto kFadeSpans = make_fade_table(std::make_index_sequence<17>{});
 }  // namespace
 
 void SolidFillOp::fill_span(uint16_t* first, uint16_t* end) const {
-    const SolidRule rule{colour_, doubled<uint32_t>(colour_)};
-    const ptrdiff_t words = lone_pixels(first, end, rule);
+    if (end <= first) {
+        return;
+    }
 #if defined(__x86_64__)
     if (cpu_has_avx2()) {
-        fill_words_avx2(first, words, rule.pair);
+        fill_pixels_avx2(first, end, colour_);
         return;
     }
 #endif
-    fill_words(first, words, rule.pair);
+    fill_pixels(first, end, colour_);
 }
 
 FadeOp::FadeOp(int level) {

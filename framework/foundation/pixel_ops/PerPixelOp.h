@@ -1,10 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
 #include "framework/foundation/pixel_ops/PixelOp.h"
+#include "framework/foundation/pixel_ops/SourceRuns.h"
 
 // The four span loops of a PixelOp, written once around a rule that a row
 // chooses, so that every way of reading the source combines pixels
@@ -41,44 +43,118 @@ public:
 
     void copy_span_shifted(uint16_t* first, const uint16_t* source_row, int start, int count,
                            int shift) const override {
-        const auto rule = self().row_rule_of(source_row);
-        const int stop = start + count;
-        for (int i = start; i < stop; ++i, ++first) {
-            const int column = i >> shift;
-            *first = rule(*first, source_row[column], column);
-        }
+        shifted_loop(first, source_row, self().row_rule_of(source_row), start, count, shift);
     }
 
+    // The wrapped walk as its few unwrapped stretches.
     void copy_span_wrapped(uint16_t* first, const uint16_t* source_row, int start, int count,
                            int shift, int wrap_start, int wrap_end) const override {
         const auto rule = self().row_rule_of(source_row);
-        int i = start;
-        for (int n = 0; n < count; ++n, ++first) {
-            const int column = i >> shift;
-            *first = rule(*first, source_row[column], column);
-            if (++i == wrap_end) {
-                i = wrap_start;
-            }
-        }
+        for_wrapped_runs(start, count, wrap_start, wrap_end, [&](int i, int n) {
+            shifted_loop(first, source_row, rule, i, n, shift);
+            first += n;
+        });
     }
 
     std::unique_ptr<PixelOp> clone() const override { return std::make_unique<Derived>(self()); }
 
 private:
     const Derived& self() const { return static_cast<const Derived&>(*this); }
+
+    template <typename Rule>
+    static void shifted_loop(uint16_t* first, const uint16_t* source_row, const Rule& rule,
+                             int start, int count, int shift) {
+        const int stop = start + count;
+        for (int i = start; i < stop; ++i, ++first) {
+            const int column = i >> shift;
+            *first = rule(*first, source_row[column], column);
+        }
+    }
 };
 
 // The common case: one per-pixel rule for every row and column. Derived
 // provides
 //     uint16_t apply(uint16_t destination, uint16_t source) const
 // returning the new destination pixel, and must be copyable (for clone).
+// Without a column to follow, every span becomes contiguous runs of
+// source pixels: a shifted span is read from its pixels repeated into a
+// buffer (a wrapped one repeats its period once), and each run goes
+// through span, which vectorises the rule. Derived may hide span with a
+// faster loop of the same result, and set kCopiesSource when the result
+// is the source pixel itself, so that repeated pixels are written straight
+// to the destination.
 template <typename Derived>
 class PerPixelOp : public SpanLoopOp<Derived> {
 public:
+    static constexpr bool kCopiesSource = false;
+
     auto row_rule(int /*source_y*/) const { return rule(); }
     auto row_rule_of(const uint16_t* /*source_row*/) const { return rule(); }
 
+    void span(uint16_t* destination, const uint16_t* source, ptrdiff_t count) const {
+        apply_span_dispatched(self(), destination, source, count);
+    }
+
+    void copy_span(uint16_t* first, uint16_t* end, const uint16_t* source, int /*source_x*/,
+                   int /*source_y*/) const override {
+        if (end > first) {
+            self().span(first, source, end - first);
+        }
+    }
+
+    void copy_span_shifted(uint16_t* first, const uint16_t* source_row, int start, int count,
+                           int shift) const override {
+        shifted_run(first, source_row, start, count, shift);
+    }
+
+    void copy_span_wrapped(uint16_t* first, const uint16_t* source_row, int start, int count,
+                           int shift, int wrap_start, int wrap_end) const override {
+        const int period = wrap_end - wrap_start;
+        if (shift > 0 && count > 0 && start >= wrap_start && start < wrap_end &&
+            period <= kBuffer) {
+            uint16_t tile[kBuffer];
+            repeat_pixels(tile, source_row, wrap_start, period, shift);
+            for_wrapped_runs(start, count, wrap_start, wrap_end, [&](int i, int n) {
+                self().span(first, tile + (i - wrap_start), n);
+                first += n;
+            });
+            return;
+        }
+        for_wrapped_runs(start, count, wrap_start, wrap_end, [&](int i, int n) {
+            shifted_run(first, source_row, i, n, shift);
+            first += n;
+        });
+    }
+
 private:
+    // Pixels of repeated source a span reads at a time (1 KB of stack).
+    static constexpr int kBuffer = 512;
+
+    const Derived& self() const { return static_cast<const Derived&>(*this); }
+
+    // Destination pixel k takes source_row[(i + k) >> shift].
+    void shifted_run(uint16_t* first, const uint16_t* source_row, int i, int n, int shift) const {
+        if (shift == 0) {
+            if (n > 0) {
+                self().span(first, source_row + i, n);
+            }
+            return;
+        }
+        if constexpr (Derived::kCopiesSource) {
+            repeat_pixels(first, source_row, i, n, shift);
+        } else {
+            uint16_t repeated[kBuffer];
+            while (n > 0) {
+                const int chunk = std::min(n, kBuffer);
+                repeat_pixels(repeated, source_row, i, chunk, shift);
+                self().span(first, repeated, chunk);
+                first += chunk;
+                i += chunk;
+                n -= chunk;
+            }
+        }
+    }
+
     auto rule() const {
         return [&op = static_cast<const Derived&>(*this)](uint16_t destination, uint16_t source,
                                                           int /*column*/) {

@@ -24,7 +24,9 @@ public:
                                   int step, int source_y) const = 0;
 
     // For i from start to start + count - 1 the next destination pixel takes
-    // source_row[i >> shift]: each source pixel repeated 2^shift times.
+    // source_row[i >> shift]: each source pixel repeated 2^shift times. The
+    // destination is not part of the source row (a picture is never drawn
+    // onto its own pixels), so the source may be read ahead.
     virtual void copy_span_shifted(uint16_t* first, const uint16_t* source_row, int start,
                                    int count, int shift) const = 0;
 

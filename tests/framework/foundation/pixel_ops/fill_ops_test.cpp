@@ -103,9 +103,11 @@ TEST(FillSpans, PairsMatchSinglePixels) {
     }
     const SolidFillOp solid(0x5A5A);
     ops.push_back(&solid);
+    const SolidFillOp uneven_bytes(0x1234);
+    ops.push_back(&uneven_bytes);
 
-    std::vector<int> lengths{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 31, 64, 100};
-    constexpr int kPixels = 110;
+    std::vector<int> lengths{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 16, 17, 31, 64, 100, 129, 300};
+    constexpr int kPixels = 310;
     std::mt19937 random(1234);
     for (size_t o = 0; o < ops.size(); ++o) {
         for (int start = 0; start <= 3; ++start) {
