@@ -131,9 +131,13 @@ std::string SkinDump::value(int table, const uint8_t* entry, const std::string& 
         }
         case pictures: {
             std::string text = skin_text::quote(pool_[entry[18]]);
-            for (int i = 0; i < 8; ++i)
-                text += " " + std::to_string(u16(entry + 2 + 2 * i));
-            return text + " flag " + std::to_string(entry[19]);
+            for (int i = 0; i < 8; ++i) {
+                text += ' ';
+                text += std::to_string(u16(entry + 2 + 2 * i));
+            }
+            text += " flag ";
+            text += std::to_string(entry[19]);
+            return text;
         }
         default:
             return std::to_string(entry[4]) + " " + std::to_string(entry[5]) + " " +
