@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <string>
+#include <vector>
 
 #include "framework/platform/ipc/RunFolder.h"
 #include "framework/platform/ipc/SocketIo.h"
@@ -17,8 +18,9 @@ namespace fs = std::filesystem;
 namespace platform {
 namespace {
 
-// Requests wait in the backlog while the one before is handled.
 constexpr int kBacklog = 16;
+// Connections read side by side; more wait in the backlog.
+constexpr size_t kMaxConnections = 32;
 
 std::atomic<unsigned> g_next_socket{1};
 
@@ -70,59 +72,119 @@ WindowServer::~WindowServer() {
     }
 }
 
+// One connection being read: what has come of its frame so far, and the
+// time it must be whole by.
+struct WindowServer::Connection {
+    UniqueFd fd;
+    Deadline deadline;
+    std::array<uint8_t, kWindowFrameHeaderBytes> header{};
+    size_t header_read{0};
+    std::vector<uint8_t> body;
+    size_t body_read{0};
+};
+
+// Connections are read side by side, each against its own deadline, so a
+// peer that connects and says nothing holds up only itself; complete
+// requests are handled one at a time, in the order they completed.
 void WindowServer::run() {
+    std::vector<Connection> connections;
+    std::vector<pollfd> watched;
     while (true) {
-        std::array<pollfd, 2> watched{
-            {{listener_.get(), POLLIN, 0}, {stop_read_.get(), POLLIN, 0}}};
-        if (poll(watched.data(), watched.size(), -1) < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
+        watched.clear();
+        watched.push_back({stop_read_.get(), POLLIN, 0});
+        // At the limit, further peers wait in the backlog until one is done.
+        const bool accepting = connections.size() < kMaxConnections;
+        watched.push_back({accepting ? listener_.get() : -1, POLLIN, 0});
+        Deadline next = Deadline::max();
+        for (const Connection& connection : connections) {
+            watched.push_back({connection.fd.get(), POLLIN, 0});
+            next = std::min(next, connection.deadline);
+        }
+        const int wait = connections.empty() ? -1 : milliseconds_left(next);
+        if (poll(watched.data(), watched.size(), wait) < 0 && errno != EINTR) {
             return;
         }
-        if (watched[1].revents != 0) {
+        if (watched[0].revents != 0) {
             return;
         }
-        if (watched[0].revents & POLLIN) {
-            UniqueFd connection(
-                accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
-            if (connection) {
-                serve(connection.get());
+        for (size_t i = 0; i < connections.size(); ++i) {
+            if (watched[i + 2].revents != 0) {
+                read_some(connections[i]);
             }
+        }
+        const auto now = std::chrono::steady_clock::now();
+        std::erase_if(connections, [&](const Connection& c) { return !c.fd || c.deadline <= now; });
+        if (watched[1].revents & POLLIN) {
+            accept_pending(connections);
         }
     }
 }
 
-void WindowServer::serve(int connection) {
-    uid_t uid = 0;
-    if (!peer_uid(connection, uid) || uid != geteuid()) {
-        ++foreign_peers_;
-        return;
+void WindowServer::accept_pending(std::vector<Connection>& connections) {
+    while (connections.size() < kMaxConnections) {
+        UniqueFd fd(accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+        if (!fd) {
+            return;
+        }
+        uid_t uid = 0;
+        if (!peer_uid(fd.get(), uid) || uid != geteuid()) {
+            ++foreign_peers_;
+            continue;
+        }
+        Connection connection;
+        connection.fd = std::move(fd);
+        connection.deadline = deadline_after(options_.io_timeout);
+        connections.push_back(std::move(connection));
+    }
+}
+
+// Reads what has arrived; a whole request is handled and answered, and the
+// connection closed (its descriptor reset) when it is done or broken.
+void WindowServer::read_some(Connection& connection) {
+    const int fd = connection.fd.get();
+    if (connection.header_read < connection.header.size()) {
+        const ssize_t got = recv(fd, connection.header.data() + connection.header_read,
+                                 connection.header.size() - connection.header_read, 0);
+        if (got <= 0) {
+            if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+                connection.fd = UniqueFd();
+            }
+            return;
+        }
+        connection.header_read += static_cast<size_t>(got);
+        if (connection.header_read < connection.header.size()) {
+            return;
+        }
+        // The size is checked before anything is allocated for the body.
+        const uint32_t size = window_frame_body_size(connection.header);
+        if (size == 0 || size > kMaxWindowRequestBytes) {
+            connection.fd = UniqueFd();
+            return;
+        }
+        connection.body.resize(size);
+    }
+    if (connection.body_read < connection.body.size()) {
+        const ssize_t got = recv(fd, connection.body.data() + connection.body_read,
+                                 connection.body.size() - connection.body_read, 0);
+        if (got <= 0) {
+            if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+                connection.fd = UniqueFd();
+            }
+            return;
+        }
+        connection.body_read += static_cast<size_t>(got);
+        if (connection.body_read < connection.body.size()) {
+            return;
+        }
     }
     WindowRequest request;
-    if (!read_request(connection, request)) {
-        return;
+    if (decode_window_request(connection.body, request)) {
+        const int64_t result = handler_(request);
+        std::array<uint8_t, kWindowReplyBytes> reply;
+        encode_window_reply(result, reply);
+        send_exact(fd, reply.data(), reply.size(), deadline_after(options_.io_timeout));
     }
-    const int64_t result = handler_(request);
-    std::array<uint8_t, kWindowReplyBytes> reply;
-    encode_window_reply(result, reply);
-    send_exact(connection, reply.data(), reply.size(), deadline_after(options_.io_timeout));
-}
-
-bool WindowServer::read_request(int connection, WindowRequest& request) {
-    const Deadline deadline = deadline_after(options_.io_timeout);
-    std::array<uint8_t, kWindowFrameHeaderBytes> header;
-    if (!receive_exact(connection, header.data(), header.size(), deadline)) {
-        return false;
-    }
-    // The size is checked before anything is allocated for the body.
-    const uint32_t size = window_frame_body_size(header);
-    if (size == 0 || size > kMaxWindowRequestBytes) {
-        return false;
-    }
-    std::vector<uint8_t> body(size);
-    return receive_exact(connection, body.data(), body.size(), deadline) &&
-           decode_window_request(body, request);
+    connection.fd = UniqueFd();
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "framework/platform/ipc/UniqueFd.h"
 #include "framework/platform/ipc/WindowRequest.h"
@@ -15,12 +16,14 @@ namespace platform {
 
 // The socket of one top-level window, through which other processes send it
 // requests (WM_COPYDATA, WM_CLOSE, bring to front). A background thread
-// accepts one connection at a time, like a window's message queue handles
-// one sent message at a time: it drops peers of another user (the kernel's
-// record of the peer, not anything the peer says), reads one request of at
-// most kMaxWindowRequestBytes within the read timeout, hands it to the
-// handler and answers with the handler's result. Malformed, oversized or slow
-// requests close the connection without an answer and reach no handler.
+// accepts connections and drops peers of another user (the kernel's record
+// of the peer, not anything the peer says). It reads the connections side by
+// side, each one request of at most kMaxWindowRequestBytes within its own
+// read timeout, so a silent peer delays no other; like a window's message
+// queue handles one sent message at a time, it hands complete requests to
+// the handler one at a time and answers with the handler's result.
+// Malformed, oversized or slow requests close the connection without an
+// answer and reach no handler.
 //
 // The handler runs on the server thread. The window layer makes it a
 // synchronous send into its GUI thread; it must come back (a handler that
@@ -31,7 +34,7 @@ public:
 
     struct Options {
         // How long a peer may take to deliver its request, and the answer to
-        // leave; a silent peer holds the window for this long at most.
+        // leave; a silent peer holds its own connection this long at most.
         std::chrono::milliseconds io_timeout{2000};
     };
 
@@ -52,9 +55,10 @@ public:
 private:
     WindowServer(Handler handler, Options options, std::filesystem::path path, UniqueFd listener,
                  UniqueFd stop_read, UniqueFd stop_write);
+    struct Connection;
     void run();
-    void serve(int connection);
-    bool read_request(int connection, WindowRequest& request);
+    void accept_pending(std::vector<Connection>& connections);
+    void read_some(Connection& connection);
 
     Handler handler_;
     Options options_;

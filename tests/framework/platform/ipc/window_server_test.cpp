@@ -183,6 +183,28 @@ TEST(WindowServer, ASilentPeerDoesNotBlockTheWindowForLong) {
     EXPECT_EQ(recorder.requests().size(), 1u);
 }
 
+TEST(WindowServer, SilentPeersDelayNoOtherRequest) {
+    TempDevice device;
+    Recorder recorder;
+    // The silent peers would hold the window for far longer than the client
+    // waits, were they served one after another.
+    auto server = WindowServer::start(recorder.handler(7), {60s});
+    ASSERT_TRUE(server);
+    std::vector<UniqueFd> silent;
+    for (int i = 0; i < 20; ++i) {
+        silent.push_back(connect_unix(server->socket_path(), deadline_after(5s)));
+        ASSERT_TRUE(silent.back());
+    }
+    // One has sent half a frame and stopped.
+    const std::vector<uint8_t> half = {5, 0};
+    ASSERT_TRUE(send_exact(silent.front().get(), half.data(), half.size(), deadline_after(1s)));
+    int64_t result = 0;
+    EXPECT_TRUE(send_copydata(entry_for(server->socket_path()), 0, bytes_of("hello"), 3s, result));
+    EXPECT_EQ(result, 7);
+    EXPECT_TRUE(send_close(entry_for(server->socket_path()), 3s));
+    ASSERT_EQ(recorder.requests().size(), 2u);
+}
+
 TEST(WindowServer, DropsPeersOfAnotherUser) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "needs root to connect as another user";
