@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "framework/platform/text/AsciiText.h"
@@ -82,9 +83,8 @@ int64_t DeviceConfig::get_int(const std::string& key, int64_t fallback) const {
         return fallback;
     }
     std::string_view digits = *text;
-    bool negative = false;
-    if (digits.front() == '-') {
-        negative = true;
+    const bool negative = digits.front() == '-';
+    if (negative) {
         digits.remove_prefix(1);
     }
     int base = 10;
@@ -92,13 +92,22 @@ int64_t DeviceConfig::get_int(const std::string& key, int64_t fallback) const {
         base = 16;
         digits.remove_prefix(2);
     }
-    int64_t value = 0;
+    // The magnitude is read unsigned, which takes no second sign, and then
+    // checked against the range of its sign: -2^63 is the one value whose
+    // magnitude does not fit the signed type.
+    constexpr uint64_t kLargest = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+    uint64_t magnitude = 0;
     const auto [end, error] =
-        std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
-    if (error != std::errc() || end != digits.data() + digits.size()) {
+        std::from_chars(digits.data(), digits.data() + digits.size(), magnitude, base);
+    if (error != std::errc() || end != digits.data() + digits.size() ||
+        magnitude > kLargest + (negative ? 1 : 0)) {
         return fallback;
     }
-    return negative ? -value : value;
+    if (!negative) {
+        return static_cast<int64_t>(magnitude);
+    }
+    return magnitude > kLargest ? std::numeric_limits<int64_t>::min()
+                                : -static_cast<int64_t>(magnitude);
 }
 
 void DeviceConfig::set(const std::string& key, const std::string& value) {

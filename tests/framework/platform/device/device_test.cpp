@@ -117,6 +117,40 @@ TEST(DeviceConfig, ReadsOverridesAndCards) {
     EXPECT_EQ(cards[1].size, 5000000u);
 }
 
+TEST(DeviceConfig, IntegersOutOfRangeOrMalformedGiveTheFallback) {
+    struct Case {
+        const char* text;
+        int64_t want;
+    };
+    constexpr int64_t kFallback = 77;
+    const Case cases[] = {
+        {"42", 42},
+        {"-42", -42},
+        {"0x1F", 31},
+        {"-0x10", -16},
+        {"9223372036854775807", INT64_MAX},
+        {"-9223372036854775808", INT64_MIN},
+        {"0x7FFFFFFFFFFFFFFF", INT64_MAX},
+        {"-0x8000000000000000", INT64_MIN},
+        {"9223372036854775808", kFallback},
+        {"-9223372036854775809", kFallback},
+        {"0x8000000000000000", kFallback},
+        {"18446744073709551616", kFallback},
+        {"--9223372036854775808", kFallback},
+        {"--5", kFallback},
+        {"0x-5", kFallback},
+        {"+5", kFallback},
+        {"-", kFallback},
+        {"0x", kFallback},
+        {"12abc", kFallback},
+    };
+    platform::DeviceConfig config = platform::DeviceConfig::defaults();
+    for (const Case& c : cases) {
+        config.set("value", c.text);
+        EXPECT_EQ(config.get_int("value", kFallback), c.want) << c.text;
+    }
+}
+
 TEST(DeviceRoot, DefaultFollowsEnvironment) {
     setenv("OSTREL_DEVICE", "/somewhere/dev", 1);
     EXPECT_EQ(Device::default_root(), "/somewhere/dev");
