@@ -1,14 +1,16 @@
 #include "framework/platform/device/DeviceConfig.h"
 
 #include <charconv>
-#include <fstream>
 #include <limits>
 #include <sstream>
 
+#include "framework/platform/device/RegularFile.h"
 #include "framework/platform/text/AsciiText.h"
 
 namespace platform {
 namespace {
+
+constexpr size_t kMaxProfileBytes = 1024 * 1024;
 
 // The documented keys with their default values, in file order.
 const std::vector<std::pair<std::string, std::string>>& default_rows() {
@@ -48,7 +50,9 @@ DeviceConfig DeviceConfig::defaults() {
 
 DeviceConfig DeviceConfig::load(const std::filesystem::path& file) {
     DeviceConfig config = defaults();
-    std::ifstream in(file);
+    // A profile that is not a regular file (or absurdly large) is not read:
+    // the defaults stand, as for a missing one.
+    std::istringstream in(read_regular_file(file, kMaxProfileBytes).value_or(std::string()));
     std::string line;
     while (std::getline(in, line)) {
         const std::string_view text = trim_blank_or_cr(line);

@@ -11,6 +11,7 @@
 #include "framework/foundation/system/Paths.h"
 #include "framework/foundation/system/Registry.h"
 #include "framework/platform/device/Device.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/TempDevice.h"
 
 namespace fs = std::filesystem;
@@ -75,6 +76,19 @@ TEST(File, FoldersAreNotFiles) {
         EXPECT_FALSE(File(u"\\Temp", mode).is_open()) << mode;
     }
     EXPECT_TRUE(fs::is_directory(device.host("Temp")));
+}
+
+TEST(File, FifosAreNotFilesAndNeverBlock) {
+    TempDevice device;
+    const fs::path fifo = device.host("Temp/fifo");
+    make_fifo(fifo);
+    for (int mode : {0, 1, 2, 3}) {
+        bool opened = true;
+        EXPECT_TRUE(returns_without_peer(fifo, [&] {
+            opened = File(u"\\Temp\\fifo", mode).is_open();
+        })) << mode;
+        EXPECT_FALSE(opened) << mode;
+    }
 }
 
 TEST(FileInfo, DescribesEntries) {

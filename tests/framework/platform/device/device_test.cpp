@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "framework/platform/device/DeviceLayout.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/TempDevice.h"
 
 namespace fs = std::filesystem;
@@ -115,6 +116,18 @@ TEST(DeviceConfig, ReadsOverridesAndCards) {
     EXPECT_FALSE(cards[0].size);
     EXPECT_EQ(cards[1].name, "Big Card");
     EXPECT_EQ(cards[1].size, 5000000u);
+}
+
+TEST(DeviceConfig, AProfileThatIsNotARegularFileGivesTheDefaults) {
+    TempDevice device;
+    fs::remove(device.root() / "device.conf");
+    make_fifo(device.root() / "device.conf");
+    Device::current().reload_config();
+    int64_t width = 0;
+    EXPECT_TRUE(returns_without_peer(device.root() / "device.conf", [&] {
+        width = Device::current().config().get_int("screen_width", 0);
+    }));
+    EXPECT_EQ(width, 480);
 }
 
 TEST(DeviceConfig, IntegersOutOfRangeOrMalformedGiveTheFallback) {
