@@ -68,6 +68,8 @@ TEST_F(KeyboardSettingsTest, RepairsKeepEveryGoodKey) {
     const Case cases[] = {
         {"missing file", false, "", "settings_default.txt"},
         {"only zoom_scale", true, "zoom_scale 3.5\n", "settings_zoom_scale_only.txt"},
+        {"only zoom_scale, UTF-8 with its mark", true, "\xEF\xBB\xBFzoom_scale 3.5\n",
+         "settings_zoom_scale_only.txt"},
         {"word for a bool", true, hand_edited("smart_zoom", "smart_zoom yes"),
          "settings_hand_edited.txt"},
         {"one number for a pair", true, hand_edited("stroke_speed", "stroke_speed 500"),
@@ -100,6 +102,7 @@ TEST_F(KeyboardSettingsTest, CompleteFileIsNotRewrittenOnRead) {
          hand_edited("glass_zoom_window_size", "glass_zoom_window_size 99 79"),
          {100, 80},
          BoardStyle::glass_zoom},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + hand_edited(), {100, 80}, BoardStyle::glass_zoom},
         {"unknown style means simple",
          hand_edited("board_style", "board_style blue"),
          {100, 80},

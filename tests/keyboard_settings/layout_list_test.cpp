@@ -165,6 +165,8 @@ TEST_F(LayoutListTest, SavePutsTheActivePairInPlace) {
          "layout_0=a\nlayout_1=c\nlayout_2=b\n"},
         {"same layout written once", "layout_0=english\nlayout_1=German\nlayout_2=English\n", false,
          "layout_0=english\nlayout_1=German\n"},
+        {"UTF-8 with its mark", "\xEF\xBB\xBFlayout_0=a\nlayout_1=b\nlayout_2=c\n", false,
+         "layout_0=a\nlayout_1=b\nlayout_2=c\n"},
     };
     for (const Case& c : cases) {
         device.write_file(kLayoutList, c.list);
