@@ -63,7 +63,7 @@ LayoutList::LayoutList() {
     virtual_keys_.load(layout_path(u"virtual_keys/vk_keys.ini"));
     ensure_first_layout();
     LanguageTable list;
-    list.load(kListPath);
+    read_key_value_file(kListPath, list);
     first_active_ = list.get(list_key(0), WString());
     second_active_ = list.get(list_key(1), WString());
 }
@@ -73,33 +73,35 @@ LayoutList::~LayoutList() {
 }
 
 void LayoutList::ensure_first_layout() {
+    // Only a list that is missing or empty is set up; one that was not
+    // understood is left alone.
     LanguageTable list;
-    list.load(kListPath);
-    if (!list.entries.empty()) {
+    if (!read_key_value_file(kListPath, list) || !list.entries.empty()) {
         return;
     }
     first_active_ = kFirstLayout;
     second_active_.clear();
     const WString english_path = layout_path(WString(kFirstLayout) + u".txt");
     LanguageTable english;
-    english.load(english_path);
     // A user's own English rows stay as long as the keyboard can use them.
-    if (!is_complete_layout(english)) {
+    if (read_key_value_file(english_path, english) && !is_complete_layout(english)) {
         rewrite_key_value_file(english_path, kEnglishLayout);
     }
     write_list({kFirstLayout});
 }
 
-std::vector<WString> LayoutList::listed_names() {
+bool LayoutList::listed_names(std::vector<WString>& names) {
     LanguageTable list;
-    list.load(kListPath);
+    names.clear();
+    if (!read_key_value_file(kListPath, list)) {
+        return false;
+    }
     // Only layout_0 .. layout_<count - 1> are looked at: the file is always
     // written without gaps.
-    std::vector<WString> names;
     for (size_t i = 0; i < list.entries.size(); ++i) {
         names.push_back(list.get(list_key(i), WString()));
     }
-    return names;
+    return true;
 }
 
 bool LayoutList::write_list(const std::vector<WString>& names) {
@@ -114,6 +116,10 @@ bool LayoutList::write_list(const std::vector<WString>& names) {
 }
 
 void LayoutList::save(bool second_last) {
+    std::vector<WString> listed;
+    if (!listed_names(listed)) {
+        return;
+    }
     std::vector<WString> names;
     const auto put = [&](const WString& name) {
         if (!name.empty() && !contains_layout(names, name)) {
@@ -124,7 +130,7 @@ void LayoutList::save(bool second_last) {
     if (!second_last) {
         put(second_active_);
     }
-    for (const WString& name : listed_names()) {
+    for (const WString& name : listed) {
         if (!second_last || !same_layout(name, second_active_)) {
             put(name);
         }
@@ -138,11 +144,13 @@ void LayoutList::save(bool second_last) {
     write_list(names);
 }
 
-std::vector<WString> LayoutList::names_without(WStringView name) {
-    std::vector<WString> names;
-    for (WString& listed : listed_names()) {
-        if (!listed.empty() && !same_layout(listed, name)) {
-            names.push_back(std::move(listed));
+bool LayoutList::names_without(WStringView name, std::vector<WString>& names) {
+    std::vector<WString> listed;
+    const bool understood = listed_names(listed);
+    names.clear();
+    for (WString& entry : listed) {
+        if (!entry.empty() && !same_layout(entry, name)) {
+            names.push_back(std::move(entry));
         }
     }
     if (same_layout(first_active_, name)) {
@@ -151,17 +159,22 @@ std::vector<WString> LayoutList::names_without(WStringView name) {
     if (same_layout(second_active_, name)) {
         second_active_.clear();
     }
-    return names;
+    return understood;
 }
 
 int LayoutList::remove(WStringView name) {
-    const std::vector<WString> names = names_without(name);
-    write_list(names);
+    std::vector<WString> names;
+    if (names_without(name, names)) {
+        write_list(names);
+    }
     return static_cast<int>(names.size());
 }
 
 void LayoutList::add(WStringView name) {
-    std::vector<WString> names = names_without(name);
+    std::vector<WString> names;
+    if (!names_without(name, names)) {
+        return;
+    }
     if (!name.empty()) {
         names.emplace_back(name);
     }
@@ -169,8 +182,10 @@ void LayoutList::add(WStringView name) {
 }
 
 void LayoutList::active_layouts(std::vector<WString>& out) const {
+    std::vector<WString> listed;
+    listed_names(listed);
     out.clear();
-    for (const WString& name : listed_names()) {
+    for (const WString& name : listed) {
         out.push_back(display_name(name));
     }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/keyboard_settings/KeyboardFiles.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/TempDevice.h"
 
 namespace {
@@ -174,6 +175,47 @@ TEST_F(LayoutListTest, SavePutsTheActivePairInPlace) {
         layouts.save(c.second_last);
         EXPECT_EQ(device.read_file(kLayoutList), utf16_file(c.want)) << c.name;
     }
+}
+
+TEST_F(LayoutListTest, ListNotUnderstoodIsNeverRewritten) {
+    const std::string list = "layout_0=english\nlayout_1=German\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"UTF-16 big-endian", utf16_big_endian_file(list)},
+        {"UTF-16 without its mark", utf16_file_without_mark(list)},
+    };
+    for (const Case& c : cases) {
+        device.write_file(kLayoutList, c.bytes);
+        {
+            LayoutList layouts;
+            layouts.add(u"French");
+            layouts.remove(u"German");
+            layouts.save(true);
+        }
+        EXPECT_EQ(device.read_file(kLayoutList), c.bytes) << c.name;
+    }
+
+    // Nor is an English layout the keyboard cannot read replaced.
+    const std::string english = utf16_file_without_mark("short en\n");
+    write_layout("english.txt", english);
+    device.write_file(kLayoutList, "");
+    LayoutList layouts;
+    EXPECT_EQ(device.read_file(kEnglishLayout), english);
+}
+
+TEST_F(LayoutListTest, ListThatIsNotARegularFileIsLeftAlone) {
+    const std::filesystem::path path = device.host(kLayoutList);
+    make_fifo(path);
+    {
+        LayoutList layouts;
+        layouts.add(u"French");
+    }
+    struct stat info;
+    ASSERT_EQ(lstat(path.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 TEST_F(LayoutListTest, DisplayNames) {
