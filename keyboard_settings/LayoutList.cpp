@@ -1,6 +1,9 @@
 #include "keyboard_settings/LayoutList.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <utility>
 
 #include "framework/foundation/core/Log.h"
 #include "framework/foundation/io/FileSearch.h"
@@ -26,10 +29,32 @@ WString layout_path(WStringView file) {
     return WString(LayoutList::kFolder) + WString(file);
 }
 
+constexpr WStringView kListKeyPrefix = u"layout_";
+
 WString list_key(size_t index) {
-    WString key = u"layout_";
+    WString key(kListKeyPrefix);
     key += format_int(static_cast<int>(index)).wide();
     return key;
+}
+
+// N of a key "layout_N", written as the list writes it: decimal digits, no
+// sign, no leading zero.
+std::optional<uint64_t> list_index(WStringView key) {
+    if (!key.starts_with(kListKeyPrefix)) {
+        return std::nullopt;
+    }
+    key.remove_prefix(kListKeyPrefix.size());
+    if (key.empty() || key.size() > 18 || (key.size() > 1 && key[0] == u'0')) {
+        return std::nullopt;
+    }
+    uint64_t index = 0;
+    for (const WChar c : key) {
+        if (c < u'0' || c > u'9') {
+            return std::nullopt;
+        }
+        index = index * 10 + static_cast<uint64_t>(c - u'0');
+    }
+    return index;
 }
 
 bool same_layout(WStringView a, WStringView b) {
@@ -62,10 +87,10 @@ size_t bring_forward(std::vector<WString>& names, size_t at, WStringView wanted)
 LayoutList::LayoutList() {
     virtual_keys_.load(layout_path(u"virtual_keys/vk_keys.ini"));
     ensure_first_layout();
-    LanguageTable list;
-    read_key_value_file(kListPath, list);
-    first_active_ = list.get(list_key(0), WString());
-    second_active_ = list.get(list_key(1), WString());
+    std::vector<WString> listed;
+    listed_names(listed);
+    first_active_ = listed.size() > 0 ? listed[0] : WString();
+    second_active_ = listed.size() > 1 ? listed[1] : WString();
 }
 
 LayoutList::~LayoutList() {
@@ -96,10 +121,18 @@ bool LayoutList::listed_names(std::vector<WString>& names) {
     if (!read_key_value_file(kListPath, list)) {
         return false;
     }
-    // Only layout_0 .. layout_<count - 1> are looked at: the file is always
-    // written without gaps.
-    for (size_t i = 0; i < list.entries.size(); ++i) {
-        names.push_back(list.get(list_key(i), WString()));
+    // Every layout_N in the order of N, whatever gaps a hand edit left.
+    std::vector<std::pair<uint64_t, const WString*>> numbered;
+    for (const auto& [key, value] : list.entries) {
+        if (const auto index = list_index(key)) {
+            numbered.emplace_back(*index, &value);
+        }
+    }
+    std::sort(numbered.begin(), numbered.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    names.reserve(numbered.size());
+    for (const auto& entry : numbered) {
+        names.push_back(*entry.second);
     }
     return true;
 }

@@ -218,6 +218,46 @@ TEST_F(LayoutListTest, ListThatIsNotARegularFileIsLeftAlone) {
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
+TEST_F(LayoutListTest, EveryNumberedLayoutIsReadInNumberOrder) {
+    struct Case {
+        const char* name;
+        std::string list;
+        Names active;
+        WStringView second;
+        std::string saved;
+    };
+    const Case cases[] = {
+        {"a gap",
+         "layout_0=english\nlayout_2=german\n",
+         {u"English", u"German"},
+         u"german",
+         "layout_0=english\nlayout_1=german\n"},
+        {"numbers, not text order",
+         "layout_10=c\nlayout_2=b\nlayout_0=a\n",
+         {u"A", u"B", u"C"},
+         u"b",
+         "layout_0=a\nlayout_1=b\nlayout_2=c\n"},
+        {"no layout_0", "layout_3=x\nlayout_5=y\n", {u"X", u"Y"}, u"y", "layout_0=x\nlayout_1=y\n"},
+        {"other keys are no layouts",
+         "layout_0=a\nlayout_01=b\nlayout_-1=c\nlayout_x=d\nLayout_1=e\nlayout_=f\n"
+         "layout_99999999999999999999=g\nother=h\n",
+         {u"A"},
+         u"",
+         "layout_0=a\n"},
+    };
+    for (const Case& c : cases) {
+        device.write_file(kLayoutList, c.list);
+        {
+            LayoutList layouts;
+            Names active;
+            layouts.active_layouts(active);
+            EXPECT_EQ(active, c.active) << c.name;
+            EXPECT_EQ(layouts.second_active(), c.second) << c.name;
+        }
+        EXPECT_EQ(device.read_file(kLayoutList), utf16_file(c.saved)) << c.name;
+    }
+}
+
 TEST_F(LayoutListTest, DisplayNames) {
     struct Case {
         const char* name;
