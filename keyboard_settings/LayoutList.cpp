@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <unordered_set>
 #include <utility>
 
 #include "framework/foundation/core/Log.h"
@@ -59,11 +60,6 @@ std::optional<uint64_t> list_index(WStringView key) {
 
 bool same_layout(WStringView a, WStringView b) {
     return to_lower(a) == to_lower(b);
-}
-
-bool contains_layout(const std::vector<WString>& names, WStringView name) {
-    return std::any_of(names.begin(), names.end(),
-                       [&](const WString& n) { return same_layout(n, name); });
 }
 
 bool is_complete_layout(const LanguageTable& layout) {
@@ -154,8 +150,11 @@ void LayoutList::save(bool second_last) {
         return;
     }
     std::vector<WString> names;
+    // The names placed so far in lower case, so that each test is one look-up
+    // and a long list is saved in linear time.
+    std::unordered_set<WString> placed;
     const auto put = [&](const WString& name) {
-        if (!name.empty() && !contains_layout(names, name)) {
+        if (!name.empty() && placed.insert(to_lower(name)).second) {
             names.push_back(name);
         }
     };
@@ -171,8 +170,9 @@ void LayoutList::save(bool second_last) {
     if (second_last) {
         put(second_active_);
     }
+    const LogStreamRef log = log_stream();
     for (const WString& name : names) {
-        log_stream() << name << "\n";
+        log << name << "\n";
     }
     write_list(names);
 }

@@ -258,6 +258,22 @@ TEST_F(LayoutListTest, EveryNumberedLayoutIsReadInNumberOrder) {
     }
 }
 
+TEST_F(LayoutListTest, ALongListIsSavedWhole) {
+    // Every layout twice, the second time in upper case, after a gap.
+    constexpr int kLayouts = 5000;
+    std::string list;
+    std::string want;
+    for (int i = 0; i < kLayouts; ++i) {
+        list += "layout_" + std::to_string(i) + "=layout" + std::to_string(i) + "\n";
+        list += "layout_" + std::to_string(kLayouts + 1 + i) + "=LAYOUT" + std::to_string(i) + "\n";
+        want += "layout_" + std::to_string(i) + "=layout" + std::to_string(i) + "\n";
+    }
+    device.write_file(kLayoutList, list);
+    LayoutList layouts;
+    layouts.save(false);
+    EXPECT_EQ(device.read_file(kLayoutList), utf16_file(want));
+}
+
 TEST_F(LayoutListTest, DisplayNames) {
     struct Case {
         const char* name;
