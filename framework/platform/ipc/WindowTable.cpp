@@ -140,7 +140,11 @@ bool write_atomically(const fs::path& folder, const std::string& file_name,
 }  // namespace
 
 std::vector<WindowEntry> WindowTable::enumerate() {
-    const fs::path folder = run_folder();
+    const auto run = run_folder();
+    if (!run) {
+        return {};
+    }
+    const fs::path& folder = *run;
     std::vector<WindowEntry> live;
     std::vector<std::string> stale;
     for (const std::string& name : folder_names(folder)) {
