@@ -87,8 +87,15 @@ void read_whole_text(const ByteBuffer& input) {
     MemoryReader raw(input);
     const int kind = read_text_raw(raw, narrow_text, wide_text, 2147483647);
     check(raw.tell() == raw.size());
-    check(kind == 1 ? wide_text.size() * 2 + 2 == static_cast<size_t>(input.length())
-                    : narrow_text.size() == static_cast<size_t>(input.length()));
+    const size_t length = static_cast<size_t>(input.length());
+    if (kind == kTextUtf16) {
+        check(wide_text.size() * 2 + 2 == length);
+    } else if (kind == kTextUtf8) {
+        // No byte gives more than one code unit; the mark gives none.
+        check(wide_text.size() + 3 <= length);
+    } else {
+        check(narrow_text.size() == length);
+    }
 
     MemoryReader wide_reader(input);
     const WString wide = read_text(wide_reader, 2147483647);

@@ -104,8 +104,8 @@ KeyboardSettings::KeyboardSettings() {
 bool KeyboardSettings::read() {
     LanguageTable table;
     // A missing file reads as an empty table: every key is then missing.
-    table.load(kFilePath);
-    bool complete = true;
+    file_understood_ = read_key_value_file(kFilePath, table);
+    bool complete = file_understood_;
     for (const Setting& setting : kSettings) {
         const WString key = setting.key;
         std::visit(
@@ -114,13 +114,16 @@ bool KeyboardSettings::read() {
     }
     glass_zoom_window_size.first = round_up_to_even(glass_zoom_window_size.first);
     glass_zoom_window_size.second = round_up_to_even(glass_zoom_window_size.second);
-    if (!complete) {
+    if (!complete && file_understood_) {
         write();
     }
     return complete;
 }
 
 bool KeyboardSettings::write() const {
+    if (!file_understood_) {
+        return false;
+    }
     WString text;
     for (const Setting& setting : kSettings) {
         text += setting.key;

@@ -23,12 +23,15 @@ public:
     // keeps its current value, and the file is then rewritten at once so that
     // it holds every key again; the good keys of the file are kept as they
     // were. True when every key was read. A "board_style" that names no style
-    // means simple.
+    // means simple. A file that is there but not understood (see
+    // read_key_value_file) is never rewritten: neither here nor by write()
+    // until a later read understands it.
     bool read();
 
     // Replaces the file with the current values, one "key value" line each in
     // the keyboard's order. False when the file could not be written (a
-    // missing folder, for instance); the old file is then unchanged.
+    // missing folder, for instance) or the last read did not understand it;
+    // the old file is then unchanged.
     bool write() const;
 
     int settings_id{32};
@@ -50,4 +53,7 @@ public:
     IntPair stroke_speed{600, 300};
     IntPair stroke_distance{30, 20};
     double min_time_for_press{0.2};
+
+private:
+    bool file_understood_{true};
 };

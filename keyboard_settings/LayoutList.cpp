@@ -1,6 +1,10 @@
 #include "keyboard_settings/LayoutList.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <unordered_set>
+#include <utility>
 
 #include "framework/foundation/core/Log.h"
 #include "framework/foundation/io/FileSearch.h"
@@ -26,19 +30,36 @@ WString layout_path(WStringView file) {
     return WString(LayoutList::kFolder) + WString(file);
 }
 
+constexpr WStringView kListKeyPrefix = u"layout_";
+
 WString list_key(size_t index) {
-    WString key = u"layout_";
+    WString key(kListKeyPrefix);
     key += format_int(static_cast<int>(index)).wide();
     return key;
 }
 
-bool same_layout(WStringView a, WStringView b) {
-    return to_lower(a) == to_lower(b);
+// N of a key "layout_N", written as the list writes it: decimal digits, no
+// sign, no leading zero.
+std::optional<uint64_t> list_index(WStringView key) {
+    if (!key.starts_with(kListKeyPrefix)) {
+        return std::nullopt;
+    }
+    key.remove_prefix(kListKeyPrefix.size());
+    if (key.empty() || key.size() > 18 || (key.size() > 1 && key[0] == u'0')) {
+        return std::nullopt;
+    }
+    uint64_t index = 0;
+    for (const WChar c : key) {
+        if (c < u'0' || c > u'9') {
+            return std::nullopt;
+        }
+        index = index * 10 + static_cast<uint64_t>(c - u'0');
+    }
+    return index;
 }
 
-bool contains_layout(const std::vector<WString>& names, WStringView name) {
-    return std::any_of(names.begin(), names.end(),
-                       [&](const WString& n) { return same_layout(n, name); });
+bool same_layout(WStringView a, WStringView b) {
+    return to_lower(a) == to_lower(b);
 }
 
 bool is_complete_layout(const LanguageTable& layout) {
@@ -62,10 +83,10 @@ size_t bring_forward(std::vector<WString>& names, size_t at, WStringView wanted)
 LayoutList::LayoutList() {
     virtual_keys_.load(layout_path(u"virtual_keys/vk_keys.ini"));
     ensure_first_layout();
-    LanguageTable list;
-    list.load(kListPath);
-    first_active_ = list.get(list_key(0), WString());
-    second_active_ = list.get(list_key(1), WString());
+    std::vector<WString> listed;
+    listed_names(listed);
+    first_active_ = listed.size() > 0 ? listed[0] : WString();
+    second_active_ = listed.size() > 1 ? listed[1] : WString();
 }
 
 LayoutList::~LayoutList() {
@@ -73,33 +94,43 @@ LayoutList::~LayoutList() {
 }
 
 void LayoutList::ensure_first_layout() {
+    // Only a list that is missing or empty is set up; one that was not
+    // understood is left alone.
     LanguageTable list;
-    list.load(kListPath);
-    if (!list.entries.empty()) {
+    if (!read_key_value_file(kListPath, list) || !list.entries.empty()) {
         return;
     }
     first_active_ = kFirstLayout;
     second_active_.clear();
     const WString english_path = layout_path(WString(kFirstLayout) + u".txt");
     LanguageTable english;
-    english.load(english_path);
     // A user's own English rows stay as long as the keyboard can use them.
-    if (!is_complete_layout(english)) {
+    if (read_key_value_file(english_path, english) && !is_complete_layout(english)) {
         rewrite_key_value_file(english_path, kEnglishLayout);
     }
     write_list({kFirstLayout});
 }
 
-std::vector<WString> LayoutList::listed_names() {
+bool LayoutList::listed_names(std::vector<WString>& names) {
     LanguageTable list;
-    list.load(kListPath);
-    // Only layout_0 .. layout_<count - 1> are looked at: the file is always
-    // written without gaps.
-    std::vector<WString> names;
-    for (size_t i = 0; i < list.entries.size(); ++i) {
-        names.push_back(list.get(list_key(i), WString()));
+    names.clear();
+    if (!read_key_value_file(kListPath, list)) {
+        return false;
     }
-    return names;
+    // Every layout_N in the order of N, whatever gaps a hand edit left.
+    std::vector<std::pair<uint64_t, const WString*>> numbered;
+    for (const auto& [key, value] : list.entries) {
+        if (const auto index = list_index(key)) {
+            numbered.emplace_back(*index, &value);
+        }
+    }
+    std::sort(numbered.begin(), numbered.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    names.reserve(numbered.size());
+    for (const auto& entry : numbered) {
+        names.push_back(*entry.second);
+    }
+    return true;
 }
 
 bool LayoutList::write_list(const std::vector<WString>& names) {
@@ -114,9 +145,16 @@ bool LayoutList::write_list(const std::vector<WString>& names) {
 }
 
 void LayoutList::save(bool second_last) {
+    std::vector<WString> listed;
+    if (!listed_names(listed)) {
+        return;
+    }
     std::vector<WString> names;
+    // The names placed so far in lower case, so that each test is one look-up
+    // and a long list is saved in linear time.
+    std::unordered_set<WString> placed;
     const auto put = [&](const WString& name) {
-        if (!name.empty() && !contains_layout(names, name)) {
+        if (!name.empty() && placed.insert(to_lower(name)).second) {
             names.push_back(name);
         }
     };
@@ -124,7 +162,7 @@ void LayoutList::save(bool second_last) {
     if (!second_last) {
         put(second_active_);
     }
-    for (const WString& name : listed_names()) {
+    for (const WString& name : listed) {
         if (!second_last || !same_layout(name, second_active_)) {
             put(name);
         }
@@ -132,17 +170,20 @@ void LayoutList::save(bool second_last) {
     if (second_last) {
         put(second_active_);
     }
+    const LogStreamRef log = log_stream();
     for (const WString& name : names) {
-        log_stream() << name << "\n";
+        log << name << "\n";
     }
     write_list(names);
 }
 
-std::vector<WString> LayoutList::names_without(WStringView name) {
-    std::vector<WString> names;
-    for (WString& listed : listed_names()) {
-        if (!listed.empty() && !same_layout(listed, name)) {
-            names.push_back(std::move(listed));
+bool LayoutList::names_without(WStringView name, std::vector<WString>& names) {
+    std::vector<WString> listed;
+    const bool understood = listed_names(listed);
+    names.clear();
+    for (WString& entry : listed) {
+        if (!entry.empty() && !same_layout(entry, name)) {
+            names.push_back(std::move(entry));
         }
     }
     if (same_layout(first_active_, name)) {
@@ -151,17 +192,22 @@ std::vector<WString> LayoutList::names_without(WStringView name) {
     if (same_layout(second_active_, name)) {
         second_active_.clear();
     }
-    return names;
+    return understood;
 }
 
 int LayoutList::remove(WStringView name) {
-    const std::vector<WString> names = names_without(name);
-    write_list(names);
+    std::vector<WString> names;
+    if (names_without(name, names)) {
+        write_list(names);
+    }
     return static_cast<int>(names.size());
 }
 
 void LayoutList::add(WStringView name) {
-    std::vector<WString> names = names_without(name);
+    std::vector<WString> names;
+    if (!names_without(name, names)) {
+        return;
+    }
     if (!name.empty()) {
         names.emplace_back(name);
     }
@@ -169,8 +215,10 @@ void LayoutList::add(WStringView name) {
 }
 
 void LayoutList::active_layouts(std::vector<WString>& out) const {
+    std::vector<WString> listed;
+    listed_names(listed);
     out.clear();
-    for (const WString& name : listed_names()) {
+    for (const WString& name : listed) {
         out.push_back(display_name(name));
     }
 }

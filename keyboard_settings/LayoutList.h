@@ -7,10 +7,12 @@
 
 // The settings program's view of the keyboard's layouts: one "<name>.txt" file
 // per layout in the keyboard's "layouts/" folder, and "layouts.ini" there
-// listing the layouts in use as layout_0, layout_1 ... (layout_0 and layout_1
-// are the active pair). Names are compared ignoring letter case everywhere,
-// because the file holds file names ("english") while the menu offers display
-// names ("English").
+// listing the layouts in use as layout_0, layout_1 ... (the first two are the
+// active pair). The list is written without gaps, and read in number order
+// whatever gaps a hand edit left. Names are compared ignoring letter case
+// everywhere, because the file holds file names ("english") while the menu
+// offers display names ("English"). A "layouts.ini" that is there but cannot
+// be understood (see read_key_value_file) is never rewritten.
 class LayoutList {
 public:
     static constexpr const WChar* kFolder = u"%program_files%/Ostrel/Magniva/layouts/";
@@ -50,11 +52,14 @@ public:
 
 private:
     void ensure_first_layout();
-    // The values of "layouts.ini" in order, empty ones and gaps included.
-    static std::vector<WString> listed_names();
+    // The value of every layout_N of "layouts.ini" in the order of N, empty
+    // ones included; false (names empty) when the file is there but was not
+    // understood, and must then not be rewritten.
+    static bool listed_names(std::vector<WString>& names);
     static bool write_list(const std::vector<WString>& names);
-    // The layouts in use without name, and the active pair cleared of it.
-    std::vector<WString> names_without(WStringView name);
+    // The layouts in use without name, and the active pair cleared of it;
+    // false as for listed_names.
+    bool names_without(WStringView name, std::vector<WString>& names);
 
     WString first_active_;
     WString second_active_;

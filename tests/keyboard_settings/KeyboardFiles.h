@@ -31,6 +31,21 @@ inline std::string utf16_file(const std::string& text) {
     return bytes;
 }
 
+// Texts that are there but that the keyboard's readers cannot understand, so
+// that they must leave them as they are: the ASCII text in encodings not
+// recognised (any NUL character gives them away).
+inline std::string utf16_big_endian_file(const std::string& text) {
+    std::string bytes = "\xFE\xFF";
+    for (const char c : text) {
+        bytes += '\0';
+        bytes += c;
+    }
+    return bytes;
+}
+inline std::string utf16_file_without_mark(const std::string& text) {
+    return utf16_file(text).substr(2);
+}
+
 // The bytes of an expected file of tests/keyboard_settings/golden/.
 inline std::string golden(const std::string& name) {
     const char* source = std::getenv("OSTREL_SOURCE_DIR");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/keyboard_settings/KeyboardFiles.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/TempDevice.h"
 
 namespace {
@@ -68,6 +69,8 @@ TEST_F(KeyboardSettingsTest, RepairsKeepEveryGoodKey) {
     const Case cases[] = {
         {"missing file", false, "", "settings_default.txt"},
         {"only zoom_scale", true, "zoom_scale 3.5\n", "settings_zoom_scale_only.txt"},
+        {"only zoom_scale, UTF-8 with its mark", true, "\xEF\xBB\xBFzoom_scale 3.5\n",
+         "settings_zoom_scale_only.txt"},
         {"word for a bool", true, hand_edited("smart_zoom", "smart_zoom yes"),
          "settings_hand_edited.txt"},
         {"one number for a pair", true, hand_edited("stroke_speed", "stroke_speed 500"),
@@ -100,6 +103,7 @@ TEST_F(KeyboardSettingsTest, CompleteFileIsNotRewrittenOnRead) {
          hand_edited("glass_zoom_window_size", "glass_zoom_window_size 99 79"),
          {100, 80},
          BoardStyle::glass_zoom},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + hand_edited(), {100, 80}, BoardStyle::glass_zoom},
         {"unknown style means simple",
          hand_edited("board_style", "board_style blue"),
          {100, 80},
@@ -156,6 +160,45 @@ TEST_F(KeyboardSettingsTest, ReadAgainShowsEditsAndKeepsEarlierValuesForBadKeys)
     device.write_file(kSettingsFile, hand_edited("zoom_scale", "zoom_scale fast"));
     EXPECT_FALSE(settings.read());
     EXPECT_EQ(settings.zoom_scale, 2.5);
+}
+
+TEST_F(KeyboardSettingsTest, FileNotUnderstoodIsNeverRewritten) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"UTF-16 big-endian", utf16_big_endian_file(hand_edited())},
+        {"UTF-16 without its mark", utf16_file_without_mark(hand_edited())},
+        {"8-bit with a NUL", "zoom_scale 3.5\n" + std::string(1, '\0') + "\n"},
+    };
+    for (const Case& c : cases) {
+        device.write_file(kSettingsFile, c.bytes);
+        KeyboardSettings settings;
+        EXPECT_FALSE(settings.read()) << c.name;
+        settings.smart_zoom = !settings.smart_zoom;
+        EXPECT_FALSE(settings.write()) << c.name;
+        EXPECT_EQ(device.read_file(kSettingsFile), c.bytes) << c.name;
+    }
+
+    // Once the file reads again, writing works again.
+    device.write_file(kSettingsFile, hand_edited());
+    KeyboardSettings settings;
+    device.write_file(kSettingsFile, utf16_file_without_mark(hand_edited()));
+    EXPECT_FALSE(settings.read());
+    device.write_file(kSettingsFile, hand_edited());
+    EXPECT_TRUE(settings.read());
+    EXPECT_TRUE(settings.write());
+}
+
+TEST_F(KeyboardSettingsTest, SettingsThatAreNotARegularFileAreLeftAlone) {
+    const std::filesystem::path path = device.host(kSettingsFile);
+    make_fifo(path);
+    KeyboardSettings settings;
+    EXPECT_FALSE(settings.write());
+    struct stat info;
+    ASSERT_EQ(lstat(path.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 TEST_F(KeyboardSettingsTest, FileIsPrivateToTheUser) {

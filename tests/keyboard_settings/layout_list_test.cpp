@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/keyboard_settings/KeyboardFiles.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/TempDevice.h"
 
 namespace {
@@ -165,6 +166,8 @@ TEST_F(LayoutListTest, SavePutsTheActivePairInPlace) {
          "layout_0=a\nlayout_1=c\nlayout_2=b\n"},
         {"same layout written once", "layout_0=english\nlayout_1=German\nlayout_2=English\n", false,
          "layout_0=english\nlayout_1=German\n"},
+        {"UTF-8 with its mark", "\xEF\xBB\xBFlayout_0=a\nlayout_1=b\nlayout_2=c\n", false,
+         "layout_0=a\nlayout_1=b\nlayout_2=c\n"},
     };
     for (const Case& c : cases) {
         device.write_file(kLayoutList, c.list);
@@ -172,6 +175,103 @@ TEST_F(LayoutListTest, SavePutsTheActivePairInPlace) {
         layouts.save(c.second_last);
         EXPECT_EQ(device.read_file(kLayoutList), utf16_file(c.want)) << c.name;
     }
+}
+
+TEST_F(LayoutListTest, ListNotUnderstoodIsNeverRewritten) {
+    const std::string list = "layout_0=english\nlayout_1=German\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"UTF-16 big-endian", utf16_big_endian_file(list)},
+        {"UTF-16 without its mark", utf16_file_without_mark(list)},
+    };
+    for (const Case& c : cases) {
+        device.write_file(kLayoutList, c.bytes);
+        {
+            LayoutList layouts;
+            layouts.add(u"French");
+            layouts.remove(u"German");
+            layouts.save(true);
+        }
+        EXPECT_EQ(device.read_file(kLayoutList), c.bytes) << c.name;
+    }
+
+    // Nor is an English layout the keyboard cannot read replaced.
+    const std::string english = utf16_file_without_mark("short en\n");
+    write_layout("english.txt", english);
+    device.write_file(kLayoutList, "");
+    LayoutList layouts;
+    EXPECT_EQ(device.read_file(kEnglishLayout), english);
+}
+
+TEST_F(LayoutListTest, ListThatIsNotARegularFileIsLeftAlone) {
+    const std::filesystem::path path = device.host(kLayoutList);
+    make_fifo(path);
+    {
+        LayoutList layouts;
+        layouts.add(u"French");
+    }
+    struct stat info;
+    ASSERT_EQ(lstat(path.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+TEST_F(LayoutListTest, EveryNumberedLayoutIsReadInNumberOrder) {
+    struct Case {
+        const char* name;
+        std::string list;
+        Names active;
+        WStringView second;
+        std::string saved;
+    };
+    const Case cases[] = {
+        {"a gap",
+         "layout_0=english\nlayout_2=german\n",
+         {u"English", u"German"},
+         u"german",
+         "layout_0=english\nlayout_1=german\n"},
+        {"numbers, not text order",
+         "layout_10=c\nlayout_2=b\nlayout_0=a\n",
+         {u"A", u"B", u"C"},
+         u"b",
+         "layout_0=a\nlayout_1=b\nlayout_2=c\n"},
+        {"no layout_0", "layout_3=x\nlayout_5=y\n", {u"X", u"Y"}, u"y", "layout_0=x\nlayout_1=y\n"},
+        {"other keys are no layouts",
+         "layout_0=a\nlayout_01=b\nlayout_-1=c\nlayout_x=d\nLayout_1=e\nlayout_=f\n"
+         "layout_99999999999999999999=g\nother=h\n",
+         {u"A"},
+         u"",
+         "layout_0=a\n"},
+    };
+    for (const Case& c : cases) {
+        device.write_file(kLayoutList, c.list);
+        {
+            LayoutList layouts;
+            Names active;
+            layouts.active_layouts(active);
+            EXPECT_EQ(active, c.active) << c.name;
+            EXPECT_EQ(layouts.second_active(), c.second) << c.name;
+        }
+        EXPECT_EQ(device.read_file(kLayoutList), utf16_file(c.saved)) << c.name;
+    }
+}
+
+TEST_F(LayoutListTest, ALongListIsSavedWhole) {
+    // Every layout twice, the second time in upper case, after a gap.
+    constexpr int kLayouts = 5000;
+    std::string list;
+    std::string want;
+    for (int i = 0; i < kLayouts; ++i) {
+        list += "layout_" + std::to_string(i) + "=layout" + std::to_string(i) + "\n";
+        list += "layout_" + std::to_string(kLayouts + 1 + i) + "=LAYOUT" + std::to_string(i) + "\n";
+        want += "layout_" + std::to_string(i) + "=layout" + std::to_string(i) + "\n";
+    }
+    device.write_file(kLayoutList, list);
+    LayoutList layouts;
+    layouts.save(false);
+    EXPECT_EQ(device.read_file(kLayoutList), utf16_file(want));
 }
 
 TEST_F(LayoutListTest, DisplayNames) {

@@ -9,6 +9,8 @@
 // Rewrites a whole file so that a crash or a full disk never leaves it half
 // written: the bytes go to a temporary file beside it, which commit() syncs
 // and renames over the target. Without commit() the target stays as it was.
+// A writer that is killed leaves its temporary file behind; the next writer
+// of the same target deletes those whose writing process no longer runs.
 class AtomicFileWriter : public ByteWriter {
 public:
     explicit AtomicFileWriter(WStringView path);

@@ -11,13 +11,14 @@
 #include "framework/foundation/io/PosixIo.h"
 #include "framework/foundation/system/Paths.h"
 #include "framework/platform/device/Device.h"
+#include "framework/platform/device/RegularFile.h"
 
 File::File(WStringView path, int mode) {
     const auto host = platform::Device::current().host_path(expand_path(path));
     if (!host) {
         return;
     }
-    int flags = O_CLOEXEC;
+    int flags = 0;
     switch (mode) {
         case 0:
             flags |= O_RDONLY;
@@ -32,21 +33,13 @@ File::File(WStringView path, int mode) {
             flags |= O_RDWR | O_CREAT;
             break;
     }
-    // Truncating a folder or a device node is never what a caller meant:
-    // check what the path is before opening with O_TRUNC.
-    struct stat info;
-    if (stat(host->c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        return;
-    }
-    int fd;
-    do {
-        fd = open(host->c_str(), flags, 0600);
-    } while (fd < 0 && errno == EINTR);
+    // Only regular files: truncating a folder or a device node is never what
+    // a caller meant, and a FIFO would block the open or the reads.
+    const int fd = platform::open_regular_file(*host, flags);
     if (fd < 0) {
         return;
     }
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-        (mode == 2 && lseek(fd, 0, SEEK_END) < 0)) {
+    if (mode == 2 && lseek(fd, 0, SEEK_END) < 0) {
         ::close(fd);
         return;
     }

@@ -1,13 +1,16 @@
 #include "framework/foundation/io/TextReading.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 
 #include "framework/foundation/io/RecordEncoding.h"
 #include "framework/foundation/strings/Strings.h"
+#include "framework/platform/text/Unicode.h"
 
 namespace {
+
+constexpr std::string_view kUtf16Mark = "\xFF\xFE";
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 int bytes_left(ByteReader& reader, int max_bytes) {
     const uint32_t size = reader.size();
@@ -17,53 +20,51 @@ int bytes_left(ByteReader& reader, int max_bytes) {
         std::min<uint32_t>(left, static_cast<uint32_t>(std::max(max_bytes, 0))));
 }
 
-// Reads the n - 2 bytes after the mark as little-endian code units.
-bool read_wide_rest(ByteReader& reader, int n, WString& wide_text) {
-    WString units(static_cast<size_t>((n - 2) / 2), u'\0');
-    if (read_fully(reader, units.data(), n - 2) != n - 2) {
-        return false;
+bool starts_with(const std::string& bytes, std::string_view mark) {
+    return bytes.compare(0, mark.size(), mark) == 0;
+}
+
+// The little-endian code units after the 2-byte mark.
+WString wide_units(const std::string& bytes) {
+    WString units((bytes.size() - 2) / 2, u'\0');
+    for (size_t i = 0; i < units.size(); ++i) {
+        const auto low = static_cast<unsigned char>(bytes[2 + 2 * i]);
+        const auto high = static_cast<unsigned char>(bytes[3 + 2 * i]);
+        units[i] = static_cast<WChar>(low | high << 8);
     }
-    if constexpr (std::endian::native == std::endian::big) {
-        for (WChar& unit : units) {
-            unit = static_cast<WChar>((unit >> 8) | (unit << 8));
-        }
-    }
-    wide_text = std::move(units);
-    return true;
+    return units;
 }
 
 }  // namespace
 
 int read_text_raw(ByteReader& reader, std::string& narrow_text, WString& wide_text, int max_bytes) {
     const int n = bytes_left(reader, max_bytes);
-    if (n % 2 != 0 || n < 2) {
-        std::string bytes(static_cast<size_t>(n), '\0');
-        if (read_fully(reader, bytes.data(), n) == n) {
-            narrow_text = std::move(bytes);
-        }
-        return 0;
-    }
-    char head[2];
-    if (read_fully(reader, head, 2) != 2) {
-        return 0;
-    }
-    if (head[0] == '\xFF' && head[1] == '\xFE') {
-        read_wide_rest(reader, n, wide_text);
-        return 1;
-    }
     std::string bytes(static_cast<size_t>(n), '\0');
-    bytes[0] = head[0];
-    bytes[1] = head[1];
-    if (read_fully(reader, bytes.data() + 2, n - 2) == n - 2) {
+    const int got = read_fully(reader, bytes.data(), n);
+    const bool whole = got == n;
+    bytes.resize(static_cast<size_t>(got));
+    if (n % 2 == 0 && starts_with(bytes, kUtf16Mark)) {
+        if (whole) {
+            wide_text = wide_units(bytes);
+        }
+        return kTextUtf16;
+    }
+    if (starts_with(bytes, kUtf8Mark)) {
+        if (whole) {
+            wide_text = platform::utf8_to_utf16(std::string_view(bytes).substr(kUtf8Mark.size()));
+        }
+        return kTextUtf8;
+    }
+    if (whole) {
         narrow_text = std::move(bytes);
     }
-    return 0;
+    return kTextEightBit;
 }
 
 WString read_text(ByteReader& reader, int max_bytes) {
     std::string narrow_text;
     WString wide_text;
-    if (read_text_raw(reader, narrow_text, wide_text, max_bytes) == 1) {
+    if (read_text_raw(reader, narrow_text, wide_text, max_bytes) != kTextEightBit) {
         return wide_text;
     }
     widen_string(narrow_text, wide_text);
@@ -73,7 +74,7 @@ WString read_text(ByteReader& reader, int max_bytes) {
 std::string read_text_narrow(ByteReader& reader, int max_bytes) {
     std::string narrow_text;
     WString wide_text;
-    if (read_text_raw(reader, narrow_text, wide_text, max_bytes) == 1) {
+    if (read_text_raw(reader, narrow_text, wide_text, max_bytes) != kTextEightBit) {
         narrow_string(wide_text, narrow_text);
     }
     return narrow_text;

@@ -6,18 +6,26 @@
 #include "framework/platform/text/WString.h"
 
 // Whole-text reading: a text that starts with the byte-order mark FF FE is
-// UTF-16 little-endian; anything else is 8-bit text in the system code page.
-// Callers pass the largest int as max_bytes to read everything that is left.
+// UTF-16 little-endian; one that starts with the UTF-8 mark EF BB BF (as
+// editors save UTF-8) is UTF-8; anything else is 8-bit text in the system
+// code page. Callers pass the largest int as max_bytes to read everything
+// that is left.
 
-// Reads up to max_bytes of what is left in the reader. Returns 1 when the text
-// was UTF-16: wide_text then holds it without the mark (left as it was when the
-// rest did not arrive). Returns 0 otherwise: narrow_text holds the bytes when
-// all of them arrived. A text of odd length or shorter than 2 bytes is always
-// 8-bit; when not even its first 2 bytes arrive, nothing is touched.
+// What read_text_raw found.
+constexpr int kTextEightBit = 0;
+constexpr int kTextUtf16 = 1;
+constexpr int kTextUtf8 = 2;
+
+// Reads up to max_bytes of what is left in the reader and tells its kind.
+// UTF-16 and UTF-8 text go to wide_text without the mark (malformed UTF-8
+// becomes U+FFFD); 8-bit text goes to narrow_text as its bytes. The output is
+// filled only when every byte arrived and is otherwise left as it was. A text
+// of odd length is never UTF-16.
 int read_text_raw(ByteReader& reader, std::string& narrow_text, WString& wide_text, int max_bytes);
 // The text as wide text; 8-bit text is widened one code unit per byte.
 WString read_text(ByteReader& reader, int max_bytes);
-// The text as 8-bit text; UTF-16 text is narrowed through the system code page.
+// The text as 8-bit text; UTF-16 and UTF-8 text is narrowed through the system
+// code page.
 std::string read_text_narrow(ByteReader& reader, int max_bytes);
 
 // The code page conversions on whole strings; false leaves out untouched.

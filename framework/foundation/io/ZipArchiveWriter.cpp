@@ -7,6 +7,7 @@
 
 #include "framework/foundation/system/Paths.h"
 #include "framework/platform/device/Device.h"
+#include "framework/platform/device/RegularFile.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ ZipArchiveWriter::ZipArchiveWriter(WStringView path) {
     // Made first so the archive gets private permissions, also when an old
     // archive of wider permissions is replaced; the zip writer then truncates
     // and fills it.
-    const int fd = open(host->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int fd = platform::open_regular_file(*host, O_WRONLY | O_CREAT | O_TRUNC);
     if (fd < 0) {
         return;
     }

@@ -1,13 +1,16 @@
 #include "framework/platform/device/DeviceConfig.h"
 
 #include <charconv>
-#include <fstream>
+#include <limits>
 #include <sstream>
 
+#include "framework/platform/device/RegularFile.h"
 #include "framework/platform/text/AsciiText.h"
 
 namespace platform {
 namespace {
+
+constexpr size_t kMaxProfileBytes = 1024 * 1024;
 
 // The documented keys with their default values, in file order.
 const std::vector<std::pair<std::string, std::string>>& default_rows() {
@@ -47,7 +50,9 @@ DeviceConfig DeviceConfig::defaults() {
 
 DeviceConfig DeviceConfig::load(const std::filesystem::path& file) {
     DeviceConfig config = defaults();
-    std::ifstream in(file);
+    // A profile that is not a regular file (or absurdly large) is not read:
+    // the defaults stand, as for a missing one.
+    std::istringstream in(read_regular_file(file, kMaxProfileBytes).value_or(std::string()));
     std::string line;
     while (std::getline(in, line)) {
         const std::string_view text = trim_blank_or_cr(line);
@@ -82,9 +87,8 @@ int64_t DeviceConfig::get_int(const std::string& key, int64_t fallback) const {
         return fallback;
     }
     std::string_view digits = *text;
-    bool negative = false;
-    if (digits.front() == '-') {
-        negative = true;
+    const bool negative = digits.front() == '-';
+    if (negative) {
         digits.remove_prefix(1);
     }
     int base = 10;
@@ -92,13 +96,22 @@ int64_t DeviceConfig::get_int(const std::string& key, int64_t fallback) const {
         base = 16;
         digits.remove_prefix(2);
     }
-    int64_t value = 0;
+    // The magnitude is read unsigned, which takes no second sign, and then
+    // checked against the range of its sign: -2^63 is the one value whose
+    // magnitude does not fit the signed type.
+    constexpr uint64_t kLargest = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+    uint64_t magnitude = 0;
     const auto [end, error] =
-        std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
-    if (error != std::errc() || end != digits.data() + digits.size()) {
+        std::from_chars(digits.data(), digits.data() + digits.size(), magnitude, base);
+    if (error != std::errc() || end != digits.data() + digits.size() ||
+        magnitude > kLargest + (negative ? 1 : 0)) {
         return fallback;
     }
-    return negative ? -value : value;
+    if (!negative) {
+        return static_cast<int64_t>(magnitude);
+    }
+    return magnitude > kLargest ? std::numeric_limits<int64_t>::min()
+                                : -static_cast<int64_t>(magnitude);
 }
 
 void DeviceConfig::set(const std::string& key, const std::string& value) {

@@ -8,6 +8,7 @@
 
 #include "framework/platform/device/Device.h"
 #include "framework/platform/device/DeviceConfig.h"
+#include "framework/platform/device/PrivateFolder.h"
 #include "framework/platform/text/Unicode.h"
 
 namespace fs = std::filesystem;
@@ -75,6 +76,11 @@ bool create_device_layout(const fs::path& root, std::string& error) {
     bool ok = make_private_dirs(root / "fs", error) && make_private_dirs(root / "run", error);
     if (ok) {
         chmod((root / "run").c_str(), 0700);
+        // One that is not ours cannot be made private, and is refused.
+        if (std::string problem = private_folder_problem(root / "run"); !problem.empty()) {
+            error = std::move(problem);
+            ok = false;
+        }
     }
     const fs::path config_file = root / "device.conf";
     if (ok && !fs::exists(config_file)) {

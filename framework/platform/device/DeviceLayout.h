@@ -20,7 +20,8 @@ WString special_folder_path(int id);
 // Creates the folders of a device (fs/ with the special folders, \Temp, the
 // storage cards of the profile, run/ private to the user) and writes
 // device.conf with the default profile when it is missing. Existing content is
-// kept. Returns false with a message when a folder cannot be made.
+// kept. Returns false with a message when a folder cannot be made or run/
+// cannot be made private (it belongs to another user).
 bool create_device_layout(const std::filesystem::path& root, std::string& error);
 
 }  // namespace platform

@@ -14,7 +14,9 @@ std::filesystem::path InstanceLock::path_for(WStringView class_name) {
             c = '_';
         }
     }
-    return run_folder() / (name + ".lock");
+    // Without a usable run folder the path is empty, and the lock fails.
+    const auto folder = run_folder();
+    return folder ? *folder / (name + ".lock") : std::filesystem::path();
 }
 
 }  // namespace platform

@@ -16,7 +16,8 @@ public:
     explicit InstanceLock(WStringView class_name);
 
     // The lock file of a window class in the current device's run folder.
-    // Characters a file name cannot hold ('/' and NUL) become '_'.
+    // Characters a file name cannot hold ('/' and NUL) become '_'. Empty when
+    // the run folder is not fit for use: such a lock is never acquired.
     static std::filesystem::path path_for(WStringView class_name);
 };
 

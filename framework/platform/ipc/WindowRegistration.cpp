@@ -11,10 +11,11 @@ namespace fs = std::filesystem;
 namespace platform {
 
 std::unique_ptr<WindowRegistration> WindowRegistration::create(const Info& info) {
-    const fs::path folder = run_folder();
-    if (info.socket.parent_path() != folder || !info.socket.has_filename()) {
+    const auto run = run_folder();
+    if (!run || info.socket.parent_path() != *run || !info.socket.has_filename()) {
         return nullptr;
     }
+    const fs::path& folder = *run;
     const ProcessIdentity self = ProcessIdentity::self();
     WindowEntry entry;
     entry.class_name = info.class_name;

@@ -31,10 +31,14 @@ std::unique_ptr<WindowServer> WindowServer::start(Handler handler) {
 }
 
 std::unique_ptr<WindowServer> WindowServer::start(Handler handler, Options options) {
+    const auto folder = run_folder();
+    if (!folder) {
+        return nullptr;
+    }
     // The name carries the pid, so any file already there was left by an
     // ended process with the same pid and may be replaced.
-    const fs::path path = run_folder() / ("w-" + std::to_string(getpid()) + "-" +
-                                          std::to_string(g_next_socket++) + ".sock");
+    const fs::path path = *folder / ("w-" + std::to_string(getpid()) + "-" +
+                                     std::to_string(g_next_socket++) + ".sock");
     UniqueFd listener = listen_unix(path, kBacklog);
     int pipe_fds[2];
     if (!listener || pipe2(pipe_fds, O_CLOEXEC | O_NONBLOCK) != 0) {

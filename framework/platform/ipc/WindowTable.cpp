@@ -11,6 +11,7 @@
 #include <charconv>
 #include <optional>
 
+#include "framework/platform/device/RegularFile.h"
 #include "framework/platform/ipc/FileLock.h"
 #include "framework/platform/ipc/ProcessIdentity.h"
 #include "framework/platform/ipc/RunFolder.h"
@@ -53,32 +54,8 @@ bool pid_has_ended(pid_t pid) {
     return kill(pid, 0) != 0 && errno == ESRCH;
 }
 
-std::optional<std::string> read_small_file(const fs::path& path) {
-    UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-    if (!fd) {
-        return std::nullopt;
-    }
-    std::string text(kMaxEntryBytes + 1, '\0');
-    size_t size = 0;
-    while (size < text.size()) {
-        const ssize_t got = read(fd.get(), text.data() + size, text.size() - size);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            break;
-        }
-        size += static_cast<size_t>(got);
-    }
-    if (size > kMaxEntryBytes) {
-        return std::nullopt;
-    }
-    text.resize(size);
-    return text;
-}
-
 std::optional<WindowEntry> read_entry(const fs::path& path) {
-    const auto text = read_small_file(path);
+    const auto text = read_regular_file(path, kMaxEntryBytes, O_NOFOLLOW);
     WindowEntry entry;
     if (!text || !parse_window_entry(*text, entry)) {
         return std::nullopt;
@@ -163,7 +140,11 @@ bool write_atomically(const fs::path& folder, const std::string& file_name,
 }  // namespace
 
 std::vector<WindowEntry> WindowTable::enumerate() {
-    const fs::path folder = run_folder();
+    const auto run = run_folder();
+    if (!run) {
+        return {};
+    }
+    const fs::path& folder = *run;
     std::vector<WindowEntry> live;
     std::vector<std::string> stale;
     for (const std::string& name : folder_names(folder)) {

@@ -9,11 +9,11 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <sstream>
 #include <thread>
 
 #include "framework/platform/device/Device.h"
+#include "framework/platform/device/RegularFile.h"
 #include "framework/platform/text/AsciiText.h"
 #include "framework/platform/text/Unicode.h"
 
@@ -176,8 +176,8 @@ void journal(std::string_view event, WStringView text) {
     }
     line += '\n';
     // One append of a whole line, so lines of several processes never mix.
-    const int fd = open(Device::current().journal_file().c_str(),
-                        O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    const int fd =
+        open_regular_file(Device::current().journal_file(), O_WRONLY | O_APPEND | O_CREAT);
     if (fd >= 0) {
         [[maybe_unused]] const ssize_t written = write(fd, line.data(), line.size());
         close(fd);
@@ -191,15 +191,9 @@ bool has_extension(const fs::path& path, std::string_view ext) {
     return actual == utf8_to_utf16(ext);
 }
 
+// Entry files and shortcuts are a few lines.
 std::optional<std::string> read_small_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::string text(64 * 1024, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    return text;
+    return read_regular_file(path, 64 * 1024);
 }
 
 std::vector<char*> environment_for(const std::vector<std::string>& extra) {

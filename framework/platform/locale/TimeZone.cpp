@@ -1,13 +1,11 @@
 #include "framework/platform/locale/TimeZone.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <string>
 
+#include "framework/platform/device/RegularFile.h"
 #include "framework/platform/locale/CivilTime.h"
 
 namespace platform {
@@ -162,17 +160,7 @@ bool read_rule(ByteReader& in, ZoneData& data) {
 }
 
 std::optional<std::string> read_small_file(const std::string& path) {
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        static_cast<uint64_t>(info.st_size) > zone_file_limit) {
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return bytes.size() <= zone_file_limit ? std::optional(bytes) : std::nullopt;
+    return read_regular_file(path, zone_file_limit);
 }
 
 // A relative name of letters, digits and "._+-", in components that are

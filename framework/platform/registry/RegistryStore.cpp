@@ -12,6 +12,7 @@
 #include <string>
 
 #include "framework/platform/device/Device.h"
+#include "framework/platform/device/RegularFile.h"
 #include "framework/platform/text/Unicode.h"
 
 namespace platform {
@@ -144,9 +145,10 @@ private:
 
 // Creates the file 0600 before SQLite sees it: SQLite gives the -wal and
 // -shm files the mode of the database file, so they stay private too. A file
-// left wider by someone else is narrowed.
+// left wider by someone else is narrowed; anything but a regular file (a FIFO
+// would hang SQLite's first read) is refused.
 bool prepare_private_file(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int fd = platform::open_regular_file(file, O_RDWR | O_CREAT | O_NOFOLLOW);
     if (fd < 0) {
         return false;
     }

@@ -27,8 +27,13 @@ bool LanguageTable::load(WStringView file_path) {
     if (!file.is_open()) {
         return false;
     }
-    auto pairs = parse(read_text(file, INT_MAX));
-    entries = std::move(pairs);
+    const WString text = read_text(file, INT_MAX);
+    // A text cut short (a read error, a file shrinking meanwhile) reads as
+    // nothing: it is no reading of the file.
+    if (file.tell() < file.size()) {
+        return false;
+    }
+    entries = parse(text);
     path.assign(file_path);
     return true;
 }

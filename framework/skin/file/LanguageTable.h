@@ -13,9 +13,10 @@ public:
     LanguageTable() = default;
     virtual ~LanguageTable();
 
-    // Reads the file (8-bit, or UTF-16LE after FF FE) and takes its pairs in
-    // place of the current ones. Only a file that does not open fails; the
-    // table is then left exactly as it was.
+    // Reads the file (8-bit, UTF-16LE after FF FE, or UTF-8 after EF BB BF)
+    // and takes its pairs in place of the current ones. A file that does not
+    // open or cannot be read to its end fails; the table is then left
+    // exactly as it was.
     bool load(WStringView file_path);
 
     // The value for key, or key itself, so a missing text shows its key.

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "framework/foundation/io/AtomicFileWriter.h"
 #include "framework/foundation/io/FileInfo.h"
@@ -11,6 +16,7 @@
 #include "framework/foundation/system/Paths.h"
 #include "framework/foundation/system/Registry.h"
 #include "framework/platform/device/Device.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/TempDevice.h"
 
 namespace fs = std::filesystem;
@@ -75,6 +81,19 @@ TEST(File, FoldersAreNotFiles) {
         EXPECT_FALSE(File(u"\\Temp", mode).is_open()) << mode;
     }
     EXPECT_TRUE(fs::is_directory(device.host("Temp")));
+}
+
+TEST(File, FifosAreNotFilesAndNeverBlock) {
+    TempDevice device;
+    const fs::path fifo = device.host("Temp/fifo");
+    make_fifo(fifo);
+    for (int mode : {0, 1, 2, 3}) {
+        bool opened = true;
+        EXPECT_TRUE(returns_without_peer(fifo, [&] {
+            opened = File(u"\\Temp\\fifo", mode).is_open();
+        })) << mode;
+        EXPECT_FALSE(opened) << mode;
+    }
 }
 
 TEST(FileInfo, DescribesEntries) {
@@ -144,6 +163,61 @@ TEST(AtomicFileWriter, ReplacesWholeOrNothing) {
     AtomicFileWriter nowhere(u"\\No Such Folder\\x");
     EXPECT_FALSE(nowhere.is_open());
     EXPECT_FALSE(nowhere.commit());
+}
+
+TEST(AtomicFileWriter, RemovesOnlyWhatEndedWritersOfTheTargetLeft) {
+    TempDevice device;
+    device.write_file("Temp/a.txt", "old");
+    // A writer killed before its commit leaves its temporary file.
+    const pid_t killed = fork();
+    if (killed == 0) {
+        AtomicFileWriter writer(u"\\Temp\\a.txt");
+        _exit(writer.write("half", 4) == 4 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(killed, &status, 0), killed);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(std::distance(fs::directory_iterator(device.host("Temp")), {}), 2);
+
+    const std::string ended = std::to_string(killed);
+    const std::string running = std::to_string(getpid());
+    const std::set<std::string> kept = {
+        "a.txt",
+        ".a.txt." + running + ".abcDE1",  // a writer that still runs
+        ".a.txt.abcDE1",                  // no pid
+        ".b.txt." + ended + ".abcDE1",    // another target
+        ".a.txt." + ended + ".abcDE",     // not six letters
+        ".a.txt." + ended + ".abc-E1",
+        ".a.txt.0" + ended + ".abcDE1",
+        ".a.txt." + ended + ".x.abcDE1",
+        "a.txt." + ended + ".abcDE1",
+        ".a.txt." + ended + ".abcDE1.bak",
+    };
+    for (const std::string& name : kept) {
+        if (name != "a.txt") {
+            device.write_file("Temp/" + name, "x");
+        }
+    }
+    // A writer of this process that has not committed yet keeps its file.
+    AtomicFileWriter pending(u"\\Temp\\a.txt");
+    ASSERT_EQ(pending.write("pending", 7), 7);
+    {
+        AtomicFileWriter writer(u"\\Temp\\a.txt");
+        writer.write("new", 3);
+        ASSERT_TRUE(writer.commit());
+    }
+    std::vector<std::string> unexpected;
+    for (const auto& entry : fs::directory_iterator(device.host("Temp"))) {
+        const std::string name = entry.path().filename().string();
+        if (!kept.contains(name)) {
+            unexpected.push_back(name);
+        }
+    }
+    ASSERT_EQ(unexpected.size(), 1u) << testing::PrintToString(unexpected);
+    EXPECT_TRUE(unexpected[0].starts_with(".a.txt." + running + ".")) << unexpected[0];
+    EXPECT_EQ(device.read_file("Temp/a.txt"), "new");
+    ASSERT_TRUE(pending.commit());
+    EXPECT_EQ(device.read_file("Temp/a.txt"), "pending");
 }
 
 TEST(FileSystem, MakeDirsCreatesEveryLevel) {

@@ -55,6 +55,49 @@ TEST(TextReading, TellsUtf16FromEightBitText) {
     }
 }
 
+TEST(TextReading, TellsUtf8ByItsMark) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        uint32_t claimed;
+        int result;
+        std::string narrow_text;
+        WString wide_text;
+    };
+    using namespace std::string_literals;
+    const std::string mark = "\xEF\xBB\xBF";
+    const Case cases[] = {
+        {"a settings line", mark + "zoom_scale 3.5\n", 0, kTextUtf8, kNarrowBefore,
+         u"zoom_scale 3.5\n"},
+        {"mark only", mark, 0, kTextUtf8, kNarrowBefore, u""},
+        {"even length", mark + "abc", 0, kTextUtf8, kNarrowBefore, u"abc"},
+        {"non-ASCII", mark + "\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80", 0, kTextUtf8, kNarrowBefore,
+         u"\u00E4\u20AC\U0001F600"},
+        {"malformed bytes",
+         mark + "a\xFF"
+                "b",
+         0, kTextUtf8, kNarrowBefore, u"a\uFFFDb"},
+        {"cut short", mark + "abc", 12, kTextUtf8, kNarrowBefore, kWideBefore},
+        {"part of a mark",
+         "\xEF\xBB"
+         "abc"s,
+         0, kTextEightBit,
+         "\xEF\xBB"
+         "abc"s,
+         kWideBefore},
+        {"mark not at the start", "a" + mark, 0, kTextEightBit, "a" + mark, kWideBefore},
+    };
+    for (const auto& c : cases) {
+        UnevenReader reader(c.bytes, UnevenReader::kAnyStep,
+                            c.claimed ? c.claimed : static_cast<uint32_t>(c.bytes.size()));
+        std::string narrow_text = kNarrowBefore;
+        WString wide_text = kWideBefore;
+        EXPECT_EQ(read_text_raw(reader, narrow_text, wide_text, kAll), c.result) << c.name;
+        EXPECT_EQ(narrow_text, c.narrow_text) << c.name;
+        EXPECT_TRUE(wide_text == c.wide_text) << c.name;
+    }
+}
+
 TEST(TextReading, ReadsWhatIsLeftAfterThePosition) {
     using namespace std::string_literals;
     MemoryReader reader = reader_of("skip\xFF\xFE\x42\x00"s);
@@ -102,6 +145,10 @@ TEST(TextReading, ReadTextConvertsEightBitTextThroughTheCodePage) {
     const Case cases[] = {
         {"utf-16", "\xFF\xFE\x41\x00\xAC\x20\x16\x04"s, u"A\u20AC\u0416", "A\x80?"},
         {"8-bit", "A\x80\xE9", u"A\u20AC\u00E9", "A\x80\xE9"},
+        {"utf-8 with its mark",
+         "\xEF\xBB\xBF"
+         "A\xE2\x82\xAC\xD0\x96"s,
+         u"A\u20AC\u0416", "A\x80?"},
         {"empty", "", u"", ""},
     };
     for (const auto& c : cases) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "framework/platform/device/DeviceLayout.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/TempDevice.h"
 
 namespace fs = std::filesystem;
@@ -115,6 +116,52 @@ TEST(DeviceConfig, ReadsOverridesAndCards) {
     EXPECT_FALSE(cards[0].size);
     EXPECT_EQ(cards[1].name, "Big Card");
     EXPECT_EQ(cards[1].size, 5000000u);
+}
+
+TEST(DeviceConfig, AProfileThatIsNotARegularFileGivesTheDefaults) {
+    TempDevice device;
+    fs::remove(device.root() / "device.conf");
+    make_fifo(device.root() / "device.conf");
+    Device::current().reload_config();
+    int64_t width = 0;
+    EXPECT_TRUE(returns_without_peer(device.root() / "device.conf", [&] {
+        width = Device::current().config().get_int("screen_width", 0);
+    }));
+    EXPECT_EQ(width, 480);
+}
+
+TEST(DeviceConfig, IntegersOutOfRangeOrMalformedGiveTheFallback) {
+    struct Case {
+        const char* text;
+        int64_t want;
+    };
+    constexpr int64_t kFallback = 77;
+    const Case cases[] = {
+        {"42", 42},
+        {"-42", -42},
+        {"0x1F", 31},
+        {"-0x10", -16},
+        {"9223372036854775807", INT64_MAX},
+        {"-9223372036854775808", INT64_MIN},
+        {"0x7FFFFFFFFFFFFFFF", INT64_MAX},
+        {"-0x8000000000000000", INT64_MIN},
+        {"9223372036854775808", kFallback},
+        {"-9223372036854775809", kFallback},
+        {"0x8000000000000000", kFallback},
+        {"18446744073709551616", kFallback},
+        {"--9223372036854775808", kFallback},
+        {"--5", kFallback},
+        {"0x-5", kFallback},
+        {"+5", kFallback},
+        {"-", kFallback},
+        {"0x", kFallback},
+        {"12abc", kFallback},
+    };
+    platform::DeviceConfig config = platform::DeviceConfig::defaults();
+    for (const Case& c : cases) {
+        config.set("value", c.text);
+        EXPECT_EQ(config.get_int("value", kFallback), c.want) << c.text;
+    }
 }
 
 TEST(DeviceRoot, DefaultFollowsEnvironment) {

@@ -9,6 +9,7 @@
 #include "framework/platform/ipc/ProcessIdentity.h"
 #include "framework/platform/ipc/WindowRegistration.h"
 #include "tests/framework/platform/ipc/ChildProcess.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/TempDevice.h"
 
 namespace fs = std::filesystem;
@@ -133,6 +134,20 @@ TEST_F(WindowTableTest, ForeignFilesAndLiveMalformedEntriesAreLeftAlone) {
     EXPECT_TRUE(enumerate_windows().empty());
     EXPECT_TRUE(fs::exists(run() / "notes.txt"));
     EXPECT_TRUE(fs::exists(run() / ("window-" + std::to_string(getpid()) + "-77")));
+}
+
+TEST_F(WindowTableTest, AnEntryThatIsNotARegularFileIsSkippedWithoutWaiting) {
+    auto window = add(u"HideraClass_Panemo", u"Panemo");
+    ASSERT_TRUE(window);
+    const fs::path fifo = run() / ("window-" + std::to_string(getpid()) + "-77");
+    make_fifo(fifo);
+    std::vector<WString> listed;
+    EXPECT_TRUE(returns_without_peer(fifo, [&] { listed = titles(); }));
+    EXPECT_EQ(listed, std::vector<WString>{u"Panemo"});
+    // Registering reads every entry for the next id too.
+    std::unique_ptr<WindowRegistration> second;
+    EXPECT_TRUE(returns_without_peer(fifo, [&] { second = add(u"Dialog", u"Second"); }));
+    EXPECT_TRUE(second);
 }
 
 TEST_F(WindowTableTest, SocketMustLieInTheRunFolder) {

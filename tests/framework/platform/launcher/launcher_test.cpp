@@ -8,6 +8,7 @@
 
 #include "framework/platform/device/Device.h"
 #include "framework/platform/text/Unicode.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/TempDevice.h"
 
 namespace fs = std::filesystem;
@@ -110,4 +111,19 @@ TEST(Launch, RefusesWhatCannotStart) {
     EXPECT_FALSE(launch(u"\\Windows\\bad.exe", u""));
     EXPECT_FALSE(launch(u"\\Windows\\loop.lnk", u""));
     EXPECT_FALSE(launch(u"\\Windows", u""));
+}
+
+TEST(Launch, EntriesAndTheJournalMustBeRegularFiles) {
+    TempDevice device;
+    const fs::path entry = device.host("Windows/fifo.exe");
+    make_fifo(entry);
+    bool started = true;
+    EXPECT_TRUE(
+        returns_without_peer(entry, [&] { started = launch(u"\\Windows\\fifo.exe", u""); }));
+    EXPECT_FALSE(started);
+
+    const fs::path journal = device.root() / "journal.log";
+    make_fifo(journal);
+    device.write_file("My Documents/a.txt", "x");
+    EXPECT_TRUE(returns_without_peer(journal, [&] { launch(u"\\My Documents\\a.txt", u""); }));
 }

@@ -12,6 +12,7 @@
 
 #include "framework/platform/device/Device.h"
 #include "framework/platform/text/Unicode.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/TempDevice.h"
 
 using platform::RegistryStore;
@@ -186,6 +187,14 @@ TEST_F(RegistryStoreTest, FilesArePrivateToTheUser) {
 
 TEST_F(RegistryStoreTest, OpenFailsWhereNoFileCanBeMade) {
     EXPECT_FALSE(RegistryStore::open(device_.root() / "no-such-folder" / "registry.db"));
+}
+
+TEST_F(RegistryStoreTest, OpenFailsOnAFifoWithoutWaiting) {
+    const auto fifo = device_.root() / "fifo.db";
+    make_fifo(fifo);
+    std::unique_ptr<RegistryStore> store;
+    EXPECT_TRUE(returns_without_peer(fifo, [&] { store = RegistryStore::open(fifo); }));
+    EXPECT_FALSE(store);
 }
 
 // Several processes, each with its own connection, write into one store at
