@@ -26,7 +26,10 @@ constexpr size_t kUniquePart = 6;  // the XXXXXX that mkostemp fills
 // writing process tells a file that a killed writer left from one that a
 // running writer is still filling.
 std::string temp_prefix(const std::filesystem::path& target) {
-    return "." + target.filename().string() + ".";
+    std::string prefix(1, '.');
+    prefix += target.filename().string();
+    prefix += '.';
+    return prefix;
 }
 
 // What mkostemp puts in place of the X's.
@@ -85,8 +88,10 @@ AtomicFileWriter::AtomicFileWriter(WStringView path) {
     }
     target_ = *host;
     remove_stale_temps(target_);
-    const std::string name =
-        temp_prefix(target_) + std::to_string(getpid()) + "." + std::string(kUniquePart, 'X');
+    std::string name = temp_prefix(target_);
+    name += std::to_string(getpid());
+    name += '.';
+    name.append(kUniquePart, 'X');
     temp_ = (target_.parent_path() / name).string();
     handle_ = mkostemp(temp_.data(), O_CLOEXEC);
 }
