@@ -273,6 +273,17 @@ TEST_F(Magniva, AStartThatCannotRunFailsWithItsReason) {
         EXPECT_NE(result.out.find(c.message), std::string::npos) << c.name << ": " << result.out;
         EXPECT_EQ(result.out.find("No languages"), std::string::npos) << c.name;
     }
+    // A run folder others may write to would let them hold the instance lock.
+    const fs::path run = device_.root() / "run";
+    fs::create_directories(run);
+    fs::permissions(run, fs::perms::all);
+    const auto shared = run_subprocess({OSTREL_MAGNIVA},
+                                       {"OSTREL_DEVICE=" + device_.root().string(),
+                                        "OSTREL_DISPLAY=headless", "OSTREL_SCRIPT=" + script},
+                                       60000, true);
+    fs::permissions(run, fs::perms::owner_all);
+    EXPECT_EQ(shared.status, 1);
+    EXPECT_NE(shared.out.find("run folder"), std::string::npos) << shared.out;
 }
 
 TEST_F(Magniva, ASkinWithoutItsMenuEndsInTheFatalReport) {

@@ -11,6 +11,7 @@
 #include "framework/foundation/system/SingleInstance.h"
 #include "framework/platform/device/DeviceCheck.h"
 #include "framework/platform/display/ScreenWindow.h"
+#include "framework/platform/ipc/RunFolder.h"
 #include "framework/platform/launcher/Launcher.h"
 #include "framework/skin/choice/SkinChoice.h"
 #include "framework/skin/file/Properties.h"
@@ -78,6 +79,11 @@ int run_program(int argc, char** argv, const ProgramStart& start) {
     if (const std::string problem = platform::device_problem(platform::Device::current());
         !problem.empty()) {
         platform::print_message(narrow_from_wide(start.name), problem);
+        return kCannotStart;
+    }
+    // Without a private run folder another user could hold the instance
+    // lock and run a second instance beside this one (run_folder said why).
+    if (!platform::run_folder()) {
         return kCannotStart;
     }
     const WString command_line = platform::command_line_from_main(argc, argv);
