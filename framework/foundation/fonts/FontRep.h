@@ -10,6 +10,8 @@ struct FT_FaceRec_;
 // a table up to 19 and n x 96 / 72 from 20 on (20 gives -26, 24 gives -32).
 // The result is negative, which asks for the em height (the character height
 // without internal leading), as a negative height does on the phone.
+// size x scale is bounded to +-1024 (an em of 1365 pixels), so that no
+// description overflows or asks for glyphs larger than any screen.
 int font_pixel_height(int size, int scale);
 
 // A font made from a description: an opened, sized FreeType face, its
