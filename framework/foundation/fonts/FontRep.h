@@ -15,8 +15,8 @@ struct FT_FaceRec_;
 int font_pixel_height(int size, int scale);
 
 // A font made from a description: an opened, sized FreeType face, its
-// metrics and its glyphs. One exists per cache entry and lives with the
-// process; use it through a Font.
+// metrics and its glyphs. One exists per cache entry and lives until no Font
+// uses it and release_unused_fonts drops it; use it through a Font.
 //
 // Metrics follow the phone's rules for a negative (character) height h:
 // the em square is |h| pixels; ascent and descent are the face's Windows

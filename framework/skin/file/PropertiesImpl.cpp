@@ -72,6 +72,11 @@ PropertiesImpl::PropertiesImpl(WStringView path, const ScreenInfo& screen) {
     parse(bytes, parent_directory(path), screen.dpi_scale);
 }
 
+PropertiesImpl::~PropertiesImpl() {
+    fonts_.clear();
+    release_unused_fonts();
+}
+
 bool PropertiesImpl::parse(const ByteBuffer& bytes, WStringView picture_folder, int scale_shift) {
     PropertiesImpl parsed;
     if (!parsed.parse_checked(bytes, picture_folder, scale_shift))
