@@ -10,6 +10,7 @@
 #include "framework/skin/file/Properties.h"
 #include "framework/skin/file/SkinListener.h"
 #include "tests/framework/skin/SkinBuilder.h"
+#include "tests/framework/skin/SkinLimitCases.h"
 #include "tests/support/TempDevice.h"
 #include "tests/support/TestFiles.h"
 
@@ -318,6 +319,22 @@ TEST_F(PropertiesTest, RejectsIndicesOutsideThePoolsAndDeepNesting) {
         EXPECT_FALSE(
             impl.parse(ByteBuffer(static_cast<int>(bytes.size()), bytes.data()), u"\\Skins", 0))
             << c.name;
+    }
+}
+
+TEST_F(PropertiesTest, TakesSkinsAtEachLimitAndRejectsThosePastIt) {
+    write_bmp("p", 2, 2);
+    for (const SkinLimitCase& c : skin_limit_cases()) {
+        for (const bool past : {false, true}) {
+            SkinBuilder skin;
+            c.fill(skin, past);
+            const std::string bytes = skin.build();
+            PropertiesImpl impl;
+            EXPECT_EQ(
+                impl.parse(ByteBuffer(static_cast<int>(bytes.size()), bytes.data()), u"\\Skins", 0),
+                !past)
+                << c.name << (past ? " past the limit" : " at the limit");
+        }
     }
 }
 
