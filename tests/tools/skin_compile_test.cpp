@@ -124,6 +124,24 @@ TEST_F(SkinCompile, RejectsWithTheLine) {
             "  node {\n    picture = \"p" + std::to_string(i) + "\" 0 0 0 0 1 1 1 1\n  }\n";
     }
     many_pictures += "}\n";
+    std::string many_fonts = "section s {\n";
+    for (int i = 1; i <= 65; ++i)
+        many_fonts += "  node {\n    font = \"" + std::to_string(i) + " 0 0 0 Tahoma\"\n  }\n";
+    many_fonts += "}\n";
+    std::string many_strings;
+    for (int i = 0; i < 4097; ++i) {
+        const std::string n = std::to_string(i);
+        many_strings += "section s" + n + " {\n  id = \"" + n + "\"\n}\n";
+    }
+    // 1 + 31 x (1 + 32) = 1024 nodes, and one more in the first child.
+    std::string many_nodes = "section s {\n}\nsection t {\n";
+    for (int i = 0; i < 31; ++i) {
+        many_nodes += "  node {\n";
+        for (int j = 0; j < (i == 0 ? 33 : 32); ++j)
+            many_nodes += "    node {\n    }\n";
+        many_nodes += "  }\n";
+    }
+    many_nodes += "}\n";
     struct Case {
         const char* name;
         std::string source;
@@ -148,6 +166,16 @@ TEST_F(SkinCompile, RejectsWithTheLine) {
         {"duplicate attribute", "section s {\n  cache = 1\n  cache = 2\n}\n",
          "in.skin.txt:3: duplicate attribute"},
         {"over 256 pictures", many_pictures, "in.skin.txt:771: more than 256 pictures"},
+        {"over 64 fonts", many_fonts, "in.skin.txt:195: more than 64 fonts"},
+        {"over 4096 strings", many_strings, "in.skin.txt:12290: more than 4096 different strings"},
+        {"over 1024 nodes in a section", many_nodes,
+         "in.skin.txt:3: section t has more than 1024 nodes"},
+        {"font size above the range", "section s {\n  font = \"129 0 0 0 Tahoma\"\n}\n",
+         "in.skin.txt:2: font size outside 1 .. 128: \"129 0 0 0 Tahoma\""},
+        {"font size 0", "section s {\n  font = \"0 1 0 0 Tahoma\"\n}\n",
+         "in.skin.txt:2: font size outside 1 .. 128"},
+        {"font size overflowing", "section s {\n  font = \"99999999 0 0 0 Tahoma\"\n}\n",
+         "in.skin.txt:2: font size outside 1 .. 128"},
         {"point above 16 bits", "section s {\n  border_max = 32768 0\n}\n",
          "in.skin.txt:2: 32768 is outside"},
         {"point below 16 bits", "section s {\n  border_max = 0 -32769\n}\n",

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "tests/framework/skin/SkinLimitCases.h"
+
 namespace {
 
 TEST(SkinWriterLimits, FilesTheReaderCannotAddressAreRefused) {
@@ -37,6 +39,21 @@ TEST(SkinWriterLimits, FilesTheReaderCannotAddressAreRefused) {
     std::string file;
     std::string error;
     EXPECT_TRUE(fits.build_checked(file, error)) << error;
+}
+
+TEST(SkinWriterLimits, SkinsPastTheReadersLimitsAreRefused) {
+    for (const SkinLimitCase& c : skin_limit_cases()) {
+        for (const bool past : {false, true}) {
+            SkinWriter writer;
+            c.fill(writer, past);
+            std::string file;
+            std::string error;
+            EXPECT_EQ(writer.build_checked(file, error), !past) << c.name << ": " << error;
+            if (past) {
+                EXPECT_EQ(error, c.error) << c.name;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "SkinSchema.h"
 #include "framework/platform/text/AsciiText.h"
 #include "framework/platform/text/Unicode.h"
+#include "framework/skin/file/SkinLimits.h"
 
 using skin_schema::Keyword;
 using skin_schema::ValueType;
@@ -111,6 +112,11 @@ bool SkinSource::parse_lines(SkinWriter& out) {
         if (!closed) {
             line_ = opening;
             return fail("section " + name + " has no closing }");
+        }
+        if (SkinWriter::tree_size(node) > SkinLimits::max_section_nodes) {
+            line_ = opening;
+            return fail("section " + name + " has " +
+                        SkinLimits::more_than(SkinLimits::max_section_nodes, "nodes"));
         }
         out.sections.emplace_back(platform::utf8_to_utf16(name), std::move(node));
     }
@@ -251,7 +257,12 @@ bool SkinSource::add_text(const skin_schema::Attribute& attribute, const std::u1
     if (attribute.type == ValueType::font) {
         if (!token.quoted)
             return fail(key + " takes a quoted font description");
-        node.fonts.emplace_back(name, pool_index(fonts_, writer_->font_descriptions, text));
+        if (!SkinLimits::font_size_allowed(text))
+            return fail(SkinLimits::font_size_problem() + ": " + skin_text::quote(token.text));
+        const uint32_t index = pool_index(fonts_, writer_->font_descriptions, text);
+        if (index >= SkinLimits::max_fonts)
+            return fail(SkinLimits::more_than(SkinLimits::max_fonts, "fonts"));
+        node.fonts.emplace_back(name, index);
         return true;
     }
     if (attribute.keyword == Keyword::none && !token.quoted)
@@ -261,8 +272,8 @@ bool SkinSource::add_text(const skin_schema::Attribute& attribute, const std::u1
                     skin_text::quote(token.text));
     }
     const uint32_t index = pool_index(strings_, writer_->string_values, text);
-    if (index > UINT16_MAX)
-        return fail("more than 65536 different strings");
+    if (index >= SkinLimits::max_strings)
+        return fail(SkinLimits::more_than(SkinLimits::max_strings, "different strings"));
     node.strings.emplace_back(name, static_cast<uint16_t>(index));
     return true;
 }
@@ -299,8 +310,8 @@ bool SkinSource::add_picture(const std::u16string& key, const std::vector<Token>
         return fail("expected \"name\" [x0 y0 x1 y1 x2 y2 x3 y3] [flag N] for a picture");
     const uint32_t index =
         pool_index(pictures_, writer_->picture_names, platform::utf8_to_utf16(tokens[0].text));
-    if (index >= SkinWriter::max_pictures)
-        return fail("more than 256 pictures");
+    if (index >= SkinLimits::max_pictures)
+        return fail(SkinLimits::more_than(SkinLimits::max_pictures, "pictures"));
     entry.index = static_cast<uint8_t>(index);
     node.pictures.push_back(std::move(entry));
     return true;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "framework/skin/file/SkinLimits.h"
+
 namespace {
 
 template <typename T>
@@ -35,8 +37,7 @@ std::string SkinWriter::build() {
         names_[name] = put_string(name);
     if (out_.size() > 0x10000)
         note("attribute names take more than the first 64 KiB of the file");
-    if (picture_names.size() > max_pictures)
-        note("more than 256 pictures");
+    check_pool();
     const auto pool = static_cast<uint32_t>(out_.size());
     for (const auto* list : {&picture_names, &font_descriptions, &string_values}) {
         for (const auto& text : *list)
@@ -62,6 +63,31 @@ bool SkinWriter::build_checked(std::string& out, std::string& error) {
     }
     out = std::move(file);
     return true;
+}
+
+void SkinWriter::check_pool() {
+    const struct {
+        size_t count;
+        uint32_t limit;
+        const char* what;
+    } pools[] = {{picture_names.size(), SkinLimits::max_pictures, "pictures"},
+                 {font_descriptions.size(), SkinLimits::max_fonts, "fonts"},
+                 {string_values.size(), SkinLimits::max_strings, "different strings"}};
+    for (const auto& pool : pools) {
+        if (pool.count > pool.limit)
+            note(SkinLimits::more_than(pool.limit, pool.what));
+    }
+    for (const auto& description : font_descriptions) {
+        if (!SkinLimits::font_size_allowed(description))
+            note(SkinLimits::font_size_problem());
+    }
+}
+
+size_t SkinWriter::tree_size(const SkinNode& node) {
+    size_t size = 1;
+    for (const auto& child : node.children)
+        size += tree_size(child);
+    return size;
 }
 
 void SkinWriter::note(const std::string& problem) {
@@ -123,6 +149,8 @@ uint32_t SkinWriter::put_tree(size_t first, size_t last) {
     put_u32(right);
     put_u32(name);
     put_record(sections[middle].second, children);
+    if (tree_size(sections[middle].second) > SkinLimits::max_section_nodes)
+        note("a section has " + SkinLimits::more_than(SkinLimits::max_section_nodes, "nodes"));
     return entry;
 }
 

@@ -39,11 +39,13 @@ public:
     // The file, whatever the format's limits say (tests use it to make files
     // the reader must reject).
     std::string build();
-    // The file when it keeps the format's limits; otherwise false with a
-    // message in error and out untouched.
+    // The file when it keeps the format's limits and the reader's
+    // (SkinLimits); otherwise false with a message in error and out
+    // untouched.
     bool build_checked(std::string& out, std::string& error);
 
-    static constexpr size_t max_pictures = 256;
+    // The records of a node's tree, its own included.
+    static size_t tree_size(const SkinNode& node);
 
 private:
     void collect_names(const SkinNode& node);
@@ -58,6 +60,7 @@ private:
     uint16_t name(const std::u16string& text) const;
     void put_entries(const SkinNode& node);
     void note(const std::string& problem);
+    void check_pool();
 
     std::string out_;
     std::map<std::u16string, uint32_t> names_;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <utility>
 
+#include "framework/foundation/core/Mutex.h"
 #include "framework/foundation/drawing/Canvas.h"
 #include "framework/foundation/fonts/CodePoints.h"
 #include "framework/foundation/fonts/FontRep.h"
@@ -15,18 +17,21 @@
 
 namespace {
 
-struct CacheEntry {
-    FontDesc desc;
-    Font font;
+// The cached fonts, one per description. An entry whose count is 1 is held
+// by the cache alone.
+struct FontCache {
+    Mutex mutex;
+    std::vector<SharedPtr<FontRep>> reps;
 };
 
-// Both live until the process ends (never destroyed, so no font outlives the
-// FreeType instance its face belongs to).
-std::vector<CacheEntry>& font_cache() {
-    static auto* cache = new std::vector<CacheEntry>;
+// Lives until the process ends (never destroyed, so that no font outlives
+// the FreeType instance its face belongs to).
+FontCache& font_cache() {
+    static auto* cache = new FontCache;
     return *cache;
 }
 
+// Never destroyed either.
 const SharedPtr<FontRep>& empty_rep() {
     static const auto* rep = new SharedPtr<FontRep>(std::make_shared<FontRep>());
     return *rep;
@@ -98,13 +103,35 @@ Size Font::measure(WStringView text, int /*max_width*/, std::vector<int>* extent
 }
 
 Font get_font(const FontDesc& desc) {
-    std::vector<CacheEntry>& cache = font_cache();
-    for (const CacheEntry& entry : cache) {
-        if (entry.desc == desc) {
-            return entry.font;
+    FontCache& cache = font_cache();
+    const MutexUnlocker lock(cache.mutex);
+    for (const SharedPtr<FontRep>& rep : cache.reps) {
+        if (rep->desc() == desc) {
+            return Font(rep);
         }
     }
-    Font font(std::make_shared<FontRep>(desc));
-    cache.push_back({desc, font});
-    return font;
+    cache.reps.push_back(std::make_shared<FontRep>(desc));
+    return Font(cache.reps.back());
+}
+
+void release_unused_fonts() {
+    FontCache& cache = font_cache();
+    std::vector<SharedPtr<FontRep>> unused;
+    {
+        const MutexUnlocker lock(cache.mutex);
+        // A Font is made only from a Font or from the cache under the lock,
+        // so a count of 1 cannot grow while it is being read.
+        const auto kept = std::stable_partition(
+            cache.reps.begin(), cache.reps.end(),
+            [](const SharedPtr<FontRep>& rep) { return rep.use_count() > 1; });
+        unused.assign(std::make_move_iterator(kept), std::make_move_iterator(cache.reps.end()));
+        cache.reps.erase(kept, cache.reps.end());
+    }
+    // Faces are closed and glyphs freed here, outside the lock.
+}
+
+size_t font_cache_size() {
+    FontCache& cache = font_cache();
+    const MutexUnlocker lock(cache.mutex);
+    return cache.reps.size();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,7 +15,7 @@ class Canvas;
 class FontRep;
 
 // A counted handle to a cached font. Copies share the representation; the
-// last copy frees it (cached fonts are never freed, the cache keeps a copy).
+// cache keeps a copy until release_unused_fonts finds it the only one.
 // Only the GUI thread draws and measures text.
 class Font {
 public:
@@ -58,7 +59,16 @@ private:
 };
 
 // The font for a description from the process-wide cache, made on the first
-// request. The cache is a short list searched in order and never shrinks;
-// descriptions that differ in anything, the face's case included, are
-// different entries.
+// request. The cache is a short list searched in order; descriptions that
+// differ in anything, the face's case included, are different entries.
 Font get_font(const FontDesc& desc);
+
+// Drops the cached fonts that no Font uses any more, with their faces and
+// glyphs; called when a skin is released, so that its fonts go with it while
+// those still in use stay. Until then a font no one holds stays cached, so
+// that fonts made for a moment (a size tried while fitting text) are not
+// opened again on every use.
+void release_unused_fonts();
+
+// The number of fonts in the cache.
+size_t font_cache_size();

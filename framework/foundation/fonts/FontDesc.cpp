@@ -10,7 +10,13 @@ FontDesc::FontDesc(WString face, int size, int scale)
     : size(size), scale(scale), face(std::move(face)) {}
 
 bool FontDesc::parse(const WChar* first, const WChar* last) {
-    const WChar* p = parse_int(size, first, last);
+    // parse_int writes what it read even when it then fails ("x" gives 0),
+    // and a size that does not parse keeps the one there was.
+    int read_size = 0;
+    const WChar* p = parse_int(read_size, first, last);
+    if (p) {
+        size = read_size;
+    }
     bool* const styles[] = {&bold, &italic, &underline};
     for (bool* style : styles) {
         if (!p) {

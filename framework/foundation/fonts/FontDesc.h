@@ -15,7 +15,7 @@ struct FontDesc {
     // face, which is the rest of the range ("10 1 0 0 Tahoma"). The scale is
     // not part of the text and stays. Fails on a missing or malformed part
     // (an empty face included); the fields read before it keep their new
-    // values, the later ones are untouched.
+    // values, the failing one and the later ones are untouched.
     bool parse(const WChar* first, const WChar* last);
     bool parse(WStringView text) { return parse(text.data(), text.data() + text.size()); }
 

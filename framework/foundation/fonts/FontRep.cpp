@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "framework/foundation/core/Log.h"
@@ -16,6 +17,11 @@ namespace {
 // Pixel heights of n = 0 .. 19 (size x scale), negated.
 constexpr int kSmallHeights[] = {0,  1,  3,  4,  6,  7,  8,  10, 11, 12,
                                  14, 15, 16, 18, 19, 20, 21, 23, 24, 25};
+
+// The largest size x scale a font is made at; larger ones, and their
+// negatives, are made at this one. Its em of 1365 pixels is twice the height
+// of the tallest screen.
+constexpr int64_t kMaxScaledSize = 1024;
 
 // The em used when the height comes out 0 (size x scale = 0 with a non-zero
 // size, a zero scale): a small but readable size.
@@ -45,11 +51,14 @@ int round_px(double value) {
 }  // namespace
 
 int font_pixel_height(int size, int scale) {
-    const int n = size * scale;
-    if (n >= 0 && n < static_cast<int>(std::size(kSmallHeights))) {
+    // Worked out in 64 bits, where any int x int fits, then bounded, so that
+    // a description from anywhere neither overflows nor asks for glyphs of
+    // gigabytes.
+    const int64_t n = std::clamp<int64_t>(int64_t{size} * scale, -kMaxScaledSize, kMaxScaledSize);
+    if (n >= 0 && n < static_cast<int64_t>(std::size(kSmallHeights))) {
         return -kSmallHeights[n];
     }
-    return n * -96 / 72;
+    return static_cast<int>(n * -96 / 72);
 }
 
 FontRep::FontRep() : desc_(WString(), 0, 1) {}

@@ -10,11 +10,13 @@ struct FT_FaceRec_;
 // a table up to 19 and n x 96 / 72 from 20 on (20 gives -26, 24 gives -32).
 // The result is negative, which asks for the em height (the character height
 // without internal leading), as a negative height does on the phone.
+// size x scale is bounded to +-1024 (an em of 1365 pixels), so that no
+// description overflows or asks for glyphs larger than any screen.
 int font_pixel_height(int size, int scale);
 
 // A font made from a description: an opened, sized FreeType face, its
-// metrics and its glyphs. One exists per cache entry and lives with the
-// process; use it through a Font.
+// metrics and its glyphs. One exists per cache entry and lives until no Font
+// uses it and release_unused_fonts drops it; use it through a Font.
 //
 // Metrics follow the phone's rules for a negative (character) height h:
 // the em square is |h| pixels; ascent and descent are the face's Windows

@@ -1,8 +1,8 @@
 #include "framework/foundation/fonts/FreeTypeLibrary.h"
 
 FT_Library freetype_library() {
-    // Never released: cached fonts live as long as the process, and their
-    // faces must not outlive the library.
+    // Never released: a face must not outlive the library, and fonts held in
+    // statics may be released during exit.
     static FT_Library library = [] {
         FT_Library made = nullptr;
         return FT_Init_FreeType(&made) == 0 ? made : nullptr;

@@ -6,6 +6,7 @@
 #include FT_FREETYPE_H
 
 // The process-wide FreeType instance, made on first use and kept until the
-// process ends (fonts in the process-wide cache hold faces of it). Null when
-// FreeType cannot start. GUI thread only, like all text work.
+// process ends (a font held in a static, released during exit, still closes
+// its face in it). Null when FreeType cannot start. GUI thread only, like
+// all text work.
 FT_Library freetype_library();

@@ -11,6 +11,7 @@
 #include "framework/foundation/system/Paths.h"
 #include "framework/skin/file/SkinBytes.h"
 #include "framework/skin/file/SkinFileCheck.h"
+#include "framework/skin/file/SkinLimits.h"
 
 using namespace skin_bytes;
 
@@ -72,6 +73,11 @@ PropertiesImpl::PropertiesImpl(WStringView path, const ScreenInfo& screen) {
     parse(bytes, parent_directory(path), screen.dpi_scale);
 }
 
+PropertiesImpl::~PropertiesImpl() {
+    fonts_.clear();
+    release_unused_fonts();
+}
+
 bool PropertiesImpl::parse(const ByteBuffer& bytes, WStringView picture_folder, int scale_shift) {
     PropertiesImpl parsed;
     if (!parsed.parse_checked(bytes, picture_folder, scale_shift))
@@ -88,11 +94,19 @@ bool PropertiesImpl::parse_checked(const ByteBuffer& bytes, WStringView picture_
         return false;
     const uint32_t counts[3] = {u32(data + 76), u32(data + 80), u32(data + 88)};
     SkinFileCheck check(data, size, counts[0], counts[1], counts[2]);
-    if (!check.check_sections(u32(data + 72)))
+    if (!check.check_counts() || !check.check_sections(u32(data + 72)))
         return false;
     std::vector<WString> pool;
     if (!read_pool(data, size, u32(data + 84), uint64_t{counts[0]} + counts[1] + counts[2], pool)) {
         return false;
+    }
+    for (uint32_t i = 0; i < counts[1]; ++i) {
+        const WString& description = pool[counts[0] + i];
+        if (!SkinLimits::font_size_allowed(description)) {
+            log_stream() << "PropertiesImpl::PropertiesImpl font size out of range {" << description
+                         << "}\n";
+            return false;
+        }
     }
 
     scale_shift_ = scale_shift;

@@ -24,6 +24,10 @@ public:
     // Reads and parses the skin file at path for the screen's scale step;
     // loaded() tells whether it succeeded.
     PropertiesImpl(WStringView path, const ScreenInfo& screen);
+    // Drops the fonts the skin made that nothing else uses.
+    ~PropertiesImpl();
+    PropertiesImpl(const PropertiesImpl&) = delete;
+    PropertiesImpl& operator=(const PropertiesImpl&) = delete;
 
     // Parses a whole skin file held in memory; pictures are loaded from
     // picture_folder, in place of the current content. On failure nothing

@@ -1,6 +1,7 @@
 #include "framework/skin/file/SkinFileCheck.h"
 
 #include "framework/skin/file/SkinBytes.h"
+#include "framework/skin/file/SkinLimits.h"
 
 using namespace skin_bytes;
 
@@ -29,6 +30,11 @@ bool SkinFileCheck::check_name(uint32_t offset) {
     return true;
 }
 
+bool SkinFileCheck::check_counts() const {
+    return counts_[0] <= SkinLimits::max_pictures && counts_[1] <= SkinLimits::max_fonts &&
+           counts_[2] <= SkinLimits::max_strings;
+}
+
 bool SkinFileCheck::check_sections(uint32_t root) {
     // An explicit stack and a visited set: a degenerate but valid tree may be
     // long, and a tree that loops back on itself is rejected.
@@ -46,6 +52,7 @@ bool SkinFileCheck::check_sections(uint32_t root) {
         const uint8_t* p = bytes_ + entry;
         if (!check_name(u32(p + 8)))
             return false;
+        section_records_ = 0;
         if (!check_record(entry + section_entry_size, 0))
             return false;
         for (const uint32_t next : {u32(p), u32(p + 4)}) {
@@ -64,6 +71,8 @@ bool SkinFileCheck::check_record(uint32_t offset, int depth) {
     // for a tree of billions of nodes, nested past the depth limit, that
     // every reader of the tree would have to walk.
     if (!records_.insert(offset).second)
+        return false;
+    if (++section_records_ > SkinLimits::max_section_nodes)
         return false;
     if (uint64_t{offset} + record_header_size > size_)
         return false;

@@ -17,7 +17,11 @@ public:
     SkinFileCheck(const uint8_t* bytes, uint32_t size, uint32_t picture_count, uint32_t font_count,
                   uint32_t string_count);
 
+    // Whether the pool's counts keep SkinLimits.
+    bool check_counts() const;
     // Walks the section tree from root (skin_bytes::none for no sections).
+    // A section whose tree holds more than SkinLimits::max_section_nodes
+    // records fails.
     bool check_sections(uint32_t root);
     // Offsets of every record reached, sorted; after a successful check.
     std::vector<uint32_t> record_offsets() const;
@@ -37,5 +41,6 @@ private:
     uint32_t size_{0};
     uint32_t counts_[3]{};  // pictures, fonts, strings
     std::set<uint32_t> good_names_;
-    std::set<uint32_t> records_;  // every record reached so far
+    std::set<uint32_t> records_;   // every record reached so far
+    uint32_t section_records_{0};  // of the section being checked
 };

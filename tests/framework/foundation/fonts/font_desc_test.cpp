@@ -73,6 +73,11 @@ TEST(FontDesc, ParseFailsOnAMissingPartKeepingWhatWasRead) {
         {"no face", u"10 1 1 0", 10, true, true},
         {"no face, blanks", u"10 1 1 0   ", 10, true, true},
         {"not a number", u"10 x 0 0 Arial", 10, false, false},
+        // A size that does not parse keeps the default rather than becoming 0.
+        {"size not a number", u"x 1 1 0 Arial", 12, false, false},
+        {"size a word", u"junk", 12, false, false},
+        {"size only a sign", u"- 1 1 0 Arial", 12, false, false},
+        {"blanks only", u"   ", 12, false, false},
     };
     for (const Case& c : cases) {
         FontDesc desc(1);

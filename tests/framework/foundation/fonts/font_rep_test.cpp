@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <string>
 
@@ -53,6 +54,30 @@ TEST(FontPixelHeight, FollowsTheTableThenNinetySixOverSeventyTwo) {
     for (const Case& c : cases) {
         EXPECT_EQ(font_pixel_height(c.size, c.scale), c.want) << c.name;
     }
+}
+
+TEST(FontPixelHeight, HugeSizesAreBoundedWithoutOverflow) {
+    struct Case {
+        const char* name;
+        int size, scale, want;
+    };
+    // 1024 x 96 / 72 = 1365; a negative size asks for a cell, as below 0.
+    const Case cases[] = {
+        {"largest unbounded", 1024, 1, -1365},     {"size past the bound", 99999999, 1, -1365},
+        {"product past int", 50000, 50000, -1365}, {"largest int at scale 4", INT_MAX, 4, -1365},
+        {"smallest int", INT_MIN, 1, 1365},        {"smallest int times -1", INT_MIN, -1, -1365},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(font_pixel_height(c.size, c.scale), c.want) << c.name;
+    }
+}
+
+TEST_F(FontRepTest, AHugeSizeMakesABoundedFont) {
+    const FontRep rep(FontDesc(u"Tahoma", 99999999, 1));
+    ASSERT_TRUE(rep.has_face());
+    EXPECT_EQ(rep.pixel_height(), -1365);
+    EXPECT_GE(rep.height(), 1365);
+    EXPECT_LT(rep.height(), 2 * 1365);
 }
 
 TEST_F(FontRepTest, SizeZeroHasNoFace) {

@@ -89,6 +89,31 @@ TEST_F(FontTest, CacheSharesOneFontPerDescription) {
     EXPECT_FALSE(tahoma(11) == get_font(FontDesc(u"Tahoma", 11, 2)));
 }
 
+TEST_F(FontTest, ReleasingUnusedFontsKeepsTheOnesInUse) {
+    release_unused_fonts();
+    const size_t before = font_cache_size();
+    auto first = std::make_unique<Font>(get_font(FontDesc(u"DejaVu Sans", 17, 3)));
+    const Size measured = first->measure(u"Kept", -1, nullptr);
+    ASSERT_GT(measured.width, 0);
+    const Font copy = *first;
+    first.reset();
+    get_font(FontDesc(u"DejaVu Sans", 18, 3));
+    // A font no one holds stays until the release, for the next request.
+    EXPECT_EQ(font_cache_size(), before + 2);
+    EXPECT_TRUE(get_font(FontDesc(u"DejaVu Sans", 18, 3)) ==
+                get_font(FontDesc(u"DejaVu Sans", 18, 3)));
+    release_unused_fonts();
+    // The copy keeps its font, still the cached one for its description.
+    EXPECT_EQ(font_cache_size(), before + 1);
+    EXPECT_EQ(copy.measure(u"Kept", -1, nullptr), measured);
+    EXPECT_TRUE(copy == get_font(FontDesc(u"DejaVu Sans", 17, 3)));
+    EXPECT_EQ(font_cache_size(), before + 1);
+    // A released description is made again.
+    const Font again = get_font(FontDesc(u"DejaVu Sans", 18, 3));
+    EXPECT_EQ(font_cache_size(), before + 2);
+    EXPECT_TRUE(again.rep().has_face());
+}
+
 TEST_F(FontTest, FontsWithoutAFaceMeasureNothing) {
     const Font fonts[] = {Font(), tahoma(0)};
     for (const Font& font : fonts) {

@@ -10,6 +10,7 @@
 #include "framework/skin/file/Properties.h"
 #include "framework/skin/file/SkinListener.h"
 #include "tests/framework/skin/SkinBuilder.h"
+#include "tests/framework/skin/SkinLimitCases.h"
 #include "tests/support/TempDevice.h"
 #include "tests/support/TestFiles.h"
 
@@ -173,6 +174,33 @@ TEST_F(PropertiesTest, FontsAreMadeAtTheScreenScale) {
     EXPECT_EQ(properties.get_font(record, u"body", Font()).desc().scale, 4);
 }
 
+TEST_F(PropertiesTest, ReleasingASkinReleasesTheFontsNothingElseUses) {
+    const size_t before = font_cache_size();
+    SkinBuilder skin;
+    for (int size = 1; size <= 60; ++size) {
+        const std::string text = std::to_string(size) + " 0 0 0 DejaVu Sans";
+        skin.font_descriptions.emplace_back(text.begin(), text.end());
+    }
+    SkinNode form;
+    form.fonts = {{u"title", 29}};
+    skin.sections = {{u"Form", form}};
+    ASSERT_TRUE(load(skin.build()));
+    EXPECT_EQ(font_cache_size(), before + 60);
+    {
+        // A node still showing the title keeps its font across the change.
+        const Font title = properties.get_font(properties.find_section(u"Form"), u"title", Font());
+        const Size measured = title.measure(u"Title", -1, nullptr);
+        ASSERT_TRUE(load(sample().build(), 0, "Other"));
+        EXPECT_LE(font_cache_size(), before + 1);
+        EXPECT_EQ(title.desc().size, 30);
+        EXPECT_EQ(title.measure(u"Title", -1, nullptr), measured);
+        EXPECT_TRUE(title == get_font(FontDesc(u"DejaVu Sans", 30, 1)));
+    }
+    // The next skin released takes the title's font too.
+    ASSERT_TRUE(load(sample().build(), 0, "Third"));
+    EXPECT_LE(font_cache_size(), before);
+}
+
 TEST_F(PropertiesTest, MissingPictureRejectsTheSkinWithItsMessage) {
     ASSERT_TRUE(load(sample().build()));
     SkinBuilder skin;
@@ -291,6 +319,22 @@ TEST_F(PropertiesTest, RejectsIndicesOutsideThePoolsAndDeepNesting) {
         EXPECT_FALSE(
             impl.parse(ByteBuffer(static_cast<int>(bytes.size()), bytes.data()), u"\\Skins", 0))
             << c.name;
+    }
+}
+
+TEST_F(PropertiesTest, TakesSkinsAtEachLimitAndRejectsThosePastIt) {
+    write_bmp("p", 2, 2);
+    for (const SkinLimitCase& c : skin_limit_cases()) {
+        for (const bool past : {false, true}) {
+            SkinBuilder skin;
+            c.fill(skin, past);
+            const std::string bytes = skin.build();
+            PropertiesImpl impl;
+            EXPECT_EQ(
+                impl.parse(ByteBuffer(static_cast<int>(bytes.size()), bytes.data()), u"\\Skins", 0),
+                !past)
+                << c.name << (past ? " past the limit" : " at the limit");
+        }
     }
 }
 
