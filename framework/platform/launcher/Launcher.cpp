@@ -127,7 +127,7 @@ std::optional<ProgramEntry> parse_program_entry(std::string_view text, std::stri
             return std::nullopt;
         }
         const std::string key(trim(std::string_view(line).substr(0, eq)));
-        const std::string value(trim(std::string_view(line).substr(eq + 1)));
+        const std::string value(trim_blank_or_cr(std::string_view(line).substr(eq + 1)));
         if (key == "exec") {
             entry.exec = value;
         } else if (key == "arg") {
