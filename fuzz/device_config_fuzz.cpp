@@ -33,6 +33,8 @@ std::optional<int64_t> spelled_number(std::string_view text) {
     if (text.empty()) {
         return std::nullopt;
     }
+    // -2^63 is the one value whose magnitude is beyond INT64_MAX.
+    const uint64_t largest = uint64_t{INT64_MAX} + (negative ? 1 : 0);
     uint64_t value = 0;
     for (const char c : text) {
         int digit = 0;
@@ -45,13 +47,12 @@ std::optional<int64_t> spelled_number(std::string_view text) {
         } else {
             return std::nullopt;
         }
-        if (value > (uint64_t{INT64_MAX} - digit) / base) {
+        if (value > (largest - digit) / base) {
             return std::nullopt;
         }
         value = value * base + digit;
     }
-    const auto magnitude = static_cast<int64_t>(value);
-    return negative ? -magnitude : magnitude;
+    return negative ? static_cast<int64_t>(0 - value) : static_cast<int64_t>(value);
 }
 
 // The keys of a profile, from its file form.

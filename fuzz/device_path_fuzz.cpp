@@ -20,14 +20,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Checked independently of the device's own test: lexically, on paths
+// without links.
 bool is_within(const fs::path& path, const fs::path& base) {
-    auto p = path.begin();
-    for (auto b = base.begin(); b != base.end(); ++b, ++p) {
-        if (p == path.end() || *p != *b) {
-            return false;
-        }
-    }
-    return true;
+    const fs::path relative = path.lexically_relative(base);
+    return !relative.empty() && *relative.begin() != "..";
 }
 
 void link(const fs::path& target, const fs::path& at) {
