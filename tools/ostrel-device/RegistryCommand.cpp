@@ -1,7 +1,5 @@
-#include <cctype>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
 
@@ -10,61 +8,12 @@
 #include "framework/platform/registry/RegistryStore.h"
 #include "framework/platform/text/Unicode.h"
 #include "tools/ostrel-device/DeviceTool.h"
+#include "tools/ostrel-device/RegistryData.h"
 
 using platform::RegType;
 using platform::RegValue;
 
 namespace {
-
-bool parse_hex(const std::string& text, std::vector<uint8_t>& out) {
-    std::string digits;
-    for (const char c : text) {
-        if (std::isxdigit(static_cast<unsigned char>(c))) {
-            digits += c;
-        } else if (c != ',' && c != ' ' && c != ':') {
-            return false;
-        }
-    }
-    if (digits.size() % 2 != 0) {
-        return false;
-    }
-    for (size_t i = 0; i < digits.size(); i += 2) {
-        out.push_back(static_cast<uint8_t>(std::stoul(digits.substr(i, 2), nullptr, 16)));
-    }
-    return true;
-}
-
-std::string describe(const RegValue& value) {
-    char buffer[8];
-    switch (value.type) {
-        case RegType::Dword: {
-            uint32_t v = 0;
-            for (size_t i = 0; i < 4 && i < value.data.size(); ++i) {
-                v |= uint32_t{value.data[i]} << (8 * i);
-            }
-            return "dword:" + std::to_string(v);
-        }
-        case RegType::String: {
-            WString text;
-            for (size_t i = 0; i + 1 < value.data.size(); i += 2) {
-                const WChar unit = static_cast<WChar>(value.data[i] | (value.data[i + 1] << 8));
-                if (unit == 0) {
-                    break;
-                }
-                text += unit;
-            }
-            return platform::utf16_to_utf8(text);
-        }
-        default: {
-            std::string text = "hex:";
-            for (const uint8_t b : value.data) {
-                std::snprintf(buffer, sizeof buffer, "%02x", b);
-                text += buffer;
-            }
-            return text;
-        }
-    }
-}
 
 int get_value(const WString& key, const WString& name) {
     platform::RegistryStore* store = platform::RegistryStore::current();
@@ -74,7 +23,7 @@ int get_value(const WString& key, const WString& name) {
         std::fprintf(stderr, "ostrel-device: no value\n");
         return 1;
     }
-    std::printf("%s\n", describe(value).c_str());
+    std::printf("%s\n", describe_registry_value(value).c_str());
     return 0;
 }
 
@@ -86,26 +35,25 @@ int set_value(const WString& key, const WString& name, const std::string& data) 
                      "HKEY_CURRENT_USER\\\n");
         return 2;
     }
+    std::string error;
+    const auto parsed = parse_registry_data(data, error);
+    if (!parsed) {
+        std::fprintf(stderr, "ostrel-device: %s '%s'\n", error.c_str(), data.c_str());
+        return 2;
+    }
     bool ok = false;
-    if (data.rfind("dword:", 0) == 0) {
-        char* end = nullptr;
-        const unsigned long long v = std::strtoull(data.c_str() + 6, &end, 0);
-        if (data.size() == 6 || *end != 0 || v > 0xFFFFFFFFull) {
-            std::fprintf(stderr, "ostrel-device: bad dword '%s'\n", data.c_str());
-            return 2;
+    switch (parsed->kind) {
+        case RegistryData::Kind::Dword:
+            ok = registry_write_dword(key, name, parsed->dword);
+            break;
+        case RegistryData::Kind::Binary: {
+            platform::RegistryStore* store = platform::RegistryStore::current();
+            ok = store && store->set(*store_key, name, RegValue{RegType::Binary, parsed->bytes});
+            break;
         }
-        ok = registry_write_dword(key, name, static_cast<uint32_t>(v));
-    } else if (data.rfind("hex:", 0) == 0) {
-        RegValue value{RegType::Binary, {}};
-        if (!parse_hex(data.substr(4), value.data)) {
-            std::fprintf(stderr, "ostrel-device: bad hex bytes '%s'\n", data.c_str());
-            return 2;
-        }
-        platform::RegistryStore* store = platform::RegistryStore::current();
-        ok = store && store->set(*store_key, name, value);
-    } else {
-        const std::string text = data.rfind("sz:", 0) == 0 ? data.substr(3) : data;
-        ok = registry_write_string(key, name, platform::utf8_to_utf16(text));
+        case RegistryData::Kind::String:
+            ok = registry_write_string(key, name, parsed->text);
+            break;
     }
     if (!ok) {
         std::fprintf(stderr, "ostrel-device: cannot write the registry\n");

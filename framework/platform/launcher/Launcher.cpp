@@ -127,7 +127,7 @@ std::optional<ProgramEntry> parse_program_entry(std::string_view text, std::stri
             return std::nullopt;
         }
         const std::string key(trim(std::string_view(line).substr(0, eq)));
-        const std::string value(trim(std::string_view(line).substr(eq + 1)));
+        const std::string value(trim_blank_or_cr(std::string_view(line).substr(eq + 1)));
         if (key == "exec") {
             entry.exec = value;
         } else if (key == "arg") {
@@ -270,7 +270,8 @@ bool split_shortcut(const std::string& text, WString& target, WString& args) {
 bool launch_at_depth(WStringView device_path, WStringView parameters, int depth) {
     const Device& device = Device::current();
     const auto host = device.host_path(device_path);
-    if (!host || !fs::is_regular_file(*host)) {
+    std::error_code status_error;  // a name too long for the host is no file either
+    if (!host || !fs::is_regular_file(*host, status_error)) {
         return false;
     }
     const WString canonical = device.device_path(*host).value_or(WString(device_path));

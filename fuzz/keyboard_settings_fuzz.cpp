@@ -1,0 +1,80 @@
+// Reads arbitrary bytes as Magniva's settings.txt, which the keyboard and the
+// user also write. Whatever the file held, the settings read keep the glass
+// even-sided, and once written they read back complete and equal (doubles to
+// the file's six decimals), and writing them again gives the same file.
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "FuzzCheck.h"
+#include "TempDevice.h"
+#include "keyboard_settings/KeyboardSettings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path& settings_file() {
+    static const fs::path file = [] {
+        const fs::path folder = TempDevice::root() / "fs" / "Program Files" / "Ostrel" / "Magniva";
+        fs::create_directories(folder);
+        return folder / "settings.txt";
+    }();
+    return file;
+}
+
+bool near(double a, double b) {
+    return std::fabs(a - b) <= 5e-7 + 1e-12 * std::fabs(a);
+}
+
+void check_equal(const KeyboardSettings& a, const KeyboardSettings& b) {
+    const double KeyboardSettings::*doubles[] = {
+        &KeyboardSettings::zoom_scale,
+        &KeyboardSettings::zoom_show_delay,
+        &KeyboardSettings::animation_time,
+        &KeyboardSettings::zoom_power,
+        &KeyboardSettings::double_click_delay,
+        &KeyboardSettings::repeat_delay,
+        &KeyboardSettings::repeat_interval,
+        &KeyboardSettings::last_movement_ignore,
+        &KeyboardSettings::print_pause_to_enable_delay,
+        &KeyboardSettings::glass_radius,
+        &KeyboardSettings::min_time_for_press,
+    };
+    for (const auto field : doubles) {
+        fuzz_check(near(a.*field, b.*field), "a written double reads back to six decimals");
+    }
+    fuzz_check(a.settings_id == b.settings_id &&
+                   a.zooms_count_to_disable_delay == b.zooms_count_to_disable_delay,
+               "written integers read back equal");
+    fuzz_check(a.board_style == b.board_style && a.smart_zoom == b.smart_zoom,
+               "the written style and switch read back equal");
+    fuzz_check(a.glass_zoom_window_size == b.glass_zoom_window_size &&
+                   a.stroke_speed == b.stroke_speed && a.stroke_distance == b.stroke_distance,
+               "written pairs read back equal");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > (1u << 16)) {
+        return 0;
+    }
+    const fs::path& file = settings_file();
+    TempDevice::write_file(file, std::string(reinterpret_cast<const char*>(data), size));
+    const KeyboardSettings read;
+    fuzz_check(
+        read.glass_zoom_window_size.first % 2 == 0 && read.glass_zoom_window_size.second % 2 == 0,
+        "the glass is even-sided");
+    fuzz_check(read.write(), "the settings are written");
+    const std::string written = TempDevice::read_file(file);
+
+    KeyboardSettings again;
+    fuzz_check(again.read(), "written settings read complete");
+    check_equal(read, again);
+    fuzz_check(again.write(), "the settings are written again");
+    fuzz_check(TempDevice::read_file(file) == written, "settings read back write the same file");
+    return 0;
+}
