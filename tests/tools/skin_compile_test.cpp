@@ -148,6 +148,12 @@ TEST_F(SkinCompile, RejectsWithTheLine) {
         std::string error;
     } cases[] = {
         {"unknown key", "section s {\n  colour = 1 2 3\n}\n", "in.skin.txt:2: unknown attribute"},
+        // The file's strings end with NUL, and its names are UTF-16: a printed
+        // skin would otherwise not compile back to the same skin.
+        {"NUL in a string", std::string("section s {\n  id = \"a\0b\"\n}\n", 27),
+         "in.skin.txt:2: a NUL character in a string"},
+        {"not UTF-8", "section s {\n}\nsection t\xE9 {\n}\n",
+         "in.skin.txt:3: text that is not UTF-8"},
         {"unknown anchor", "section s {\n  anchor_x = LEFT\n}\n", "in.skin.txt:2: unknown anchor"},
         {"anchor in the wrong case", "section s {\n  anchor_y = min_side\n}\n",
          "in.skin.txt:2: unknown anchor"},

@@ -67,6 +67,17 @@ bool SkinSource::compile(std::string_view text, SkinWriter& out, std::string& er
         error = "the skin schema disagrees with itself: " + skin_schema::conflict();
         return false;
     }
+    // Names and texts become UTF-16 in the skin: bytes that are no UTF-8
+    // would turn into replacement characters, and two names that differ only
+    // there into the same name.
+    size_t bad = 0;
+    if (!platform::strict_utf8_to_utf16(text, &bad)) {
+        line_ = static_cast<size_t>(
+            std::count(text.begin(), text.begin() + static_cast<ptrdiff_t>(bad), '\n'));
+        fail("text that is not UTF-8");
+        error = error_;
+        return false;
+    }
     SkinWriter result;
     writer_ = &result;
     lines_ = split_lines(text);

@@ -17,6 +17,11 @@ bool read_quoted(std::string_view text, size_t& at, std::string& out, std::strin
             ++at;
             return true;
         }
+        if (c == '\0') {
+            // The skin file ends its strings with NUL: one inside would cut it.
+            error = "a NUL character in a string";
+            return false;
+        }
         if (c != '\\') {
             out += c;
             continue;
