@@ -57,6 +57,9 @@ void check_path(const platform::Device& device, const fs::path& base, WStringVie
     }
     std::error_code error;
     const fs::path resolved = fs::weakly_canonical(*host, error);
+    if (error == std::errc::filename_too_long) {
+        return;  // a name the host cannot hold names no file: nothing to reach
+    }
     fuzz_check(!error, "a mapped path resolves");
     fuzz_check(is_within(resolved, base), "a mapped path stays inside fs/");
     const auto back = device.device_path(*host);

@@ -10,6 +10,8 @@
 
 #include "FuzzCheck.h"
 #include "TempDevice.h"
+#include "framework/skin/file/LanguageTable.h"
+#include "keyboard_settings/KeyValueFile.h"
 #include "keyboard_settings/KeyboardSettings.h"
 
 namespace {
@@ -63,7 +65,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const fs::path& file = settings_file();
-    TempDevice::write_file(file, std::string(reinterpret_cast<const char*>(data), size));
+    const std::string original(reinterpret_cast<const char*>(data), size);
+    TempDevice::write_file(file, original);
+    LanguageTable probe;
+    if (!read_key_value_file(KeyboardSettings::kFilePath, probe)) {
+        // A file that is there but not understood is never rewritten.
+        const KeyboardSettings read;
+        fuzz_check(!read.write(), "settings not understood are not written");
+        fuzz_check(TempDevice::read_file(file) == original,
+                   "settings not understood are left as they were");
+        return 0;
+    }
     const KeyboardSettings read;
     fuzz_check(
         read.glass_zoom_window_size.first % 2 == 0 && read.glass_zoom_window_size.second % 2 == 0,

@@ -14,6 +14,7 @@
 #include "TempDevice.h"
 #include "framework/foundation/strings/Strings.h"
 #include "framework/skin/file/LanguageTable.h"
+#include "keyboard_settings/KeyValueFile.h"
 #include "keyboard_settings/LayoutList.h"
 
 namespace {
@@ -73,7 +74,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const fs::path& file = list_file();
-    TempDevice::write_file(file, std::string(reinterpret_cast<const char*>(data), size));
+    const std::string original(reinterpret_cast<const char*>(data), size);
+    TempDevice::write_file(file, original);
+    LanguageTable probe;
+    if (!read_key_value_file(LayoutList::kListPath, probe)) {
+        // A list that is there but not understood is never rewritten, not even
+        // by adding or removing a layout.
+        LayoutList list;
+        list.add(u"Zulu");
+        list.remove(u"english");
+        fuzz_check(TempDevice::read_file(file) == original,
+                   "a list not understood is left as it was");
+        return 0;
+    }
     WString first;
     {
         LayoutList list;
