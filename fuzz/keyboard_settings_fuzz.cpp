@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as Magniva's settings.txt, which the keyboard and the
 // user also write. Whatever the file held, the settings read keep the glass
 // even-sided, and once written they read back complete and equal (doubles to
-// the file's six decimals), and writing them again gives the same file.
+// the file's six decimals), and so do they when written again.
 
 #include <cmath>
 #include <cstdint>
