@@ -67,6 +67,26 @@ bool compile(const std::filesystem::path& pictures, std::string_view text, std::
     return true;
 }
 
+// Whether every picture the printed skin names ("picture = \"name\" ...")
+// has its file in the folder.
+bool pictures_exist(const std::filesystem::path& folder, const std::string& printed) {
+    const std::string marker = "picture = \"";
+    for (size_t at = printed.find(marker); at != std::string::npos;
+         at = printed.find(marker, at + 1)) {
+        const size_t start = at + marker.size();
+        const size_t end = printed.find('"', start);
+        if (end == std::string::npos) {
+            return false;
+        }
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(
+                folder / (printed.substr(start, end - start) + ".bmp"), error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -79,14 +99,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!compile(pictures, text, bytes)) {
         return 0;
     }
-    PropertiesImpl skin;
-    fuzz_check(skin.parse(ByteBuffer(static_cast<int>(bytes.size()),
-                                     reinterpret_cast<const uint8_t*>(bytes.data())),
-                          u"\\Skins", 0),
-               "the programs read a compiled skin");
     std::string printed;
     std::string error;
     fuzz_check(SkinDump().dump(bytes, printed, error), "the dumper prints a compiled skin");
+    // A picture given with its points compiles without its file; the
+    // programs refuse a skin whose picture file is missing, as a broken
+    // install.
+    PropertiesImpl skin;
+    const bool read = skin.parse(
+        ByteBuffer(static_cast<int>(bytes.size()), reinterpret_cast<const uint8_t*>(bytes.data())),
+        u"\\Skins", 0);
+    fuzz_check(read || !pictures_exist(pictures, printed), "the programs read a compiled skin");
     std::string again;
     fuzz_check(compile(pictures, printed, again), "a printed skin compiles");
     std::string reprinted;
