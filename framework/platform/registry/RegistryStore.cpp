@@ -13,6 +13,7 @@
 
 #include "framework/platform/device/Device.h"
 #include "framework/platform/device/RegularFile.h"
+#include "framework/platform/registry/RegistryNotification.h"
 #include "framework/platform/text/Unicode.h"
 
 namespace platform {
@@ -21,8 +22,9 @@ namespace {
 // Writers of other processes hold the database only for the few
 // milliseconds of one transaction; waiting this long rides out any burst.
 constexpr int kBusyTimeoutMs = 5000;
-// Also set by the last statement of kSchema.
-constexpr int kSchemaVersion = 1;
+// Also set by the last statement of kSchema. Every statement of the schema
+// is written so that it can run again on a database of an older version.
+constexpr int kSchemaVersion = 2;
 
 // Keys form a tree: each row names one key by its full folded path (the
 // lookup column) and keeps its own last name as first written. Values belong
@@ -43,7 +45,22 @@ CREATE TABLE IF NOT EXISTS key_values (
     data BLOB NOT NULL,
     PRIMARY KEY (key_id, folded)
 ) WITHOUT ROWID;
-PRAGMA user_version = 1;
+CREATE TABLE IF NOT EXISTS notifications (
+    folded_name TEXT PRIMARY KEY,
+    name TEXT NOT NULL,
+    root TEXT NOT NULL,
+    key TEXT NOT NULL,
+    value TEXT NOT NULL,
+    path TEXT NOT NULL,
+    folded_value TEXT NOT NULL,
+    condition INTEGER NOT NULL,
+    mask INTEGER NOT NULL,
+    target INTEGER NOT NULL,
+    command_line TEXT NOT NULL,
+    flags INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS notifications_by_value ON notifications(path, folded_value);
+PRAGMA user_version = 2;
 )sql";
 
 enum Query {
@@ -55,11 +72,20 @@ enum Query {
     kSubkeys,
     kRootKeys,
     kValueNames,
+    kValueById,
+    kWatchers,
+    kAddNotification,
+    kRemoveNotification,
+    kNotifications,
     kBegin,
     kCommit,
     kRollback,
     kQueryCount
 };
+
+// The columns a registration is read from, in the order read_notification
+// takes them.
+#define NOTIFICATION_COLUMNS "name, root, key, value, condition, mask, target, command_line, flags"
 
 // Indexed by Query.
 constexpr std::array<const char*, kQueryCount> kQueries = {
@@ -73,6 +99,16 @@ constexpr std::array<const char*, kQueryCount> kQueries = {
     "SELECT name FROM keys WHERE parent = ?1 ORDER BY path",
     "SELECT name FROM keys WHERE parent IS NULL ORDER BY path",
     "SELECT name FROM key_values WHERE key_id = ?1 ORDER BY folded",
+    "SELECT type, data FROM key_values WHERE key_id = ?1 AND folded = ?2",
+    "SELECT " NOTIFICATION_COLUMNS
+    " FROM notifications WHERE path = ?1 AND folded_value = ?2"
+    " ORDER BY folded_name",
+    "INSERT INTO notifications (folded_name, " NOTIFICATION_COLUMNS
+    ", path, folded_value)"
+    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)"
+    " ON CONFLICT (folded_name) DO NOTHING",
+    "DELETE FROM notifications WHERE folded_name = ?1",
+    "SELECT " NOTIFICATION_COLUMNS " FROM notifications ORDER BY folded_name",
     "BEGIN IMMEDIATE",
     "COMMIT",
     "ROLLBACK",
@@ -142,6 +178,36 @@ public:
 private:
     sqlite3_stmt* statement_;
 };
+
+// Steps to a row of (type, data); false when there is none.
+bool read_value_row(StatementUse& statement, RegValue& out) {
+    if (statement.step() != SQLITE_ROW) {
+        return false;
+    }
+    const auto* data = static_cast<const uint8_t*>(sqlite3_column_blob(statement.get(), 1));
+    const int size = sqlite3_column_bytes(statement.get(), 1);
+    out.type = static_cast<RegType>(sqlite3_column_int64(statement.get(), 0));
+    out.data.assign(data, data + (data ? size : 0));
+    return true;
+}
+
+// A registration from a row of NOTIFICATION_COLUMNS.
+RegistryNotification read_notification(const StatementUse& row) {
+    const auto number = [&](int column) {
+        return static_cast<uint32_t>(sqlite3_column_int64(row.get(), column));
+    };
+    RegistryNotification notification;
+    notification.name = utf8_to_utf16(row.text(0));
+    notification.root = utf8_to_utf16(row.text(1));
+    notification.key = utf8_to_utf16(row.text(2));
+    notification.value = utf8_to_utf16(row.text(3));
+    notification.condition = static_cast<NotificationCondition>(number(4));
+    notification.mask = number(5);
+    notification.target = number(6);
+    notification.command_line = utf8_to_utf16(row.text(7));
+    notification.flags = number(8);
+    return notification;
+}
 
 // Creates the file 0600 before SQLite sees it: SQLite gives the -wal and
 // -shm files the mode of the database file, so they stay private too. A file
@@ -245,6 +311,11 @@ struct RegistryStore::Impl {
     std::optional<sqlite3_int64> ensure_key(const std::vector<WString>& parts);
     bool write(const std::vector<WString>& parts, const std::function<bool(sqlite3_int64)>& work);
     std::vector<WString> names(Query query, std::optional<sqlite3_int64> owner);
+    bool value_of(sqlite3_int64 key_id, const std::string& folded, RegValue& out);
+    // The registrations on a value whose condition the value now written
+    // (none: removed) meets.
+    std::vector<RegistryNotification> due(const std::string& path, const std::string& folded,
+                                          const RegValue* written);
 
     // Serialises the connection: the log may read the registry from any
     // thread.
@@ -352,6 +423,29 @@ std::vector<WString> RegistryStore::Impl::names(Query query, std::optional<sqlit
     return result;
 }
 
+bool RegistryStore::Impl::value_of(sqlite3_int64 key_id, const std::string& folded, RegValue& out) {
+    StatementUse statement = use(kValueById);
+    statement.bind(1, key_id);
+    statement.bind(2, folded);
+    return read_value_row(statement, out);
+}
+
+std::vector<RegistryNotification> RegistryStore::Impl::due(const std::string& path,
+                                                           const std::string& folded,
+                                                           const RegValue* written) {
+    std::vector<RegistryNotification> result;
+    StatementUse statement = use(kWatchers);
+    statement.bind(1, path);
+    statement.bind(2, folded);
+    while (statement.step() == SQLITE_ROW) {
+        RegistryNotification notification = read_notification(statement);
+        if (notification.condition_met(written)) {
+            result.push_back(std::move(notification));
+        }
+    }
+    return result;
+}
+
 RegistryStore* RegistryStore::current() {
     // One object for the life of the process, reopened in place when the
     // device changes, so a pointer handed out earlier never dangles.
@@ -398,52 +492,140 @@ bool RegistryStore::get(WStringView key, WStringView name, RegValue& out) {
     StatementUse statement = impl_->use(kGet);
     statement.bind(1, path);
     statement.bind(2, folded);
-    if (statement.step() != SQLITE_ROW) {
-        return false;
-    }
-    const auto* data = static_cast<const uint8_t*>(sqlite3_column_blob(statement.get(), 1));
-    const int size = sqlite3_column_bytes(statement.get(), 1);
-    out.type = static_cast<RegType>(sqlite3_column_int64(statement.get(), 0));
-    out.data.assign(data, data + (data ? size : 0));
-    return true;
+    return read_value_row(statement, out);
 }
 
 bool RegistryStore::set(WStringView key, WStringView name, const RegValue& value) {
     const auto parts = split_key(key);
+    const std::string path = folded_path(parts, parts.size());
     const std::string folded = utf16_to_utf8(lower_text(name));
     const std::string written = utf16_to_utf8(name);
-    std::lock_guard lock(impl_->mutex);
-    return impl_->write(parts, [&](sqlite3_int64 id) {
-        StatementUse statement = impl_->use(kSetValue);
-        statement.bind(1, id);
-        statement.bind(2, folded);
-        statement.bind(3, written);
-        statement.bind(4, static_cast<sqlite3_int64>(value.type));
-        statement.bind_blob(5, value.data);
-        return statement.step() == SQLITE_DONE;
-    });
+    std::vector<RegistryNotification> due;
+    {
+        std::lock_guard lock(impl_->mutex);
+        const bool done = impl_->write(parts, [&](sqlite3_int64 id) {
+            RegValue before;
+            const bool changed = !impl_->value_of(id, folded, before) ||
+                                 before.type != value.type || before.data != value.data;
+            StatementUse statement = impl_->use(kSetValue);
+            statement.bind(1, id);
+            statement.bind(2, folded);
+            statement.bind(3, written);
+            statement.bind(4, static_cast<sqlite3_int64>(value.type));
+            statement.bind_blob(5, value.data);
+            if (statement.step() != SQLITE_DONE) {
+                return false;
+            }
+            due = changed ? impl_->due(path, folded, &value) : due;
+            return true;
+        });
+        if (!done) {
+            return false;
+        }
+    }
+    // Started once the write is committed and the connection free again.
+    for (const auto& notification : due) {
+        start_notified_program(notification);
+    }
+    return true;
 }
 
 RegistryStore::Removal RegistryStore::remove_value(WStringView key, WStringView name) {
     const auto parts = split_key(key);
     const std::string path = folded_path(parts, parts.size());
     const std::string folded = utf16_to_utf8(lower_text(name));
+    std::vector<RegistryNotification> due;
+    Removal removal = Removal::Failed;
+    {
+        std::lock_guard lock(impl_->mutex);
+        if (!impl_->db) {
+            return Removal::Failed;
+        }
+        // Keys are never deleted, so the id found stays valid for the delete.
+        const auto id = parts.empty() ? std::nullopt : impl_->find_key(path);
+        if (!id) {
+            return Removal::NoKey;
+        }
+        if (!impl_->run(kBegin)) {
+            return Removal::Failed;
+        }
+        StatementUse statement = impl_->use(kDeleteValue);
+        statement.bind(1, *id);
+        statement.bind(2, folded);
+        if (statement.step() == SQLITE_DONE) {
+            removal = sqlite3_changes(impl_->db) > 0 ? Removal::Removed : Removal::NoValue;
+            due = removal == Removal::Removed ? impl_->due(path, folded, nullptr) : due;
+        }
+        if (removal == Removal::Failed || !impl_->run(kCommit)) {
+            impl_->run(kRollback);
+            return Removal::Failed;
+        }
+    }
+    for (const auto& notification : due) {
+        start_notified_program(notification);
+    }
+    return removal;
+}
+
+uint32_t RegistryStore::add_notification(const RegistryNotification& notification) {
+    const auto parts = split_key(notification.key_path());
+    const auto text = [](WStringView wide) { return utf16_to_utf8(wide); };
+    std::lock_guard lock(impl_->mutex);
+    if (!impl_->db || parts.empty() || notification.name.empty()) {
+        return kNotificationFailed;
+    }
+    StatementUse statement = impl_->use(kAddNotification);
+    const std::string texts[] = {
+        text(lower_text(notification.name)),
+        text(notification.name),
+        text(notification.root),
+        text(notification.key),
+        text(notification.value),
+    };
+    for (int i = 0; i < 5; ++i) {
+        statement.bind(i + 1, texts[i]);
+    }
+    statement.bind(6, static_cast<sqlite3_int64>(notification.condition));
+    statement.bind(7, sqlite3_int64{notification.mask});
+    statement.bind(8, sqlite3_int64{notification.target});
+    const std::string command_line = text(notification.command_line);
+    statement.bind(9, command_line);
+    statement.bind(10, sqlite3_int64{notification.flags});
+    const std::string path = folded_path(parts, parts.size());
+    const std::string value = text(lower_text(notification.value));
+    statement.bind(11, path);
+    statement.bind(12, value);
+    if (statement.step() != SQLITE_DONE) {
+        return kNotificationFailed;
+    }
+    return sqlite3_changes(impl_->db) > 0 ? kNotificationOk : kNotificationExists;
+}
+
+uint32_t RegistryStore::remove_notification(WStringView name) {
+    const std::string folded = utf16_to_utf8(lower_text(name));
     std::lock_guard lock(impl_->mutex);
     if (!impl_->db) {
-        return Removal::Failed;
+        return kNotificationFailed;
     }
-    // Keys are never deleted, so the id found stays valid for the delete.
-    const auto id = parts.empty() ? std::nullopt : impl_->find_key(path);
-    if (!id) {
-        return Removal::NoKey;
-    }
-    StatementUse statement = impl_->use(kDeleteValue);
-    statement.bind(1, *id);
-    statement.bind(2, folded);
+    StatementUse statement = impl_->use(kRemoveNotification);
+    statement.bind(1, folded);
     if (statement.step() != SQLITE_DONE) {
-        return Removal::Failed;
+        return kNotificationFailed;
     }
-    return sqlite3_changes(impl_->db) > 0 ? Removal::Removed : Removal::NoValue;
+    return sqlite3_changes(impl_->db) > 0 ? kNotificationOk : kNotificationMissing;
+}
+
+std::vector<RegistryNotification> RegistryStore::notifications() {
+    std::vector<RegistryNotification> result;
+    std::lock_guard lock(impl_->mutex);
+    if (!impl_->db) {
+        return result;
+    }
+    StatementUse statement = impl_->use(kNotifications);
+    while (statement.step() == SQLITE_ROW) {
+        result.push_back(read_notification(statement));
+    }
+    return result;
 }
 
 bool RegistryStore::key_exists(WStringView key) {

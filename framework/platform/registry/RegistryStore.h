@@ -10,6 +10,8 @@
 
 namespace platform {
 
+struct RegistryNotification;
+
 // Value kinds with the phone's type codes, stored as they are.
 enum class RegType : uint32_t { None = 0, String = 1, Binary = 3, Dword = 4 };
 
@@ -39,10 +41,21 @@ public:
     // creates anything.
     bool get(WStringView key, WStringView name, RegValue& out);
     // Creates the key and its parents when missing and sets the value, in one
-    // transaction.
+    // transaction. When that changed the value, the registrations watching it
+    // whose condition the new value meets start their programs, after the
+    // commit; removing a value checks them the same way.
     bool set(WStringView key, WStringView name, const RegValue& value);
     enum class Removal { Removed, NoKey, NoValue, Failed };
     Removal remove_value(WStringView key, WStringView name);
+
+    // Registrations of programs to start on changes (RegistryNotification.h):
+    // kNotificationOk, kNotificationExists when the name is taken (letter
+    // case ignored), kNotificationMissing when there is no such name to
+    // remove, kNotificationFailed.
+    uint32_t add_notification(const RegistryNotification& notification);
+    uint32_t remove_notification(WStringView name);
+    // In name order.
+    std::vector<RegistryNotification> notifications();
     bool key_exists(WStringView key);
     // Creates the key and its parents; true when it exists afterwards.
     bool create_key(WStringView key);
