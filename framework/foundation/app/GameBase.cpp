@@ -11,6 +11,7 @@
 #include "framework/foundation/system/ProgramProfile.h"
 #include "framework/foundation/system/SingleInstance.h"
 #include "framework/platform/clock/Clock.h"
+#include "framework/platform/ipc/Foreground.h"
 #include "framework/platform/ipc/WindowRequest.h"
 #include "framework/platform/messages/MessageNumbers.h"
 #include "framework/platform/text/Unicode.h"
@@ -100,6 +101,14 @@ void GameBase::register_with_device() {
     if (server_) {
         registration_ =
             WindowRegistration::create({window_class_name(), name(), true, server_->socket_path()});
+    }
+    come_forward();
+}
+
+// Marks the main window as the device's window in front.
+void GameBase::come_forward() {
+    if (registration_) {
+        set_foreground(registration_->entry());
     }
 }
 
@@ -398,6 +407,7 @@ void GameBase::bring_to_front() {
     if (screen_) {
         screen_->raise();
     }
+    come_forward();
     queue().post(main_window_, WM_ACTIVATE, WA_ACTIVE);
 }
 

@@ -104,6 +104,7 @@ private:
 
     bool open_screen();
     void register_with_device();
+    void come_forward();
     int64_t handle_request(const platform::WindowRequest& request);
     bool idle();
     void paint_windowed();

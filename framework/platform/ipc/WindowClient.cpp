@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "framework/platform/ipc/Foreground.h"
 #include "framework/platform/ipc/SocketIo.h"
 
 namespace platform {
@@ -50,6 +51,9 @@ bool send_close(const WindowEntry& window, std::chrono::milliseconds timeout) {
 
 bool bring_to_front(const WindowEntry& window, std::chrono::milliseconds timeout) {
     int64_t ignored = 0;
+    // Recorded here rather than by the window, so that the answer to "who is
+    // in front" changes before this call returns.
+    set_foreground(window);
     return send_window_request(window, {WindowRequestKind::BringToFront, 0, {}}, timeout, ignored);
 }
 

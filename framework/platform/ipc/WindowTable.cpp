@@ -14,6 +14,7 @@
 #include "framework/platform/device/RegularFile.h"
 #include "framework/platform/ipc/FileLock.h"
 #include "framework/platform/ipc/ProcessIdentity.h"
+#include "framework/platform/ipc/ReplaceFile.h"
 #include "framework/platform/ipc/RunFolder.h"
 
 namespace fs = std::filesystem;
@@ -113,28 +114,7 @@ bool write_atomically(const fs::path& folder, const std::string& file_name,
                       const std::string& text) {
     const fs::path temp =
         folder / (std::string(kTempPrefix) + file_name.substr(kEntryPrefix.size()));
-    unlink(temp.c_str());
-    UniqueFd fd(open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
-    if (!fd) {
-        return false;
-    }
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t wrote = write(fd.get(), text.data() + done, text.size() - done);
-        if (wrote < 0 && errno == EINTR) {
-            continue;
-        }
-        if (wrote <= 0) {
-            break;
-        }
-        done += static_cast<size_t>(wrote);
-    }
-    fd.reset();
-    if (done != text.size() || rename(temp.c_str(), (folder / file_name).c_str()) != 0) {
-        unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    return replace_file(folder / file_name, temp, text);
 }
 
 }  // namespace

@@ -1,0 +1,6 @@
+#pragma once
+
+// Whether this program's main window is the device's window in front (the
+// one brought forward last, platform/ipc/Foreground.h). False when another
+// program's window is, or nothing is.
+bool main_window_in_front();
