@@ -30,6 +30,8 @@ const std::vector<std::pair<std::string, std::string>>& default_rows() {
         {"locale", "en-US"},
         {"time_zone", ""},
         {"emergency_numbers", "112,911"},
+        {"phone", "1"},
+        {"open_urls_on_host", "0"},
         {"system_size", "268435456"},
         {"storage_cards", "Storage Card"},
         {"card.Storage Card.size", "2147483648"},
