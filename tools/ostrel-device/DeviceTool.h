@@ -10,6 +10,10 @@ int registry_command(const std::vector<std::string>& args);
 int show_journal(const std::vector<std::string>& args);
 int system_program(const std::vector<std::string>& args);
 int install_command(const std::vector<std::string>& args);
+int notify_command(const std::vector<std::string>& args);
+// The browser, the dialer and the control panel among the system programs.
+bool is_services_program(const std::string& name);
+int services_program(const std::vector<std::string>& args);
 
 // The install options ([--build DIR] [--magniva FILE]) that init shares with
 // install: whether they parse, and installing the programs the build has made

@@ -100,6 +100,9 @@ int system_program(const std::vector<std::string>& args) {
     if (args.empty()) {
         return 2;
     }
+    if (is_services_program(args[0])) {
+        return services_program(args);
+    }
     // The launcher has already recorded the start. The zooming keyboard's
     // selector is not part of this system; its stand-in records that it ran
     // and from which entry (the copy in \Windows\StartUp, or the program's own).

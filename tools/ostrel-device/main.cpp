@@ -21,6 +21,7 @@ constexpr const char* kUsage =
     "  reg set KEY VALUE DATA     set a value: dword:N, hex:BYTES or a string\n"
     "  reg del KEY VALUE          delete a value\n"
     "  journal                    print the device's journal\n"
+    "  notify list                list the registry notifications\n"
     "\n"
     "The device is --device DIR, else $OSTREL_DEVICE, else ~/.local/share/ostrel/device.\n"
     "The build is --build DIR, else the one this tool was built in; --magniva FILE names\n"
@@ -55,6 +56,9 @@ int main(int argc, char** argv) {
     }
     if (command == "journal") {
         return show_journal(args);
+    }
+    if (command == "notify") {
+        return notify_command(args);
     }
     if (command == "system") {
         return system_program(args);
