@@ -9,7 +9,9 @@
 #include "framework/foundation/system/SingleInstance.h"
 #include "framework/platform/device/Device.h"
 #include "framework/platform/display/HostEvents.h"
+#include "framework/platform/ipc/Foreground.h"
 #include "framework/platform/ipc/WindowClient.h"
+#include "framework/platform/ipc/WindowRegistration.h"
 #include "framework/platform/ipc/WindowTable.h"
 #include "tests/framework/foundation/app/AppFixture.h"
 #include "tests/support/ProfileScope.h"
@@ -310,6 +312,19 @@ TEST_F(GameBaseTest, BringingToFrontActivatesTheWindow) {
     drain();
     EXPECT_FALSE(game().inactive());
     EXPECT_EQ(listener_.activations, 1);
+}
+
+TEST_F(GameBaseTest, TheMainWindowIsInFrontWhenShownAndWhenBroughtForward) {
+    const auto windows = enumerate_windows();
+    ASSERT_EQ(windows.size(), 1u);
+    ASSERT_TRUE(foreground_window());
+    EXPECT_EQ(foreground_window()->id, windows[0].id);
+    const std::string socket = "w-" + std::to_string(getpid()) + "-other.sock";
+    auto other = WindowRegistration::create(
+        {u"Other", u"Other", true, Device::current().run_dir() / socket});
+    ASSERT_TRUE(other && set_foreground(other->entry()));
+    app().bring_to_front();
+    EXPECT_EQ(foreground_window()->id, windows[0].id);
 }
 
 TEST_F(GameBaseTest, ALostPointerEndsTheCaptureOnce) {
