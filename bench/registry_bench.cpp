@@ -1,6 +1,8 @@
 // Reading a DWORD through the registry functions against the floor: a bare
 // prepared SQLite SELECT of the same row from a hand-made table. The log reads
 // its switch this way on every call, so the overhead above SQLite matters.
+// Writing one against a bare upsert of the row: a write also reads the value
+// it replaces and the registrations watching it.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -35,14 +37,19 @@ public:
         sqlite3_open(file.c_str(), &db_);
         sqlite3_exec(
             db_,
-            "PRAGMA journal_mode = WAL;"
+            "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
             "CREATE TABLE t (path TEXT, name TEXT, value INTEGER, PRIMARY KEY (path, name));"
             "INSERT INTO t VALUES ('hkey_current_user\\software\\ostrel', 'log', 1);",
             nullptr, nullptr, nullptr);
         sqlite3_prepare_v2(db_, "SELECT value FROM t WHERE path = ?1 AND name = ?2", -1, &select_,
                            nullptr);
+        sqlite3_prepare_v2(db_,
+                           "INSERT INTO t VALUES (?1, ?2, ?3)"
+                           " ON CONFLICT (path, name) DO UPDATE SET value = excluded.value",
+                           -1, &upsert_, nullptr);
     }
     ~BareTable() {
+        sqlite3_finalize(upsert_);
         sqlite3_finalize(select_);
         sqlite3_close(db_);
     }
@@ -57,9 +64,19 @@ public:
         return found;
     }
 
+    bool write(const std::string& path, const std::string& name, int value) {
+        sqlite3_bind_text(upsert_, 1, path.data(), static_cast<int>(path.size()), SQLITE_STATIC);
+        sqlite3_bind_text(upsert_, 2, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+        sqlite3_bind_int(upsert_, 3, value);
+        const bool done = sqlite3_step(upsert_) == SQLITE_DONE;
+        sqlite3_reset(upsert_);
+        return done;
+    }
+
 private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* select_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
 };
 
 void registry_existing(benchmark::State& state) {
@@ -122,6 +139,26 @@ void sqlite_missing(benchmark::State& state) {
 }
 BENCHMARK(sqlite_missing);
 
+// Each write changes the value, as a count going up and down does.
+void registry_write(benchmark::State& state) {
+    device();
+    uint32_t value = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(registry_write_dword(kKey, u"Count", ++value & 1));
+    }
+}
+BENCHMARK(registry_write);
+
+void sqlite_write(benchmark::State& state) {
+    static BareTable table;
+    const std::string path = "hkey_current_user\\software\\ostrel";
+    int value = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(table.write(path, "count", ++value & 1));
+    }
+}
+BENCHMARK(sqlite_write);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -130,5 +167,6 @@ int main(int argc, char** argv) {
                              "bare SQLite");
         reporter.print_ratio("missing value", "registry_missing", "sqlite_missing", "bare SQLite");
         reporter.print_ratio("log line, off", "log_line_off", "sqlite_existing", "bare SQLite");
+        reporter.print_ratio("write", "registry_write", "sqlite_write", "bare SQLite");
     });
 }
