@@ -10,6 +10,12 @@ int registry_command(const std::vector<std::string>& args);
 int show_journal(const std::vector<std::string>& args);
 int system_program(const std::vector<std::string>& args);
 int install_command(const std::vector<std::string>& args);
+int sms_command(const std::vector<std::string>& args);
+// The system's messaging program (args[0] its name, then its arguments).
+int mail_program(const std::vector<std::string>& args);
+// A few messages in the Inbox and Sent Items of a device whose message
+// database does not exist yet.
+bool add_sample_messages();
 
 // The install options ([--build DIR] [--magniva FILE]) that init shares with
 // install: whether they parse, and installing the programs the build has made

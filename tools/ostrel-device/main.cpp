@@ -21,6 +21,10 @@ constexpr const char* kUsage =
     "  reg set KEY VALUE DATA     set a value: dword:N, hex:BYTES or a string\n"
     "  reg del KEY VALUE          delete a value\n"
     "  journal                    print the device's journal\n"
+    "  sms receive --from NUMBER [--name NAME] --text TEXT [--time ISO8601] [--report dr|ndr]\n"
+    "  sms list [--folder F]      list the SMS messages (F: inbox, sent, drafts, outbox)\n"
+    "  sms read ID                show a message and mark it read\n"
+    "  sms delete ID              delete a message\n"
     "\n"
     "The device is --device DIR, else $OSTREL_DEVICE, else ~/.local/share/ostrel/device.\n"
     "The build is --build DIR, else the one this tool was built in; --magniva FILE names\n"
@@ -55,6 +59,9 @@ int main(int argc, char** argv) {
     }
     if (command == "journal") {
         return show_journal(args);
+    }
+    if (command == "sms") {
+        return sms_command(args);
     }
     if (command == "system") {
         return system_program(args);
