@@ -84,6 +84,22 @@ TEST_F(SmsToolTest, ReceiveReadAndDeleteKeepTheCount) {
     EXPECT_EQ(run({"sms", "read", id}).status, 1);
 }
 
+// Writers that publish at the same time must leave the count of the last
+// state, not of an earlier one.
+TEST_F(SmsToolTest, ConcurrentReceiversLeaveTheRightCount) {
+    constexpr int kWriters = 6;
+    std::vector<std::unique_ptr<Subprocess>> writers;
+    for (int i = 0; i < kWriters; ++i) {
+        writers.push_back(std::make_unique<Subprocess>(
+            std::vector<std::string>{OSTREL_DEVICE_TOOL, "--device", device_.root().string(), "sms",
+                                     "receive", "--from", std::to_string(i), "--text", "x"}));
+    }
+    for (auto& writer : writers) {
+        EXPECT_EQ(writer->wait(20000), 0);
+    }
+    EXPECT_EQ(count(), "dword:" + std::to_string(kWriters + 1) + "\n");
+}
+
 TEST_F(SmsToolTest, RejectsBadArguments) {
     const std::vector<std::vector<std::string>> cases = {
         {"sms"},

@@ -46,24 +46,20 @@ HResult MapiFolder::get_props(const std::vector<uint32_t>& tags, PropArray*& out
     if (!folder) {
         return mapi::kNotFound;
     }
-    auto values = std::make_unique<PropArray>();
-    HResult result = mapi::kOk;
-    for (const uint32_t tag : tags) {
-        std::optional<int64_t> count;
+    const auto lookup = [&](uint32_t tag) -> std::optional<PropValue> {
         if (tag == mapi::kEntryId) {
-            values->values.push_back(
-                PropValue::of_binary(tag, make_entry_id(EntryKind::Folder, row_)));
-        } else if (tag == mapi::kDisplayName) {
-            values->values.push_back(PropValue::of_text(tag, folder->name));
-        } else if (tag == mapi::kContentCount && (count = database_.message_count(row_))) {
-            values->values.push_back(PropValue::of_long(tag, static_cast<uint32_t>(*count)));
-        } else {
-            values->values.push_back(PropValue::missing(tag));
-            result = mapi::kErrorsReturned;
+            return PropValue::of_binary(tag, make_entry_id(EntryKind::Folder, row_));
         }
-    }
-    out = values.release();
-    return result;
+        if (tag == mapi::kDisplayName) {
+            return PropValue::of_text(tag, folder->name);
+        }
+        const auto count =
+            tag == mapi::kContentCount ? database_.message_count(row_) : std::nullopt;
+        return count ? std::optional<PropValue>(
+                           PropValue::of_long(tag, static_cast<uint32_t>(*count)))
+                     : std::nullopt;
+    };
+    return gather_props(tags, lookup, out);
 }
 
 HResult MapiFolder::get_contents_table(uint32_t, std::unique_ptr<MapiTable>& out) {

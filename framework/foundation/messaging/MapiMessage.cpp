@@ -133,18 +133,8 @@ HResult MapiMessage::get_props(const std::vector<uint32_t>& tags, PropArray*& ou
     if (!row) {
         return mapi::kNotFound;
     }
-    auto values = std::make_unique<PropArray>();
-    HResult result = mapi::kOk;
-    for (const uint32_t tag : tags) {
-        auto value = message_property(*row, tag);
-        if (!value) {
-            value = PropValue::missing(tag);
-            result = mapi::kErrorsReturned;
-        }
-        values->values.push_back(std::move(*value));
-    }
-    out = values.release();
-    return result;
+    return gather_props(
+        tags, [&](uint32_t tag) { return message_property(*row, tag); }, out);
 }
 
 HResult MapiMessage::set_props(const std::vector<PropValue>& values) {

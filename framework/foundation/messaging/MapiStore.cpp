@@ -40,18 +40,8 @@ std::optional<PropValue> MapiStore::property(uint32_t tag) {
 }
 
 HResult MapiStore::get_props(const std::vector<uint32_t>& tags, PropArray*& out) {
-    auto values = std::make_unique<PropArray>();
-    HResult result = mapi::kOk;
-    for (const uint32_t tag : tags) {
-        auto value = property(tag);
-        if (!value) {
-            value = PropValue::missing(tag);
-            result = mapi::kErrorsReturned;
-        }
-        values->values.push_back(std::move(*value));
-    }
-    out = values.release();
-    return result;
+    return gather_props(
+        tags, [this](uint32_t tag) { return property(tag); }, out);
 }
 
 HResult MapiStore::open_entry(const EntryId& id, std::unique_ptr<MapiFolder>& out) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -145,3 +146,9 @@ struct PropArray {
 
 void free_rows(RowSet* rows);
 void mapi_free_buffer(PropArray* buffer);
+
+// The values of `tags` as `lookup` finds them, in order: one it does not
+// find comes back as an error value and the result is mapi::kErrorsReturned.
+HResult gather_props(const std::vector<uint32_t>& tags,
+                     const std::function<std::optional<PropValue>(uint32_t)>& lookup,
+                     PropArray*& out);

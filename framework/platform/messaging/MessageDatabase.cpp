@@ -159,6 +159,8 @@ struct MessageDatabase::Impl {
     bool put_recipients(int64_t message, const std::vector<RecipientRow>& recipients);
     std::optional<int64_t> insert(const MessageRow& row);
     bool read_ids(int64_t folder, int64_t index, int64_t count, std::vector<int64_t>& out);
+    std::optional<int64_t> sms_folder(FolderKind kind);
+    std::optional<uint32_t> unread_count();
 
     // Serialises the connection.
     std::mutex mutex;
@@ -306,6 +308,24 @@ bool MessageDatabase::Impl::read_ids(int64_t folder, int64_t index, int64_t coun
     return true;
 }
 
+std::optional<int64_t> MessageDatabase::Impl::sms_folder(FolderKind kind) {
+    const std::string name = utf16_to_utf8(kSmsStore);
+    SqliteStatementUse statement = connection.use(kSmsFolder);
+    statement.bind(1, name);
+    statement.bind(2, static_cast<int64_t>(kind));
+    if (statement.step() != SQLITE_ROW) {
+        return std::nullopt;
+    }
+    return statement.number(0);
+}
+
+std::optional<uint32_t> MessageDatabase::Impl::unread_count() {
+    static_assert((kMessageRead | kMessageFromMe) == 33, "the unread index and query use 33");
+    const auto inbox = sms_folder(FolderKind::Inbox);
+    const auto count = inbox ? single_number(kUnread, *inbox) : std::nullopt;
+    return count ? std::optional<uint32_t>(static_cast<uint32_t>(*count)) : std::nullopt;
+}
+
 MessageDatabase* MessageDatabase::current() {
     // One object for the life of the process, reopened in place when the
     // device changes, so a pointer handed out earlier never dangles.
@@ -390,14 +410,7 @@ std::optional<int64_t> MessageDatabase::find_folder(int64_t store, FolderKind ki
 
 std::optional<int64_t> MessageDatabase::sms_folder(FolderKind kind) {
     std::lock_guard lock(impl_->mutex);
-    const std::string name = utf16_to_utf8(kSmsStore);
-    SqliteStatementUse statement = impl_->connection.use(kSmsFolder);
-    statement.bind(1, name);
-    statement.bind(2, static_cast<int64_t>(kind));
-    if (statement.step() != SQLITE_ROW) {
-        return std::nullopt;
-    }
-    return statement.number(0);
+    return impl_->sms_folder(kind);
 }
 
 std::optional<int64_t> MessageDatabase::message_count(int64_t folder) {
@@ -461,6 +474,16 @@ std::optional<std::vector<RecipientRow>> MessageDatabase::recipients(int64_t mes
     return result;
 }
 
+bool MessageDatabase::change(const std::function<bool()>& work) {
+    bool ok;
+    {
+        std::lock_guard lock(impl_->mutex);
+        ok = impl_->write(work);
+    }
+    publish_unread_count();
+    return ok;
+}
+
 std::optional<int64_t> MessageDatabase::add_message(const MessageRow& row,
                                                     const std::vector<RecipientRow>& recipients) {
     MessageRow stored = row;
@@ -468,33 +491,23 @@ std::optional<int64_t> MessageDatabase::add_message(const MessageRow& row,
         stored.modification_time = now_ticks();
     }
     std::optional<int64_t> id;
-    {
-        std::lock_guard lock(impl_->mutex);
-        impl_->write([&] {
-            id = impl_->insert(stored);
-            return id && impl_->put_recipients(*id, recipients);
-        });
-    }
-    publish_unread_count();
-    return id;
+    const bool ok = change([&] {
+        id = impl_->insert(stored);
+        return id && impl_->put_recipients(*id, recipients);
+    });
+    return ok ? id : std::nullopt;
 }
 
 bool MessageDatabase::update_message(const MessageRow& row) {
     MessageRow stored = row;
     stored.modification_time = now_ticks();
     const auto texts = field_texts(stored);
-    bool ok;
-    {
-        std::lock_guard lock(impl_->mutex);
-        ok = impl_->write([&] {
-            SqliteStatementUse statement = impl_->connection.use(kUpdate);
-            statement.bind(1, stored.id);
-            bind_fields(statement, stored, texts);
-            return statement.done() && sqlite3_changes(impl_->connection.db()) == 1;
-        });
-    }
-    publish_unread_count();
-    return ok;
+    return change([&] {
+        SqliteStatementUse statement = impl_->connection.use(kUpdate);
+        statement.bind(1, stored.id);
+        bind_fields(statement, stored, texts);
+        return statement.done() && sqlite3_changes(impl_->connection.db()) == 1;
+    });
 }
 
 bool MessageDatabase::set_recipients(int64_t message, const std::vector<RecipientRow>& recipients) {
@@ -506,70 +519,59 @@ bool MessageDatabase::set_recipients(int64_t message, const std::vector<Recipien
 }
 
 bool MessageDatabase::move_message(int64_t message, int64_t folder) {
-    bool ok;
-    {
-        std::lock_guard lock(impl_->mutex);
-        ok = impl_->write([&] {
-            const auto position = impl_->single_number(kNextPosition, folder);
-            if (!position) {
-                return false;
-            }
-            SqliteStatementUse statement = impl_->connection.use(kMove);
-            statement.bind(1, message);
-            statement.bind(2, folder);
-            statement.bind(3, *position);
-            return statement.done() && sqlite3_changes(impl_->connection.db()) == 1;
-        });
-    }
-    publish_unread_count();
-    return ok;
+    return change([&] {
+        const auto position = impl_->single_number(kNextPosition, folder);
+        if (!position) {
+            return false;
+        }
+        SqliteStatementUse statement = impl_->connection.use(kMove);
+        statement.bind(1, message);
+        statement.bind(2, folder);
+        statement.bind(3, *position);
+        return statement.done() && sqlite3_changes(impl_->connection.db()) == 1;
+    });
 }
 
 bool MessageDatabase::delete_message(int64_t message) {
-    bool ok;
-    {
-        std::lock_guard lock(impl_->mutex);
-        ok = impl_->write([&] {
-            SqliteStatementUse clear = impl_->connection.use(kClearRecipients);
-            clear.bind(1, message);
-            if (!clear.done()) {
-                return false;
-            }
-            SqliteStatementUse statement = impl_->connection.use(kDelete);
-            statement.bind(1, message);
-            return statement.done() && sqlite3_changes(impl_->connection.db()) == 1;
-        });
-    }
-    publish_unread_count();
-    return ok;
+    return change([&] {
+        SqliteStatementUse clear = impl_->connection.use(kClearRecipients);
+        clear.bind(1, message);
+        if (!clear.done()) {
+            return false;
+        }
+        SqliteStatementUse statement = impl_->connection.use(kDelete);
+        statement.bind(1, message);
+        return statement.done() && sqlite3_changes(impl_->connection.db()) == 1;
+    });
 }
 
 std::optional<uint32_t> MessageDatabase::unread_count() {
-    const auto inbox = sms_folder(FolderKind::Inbox);
-    if (!inbox) {
-        return std::nullopt;
-    }
     std::lock_guard lock(impl_->mutex);
-    static_assert((kMessageRead | kMessageFromMe) == 33, "the unread index and query use 33");
-    const auto count = impl_->single_number(kUnread, *inbox);
-    return count ? std::optional<uint32_t>(static_cast<uint32_t>(*count)) : std::nullopt;
+    return impl_->unread_count();
 }
 
+// Under the database's write lock, so that of two writers publishing at
+// once the later one counts the other's change too and writes last.
 void MessageDatabase::publish_unread_count() {
-    const auto count = unread_count();
+    std::lock_guard lock(impl_->mutex);
+    SqliteConnection& connection = impl_->connection;
+    if (!connection.is_open() || !connection.run(kBeginWrite)) {
+        return;
+    }
+    const auto count = impl_->unread_count();
     RegistryStore* registry = RegistryStore::current();
-    if (!count || !registry) {
-        return;
+    if (count && registry) {
+        const RegValue value{
+            RegType::Dword,
+            {static_cast<uint8_t>(*count), static_cast<uint8_t>(*count >> 8),
+             static_cast<uint8_t>(*count >> 16), static_cast<uint8_t>(*count >> 24)}};
+        RegValue stored;
+        if (!registry->get(kUnreadKey, kUnreadValue, stored) || stored.type != value.type ||
+            stored.data != value.data) {
+            registry->set(kUnreadKey, kUnreadValue, value);
+        }
     }
-    RegValue value{RegType::Dword,
-                   {static_cast<uint8_t>(*count), static_cast<uint8_t>(*count >> 8),
-                    static_cast<uint8_t>(*count >> 16), static_cast<uint8_t>(*count >> 24)}};
-    RegValue stored;
-    if (registry->get(kUnreadKey, kUnreadValue, stored) && stored.type == value.type &&
-        stored.data == value.data) {
-        return;
-    }
-    registry->set(kUnreadKey, kUnreadValue, value);
+    connection.run(kCommit);
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -117,6 +118,8 @@ public:
 private:
     struct Impl;
     explicit MessageDatabase(std::unique_ptr<Impl> impl);
+    // Runs work in one write transaction, then publishes the unread count.
+    bool change(const std::function<bool()>& work);
     std::unique_ptr<Impl> impl_;
 };
 
