@@ -10,11 +10,11 @@ constexpr size_t kSize = 4 + kRowBytes;
 }  // namespace
 
 EntryId make_entry_id(EntryKind kind, int64_t row) {
-    EntryId id = {kMagic0, kMagic1, static_cast<uint8_t>(kind), 0};
+    uint8_t bytes[kSize] = {kMagic0, kMagic1, static_cast<uint8_t>(kind), 0};
     for (size_t i = 0; i < kRowBytes; ++i) {
-        id.push_back(static_cast<uint8_t>(static_cast<uint64_t>(row) >> (8 * i)));
+        bytes[4 + i] = static_cast<uint8_t>(static_cast<uint64_t>(row) >> (8 * i));
     }
-    return id;
+    return EntryId(bytes, kSize);
 }
 
 std::optional<int64_t> entry_id_row(const EntryId& id, EntryKind kind) {

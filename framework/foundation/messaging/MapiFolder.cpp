@@ -23,8 +23,9 @@ public:
         out.clear();
         out.reserve(ids_.size());
         for (const int64_t id : ids_) {
-            out.push_back(
-                {PropValue::of_binary(mapi::kEntryId, make_entry_id(EntryKind::Message, id))});
+            // Built in place: the row is the only allocation.
+            out.emplace_back().push_back(
+                PropValue::of_binary(mapi::kEntryId, make_entry_id(EntryKind::Message, id)));
         }
         return true;
     }

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "framework/foundation/messaging/EntryId.h"
 #include "framework/platform/text/WString.h"
 
 // The values that pass through the message-store objects: result codes,
@@ -14,7 +15,6 @@
 // values, as the phone's messaging programs know them.
 
 using HResult = uint32_t;
-using EntryId = std::vector<uint8_t>;
 
 inline bool failed(HResult result) {
     return (result & 0x80000000u) != 0;
