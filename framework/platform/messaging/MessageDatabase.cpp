@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
+#include <mutex>
 
 #include "framework/platform/device/Device.h"
 #include "framework/platform/messaging/SqliteConnection.h"
