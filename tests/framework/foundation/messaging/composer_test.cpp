@@ -9,7 +9,9 @@
 #include "framework/platform/device/Device.h"
 #include "framework/platform/launcher/Launcher.h"
 #include "framework/platform/text/Unicode.h"
+#include "tests/support/ProgramLog.h"
 #include "tests/support/TempDevice.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -81,4 +83,15 @@ TEST_F(ComposerTest, MailComposerTakesTheCallersLine) {
     compose_email(u"mailto:amy@example.com");
     EXPECT_EQ(last_start(),
               (std::vector<WString>{u"\\Windows\\pmail.exe", u"mailto:amy@example.com"}));
+}
+
+using ComposerLogTest = ProgramLogTest;
+
+// Without a composer on the device nothing starts, but the stores walked and
+// the command line are in the log.
+TEST_F(ComposerLogTest, LogsTheStoresAndTheCommandLine) {
+    set_log(1);
+    compose_sms(u"123", u"");
+    EXPECT_EQ(log_file(), utf16_file(u"Store name: ActiveSync\nStore name: SMS\n"
+                                     u"cmd_line = -service \"SMS\" -to \"123\" -body \"\"\n"));
 }
