@@ -96,8 +96,8 @@ void BM_IdWindows(benchmark::State& state) {
             table->seek_row(mapi::Bookmark::Beginning, index, nullptr);
             RowSetGuard rows;
             table->query_rows(kWindow, 0, rows.out());
-            for (const PropRow& row : rows->rows) {
-                bytes += row[0].binary_value(mapi::kEntryId)->size();
+            for (size_t row = 0; row < rows->size(); ++row) {
+                bytes += (*rows)[row][0].binary_value(mapi::kEntryId)->size();
             }
         }
         benchmark::DoNotOptimize(bytes);

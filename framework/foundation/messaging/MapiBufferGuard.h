@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/foundation/messaging/MapiTypes.h"
+#include "framework/foundation/messaging/PropValue.h"
 
 // Frees a buffer the messaging subsystem handed over when it goes away.
 class MapiBufferGuard {

@@ -16,15 +16,14 @@ public:
         const auto count = database_.message_count(folder_);
         return count ? std::optional<uint32_t>(static_cast<uint32_t>(*count)) : std::nullopt;
     }
-    bool rows(uint32_t first, uint32_t count, std::vector<PropRow>& out) override {
+    bool rows(uint32_t first, uint32_t count, RowSet& out) override {
         if (!database_.message_ids(folder_, first, count, ids_)) {
             return false;
         }
-        out.clear();
-        out.reserve(ids_.size());
+        out.reserve(ids_.size(), ids_.size());
         for (const int64_t id : ids_) {
-            // Built in place: the row is the only allocation.
-            out.emplace_back().push_back(
+            out.begin_row();
+            out.add_value(
                 PropValue::of_binary(mapi::kEntryId, make_entry_id(EntryKind::Message, id)));
         }
         return true;

@@ -8,10 +8,12 @@ class MemorySource : public MapiTable::Source {
 public:
     explicit MemorySource(std::vector<PropRow> rows) : rows_(std::move(rows)) {}
     std::optional<uint32_t> row_count() override { return static_cast<uint32_t>(rows_.size()); }
-    bool rows(uint32_t first, uint32_t count, std::vector<PropRow>& out) override {
+    bool rows(uint32_t first, uint32_t count, RowSet& out) override {
         const size_t begin = std::min<size_t>(first, rows_.size());
         const size_t end = std::min<size_t>(begin + count, rows_.size());
-        out.assign(rows_.begin() + begin, rows_.begin() + end);
+        for (size_t row = begin; row < end; ++row) {
+            out.add_row(rows_[row]);
+        }
         return true;
     }
 
@@ -64,11 +66,10 @@ HResult MapiTable::query_rows(int32_t count, uint32_t, RowSet*& out) {
         return mapi::kInvalidParameter;
     }
     auto rows = std::make_unique<RowSet>();
-    if (!source_->rows(static_cast<uint32_t>(position_), static_cast<uint32_t>(count),
-                       rows->rows)) {
+    if (!source_->rows(static_cast<uint32_t>(position_), static_cast<uint32_t>(count), *rows)) {
         return mapi::kCallFailed;
     }
-    position_ += static_cast<int64_t>(rows->rows.size());
+    position_ += static_cast<int64_t>(rows->size());
     out = rows.release();
     return mapi::kOk;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/foundation/messaging/MapiTypes.h"
+#include "framework/foundation/messaging/RowSet.h"
 
 // A table of rows with a current position: the store list, a folder's
 // contents, a message's recipients.
@@ -17,7 +18,7 @@ public:
         virtual ~Source() = default;
         virtual std::optional<uint32_t> row_count() = 0;
         // Up to `count` rows from row `first`; fewer at the end.
-        virtual bool rows(uint32_t first, uint32_t count, std::vector<PropRow>& out) = 0;
+        virtual bool rows(uint32_t first, uint32_t count, RowSet& out) = 0;
     };
 
     explicit MapiTable(std::unique_ptr<Source> source);

@@ -40,10 +40,10 @@ HResult find_message_store(MessagingSession& session, WStringView wanted,
         if (failed(result)) {
             return result;
         }
-        if (rows->rows.empty()) {
+        if (rows->empty()) {
             return wanted.empty() ? mapi::kOk : mapi::kNotFound;
         }
-        const PropRow& row = rows->rows.front();
+        const auto row = rows->front();
         const EntryId* id = row.empty() ? nullptr : row.front().binary_value(mapi::kEntryId);
         if (!id) {
             return mapi::kElementNotFound;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/foundation/messaging/MapiTypes.h"
+#include "framework/foundation/messaging/RowSet.h"
 
 // Frees the rows of a table query when it goes away, if there are any.
 class RowSetGuard {
@@ -18,6 +19,7 @@ public:
     }
     RowSet* get() const { return rows_; }
     RowSet* operator->() const { return rows_; }
+    RowSet& operator*() const { return *rows_; }
 
 private:
     RowSet* rows_ = nullptr;

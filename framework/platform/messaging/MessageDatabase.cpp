@@ -294,18 +294,21 @@ bool MessageDatabase::Impl::read_ids(int64_t folder, int64_t index, int64_t coun
         statement.bind(2, count);
         statement.bind(3, index);
     }
-    int64_t last_position = 0;
+    // Only a full window has a next one to continue from; its last row's
+    // position is all the cursor needs.
+    std::optional<int64_t> last_position;
     int status;
     while ((status = statement.step()) == SQLITE_ROW) {
         out.push_back(statement.number(0));
-        last_position = statement.number(1);
+        if (static_cast<int64_t>(out.size()) == count) {
+            last_position = statement.number(1);
+        }
     }
     if (status != SQLITE_DONE) {
         return false;
     }
-    if (!out.empty()) {
-        cursors[folder] =
-            Cursor{index + static_cast<int64_t>(out.size()), last_position, *version, own_writes};
+    if (last_position) {
+        cursors[folder] = Cursor{index + count, *last_position, *version, own_writes};
     }
     return true;
 }

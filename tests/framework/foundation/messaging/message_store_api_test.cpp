@@ -62,8 +62,8 @@ protected:
         RowSetGuard rows;
         EXPECT_EQ(table->query_rows(count, 0, rows.out()), mapi::kOk);
         std::vector<EntryId> ids;
-        for (const PropRow& row : rows->rows) {
-            ids.push_back(*row.at(0).binary_value(mapi::kEntryId));
+        for (size_t row = 0; row < rows->size(); ++row) {
+            ids.push_back(*(*rows)[row][0].binary_value(mapi::kEntryId));
         }
         return ids;
     }
@@ -129,10 +129,10 @@ TEST_F(MessageStoreApiTest, SentMessageReadsBackAsWritten) {
     for (;;) {
         RowSetGuard rows;
         ASSERT_EQ(table->query_rows(1, 0, rows.out()), mapi::kOk);
-        if (rows->rows.empty()) {
+        if (rows->empty()) {
             break;
         }
-        for (const PropValue& value : rows->rows[0]) {
+        for (const PropValue& value : rows->front()) {
             if (const WString* address = value.text_value(mapi::kEmailAddress)) {
                 addresses.push_back(*address);
             }

@@ -1,10 +1,6 @@
-#include "framework/foundation/messaging/MapiTypes.h"
+#include "framework/foundation/messaging/PropValue.h"
 
 #include <memory>
-
-void free_rows(RowSet* rows) {
-    delete rows;
-}
 
 void mapi_free_buffer(PropArray* buffer) {
     delete buffer;
