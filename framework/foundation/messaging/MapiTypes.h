@@ -2,14 +2,13 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 #include "framework/foundation/messaging/EntryId.h"
 #include "framework/platform/text/WString.h"
 
-// The values that pass through the message-store objects: result codes,
-// property tags (id in the high 16 bits, type in the low 16) and property
-// values, as the phone's messaging programs know them.
+// What passes through the message-store objects besides the values: result
+// codes and property tags (id in the high 16 bits, type in the low 16), as
+// the phone's messaging programs know them.
 
 using HResult = uint32_t;
 
