@@ -6,7 +6,7 @@
 #include <mutex>
 
 #include "framework/platform/device/Device.h"
-#include "framework/platform/messaging/SqliteConnection.h"
+#include "framework/platform/sqlite/SqliteConnection.h"
 #include "framework/platform/registry/RegistryStore.h"
 #include "framework/platform/text/Unicode.h"
 

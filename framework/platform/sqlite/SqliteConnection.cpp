@@ -1,4 +1,4 @@
-#include "framework/platform/messaging/SqliteConnection.h"
+#include "framework/platform/sqlite/SqliteConnection.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
