@@ -14,6 +14,12 @@ int notify_command(const std::vector<std::string>& args);
 // The browser, the dialer and the control panel among the system programs.
 bool is_services_program(const std::string& name);
 int services_program(const std::vector<std::string>& args);
+int sms_command(const std::vector<std::string>& args);
+// The system's messaging program (args[0] its name, then its arguments).
+int mail_program(const std::vector<std::string>& args);
+// A few messages in the Inbox and Sent Items of a device whose message
+// database does not exist yet.
+bool add_sample_messages();
 
 // The install options ([--build DIR] [--magniva FILE]) that init shares with
 // install: whether they parse, and installing the programs the build has made

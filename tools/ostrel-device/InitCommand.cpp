@@ -89,6 +89,10 @@ int init_device(const std::vector<std::string>& args) {
                      device.registry_file().c_str());
         return 1;
     }
+    if (!add_sample_messages()) {
+        std::fprintf(stderr, "ostrel-device: cannot write the messages\n");
+        return 1;
+    }
     if (const int status = install_after_init(args); status != 0) {
         return status;
     }
@@ -102,6 +106,9 @@ int system_program(const std::vector<std::string>& args) {
     }
     if (is_services_program(args[0])) {
         return services_program(args);
+    }
+    if (args[0] == "tmail.exe" || args[0] == "pmail.exe") {
+        return mail_program(args);
     }
     // The launcher has already recorded the start. The zooming keyboard's
     // selector is not part of this system; its stand-in records that it ran

@@ -22,6 +22,10 @@ constexpr const char* kUsage =
     "  reg del KEY VALUE          delete a value\n"
     "  journal                    print the device's journal\n"
     "  notify list                list the registry notifications\n"
+    "  sms receive --from NUMBER [--name NAME] --text TEXT [--time ISO8601] [--report dr|ndr]\n"
+    "  sms list [--folder F]      list the SMS messages (F: inbox, sent, drafts, outbox)\n"
+    "  sms read ID                show a message and mark it read\n"
+    "  sms delete ID              delete a message\n"
     "\n"
     "The device is --device DIR, else $OSTREL_DEVICE, else ~/.local/share/ostrel/device.\n"
     "The build is --build DIR, else the one this tool was built in; --magniva FILE names\n"
@@ -59,6 +63,9 @@ int main(int argc, char** argv) {
     }
     if (command == "notify") {
         return notify_command(args);
+    }
+    if (command == "sms") {
+        return sms_command(args);
     }
     if (command == "system") {
         return system_program(args);

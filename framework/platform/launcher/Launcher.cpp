@@ -68,6 +68,27 @@ std::vector<WString> split_command_line(WStringView line) {
     return args;
 }
 
+WString quote_command_argument(WStringView arg) {
+    WString quoted = u"\"";
+    size_t slashes = 0;
+    for (const WChar c : arg) {
+        if (c == u'\\') {
+            ++slashes;
+            continue;
+        }
+        if (c == u'"') {
+            quoted.append(slashes * 2 + 1, u'\\');
+        } else {
+            quoted.append(slashes, u'\\');
+        }
+        slashes = 0;
+        quoted += c;
+    }
+    quoted.append(slashes * 2, u'\\');
+    quoted += u'"';
+    return quoted;
+}
+
 WString join_command_line(const std::vector<WString>& args) {
     WString line;
     for (const WString& arg : args) {
@@ -76,25 +97,9 @@ WString join_command_line(const std::vector<WString>& args) {
         }
         if (!arg.empty() && arg.find_first_of(u" \t\"") == WString::npos) {
             line += arg;
-            continue;
+        } else {
+            line += quote_command_argument(arg);
         }
-        line += u'"';
-        size_t slashes = 0;
-        for (const WChar c : arg) {
-            if (c == u'\\') {
-                ++slashes;
-                continue;
-            }
-            if (c == u'"') {
-                line.append(slashes * 2 + 1, u'\\');
-            } else {
-                line.append(slashes, u'\\');
-            }
-            slashes = 0;
-            line += c;
-        }
-        line.append(slashes * 2, u'\\');
-        line += u'"';
     }
     return line;
 }

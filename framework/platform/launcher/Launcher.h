@@ -15,6 +15,9 @@ namespace platform {
 // give n backslashes and the quote groups, 2n+1 give n backslashes and a
 // literal quote; other backslashes are literal; "" inside quotes is a quote.
 std::vector<WString> split_command_line(WStringView line);
+// One argument in double quotes, escaped so that split_command_line gives it
+// back whole, whatever quotes and backslashes it holds.
+WString quote_command_argument(WStringView arg);
 // The inverse: quotes what needs it, so split_command_line gives args back.
 WString join_command_line(const std::vector<WString>& args);
 // The command line a program was started with, from main's arguments (UTF-8,

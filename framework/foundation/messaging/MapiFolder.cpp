@@ -1,0 +1,97 @@
+#include "framework/foundation/messaging/MapiFolder.h"
+
+#include "framework/foundation/messaging/EntryIds.h"
+#include "framework/platform/messaging/MessageDatabase.h"
+
+namespace {
+
+// The folder's message ids, read in windows; a window that follows the
+// previous one continues from its last row.
+class ContentsSource : public MapiTable::Source {
+public:
+    ContentsSource(platform::MessageDatabase& database, int64_t folder)
+        : database_(database), folder_(folder) {}
+
+    std::optional<uint32_t> row_count() override {
+        const auto count = database_.message_count(folder_);
+        return count ? std::optional<uint32_t>(static_cast<uint32_t>(*count)) : std::nullopt;
+    }
+    bool rows(uint32_t first, uint32_t count, RowSet& out) override {
+        if (!database_.message_ids(folder_, first, count, ids_)) {
+            return false;
+        }
+        out.reserve(ids_.size(), ids_.size());
+        for (const int64_t id : ids_) {
+            out.begin_row();
+            out.add_value(
+                PropValue::of_binary(mapi::kEntryId, make_entry_id(EntryKind::Message, id)));
+        }
+        return true;
+    }
+
+private:
+    platform::MessageDatabase& database_;
+    int64_t folder_;
+    std::vector<int64_t> ids_;
+};
+
+}  // namespace
+
+MapiFolder::MapiFolder(platform::MessageDatabase& database, int64_t row)
+    : database_(database), row_(row) {}
+
+HResult MapiFolder::get_props(const std::vector<uint32_t>& tags, PropArray*& out) {
+    out = nullptr;
+    const auto folder = database_.folder(row_);
+    if (!folder) {
+        return mapi::kNotFound;
+    }
+    const auto lookup = [&](uint32_t tag) -> std::optional<PropValue> {
+        if (tag == mapi::kEntryId) {
+            return PropValue::of_binary(tag, make_entry_id(EntryKind::Folder, row_));
+        }
+        if (tag == mapi::kDisplayName) {
+            return PropValue::of_text(tag, folder->name);
+        }
+        const auto count =
+            tag == mapi::kContentCount ? database_.message_count(row_) : std::nullopt;
+        return count ? std::optional<PropValue>(
+                           PropValue::of_long(tag, static_cast<uint32_t>(*count)))
+                     : std::nullopt;
+    };
+    return gather_props(tags, lookup, out);
+}
+
+HResult MapiFolder::get_contents_table(uint32_t, std::unique_ptr<MapiTable>& out) {
+    if (!database_.folder(row_)) {
+        return mapi::kNotFound;
+    }
+    out = std::make_unique<MapiTable>(std::make_unique<ContentsSource>(database_, row_));
+    return mapi::kOk;
+}
+
+HResult MapiFolder::create_message(std::unique_ptr<MapiMessage>& out) {
+    platform::MessageRow row;
+    row.folder = row_;
+    row.flags = platform::kMessageRead | platform::kMessageUnsent;
+    const auto id = database_.add_message(row);
+    if (!id) {
+        return mapi::kCallFailed;
+    }
+    out = std::make_unique<MapiMessage>(database_, *id);
+    return mapi::kOk;
+}
+
+HResult MapiFolder::delete_messages(const std::vector<EntryId>& ids, uint32_t) {
+    for (const EntryId& id : ids) {
+        const auto row = entry_id_row(id, EntryKind::Message);
+        const auto message = row ? database_.message(*row) : std::nullopt;
+        if (!message || message->folder != row_) {
+            return mapi::kNotFound;
+        }
+        if (!database_.delete_message(*row)) {
+            return mapi::kCallFailed;
+        }
+    }
+    return mapi::kOk;
+}

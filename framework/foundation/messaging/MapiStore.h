@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "framework/foundation/messaging/MapiFolder.h"
+#include "framework/foundation/messaging/MapiMessage.h"
+#include "framework/foundation/messaging/MapiTypes.h"
+
+namespace platform {
+class MessageDatabase;
+}
+
+// An open message store.
+class MapiStore {
+public:
+    MapiStore(platform::MessageDatabase& database, int64_t row);
+
+    // Entry id, display name and the entry ids of the root (subtree), Inbox,
+    // Sent Items, Drafts and Outbox folders.
+    HResult get_props(const std::vector<uint32_t>& tags, PropArray*& out);
+    // Opens a folder or a message of this store by its entry id.
+    HResult open_entry(const EntryId& id, std::unique_ptr<MapiFolder>& out);
+    HResult open_entry(const EntryId& id, std::unique_ptr<MapiMessage>& out);
+
+private:
+    std::optional<PropValue> property(uint32_t tag);
+
+    platform::MessageDatabase& database_;
+    int64_t row_;
+};

@@ -1,0 +1,582 @@
+#include "framework/platform/messaging/MessageDatabase.h"
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <mutex>
+
+#include "framework/platform/device/Device.h"
+#include "framework/platform/sqlite/SqliteConnection.h"
+#include "framework/platform/registry/RegistryStore.h"
+#include "framework/platform/text/Unicode.h"
+
+namespace platform {
+namespace {
+
+constexpr int kSchemaVersion = 1;
+
+// Ids are AUTOINCREMENT so that an id, once handed out, never names another
+// row. A message's position orders its folder: a message put into a folder
+// gets the folder's highest position plus one. The index on (folder,
+// position) carries the id too, so a window of ids is read from the index
+// alone. Unread incoming messages (flags 0x1 and 0x20 clear) have an index
+// of their own, so the unread count kept after every write costs little.
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS stores (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    name TEXT NOT NULL UNIQUE
+);
+CREATE TABLE IF NOT EXISTS folders (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    store INTEGER NOT NULL REFERENCES stores(id),
+    kind INTEGER NOT NULL,
+    name TEXT NOT NULL,
+    UNIQUE (store, kind)
+);
+CREATE TABLE IF NOT EXISTS messages (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    folder INTEGER NOT NULL REFERENCES folders(id),
+    position INTEGER NOT NULL,
+    flags INTEGER NOT NULL,
+    subject TEXT NOT NULL,
+    delivery_time INTEGER,
+    modification_time INTEGER NOT NULL,
+    sender_name TEXT,
+    sender_address TEXT,
+    message_class TEXT NOT NULL,
+    report_requested INTEGER NOT NULL,
+    status INTEGER NOT NULL,
+    sms_unicode INTEGER NOT NULL,
+    submitted INTEGER NOT NULL
+);
+CREATE UNIQUE INDEX IF NOT EXISTS messages_in_folder ON messages(folder, position);
+CREATE INDEX IF NOT EXISTS unread_incoming ON messages(folder) WHERE (flags & 33) = 0;
+CREATE TABLE IF NOT EXISTS recipients (
+    message INTEGER NOT NULL REFERENCES messages(id),
+    position INTEGER NOT NULL,
+    type INTEGER NOT NULL,
+    address_type TEXT NOT NULL,
+    name TEXT,
+    address TEXT,
+    PRIMARY KEY (message, position)
+) WITHOUT ROWID;
+INSERT OR IGNORE INTO stores (name) VALUES ('ActiveSync'), ('SMS');
+INSERT OR IGNORE INTO folders (store, kind, name)
+    SELECT s.id, k.column1, k.column2 FROM stores s,
+        (VALUES (0, ''), (1, 'Inbox'), (2, 'Sent Items'), (3, 'Drafts'), (4, 'Outbox')) k
+    ORDER BY s.id, k.column1;
+)sql";
+
+enum Query : size_t {
+    kStores,
+    kStore,
+    kFolder,
+    kFindFolder,
+    kSmsFolder,
+    kCount,
+    kIdsAt,
+    kIdsAfter,
+    kMessage,
+    kRecipients,
+    kNextPosition,
+    kInsert,
+    kUpdate,
+    kClearRecipients,
+    kInsertRecipient,
+    kMove,
+    kDelete,
+    kExists,
+    kUnread,
+    kDataVersion,
+    kBeginWrite,
+    kBeginRead,
+    kCommit,
+    kRollback,
+    kQueryCount
+};
+
+// Indexed by Query.
+const std::vector<const char*> kQueries = {
+    "SELECT id, name FROM stores ORDER BY id",
+    "SELECT id, name FROM stores WHERE id = ?1",
+    "SELECT id, store, kind, name FROM folders WHERE id = ?1",
+    "SELECT id FROM folders WHERE store = ?1 AND kind = ?2",
+    "SELECT f.id FROM folders f JOIN stores s ON s.id = f.store WHERE s.name = ?1 AND f.kind = ?2",
+    "SELECT COUNT(*) FROM messages WHERE folder = ?1",
+    "SELECT id, position FROM messages WHERE folder = ?1 ORDER BY position LIMIT ?2 OFFSET ?3",
+    "SELECT id, position FROM messages WHERE folder = ?1 AND position > ?2 ORDER BY position"
+    " LIMIT ?3",
+    "SELECT id, folder, flags, subject, delivery_time, modification_time, sender_name,"
+    " sender_address, message_class, report_requested, status, sms_unicode, submitted"
+    " FROM messages WHERE id = ?1",
+    "SELECT type, address_type, name, address FROM recipients WHERE message = ?1"
+    " ORDER BY position",
+    "SELECT COALESCE(MAX(position), 0) + 1 FROM messages WHERE folder = ?1",
+    "INSERT INTO messages (folder, position, flags, subject, delivery_time, modification_time,"
+    " sender_name, sender_address, message_class, report_requested, status, sms_unicode,"
+    " submitted) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)",
+    "UPDATE messages SET flags = ?3, subject = ?4, delivery_time = ?5, modification_time = ?6,"
+    " sender_name = ?7, sender_address = ?8, message_class = ?9, report_requested = ?10,"
+    " status = ?11, sms_unicode = ?12, submitted = ?13 WHERE id = ?1",
+    "DELETE FROM recipients WHERE message = ?1",
+    "INSERT INTO recipients (message, position, type, address_type, name, address)"
+    " VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+    "UPDATE messages SET folder = ?2, position = ?3 WHERE id = ?1",
+    "DELETE FROM messages WHERE id = ?1",
+    "SELECT 1 FROM messages WHERE id = ?1",
+    "SELECT COUNT(*) FROM messages WHERE folder = ?1 AND (flags & 33) = 0",
+    "PRAGMA data_version",
+    "BEGIN IMMEDIATE",
+    "BEGIN",
+    "COMMIT",
+    "ROLLBACK",
+};
+
+std::optional<std::string> to_utf8(const std::optional<WString>& text) {
+    return text ? std::optional<std::string>(utf16_to_utf8(*text)) : std::nullopt;
+}
+
+std::optional<WString> to_utf16(const std::optional<std::string>& text) {
+    return text ? std::optional<WString>(utf8_to_utf16(*text)) : std::nullopt;
+}
+
+// Where a sequential read of a folder's ids stopped, and what the database
+// looked like then: it is only continued while nothing has been written.
+struct Cursor {
+    int64_t next_index = 0;
+    int64_t last_position = 0;
+    int64_t data_version = 0;
+    uint64_t own_writes = 0;
+};
+
+}  // namespace
+
+struct MessageDatabase::Impl {
+    bool open(const std::filesystem::path& file) {
+        cursors.clear();
+        return connection.open(file, kSchema, kSchemaVersion, kQueries);
+    }
+    std::optional<int64_t> single_number(Query query, int64_t a, std::optional<int64_t> b = {});
+    bool write(const std::function<bool()>& work);
+    bool put_recipients(int64_t message, const std::vector<RecipientRow>& recipients);
+    std::optional<int64_t> insert(const MessageRow& row);
+    bool read_ids(int64_t folder, int64_t index, int64_t count, std::vector<int64_t>& out);
+    std::optional<int64_t> sms_folder(FolderKind kind);
+    std::optional<uint32_t> unread_count();
+
+    // Serialises the connection.
+    std::mutex mutex;
+    SqliteConnection connection;
+    // Counts this connection's commits: SQLite's data version only changes
+    // with other connections' commits.
+    uint64_t own_writes = 0;
+    std::map<int64_t, Cursor> cursors;
+};
+
+std::optional<int64_t> MessageDatabase::Impl::single_number(Query query, int64_t a,
+                                                            std::optional<int64_t> b) {
+    SqliteStatementUse statement = connection.use(query);
+    statement.bind(1, a);
+    if (b) {
+        statement.bind(2, *b);
+    }
+    if (statement.step() != SQLITE_ROW) {
+        return std::nullopt;
+    }
+    return statement.number(0);
+}
+
+bool MessageDatabase::Impl::write(const std::function<bool()>& work) {
+    if (!connection.is_open() || !connection.run(kBeginWrite)) {
+        return false;
+    }
+    if (work() && connection.run(kCommit)) {
+        ++own_writes;
+        return true;
+    }
+    connection.run(kRollback);
+    return false;
+}
+
+bool MessageDatabase::Impl::put_recipients(int64_t message,
+                                           const std::vector<RecipientRow>& recipients) {
+    {
+        SqliteStatementUse clear = connection.use(kClearRecipients);
+        clear.bind(1, message);
+        if (!clear.done()) {
+            return false;
+        }
+    }
+    int64_t position = 0;
+    for (const RecipientRow& recipient : recipients) {
+        const std::string address_type = utf16_to_utf8(recipient.address_type);
+        const auto name = to_utf8(recipient.name);
+        const auto address = to_utf8(recipient.address);
+        SqliteStatementUse insert = connection.use(kInsertRecipient);
+        insert.bind(1, message);
+        insert.bind(2, position++);
+        insert.bind(3, static_cast<int64_t>(recipient.type));
+        insert.bind(4, address_type);
+        insert.bind(5, name);
+        insert.bind(6, address);
+        if (!insert.done()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+// Binds the fields from flags on (parameters 3 to 13) of an insert or update.
+void bind_fields(SqliteStatementUse& statement, const MessageRow& row,
+                 const std::vector<std::optional<std::string>>& texts) {
+    statement.bind(3, static_cast<int64_t>(row.flags));
+    statement.bind(4, texts[0]);
+    statement.bind(5, row.delivery_time);
+    statement.bind(6, row.modification_time);
+    statement.bind(7, texts[1]);
+    statement.bind(8, texts[2]);
+    statement.bind(9, texts[3]);
+    statement.bind(10, static_cast<int64_t>(row.report_requested));
+    statement.bind(11, static_cast<int64_t>(row.status));
+    statement.bind(12, static_cast<int64_t>(row.sms_unicode));
+    statement.bind(13, static_cast<int64_t>(row.submitted));
+}
+
+std::vector<std::optional<std::string>> field_texts(const MessageRow& row) {
+    return {utf16_to_utf8(row.subject), to_utf8(row.sender_name), to_utf8(row.sender_address),
+            utf16_to_utf8(row.message_class)};
+}
+
+}  // namespace
+
+std::optional<int64_t> MessageDatabase::Impl::insert(const MessageRow& row) {
+    const auto position = single_number(kNextPosition, row.folder);
+    if (!position) {
+        return std::nullopt;
+    }
+    const auto texts = field_texts(row);
+    SqliteStatementUse statement = connection.use(kInsert);
+    statement.bind(1, row.folder);
+    statement.bind(2, *position);
+    bind_fields(statement, row, texts);
+    if (!statement.done()) {
+        return std::nullopt;
+    }
+    return sqlite3_last_insert_rowid(connection.db());
+}
+
+// Inside a read transaction, so that the data version and the rows come
+// from one snapshot.
+bool MessageDatabase::Impl::read_ids(int64_t folder, int64_t index, int64_t count,
+                                     std::vector<int64_t>& out) {
+    std::optional<int64_t> version;
+    {
+        SqliteStatementUse statement = connection.use(kDataVersion);
+        if (statement.step() == SQLITE_ROW) {
+            version = statement.number(0);
+        }
+    }
+    if (!version) {
+        return false;
+    }
+    const auto found = cursors.find(folder);
+    const bool continues = found != cursors.end() && found->second.next_index == index &&
+                           found->second.data_version == *version &&
+                           found->second.own_writes == own_writes;
+    SqliteStatementUse statement = connection.use(continues ? kIdsAfter : kIdsAt);
+    statement.bind(1, folder);
+    if (continues) {
+        statement.bind(2, found->second.last_position);
+        statement.bind(3, count);
+    } else {
+        statement.bind(2, count);
+        statement.bind(3, index);
+    }
+    // Only a full window has a next one to continue from; its last row's
+    // position is all the cursor needs.
+    std::optional<int64_t> last_position;
+    int status;
+    while ((status = statement.step()) == SQLITE_ROW) {
+        out.push_back(statement.number(0));
+        if (static_cast<int64_t>(out.size()) == count) {
+            last_position = statement.number(1);
+        }
+    }
+    if (status != SQLITE_DONE) {
+        return false;
+    }
+    if (last_position) {
+        cursors[folder] = Cursor{index + count, *last_position, *version, own_writes};
+    }
+    return true;
+}
+
+std::optional<int64_t> MessageDatabase::Impl::sms_folder(FolderKind kind) {
+    const std::string name = utf16_to_utf8(kSmsStore);
+    SqliteStatementUse statement = connection.use(kSmsFolder);
+    statement.bind(1, name);
+    statement.bind(2, static_cast<int64_t>(kind));
+    if (statement.step() != SQLITE_ROW) {
+        return std::nullopt;
+    }
+    return statement.number(0);
+}
+
+std::optional<uint32_t> MessageDatabase::Impl::unread_count() {
+    static_assert((kMessageRead | kMessageFromMe) == 33, "the unread index and query use 33");
+    const auto inbox = sms_folder(FolderKind::Inbox);
+    const auto count = inbox ? single_number(kUnread, *inbox) : std::nullopt;
+    return count ? std::optional<uint32_t>(static_cast<uint32_t>(*count)) : std::nullopt;
+}
+
+MessageDatabase* MessageDatabase::current() {
+    // One object for the life of the process, reopened in place when the
+    // device changes, so a pointer handed out earlier never dangles.
+    static std::mutex mutex;
+    static std::unique_ptr<MessageDatabase> database;
+    static std::optional<unsigned> opened_generation;
+    std::lock_guard lock(mutex);
+    if (!database) {
+        database.reset(new MessageDatabase(std::make_unique<Impl>()));
+    }
+    Impl& impl = *database->impl_;
+    const unsigned generation = Device::generation();
+    // A failed open is retried on the next call: the device may have been
+    // made in the meantime.
+    if (opened_generation != generation || !impl.connection.is_open()) {
+        std::lock_guard connection(impl.mutex);
+        impl.open(current_file());
+        opened_generation = generation;
+    }
+    return impl.connection.is_open() ? database.get() : nullptr;
+}
+
+std::filesystem::path MessageDatabase::current_file() {
+    return Device::current().root() / "messages.db";
+}
+
+std::unique_ptr<MessageDatabase> MessageDatabase::open(const std::filesystem::path& file) {
+    auto impl = std::make_unique<Impl>();
+    if (!impl->open(file)) {
+        return nullptr;
+    }
+    return std::unique_ptr<MessageDatabase>(new MessageDatabase(std::move(impl)));
+}
+
+MessageDatabase::MessageDatabase(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+MessageDatabase::~MessageDatabase() = default;
+
+int64_t MessageDatabase::now_ticks() {
+    using namespace std::chrono;
+    constexpr int64_t kTicksTo1970 = 116444736000000000;
+    const auto since_1970 = system_clock::now().time_since_epoch();
+    return kTicksTo1970 + duration_cast<nanoseconds>(since_1970).count() / 100;
+}
+
+std::vector<StoreRow> MessageDatabase::stores() {
+    std::lock_guard lock(impl_->mutex);
+    std::vector<StoreRow> result;
+    SqliteStatementUse statement = impl_->connection.use(kStores);
+    while (statement.step() == SQLITE_ROW) {
+        result.push_back({statement.number(0), utf8_to_utf16(statement.text(1))});
+    }
+    return result;
+}
+
+std::optional<StoreRow> MessageDatabase::store(int64_t id) {
+    std::lock_guard lock(impl_->mutex);
+    SqliteStatementUse statement = impl_->connection.use(kStore);
+    statement.bind(1, id);
+    if (statement.step() != SQLITE_ROW) {
+        return std::nullopt;
+    }
+    return StoreRow{statement.number(0), utf8_to_utf16(statement.text(1))};
+}
+
+std::optional<FolderRow> MessageDatabase::folder(int64_t id) {
+    std::lock_guard lock(impl_->mutex);
+    SqliteStatementUse statement = impl_->connection.use(kFolder);
+    statement.bind(1, id);
+    if (statement.step() != SQLITE_ROW) {
+        return std::nullopt;
+    }
+    return FolderRow{statement.number(0), statement.number(1),
+                     static_cast<FolderKind>(statement.number(2)),
+                     utf8_to_utf16(statement.text(3))};
+}
+
+std::optional<int64_t> MessageDatabase::find_folder(int64_t store, FolderKind kind) {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->single_number(kFindFolder, store, static_cast<int64_t>(kind));
+}
+
+std::optional<int64_t> MessageDatabase::sms_folder(FolderKind kind) {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->sms_folder(kind);
+}
+
+std::optional<int64_t> MessageDatabase::message_count(int64_t folder) {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->single_number(kCount, folder);
+}
+
+bool MessageDatabase::message_ids(int64_t folder, int64_t index, int64_t count,
+                                  std::vector<int64_t>& out) {
+    out.clear();
+    if (index < 0 || count < 0) {
+        return false;
+    }
+    std::lock_guard lock(impl_->mutex);
+    SqliteConnection& connection = impl_->connection;
+    if (!connection.run(kBeginRead)) {
+        return false;
+    }
+    const bool ok = impl_->read_ids(folder, index, count, out);
+    connection.run(kCommit);
+    return ok;
+}
+
+std::optional<MessageRow> MessageDatabase::message(int64_t id) {
+    std::lock_guard lock(impl_->mutex);
+    SqliteStatementUse s = impl_->connection.use(kMessage);
+    s.bind(1, id);
+    if (s.step() != SQLITE_ROW) {
+        return std::nullopt;
+    }
+    MessageRow row;
+    row.id = s.number(0);
+    row.folder = s.number(1);
+    row.flags = static_cast<uint32_t>(s.number(2));
+    row.subject = utf8_to_utf16(s.text(3));
+    row.delivery_time = s.optional_number(4);
+    row.modification_time = s.number(5);
+    row.sender_name = to_utf16(s.optional_text(6));
+    row.sender_address = to_utf16(s.optional_text(7));
+    row.message_class = utf8_to_utf16(s.text(8));
+    row.report_requested = s.number(9) != 0;
+    row.status = static_cast<uint32_t>(s.number(10));
+    row.sms_unicode = s.number(11) != 0;
+    row.submitted = s.number(12) != 0;
+    return row;
+}
+
+std::optional<std::vector<RecipientRow>> MessageDatabase::recipients(int64_t message) {
+    std::lock_guard lock(impl_->mutex);
+    SqliteStatementUse s = impl_->connection.use(kRecipients);
+    s.bind(1, message);
+    std::vector<RecipientRow> result;
+    int status;
+    while ((status = s.step()) == SQLITE_ROW) {
+        result.push_back({static_cast<uint32_t>(s.number(0)), utf8_to_utf16(s.text(1)),
+                          to_utf16(s.optional_text(2)), to_utf16(s.optional_text(3))});
+    }
+    if (status != SQLITE_DONE) {
+        return std::nullopt;
+    }
+    return result;
+}
+
+bool MessageDatabase::change(const std::function<bool()>& work) {
+    bool ok;
+    {
+        std::lock_guard lock(impl_->mutex);
+        ok = impl_->write(work);
+    }
+    publish_unread_count();
+    return ok;
+}
+
+std::optional<int64_t> MessageDatabase::add_message(const MessageRow& row,
+                                                    const std::vector<RecipientRow>& recipients) {
+    MessageRow stored = row;
+    if (stored.modification_time == 0) {
+        stored.modification_time = now_ticks();
+    }
+    std::optional<int64_t> id;
+    const bool ok = change([&] {
+        id = impl_->insert(stored);
+        return id && impl_->put_recipients(*id, recipients);
+    });
+    return ok ? id : std::nullopt;
+}
+
+bool MessageDatabase::update_message(const MessageRow& row) {
+    MessageRow stored = row;
+    stored.modification_time = now_ticks();
+    const auto texts = field_texts(stored);
+    return change([&] {
+        SqliteStatementUse statement = impl_->connection.use(kUpdate);
+        statement.bind(1, stored.id);
+        bind_fields(statement, stored, texts);
+        return statement.done() && sqlite3_changes(impl_->connection.db()) == 1;
+    });
+}
+
+bool MessageDatabase::set_recipients(int64_t message, const std::vector<RecipientRow>& recipients) {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->write([&] {
+        return impl_->single_number(kExists, message).has_value() &&
+               impl_->put_recipients(message, recipients);
+    });
+}
+
+bool MessageDatabase::move_message(int64_t message, int64_t folder) {
+    return change([&] {
+        const auto position = impl_->single_number(kNextPosition, folder);
+        if (!position) {
+            return false;
+        }
+        SqliteStatementUse statement = impl_->connection.use(kMove);
+        statement.bind(1, message);
+        statement.bind(2, folder);
+        statement.bind(3, *position);
+        return statement.done() && sqlite3_changes(impl_->connection.db()) == 1;
+    });
+}
+
+bool MessageDatabase::delete_message(int64_t message) {
+    return change([&] {
+        SqliteStatementUse clear = impl_->connection.use(kClearRecipients);
+        clear.bind(1, message);
+        if (!clear.done()) {
+            return false;
+        }
+        SqliteStatementUse statement = impl_->connection.use(kDelete);
+        statement.bind(1, message);
+        return statement.done() && sqlite3_changes(impl_->connection.db()) == 1;
+    });
+}
+
+std::optional<uint32_t> MessageDatabase::unread_count() {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->unread_count();
+}
+
+// Under the database's write lock, so that of two writers publishing at
+// once the later one counts the other's change too and writes last.
+void MessageDatabase::publish_unread_count() {
+    std::lock_guard lock(impl_->mutex);
+    SqliteConnection& connection = impl_->connection;
+    if (!connection.is_open() || !connection.run(kBeginWrite)) {
+        return;
+    }
+    const auto count = impl_->unread_count();
+    RegistryStore* registry = RegistryStore::current();
+    if (count && registry) {
+        const RegValue value{
+            RegType::Dword,
+            {static_cast<uint8_t>(*count), static_cast<uint8_t>(*count >> 8),
+             static_cast<uint8_t>(*count >> 16), static_cast<uint8_t>(*count >> 24)}};
+        RegValue stored;
+        if (!registry->get(kUnreadKey, kUnreadValue, stored) || stored.type != value.type ||
+            stored.data != value.data) {
+            registry->set(kUnreadKey, kUnreadValue, value);
+        }
+    }
+    connection.run(kCommit);
+}
+
+}  // namespace platform

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "framework/platform/text/WString.h"
+
+namespace platform {
+
+// The folders every store has.
+enum class FolderKind : int { Root = 0, Inbox = 1, SentItems = 2, Drafts = 3, Outbox = 4 };
+
+// Message flag bits the store itself looks at.
+constexpr uint32_t kMessageRead = 0x1;
+constexpr uint32_t kMessageUnsent = 0x8;
+constexpr uint32_t kMessageFromMe = 0x20;
+
+struct StoreRow {
+    int64_t id = 0;
+    WString name;
+};
+
+struct FolderRow {
+    int64_t id = 0;
+    int64_t store = 0;
+    FolderKind kind = FolderKind::Root;
+    WString name;
+};
+
+// Times are UTC in 100-nanosecond ticks since 1601-01-01.
+struct MessageRow {
+    int64_t id = 0;
+    int64_t folder = 0;
+    uint32_t flags = 0;
+    WString subject;
+    std::optional<int64_t> delivery_time;
+    int64_t modification_time = 0;
+    std::optional<WString> sender_name;
+    std::optional<WString> sender_address;
+    WString message_class = u"IPM.SMStext";
+    bool report_requested = false;
+    uint32_t status = 0;
+    bool sms_unicode = false;
+    bool submitted = false;
+};
+
+struct RecipientRow {
+    uint32_t type = 1;
+    WString address_type = u"SMS";
+    std::optional<WString> name;
+    std::optional<WString> address;
+};
+
+// The device's messages on SQLite (<device>/messages.db): stores, their
+// folders, messages and their recipients. Row ids are never reused; a
+// folder lists its messages in the order they were put into it. Several
+// processes may use one database at once. After every committed change the
+// SMS store's unread count in the registry is brought up to date.
+class MessageDatabase {
+public:
+    // The database of the current device, opened on first use and reopened
+    // when the process switches devices. Null when it cannot be opened.
+    static MessageDatabase* current();
+    static std::filesystem::path current_file();
+    // Opens (creating when missing) the database file.
+    static std::unique_ptr<MessageDatabase> open(const std::filesystem::path& file);
+    ~MessageDatabase();
+
+    static constexpr const char16_t* kSmsStore = u"SMS";
+    static constexpr const char16_t* kUnreadKey =
+        u"HKEY_CURRENT_USER\\System\\State\\Messages\\SMS\\Unread";
+    static constexpr const char16_t* kUnreadValue = u"Count";
+    // The current time on the store's scale.
+    static int64_t now_ticks();
+
+    // Stores in the order they were made.
+    std::vector<StoreRow> stores();
+    std::optional<StoreRow> store(int64_t id);
+    std::optional<FolderRow> folder(int64_t id);
+    std::optional<int64_t> find_folder(int64_t store, FolderKind kind);
+    // A folder of the SMS store.
+    std::optional<int64_t> sms_folder(FolderKind kind);
+
+    // The number of messages in a folder; nothing on failure.
+    std::optional<int64_t> message_count(int64_t folder);
+    // The ids of up to `count` messages from position `index` of the folder.
+    // Reading on from where the previous call ended, with nothing written in
+    // between, continues from its last row instead of counting rows again.
+    bool message_ids(int64_t folder, int64_t index, int64_t count, std::vector<int64_t>& out);
+
+    std::optional<MessageRow> message(int64_t id);
+    std::optional<std::vector<RecipientRow>> recipients(int64_t message);
+
+    // Adds a message at the end of row.folder; its id. A zero modification
+    // time is taken as now.
+    std::optional<int64_t> add_message(const MessageRow& row,
+                                       const std::vector<RecipientRow>& recipients = {});
+    // Writes every field but the id and the folder; the modification time
+    // becomes now.
+    bool update_message(const MessageRow& row);
+    bool set_recipients(int64_t message, const std::vector<RecipientRow>& recipients);
+    // Puts a message at the end of another folder.
+    bool move_message(int64_t message, int64_t folder);
+    bool delete_message(int64_t message);
+
+    // Unread incoming messages in the SMS store's Inbox.
+    std::optional<uint32_t> unread_count();
+    // Writes the unread count to the registry when it differs from the value
+    // there.
+    void publish_unread_count();
+
+private:
+    struct Impl;
+    explicit MessageDatabase(std::unique_ptr<Impl> impl);
+    // Runs work in one write transaction, then publishes the unread count.
+    bool change(const std::function<bool()>& work);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform

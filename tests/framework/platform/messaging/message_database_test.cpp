@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "framework/platform/device/Device.h"
+#include "framework/platform/messaging/MessageDatabase.h"
+#include "framework/platform/registry/RegistryStore.h"
+#include "tests/support/TempDevice.h"
+
+using platform::FolderKind;
+using platform::MessageDatabase;
+using platform::MessageRow;
+
+namespace {
+
+// A device and its message database, with helpers to fill the SMS folders.
+class MessageDatabaseTest : public ::testing::Test {
+protected:
+    MessageDatabase& db() { return *MessageDatabase::current(); }
+    int64_t folder(FolderKind kind) { return db().sms_folder(kind).value(); }
+
+    int64_t add(FolderKind kind, uint32_t flags = 0, const char16_t* text = u"hello") {
+        MessageRow row;
+        row.folder = folder(kind);
+        row.flags = flags;
+        row.subject = text;
+        row.sender_address = u"+15550100";
+        return db().add_message(row).value();
+    }
+    std::vector<int64_t> ids(FolderKind kind) {
+        std::vector<int64_t> out;
+        EXPECT_TRUE(db().message_ids(folder(kind), 0, 1 << 20, out));
+        return out;
+    }
+    // The registry's unread count; -1 when it is missing.
+    int64_t published_count() {
+        platform::RegValue value;
+        if (!platform::RegistryStore::current()->get(MessageDatabase::kUnreadKey,
+                                                     MessageDatabase::kUnreadValue, value) ||
+            value.data.size() != 4) {
+            return -1;
+        }
+        return value.data[0] | value.data[1] << 8 | value.data[2] << 16 | value.data[3] << 24;
+    }
+
+    TempDevice device_;
+};
+
+}  // namespace
+
+TEST_F(MessageDatabaseTest, NewDatabaseHasTheTwoStoresWithTheirFolders) {
+    const auto stores = db().stores();
+    ASSERT_EQ(stores.size(), 2u);
+    EXPECT_EQ(stores[0].name, u"ActiveSync");
+    EXPECT_EQ(stores[1].name, u"SMS");
+    for (const auto kind : {FolderKind::Root, FolderKind::Inbox, FolderKind::SentItems,
+                            FolderKind::Drafts, FolderKind::Outbox}) {
+        const auto sms = db().find_folder(stores[1].id, kind);
+        const auto other = db().find_folder(stores[0].id, kind);
+        ASSERT_TRUE(sms && other);
+        EXPECT_NE(*sms, *other);
+        EXPECT_EQ(db().folder(*sms)->store, stores[1].id);
+    }
+    EXPECT_EQ(db().folder(folder(FolderKind::SentItems))->name, u"Sent Items");
+}
+
+TEST_F(MessageDatabaseTest, FilesArePrivate) {
+    add(FolderKind::Inbox);
+    for (const char* name : {"messages.db", "messages.db-wal", "messages.db-shm"}) {
+        struct stat info;
+        ASSERT_EQ(stat((device_.root() / name).c_str(), &info), 0) << name;
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << name;
+    }
+}
+
+TEST_F(MessageDatabaseTest, IdsSurviveReopeningAndAreNeverReused) {
+    const int64_t a = add(FolderKind::Inbox);
+    const int64_t b = add(FolderKind::Inbox);
+    const int64_t c = add(FolderKind::Inbox);
+    ASSERT_TRUE(db().delete_message(c));
+    // Switching to the same device again reopens the database.
+    platform::Device::set_current(device_.root());
+    EXPECT_EQ(ids(FolderKind::Inbox), (std::vector<int64_t>{a, b}));
+    EXPECT_EQ(db().message(b)->subject, u"hello");
+    const int64_t d = add(FolderKind::Inbox);
+    EXPECT_GT(d, c);
+    EXPECT_FALSE(db().message(c));
+    EXPECT_FALSE(db().delete_message(c));
+}
+
+TEST_F(MessageDatabaseTest, FolderOrderIsTheOrderMessagesCameIn) {
+    const int64_t a = add(FolderKind::Inbox);
+    const int64_t b = add(FolderKind::Inbox);
+    const int64_t c = add(FolderKind::Inbox);
+    ASSERT_TRUE(db().move_message(a, folder(FolderKind::SentItems)));
+    EXPECT_EQ(ids(FolderKind::Inbox), (std::vector<int64_t>{b, c}));
+    ASSERT_TRUE(db().move_message(a, folder(FolderKind::Inbox)));
+    EXPECT_EQ(ids(FolderKind::Inbox), (std::vector<int64_t>{b, c, a}));
+    // Changing a message keeps its place.
+    auto row = db().message(b).value();
+    row.flags |= platform::kMessageRead;
+    ASSERT_TRUE(db().update_message(row));
+    EXPECT_EQ(ids(FolderKind::Inbox), (std::vector<int64_t>{b, c, a}));
+}
+
+TEST_F(MessageDatabaseTest, RecipientsKeepTheirOrderAndMissingParts) {
+    const int64_t id = add(FolderKind::Outbox, platform::kMessageFromMe);
+    const std::vector<platform::RecipientRow> recipients = {{1, u"SMS", u"Zed", u"+15550199"},
+                                                            {1, u"SMS", std::nullopt, u"+15550100"},
+                                                            {1, u"SMS", u"Amy", std::nullopt}};
+    ASSERT_TRUE(db().set_recipients(id, recipients));
+    const auto read = db().recipients(id).value();
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(read[0].name, u"Zed");
+    EXPECT_FALSE(read[1].name);
+    EXPECT_EQ(read[1].address, u"+15550100");
+    EXPECT_FALSE(read[2].address);
+    EXPECT_FALSE(db().set_recipients(id + 100, recipients));
+}
+
+// Windows of ids read one after another must give exactly the ids a fresh
+// positional read gives, also when the folder changed between two windows
+// (through this connection or another one).
+TEST_F(MessageDatabaseTest, WindowsMatchPositionalReadsAcrossChanges) {
+    std::vector<int64_t> all;
+    for (int i = 0; i < 25; ++i) {
+        all.push_back(add(FolderKind::Inbox));
+    }
+    const int64_t inbox = folder(FolderKind::Inbox);
+    std::vector<int64_t> window, joined;
+    for (int64_t start = 0; start < 25; start += 10) {
+        ASSERT_TRUE(db().message_ids(inbox, start, 10, window));
+        joined.insert(joined.end(), window.begin(), window.end());
+    }
+    EXPECT_EQ(joined, all);
+
+    // The row right after a window, after a row before it went away.
+    ASSERT_TRUE(db().message_ids(inbox, 0, 10, window));
+    ASSERT_TRUE(db().delete_message(all[3]));
+    ASSERT_TRUE(db().message_ids(inbox, 10, 1, window));
+    EXPECT_EQ(window, std::vector<int64_t>{all[11]});
+
+    // The same through another connection.
+    ASSERT_TRUE(db().message_ids(inbox, 0, 10, window));
+    {
+        auto other = MessageDatabase::open(MessageDatabase::current_file());
+        ASSERT_TRUE(other && other->delete_message(all[4]));
+    }
+    ASSERT_TRUE(db().message_ids(inbox, 10, 1, window));
+    EXPECT_EQ(window, std::vector<int64_t>{all[12]});
+
+    // Past the end: nothing, and no failure.
+    ASSERT_TRUE(db().message_ids(inbox, 100, 10, window));
+    EXPECT_TRUE(window.empty());
+}
+
+TEST_F(MessageDatabaseTest, UnreadCountFollowsTheSmsInbox) {
+    EXPECT_EQ(published_count(), -1);
+    const int64_t first = add(FolderKind::Inbox);
+    EXPECT_EQ(published_count(), 1);
+    add(FolderKind::Inbox, platform::kMessageRead);
+    add(FolderKind::Inbox, platform::kMessageFromMe);
+    add(FolderKind::SentItems);
+    const int64_t other_store = [&] {
+        MessageRow row;
+        row.folder = *db().find_folder(db().stores()[0].id, FolderKind::Inbox);
+        return db().add_message(row).value();
+    }();
+    EXPECT_EQ(published_count(), 1);
+    const int64_t second = add(FolderKind::Inbox);
+    EXPECT_EQ(published_count(), 2);
+
+    auto row = db().message(first).value();
+    row.flags |= platform::kMessageRead;
+    ASSERT_TRUE(db().update_message(row));
+    EXPECT_EQ(published_count(), 1);
+    ASSERT_TRUE(db().move_message(second, folder(FolderKind::Drafts)));
+    EXPECT_EQ(published_count(), 0);
+    ASSERT_TRUE(db().move_message(second, folder(FolderKind::Inbox)));
+    EXPECT_EQ(published_count(), 1);
+    ASSERT_TRUE(db().delete_message(second));
+    EXPECT_EQ(published_count(), 0);
+    ASSERT_TRUE(db().delete_message(other_store));
+    EXPECT_EQ(published_count(), 0);
+}
