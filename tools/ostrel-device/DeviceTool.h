@@ -10,6 +10,14 @@ int registry_command(const std::vector<std::string>& args);
 int show_journal(const std::vector<std::string>& args);
 int system_program(const std::vector<std::string>& args);
 int install_command(const std::vector<std::string>& args);
+int contact_command(const std::vector<std::string>& args);
+int appointment_command(const std::vector<std::string>& args);
+
+// The system's contacts program (started as \\Windows\\poutlook.exe).
+int poutlook_program(const std::vector<std::string>& args);
+// A sample address book and calendar for a new device; nothing when the
+// device has them already.
+bool add_pim_samples();
 
 // The install options ([--build DIR] [--magniva FILE]) that init shares with
 // install: whether they parse, and installing the programs the build has made

@@ -89,6 +89,10 @@ int init_device(const std::vector<std::string>& args) {
                      device.registry_file().c_str());
         return 1;
     }
+    if (!add_pim_samples()) {
+        std::fprintf(stderr, "ostrel-device: cannot write the contacts of the device\n");
+        return 1;
+    }
     if (const int status = install_after_init(args); status != 0) {
         return status;
     }
@@ -103,6 +107,9 @@ int system_program(const std::vector<std::string>& args) {
     // The launcher has already recorded the start. The zooming keyboard's
     // selector is not part of this system; its stand-in records that it ran
     // and from which entry (the copy in \Windows\StartUp, or the program's own).
+    if (args[0] == "poutlook.exe") {
+        return poutlook_program(args);
+    }
     if (args[0] == "kq_select.exe") {
         const char* app = std::getenv("OSTREL_APP");
         platform::journal("keyboard-selector", platform::utf8_to_utf16(app ? app : ""));

@@ -21,6 +21,13 @@ constexpr const char* kUsage =
     "  reg set KEY VALUE DATA     set a value: dword:N, hex:BYTES or a string\n"
     "  reg del KEY VALUE          delete a value\n"
     "  journal                    print the device's journal\n"
+    "  contact add [--FIELD VALUE]... [--photo FILE]\n"
+    "  contact change OID FIELD=VALUE...\n"
+    "  contact remove OID | contact list\n"
+    "                             the address book (see docs/device.md)\n"
+    "  appointment add --subject TEXT --start DATE [--end DATE] [--all-day] [--recurrence ...]\n"
+    "  appointment remove OID | appointment list\n"
+    "                             the calendar (see docs/device.md)\n"
     "\n"
     "The device is --device DIR, else $OSTREL_DEVICE, else ~/.local/share/ostrel/device.\n"
     "The build is --build DIR, else the one this tool was built in; --magniva FILE names\n"
@@ -55,6 +62,12 @@ int main(int argc, char** argv) {
     }
     if (command == "journal") {
         return show_journal(args);
+    }
+    if (command == "contact") {
+        return contact_command(args);
+    }
+    if (command == "appointment") {
+        return appointment_command(args);
     }
     if (command == "system") {
         return system_program(args);
