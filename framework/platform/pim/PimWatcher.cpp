@@ -10,6 +10,7 @@
 #include <atomic>
 #include <filesystem>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -162,6 +163,23 @@ int64_t Watcher::deliver(PimStore& store, int64_t position) {
     }
 }
 
+// Whether the events waiting name a file of the store (other programs'
+// files in the device folder are written far more often).
+bool store_written(int notify) {
+    bool written = false;
+    alignas(inotify_event) char buffer[4096];
+    ssize_t length = 0;
+    while ((length = read(notify, buffer, sizeof buffer)) > 0) {
+        for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            written =
+                written || (event->len > 0 && std::string_view(event->name).starts_with("pim.db"));
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    return written;
+}
+
 void Watcher::run(std::filesystem::path root, int64_t position) {
     std::unique_ptr<PimStore> store = PimStore::open(PimStore::file_in(root));
     const int notify = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
@@ -169,17 +187,14 @@ void Watcher::run(std::filesystem::path root, int64_t position) {
         notify >= 0 && inotify_add_watch(notify, root.c_str(),
                                          IN_MODIFY | IN_CLOSE_WRITE | IN_CREATE | IN_MOVED_TO) >= 0;
     std::array<pollfd, 2> fds{{{wake_[0], POLLIN, 0}, {watching ? notify : -1, POLLIN, 0}}};
+    bool written = true;
     while (!stopping_) {
-        if (store) {
+        if (store && written) {
             position = deliver(*store, position);
         }
-        poll(fds.data(), fds.size(), watching ? kBackstopMs : kPollMs);
-        if (watching && (fds[1].revents & POLLIN)) {
-            // Which file was written hardly matters: reading the log is cheap.
-            alignas(inotify_event) char buffer[4096];
-            while (read(notify, buffer, sizeof buffer) > 0) {
-            }
-        }
+        const int ready = poll(fds.data(), fds.size(), watching ? kBackstopMs : kPollMs);
+        // The backstop and the poll look at the log whatever happened.
+        written = ready <= 0 || !watching || store_written(notify);
     }
     if (notify >= 0) {
         close(notify);
