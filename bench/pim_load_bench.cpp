@@ -85,7 +85,8 @@ void sqlite_read_rows(benchmark::State& state) {
         sqlite3_bind_int(select, 1, platform::kContactsFolder);
         size_t bytes = 0;
         while (sqlite3_step(select) == SQLITE_ROW) {
-            for (int c = 0; c < columns; ++c) {
+            benchmark::DoNotOptimize(sqlite3_column_int64(select, 0));
+            for (int c = 1; c < columns; ++c) {
                 benchmark::DoNotOptimize(sqlite3_column_text(select, c));
                 bytes += static_cast<size_t>(sqlite3_column_bytes(select, c));
             }
