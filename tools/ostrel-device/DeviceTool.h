@@ -13,7 +13,7 @@ int install_command(const std::vector<std::string>& args);
 int contact_command(const std::vector<std::string>& args);
 int appointment_command(const std::vector<std::string>& args);
 
-// The system's contacts program (started as \\Windows\\poutlook.exe).
+// The system's contacts program (started as \Windows\poutlook.exe).
 int poutlook_program(const std::vector<std::string>& args);
 // A sample address book and calendar for a new device; nothing when the
 // device has them already.

@@ -104,12 +104,12 @@ int system_program(const std::vector<std::string>& args) {
     if (args.empty()) {
         return 2;
     }
-    // The launcher has already recorded the start. The zooming keyboard's
-    // selector is not part of this system; its stand-in records that it ran
-    // and from which entry (the copy in \Windows\StartUp, or the program's own).
     if (args[0] == "poutlook.exe") {
         return poutlook_program(args);
     }
+    // The launcher has already recorded the start. The zooming keyboard's
+    // selector is not part of this system; its stand-in records that it ran
+    // and from which entry (the copy in \Windows\StartUp, or the program's own).
     if (args[0] == "kq_select.exe") {
         const char* app = std::getenv("OSTREL_APP");
         platform::journal("keyboard-selector", platform::utf8_to_utf16(app ? app : ""));
