@@ -101,6 +101,7 @@ void bind_value(StatementUse& statement, int index, const PimValue& value) {
 
 enum Query {
     kFolderOf,
+    kItem,
     kCount,
     kPhoto,
     kSetPhoto,
@@ -118,6 +119,7 @@ enum Query {
 
 constexpr const char* kQueries[kQueryCount] = {
     "SELECT folder FROM items WHERE oid = ?1",
+    "SELECT oid FROM items WHERE folder = ?1 ORDER BY oid LIMIT 1 OFFSET ?2",
     "SELECT COUNT(*) FROM items WHERE folder = ?1",
     "SELECT photo FROM items WHERE oid = ?1 AND photo IS NOT NULL",
     "UPDATE items SET photo = ?2 WHERE oid = ?1",
@@ -299,6 +301,17 @@ uint32_t PimStore::count(uint32_t folder) {
     }
     StatementUse statement = impl_->use(kCount);
     statement.bind(1, folder);
+    return statement.step() == SQLITE_ROW ? static_cast<uint32_t>(statement.integer(0)) : 0;
+}
+
+uint32_t PimStore::item_oid(uint32_t folder, uint32_t index) {
+    std::lock_guard lock(impl_->mutex);
+    if (!impl_->db || index == 0) {
+        return 0;
+    }
+    StatementUse statement = impl_->use(kItem);
+    statement.bind(1, folder);
+    statement.bind(2, index - 1);
     return statement.step() == SQLITE_ROW ? static_cast<uint32_t>(statement.integer(0)) : 0;
 }
 

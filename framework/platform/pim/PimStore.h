@@ -56,6 +56,9 @@ public:
     // The folder of an item; 0 when it does not exist.
     uint32_t folder_of(uint32_t oid);
     uint32_t count(uint32_t folder);
+    // The oid of item index (from 1) of the folder's stable order; 0 past
+    // the end. Reading a whole folder goes through scan instead.
+    uint32_t item_oid(uint32_t folder, uint32_t index);
     // The folder's items in their stable order (oid order) in one read
     // transaction: on_count gets the number of items, then visit each item
     // (index from 0) read as read() would; visit may stop the walk by

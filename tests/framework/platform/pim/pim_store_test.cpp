@@ -148,6 +148,10 @@ TEST_F(PimStoreTest, ScanWalksOneFolderInOidOrder) {
     EXPECT_EQ(store().count(platform::kContactsFolder), 2u);
     const std::vector<std::pair<size_t, int64_t>> expected = {{0, a}, {1, b}};
     EXPECT_EQ(seen, expected);
+    EXPECT_EQ(store().item_oid(platform::kContactsFolder, 1), a);
+    EXPECT_EQ(store().item_oid(platform::kContactsFolder, 2), b);
+    EXPECT_EQ(store().item_oid(platform::kContactsFolder, 3), 0u);
+    EXPECT_EQ(store().item_oid(platform::kContactsFolder, 0), 0u);
 }
 
 TEST_F(PimStoreTest, PhotoIsKeptAsBytes) {
