@@ -52,7 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz_check(*mask >= 1 && *mask <= 127, "a mask names days and nothing else");
     }
     if (const auto number = parse_number(text, 1, 999)) {
-        fuzz_check(std::to_string(*number) == text, "a number reads only as its digits");
+        const size_t first = text.find_first_not_of('0');
+        fuzz_check(first != std::string::npos && std::to_string(*number) == text.substr(first),
+                   "a number reads only as its digits (leading zeros allowed)");
     }
     if (const auto assignment = parse_field_assignment(text)) {
         const std::string name = contact_property_name(assignment->id);

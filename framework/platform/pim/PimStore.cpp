@@ -127,8 +127,8 @@ constexpr const char* kQueries[kQueryCount] = {
     "INSERT INTO changes (kind, oid, folder) VALUES (?1, ?2, ?3)",
     "DELETE FROM changes WHERE position <= ?1",
     "SELECT COALESCE(MAX(position), 0) FROM changes",
-    "SELECT position, kind, oid, folder FROM changes WHERE position > ?1 ORDER BY position"
-    " LIMIT 256",
+    // The columns as created: position, kind, oid, folder.
+    "SELECT * FROM changes WHERE position > ?1 ORDER BY position LIMIT 256",
     "BEGIN IMMEDIATE",
     "BEGIN",
     "COMMIT",
