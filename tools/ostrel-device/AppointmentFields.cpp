@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "framework/foundation/system/DateTime.h"
+#include "framework/platform/locale/CivilTime.h"
 #include "framework/platform/text/Unicode.h"
 
 using platform::PimValue;
@@ -34,12 +35,6 @@ SystemTime record(int64_t day) {
     return DateTime(day * kDay).to_system_time();
 }
 
-int month_length(int year, int month) {
-    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : kDays[month - 1];
-}
-
 bool masked(const Pattern& p, int64_t day) {
     return (p.mask >> weekday(day)) & 1;
 }
@@ -50,7 +45,7 @@ bool is_nth(const Pattern& p, int64_t day, const SystemTime& date) {
         return false;
     }
     if (p.instance == 5) {
-        const int length = month_length(date.year, date.month);
+        const int length = platform::days_in_month(date.year, date.month);
         for (int64_t later = day + 1; later <= day + (length - date.day); ++later) {
             if (masked(p, later)) {
                 return false;
@@ -69,7 +64,8 @@ bool occurs_on(const Pattern& p, int64_t day) {
     const SystemTime date = record(day);
     const SystemTime first = record(p.first_day);
     const int months = (date.year - first.year) * 12 + date.month - first.month;
-    const int clamped_day = std::min<int>(p.day_of_month, month_length(date.year, date.month));
+    const int clamped_day =
+        std::min<int>(p.day_of_month, platform::days_in_month(date.year, date.month));
     switch (p.type) {
         case 0:
             return p.mask != 0 ? masked(p, day) : (day - p.first_day) % p.interval == 0;

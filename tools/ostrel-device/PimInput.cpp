@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "framework/foundation/system/DateTime.h"
+#include "framework/platform/locale/CivilTime.h"
 
 namespace {
 
@@ -46,15 +47,6 @@ bool same_name(std::string_view a, std::string_view b) {
         }
     }
     return true;
-}
-
-bool is_leap(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int days_in_month(int year, int month) {
-    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && is_leap(year) ? 29 : kDays[month - 1];
 }
 
 // Exactly `digits` decimal digits at text[at].
@@ -118,7 +110,7 @@ std::optional<int64_t> parse_iso_date_time(std::string_view text) {
     const auto month = digits_at(text, 5, 2);
     const auto day = digits_at(text, 8, 2);
     if (!year || !month || !day || text[4] != '-' || text[7] != '-' || *year < 1601 || *month < 1 ||
-        *month > 12 || *day < 1 || *day > days_in_month(*year, *month)) {
+        *month > 12 || *day < 1 || *day > platform::days_in_month(*year, *month)) {
         return std::nullopt;
     }
     const auto time = parse_time_part(text, 10);
