@@ -33,6 +33,9 @@ struct Subscription {
     uint32_t folder;
     // The log position when it began; older changes are not its.
     int64_t after;
+    // The device it belongs to; a process that moved on to another device
+    // hears nothing more of this one's.
+    std::filesystem::path root;
 };
 
 uint32_t message_of(PimChangeKind kind) {
@@ -97,7 +100,7 @@ uint64_t Watcher::subscribe(MessageQueue& queue, WindowHandle window, uint32_t f
     {
         std::lock_guard lock(mutex_);
         token = next_token_++;
-        subscriptions_.push_back({token, &queue, window, folder, position});
+        subscriptions_.push_back({token, &queue, window, folder, position, root});
     }
     if (!thread_.joinable()) {
         start(root, position);
@@ -153,7 +156,7 @@ int64_t Watcher::deliver(PimStore& store, int64_t position) {
         std::lock_guard lock(mutex_);
         for (const PimChange& change : changes) {
             for (const Subscription& s : subscriptions_) {
-                if (s.folder == change.folder && change.position > s.after) {
+                if (s.folder == change.folder && change.position > s.after && s.root == root_) {
                     s.queue->post(s.window, message_of(change.kind), change.oid,
                                   static_cast<intptr_t>(change.folder));
                 }

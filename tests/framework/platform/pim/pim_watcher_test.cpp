@@ -115,3 +115,18 @@ TEST(PimWatcherQueues, QueuesMadeAndDestroyedWhileWritesGoOn) {
         EXPECT_FALSE(window.messages().empty());
     }
 }
+
+TEST_F(PimWatcherTest, FollowsTheProcessToAnotherDevice) {
+    MessageRecorder first(queue_, 0x8100, 0x8107);
+    Subscription old_device(queue_, first.window(), kContactsFolder);
+    TempDevice other;
+    MessageRecorder second(queue_, 0x8100, 0x8107);
+    Subscription new_device(queue_, second.window(), kContactsFolder);
+    auto writer = PimStore::open(PimStore::file_in(other.root()));
+    const uint32_t oid = writer->add(kContactsFolder, {});
+    ASSERT_TRUE(second.wait_for(1, kWaitMs));
+    second.pump_for(100);
+    const std::vector<Entry> expected = {{0x8100, oid, folder(kContactsFolder)}};
+    EXPECT_EQ(second.messages(), expected);
+    EXPECT_TRUE(first.messages().empty());
+}
