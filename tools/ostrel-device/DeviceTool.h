@@ -20,6 +20,14 @@ int mail_program(const std::vector<std::string>& args);
 // A few messages in the Inbox and Sent Items of a device whose message
 // database does not exist yet.
 bool add_sample_messages();
+int contact_command(const std::vector<std::string>& args);
+int appointment_command(const std::vector<std::string>& args);
+
+// The system's contacts program (started as \Windows\poutlook.exe).
+int poutlook_program(const std::vector<std::string>& args);
+// A sample address book and calendar for a new device; nothing when the
+// device has them already.
+bool add_pim_samples();
 
 // The install options ([--build DIR] [--magniva FILE]) that init shares with
 // install: whether they parse, and installing the programs the build has made

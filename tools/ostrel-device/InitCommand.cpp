@@ -93,6 +93,10 @@ int init_device(const std::vector<std::string>& args) {
         std::fprintf(stderr, "ostrel-device: cannot write the messages\n");
         return 1;
     }
+    if (!add_pim_samples()) {
+        std::fprintf(stderr, "ostrel-device: cannot write the contacts of the device\n");
+        return 1;
+    }
     if (const int status = install_after_init(args); status != 0) {
         return status;
     }
@@ -109,6 +113,9 @@ int system_program(const std::vector<std::string>& args) {
     }
     if (args[0] == "tmail.exe" || args[0] == "pmail.exe") {
         return mail_program(args);
+    }
+    if (args[0] == "poutlook.exe") {
+        return poutlook_program(args);
     }
     // The launcher has already recorded the start. The zooming keyboard's
     // selector is not part of this system; its stand-in records that it ran

@@ -26,6 +26,13 @@ constexpr const char* kUsage =
     "  sms list [--folder F]      list the SMS messages (F: inbox, sent, drafts, outbox)\n"
     "  sms read ID                show a message and mark it read\n"
     "  sms delete ID              delete a message\n"
+    "  contact add [--FIELD VALUE]... [--photo FILE]\n"
+    "  contact change OID FIELD=VALUE...\n"
+    "  contact remove OID | contact list\n"
+    "                             the address book (see docs/device.md)\n"
+    "  appointment add --subject TEXT --start DATE [--end DATE] [--all-day] [--recurrence ...]\n"
+    "  appointment remove OID | appointment list\n"
+    "                             the calendar (see docs/device.md)\n"
     "\n"
     "The device is --device DIR, else $OSTREL_DEVICE, else ~/.local/share/ostrel/device.\n"
     "The build is --build DIR, else the one this tool was built in; --magniva FILE names\n"
@@ -66,6 +73,12 @@ int main(int argc, char** argv) {
     }
     if (command == "sms") {
         return sms_command(args);
+    }
+    if (command == "contact") {
+        return contact_command(args);
+    }
+    if (command == "appointment") {
+        return appointment_command(args);
     }
     if (command == "system") {
         return system_program(args);

@@ -180,7 +180,27 @@ intptr_t GameBase::window_proc(WindowHandle window, uint32_t message, uintptr_t 
     // Posted or sent from another thread: what it changes is drawn once the
     // frame's rest is over.
     next_frame_ = std::min(next_frame_, rest_end_);
-    return procedure_.handle(window, message, wparam, lparam);
+    const intptr_t result = procedure_.handle(window, message, wparam, lparam);
+    for (ChangeNotifier* notifier : {contact_notifier_, calendar_notifier_}) {
+        if (notifier) {
+            notifier->on_window_message(message, wparam, lparam);
+        }
+    }
+    return result;
+}
+
+void GameBase::set_contact_notifier(ChangeNotifier* notifier) {
+    contact_notifier_ = notifier;
+    if (notifier) {
+        notifier->logon_and_subscribe(main_window_);
+    }
+}
+
+void GameBase::set_calendar_notifier(ChangeNotifier* notifier) {
+    calendar_notifier_ = notifier;
+    if (notifier) {
+        notifier->logon_and_subscribe(main_window_);
+    }
 }
 
 int GameBase::event_time() const {

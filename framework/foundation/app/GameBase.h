@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/foundation/app/ChangeNotifier.h"
 #include "framework/foundation/app/Display.h"
 #include "framework/foundation/app/FrameRecorder.h"
 #include "framework/foundation/app/NativeEditHost.h"
@@ -89,6 +90,12 @@ public:
     void set_input_panel(bool shown);
     int input_panel_height() const { return windowed_frame_.input_panel_height(); }
 
+    // The contacts and the calendar store whose change messages come to the
+    // main window (not owned; null: none): each is subscribed with the main
+    // window when set and then offered every message the window handled.
+    void set_contact_notifier(ChangeNotifier* notifier);
+    void set_calendar_notifier(ChangeNotifier* notifier);
+
 private:
     friend class WindowProcedure;
 
@@ -142,4 +149,6 @@ private:
     bool keep_gx_input_{true};
     Display::Params display_params_;
     WindowedFrame windowed_frame_;
+    ChangeNotifier* contact_notifier_{nullptr};
+    ChangeNotifier* calendar_notifier_{nullptr};
 };

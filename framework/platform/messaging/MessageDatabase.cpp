@@ -6,8 +6,8 @@
 #include <mutex>
 
 #include "framework/platform/device/Device.h"
-#include "framework/platform/sqlite/SqliteConnection.h"
 #include "framework/platform/registry/RegistryStore.h"
+#include "framework/platform/sqlite/SqliteConnection.h"
 #include "framework/platform/text/Unicode.h"
 
 namespace platform {
@@ -175,7 +175,7 @@ struct MessageDatabase::Impl {
 
 std::optional<int64_t> MessageDatabase::Impl::single_number(Query query, int64_t a,
                                                             std::optional<int64_t> b) {
-    SqliteStatementUse statement = connection.use(query);
+    StatementUse statement = connection.use(query);
     statement.bind(1, a);
     if (b) {
         statement.bind(2, *b);
@@ -201,7 +201,7 @@ bool MessageDatabase::Impl::write(const std::function<bool()>& work) {
 bool MessageDatabase::Impl::put_recipients(int64_t message,
                                            const std::vector<RecipientRow>& recipients) {
     {
-        SqliteStatementUse clear = connection.use(kClearRecipients);
+        StatementUse clear = connection.use(kClearRecipients);
         clear.bind(1, message);
         if (!clear.done()) {
             return false;
@@ -212,7 +212,7 @@ bool MessageDatabase::Impl::put_recipients(int64_t message,
         const std::string address_type = utf16_to_utf8(recipient.address_type);
         const auto name = to_utf8(recipient.name);
         const auto address = to_utf8(recipient.address);
-        SqliteStatementUse insert = connection.use(kInsertRecipient);
+        StatementUse insert = connection.use(kInsertRecipient);
         insert.bind(1, message);
         insert.bind(2, position++);
         insert.bind(3, static_cast<int64_t>(recipient.type));
@@ -229,7 +229,7 @@ bool MessageDatabase::Impl::put_recipients(int64_t message,
 namespace {
 
 // Binds the fields from flags on (parameters 3 to 13) of an insert or update.
-void bind_fields(SqliteStatementUse& statement, const MessageRow& row,
+void bind_fields(StatementUse& statement, const MessageRow& row,
                  const std::vector<std::optional<std::string>>& texts) {
     statement.bind(3, static_cast<int64_t>(row.flags));
     statement.bind(4, texts[0]);
@@ -257,7 +257,7 @@ std::optional<int64_t> MessageDatabase::Impl::insert(const MessageRow& row) {
         return std::nullopt;
     }
     const auto texts = field_texts(row);
-    SqliteStatementUse statement = connection.use(kInsert);
+    StatementUse statement = connection.use(kInsert);
     statement.bind(1, row.folder);
     statement.bind(2, *position);
     bind_fields(statement, row, texts);
@@ -273,7 +273,7 @@ bool MessageDatabase::Impl::read_ids(int64_t folder, int64_t index, int64_t coun
                                      std::vector<int64_t>& out) {
     std::optional<int64_t> version;
     {
-        SqliteStatementUse statement = connection.use(kDataVersion);
+        StatementUse statement = connection.use(kDataVersion);
         if (statement.step() == SQLITE_ROW) {
             version = statement.number(0);
         }
@@ -285,7 +285,7 @@ bool MessageDatabase::Impl::read_ids(int64_t folder, int64_t index, int64_t coun
     const bool continues = found != cursors.end() && found->second.next_index == index &&
                            found->second.data_version == *version &&
                            found->second.own_writes == own_writes;
-    SqliteStatementUse statement = connection.use(continues ? kIdsAfter : kIdsAt);
+    StatementUse statement = connection.use(continues ? kIdsAfter : kIdsAt);
     statement.bind(1, folder);
     if (continues) {
         statement.bind(2, found->second.last_position);
@@ -315,7 +315,7 @@ bool MessageDatabase::Impl::read_ids(int64_t folder, int64_t index, int64_t coun
 
 std::optional<int64_t> MessageDatabase::Impl::sms_folder(FolderKind kind) {
     const std::string name = utf16_to_utf8(kSmsStore);
-    SqliteStatementUse statement = connection.use(kSmsFolder);
+    StatementUse statement = connection.use(kSmsFolder);
     statement.bind(1, name);
     statement.bind(2, static_cast<int64_t>(kind));
     if (statement.step() != SQLITE_ROW) {
@@ -379,7 +379,7 @@ int64_t MessageDatabase::now_ticks() {
 std::vector<StoreRow> MessageDatabase::stores() {
     std::lock_guard lock(impl_->mutex);
     std::vector<StoreRow> result;
-    SqliteStatementUse statement = impl_->connection.use(kStores);
+    StatementUse statement = impl_->connection.use(kStores);
     while (statement.step() == SQLITE_ROW) {
         result.push_back({statement.number(0), utf8_to_utf16(statement.text(1))});
     }
@@ -388,7 +388,7 @@ std::vector<StoreRow> MessageDatabase::stores() {
 
 std::optional<StoreRow> MessageDatabase::store(int64_t id) {
     std::lock_guard lock(impl_->mutex);
-    SqliteStatementUse statement = impl_->connection.use(kStore);
+    StatementUse statement = impl_->connection.use(kStore);
     statement.bind(1, id);
     if (statement.step() != SQLITE_ROW) {
         return std::nullopt;
@@ -398,7 +398,7 @@ std::optional<StoreRow> MessageDatabase::store(int64_t id) {
 
 std::optional<FolderRow> MessageDatabase::folder(int64_t id) {
     std::lock_guard lock(impl_->mutex);
-    SqliteStatementUse statement = impl_->connection.use(kFolder);
+    StatementUse statement = impl_->connection.use(kFolder);
     statement.bind(1, id);
     if (statement.step() != SQLITE_ROW) {
         return std::nullopt;
@@ -441,7 +441,7 @@ bool MessageDatabase::message_ids(int64_t folder, int64_t index, int64_t count,
 
 std::optional<MessageRow> MessageDatabase::message(int64_t id) {
     std::lock_guard lock(impl_->mutex);
-    SqliteStatementUse s = impl_->connection.use(kMessage);
+    StatementUse s = impl_->connection.use(kMessage);
     s.bind(1, id);
     if (s.step() != SQLITE_ROW) {
         return std::nullopt;
@@ -465,7 +465,7 @@ std::optional<MessageRow> MessageDatabase::message(int64_t id) {
 
 std::optional<std::vector<RecipientRow>> MessageDatabase::recipients(int64_t message) {
     std::lock_guard lock(impl_->mutex);
-    SqliteStatementUse s = impl_->connection.use(kRecipients);
+    StatementUse s = impl_->connection.use(kRecipients);
     s.bind(1, message);
     std::vector<RecipientRow> result;
     int status;
@@ -508,7 +508,7 @@ bool MessageDatabase::update_message(const MessageRow& row) {
     stored.modification_time = now_ticks();
     const auto texts = field_texts(stored);
     return change([&] {
-        SqliteStatementUse statement = impl_->connection.use(kUpdate);
+        StatementUse statement = impl_->connection.use(kUpdate);
         statement.bind(1, stored.id);
         bind_fields(statement, stored, texts);
         return statement.done() && sqlite3_changes(impl_->connection.db()) == 1;
@@ -529,7 +529,7 @@ bool MessageDatabase::move_message(int64_t message, int64_t folder) {
         if (!position) {
             return false;
         }
-        SqliteStatementUse statement = impl_->connection.use(kMove);
+        StatementUse statement = impl_->connection.use(kMove);
         statement.bind(1, message);
         statement.bind(2, folder);
         statement.bind(3, *position);
@@ -539,12 +539,12 @@ bool MessageDatabase::move_message(int64_t message, int64_t folder) {
 
 bool MessageDatabase::delete_message(int64_t message) {
     return change([&] {
-        SqliteStatementUse clear = impl_->connection.use(kClearRecipients);
+        StatementUse clear = impl_->connection.use(kClearRecipients);
         clear.bind(1, message);
         if (!clear.done()) {
             return false;
         }
-        SqliteStatementUse statement = impl_->connection.use(kDelete);
+        StatementUse statement = impl_->connection.use(kDelete);
         statement.bind(1, message);
         return statement.done() && sqlite3_changes(impl_->connection.db()) == 1;
     });

@@ -1,9 +1,6 @@
 #include "framework/platform/registry/RegistryStore.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <array>
 #include <functional>
@@ -12,16 +9,13 @@
 #include <string>
 
 #include "framework/platform/device/Device.h"
-#include "framework/platform/device/RegularFile.h"
 #include "framework/platform/registry/RegistryNotification.h"
+#include "framework/platform/sqlite/PrivateDatabase.h"
 #include "framework/platform/text/Unicode.h"
 
 namespace platform {
 namespace {
 
-// Writers of other processes hold the database only for the few
-// milliseconds of one transaction; waiting this long rides out any burst.
-constexpr int kBusyTimeoutMs = 5000;
 // Also set by the last statement of kSchema. Every statement of the schema
 // is written so that it can run again on a database of an older version.
 constexpr int kSchemaVersion = 2;
@@ -144,41 +138,6 @@ std::string folded_path(const std::vector<WString>& parts, size_t count) {
     return utf16_to_utf8(path);
 }
 
-// Leaves a statement reset when the call that used it ends, so no read
-// transaction stays open between calls (it would pin an old snapshot and
-// keep other processes' writes from being checkpointed).
-class StatementUse {
-public:
-    explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
-    ~StatementUse() { sqlite3_reset(statement_); }
-    StatementUse(const StatementUse&) = delete;
-    StatementUse& operator=(const StatementUse&) = delete;
-
-    sqlite3_stmt* get() const { return statement_; }
-    void bind(int index, const std::string& text) {
-        sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()),
-                          SQLITE_STATIC);
-    }
-    void bind(int index, sqlite3_int64 number) { sqlite3_bind_int64(statement_, index, number); }
-    void bind_null(int index) { sqlite3_bind_null(statement_, index); }
-    void bind_blob(int index, const std::vector<uint8_t>& bytes) {
-        // A zero-length blob still has to be a blob, not NULL.
-        static const uint8_t kNothing = 0;
-        sqlite3_bind_blob(statement_, index, bytes.empty() ? &kNothing : bytes.data(),
-                          static_cast<int>(bytes.size()), SQLITE_STATIC);
-    }
-    int step() { return sqlite3_step(statement_); }
-    std::string text(int column) const {
-        const auto* data = sqlite3_column_text(statement_, column);
-        return data ? std::string(reinterpret_cast<const char*>(data),
-                                  sqlite3_column_bytes(statement_, column))
-                    : std::string();
-    }
-
-private:
-    sqlite3_stmt* statement_;
-};
-
 // Steps to a row of (type, data); false when there is none.
 bool read_value_row(StatementUse& statement, RegValue& out) {
     if (statement.step() != SQLITE_ROW) {
@@ -207,90 +166,6 @@ RegistryNotification read_notification(const StatementUse& row) {
     notification.command_line = utf8_to_utf16(row.text(7));
     notification.flags = number(8);
     return notification;
-}
-
-// Creates the file 0600 before SQLite sees it: SQLite gives the -wal and
-// -shm files the mode of the database file, so they stay private too. A file
-// left wider by someone else is narrowed; anything but a regular file (a FIFO
-// would hang SQLite's first read) is refused.
-bool prepare_private_file(const std::filesystem::path& file) {
-    const int fd = platform::open_regular_file(file, O_RDWR | O_CREAT | O_NOFOLLOW);
-    if (fd < 0) {
-        return false;
-    }
-    struct stat info;
-    if (fstat(fd, &info) == 0 && (info.st_mode & 077) != 0) {
-        fchmod(fd, 0600);
-    }
-    ::close(fd);
-    return true;
-}
-
-int read_int(sqlite3* db, const char* sql) {
-    sqlite3_stmt* statement = nullptr;
-    int value = -1;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW) {
-        value = sqlite3_column_int(statement, 0);
-    }
-    sqlite3_finalize(statement);
-    return value;
-}
-
-bool enable_wal(sqlite3* db) {
-    sqlite3_stmt* statement = nullptr;
-    bool wal = false;
-    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode = WAL", -1, &statement, nullptr) == SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW) {
-        const auto* mode = sqlite3_column_text(statement, 0);
-        wal = mode && std::string(reinterpret_cast<const char*>(mode)) == "wal";
-    }
-    sqlite3_finalize(statement);
-    return wal;
-}
-
-// Makes the tables once per database; the version check keeps later opens
-// from taking the write lock.
-bool ensure_schema(sqlite3* db) {
-    if (read_int(db, "PRAGMA user_version") >= kSchemaVersion) {
-        return true;
-    }
-    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        return false;
-    }
-    if (sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK ||
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        return false;
-    }
-    return true;
-}
-
-// With a write-ahead log, NORMAL still never corrupts the file and keeps
-// every commit across a crash of the program; only a power cut can lose the
-// last commits, which a settings store can afford.
-bool configure(sqlite3* db) {
-    return enable_wal(db) &&
-           sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) ==
-               SQLITE_OK &&
-           ensure_schema(db);
-}
-
-// Several programs may open a new store at once: switching it to the
-// write-ahead log can report the store busy without waiting, so the set-up
-// is tried again for as long as a write would wait.
-bool configure_with_retries(sqlite3* db) {
-    constexpr int kPauseMs = 10;
-    for (int waited = 0;; waited += kPauseMs) {
-        if (configure(db)) {
-            return true;
-        }
-        const int code = sqlite3_errcode(db);
-        if ((code != SQLITE_BUSY && code != SQLITE_LOCKED) || waited >= kBusyTimeoutMs) {
-            return false;
-        }
-        sqlite3_sleep(kPauseMs);
-    }
 }
 
 }  // namespace
@@ -326,17 +201,8 @@ struct RegistryStore::Impl {
 
 bool RegistryStore::Impl::open(const std::filesystem::path& file) {
     close();
-    if (!prepare_private_file(file)) {
-        return false;
-    }
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
-    if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-        close();
-        return false;
-    }
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    if (!configure_with_retries(db)) {
-        close();
+    db = open_private_database(file, kSchema, kSchemaVersion);
+    if (!db) {
         return false;
     }
     for (size_t i = 0; i < kQueryCount; ++i) {

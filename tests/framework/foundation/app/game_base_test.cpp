@@ -355,3 +355,50 @@ TEST_F(GameBaseTest, AHandOverThatTimedOutIsDeliveredWhole) {
     drain();
     EXPECT_EQ(listener_.commands, std::vector<WString>{command_line});
 }
+
+namespace {
+
+// A store that records its subscription and the messages it is offered.
+class RecordingNotifier : public ChangeNotifier {
+public:
+    bool logon_and_subscribe(WindowHandle window) override {
+        subscribed.push_back(window);
+        return true;
+    }
+    intptr_t on_window_message(uint32_t message, uintptr_t wparam, intptr_t lparam) override {
+        if (message >= 0x8100 && message <= 0x8107) {
+            offered.push_back({message, wparam, lparam});
+        }
+        return 0;
+    }
+
+    struct Offer {
+        uint32_t message;
+        uintptr_t wparam;
+        intptr_t lparam;
+        friend bool operator==(const Offer&, const Offer&) = default;
+    };
+    std::vector<WindowHandle> subscribed;
+    std::vector<Offer> offered;
+};
+
+}  // namespace
+
+TEST_F(GameBaseTest, NotifiersAreSubscribedAndOfferedEveryMessage) {
+    RecordingNotifier contacts;
+    RecordingNotifier calendar;
+    game().set_contact_notifier(&contacts);
+    game().set_calendar_notifier(&calendar);
+    EXPECT_EQ(contacts.subscribed, std::vector<WindowHandle>{game().main_window()});
+    EXPECT_EQ(calendar.subscribed, std::vector<WindowHandle>{game().main_window()});
+    post(0x8102, 7, 10);
+    post(0x8101, 8, 9);
+    const std::vector<RecordingNotifier::Offer> both = {{0x8102, 7, 10}, {0x8101, 8, 9}};
+    EXPECT_EQ(contacts.offered, both);
+    EXPECT_EQ(calendar.offered, both);
+    game().set_contact_notifier(nullptr);
+    post(0x8100, 9, 10);
+    EXPECT_EQ(contacts.offered, both);
+    EXPECT_EQ(calendar.offered.size(), 3u);
+    game().set_calendar_notifier(nullptr);
+}

@@ -1,7 +1,9 @@
 #include "framework/foundation/system/DateTime.h"
 
 #include <gtest/gtest.h>
+
 #include <time.h>
+#include <chrono>
 
 #include <climits>
 #include <filesystem>
@@ -351,9 +353,14 @@ TEST(DateTime, TimeZoneBiasByTheZonesState) {
 TEST(DateTime, NowIsTheDevicesLocalTime) {
     TempDevice device;
     write_profile(device, "time_zone = <+02>-2\n");
-    const int64_t before = time(nullptr);
+    // time() reads the coarse clock, which may lag the precise one that now()
+    // reads by a tick; the system clock is the precise one.
+    const auto seconds = [] {
+        return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    };
+    const int64_t before = seconds();
     const DateTime now = DateTime::now();
-    const int64_t after = time(nullptr);
+    const int64_t after = seconds();
     EXPECT_GE(now, DateTime::from_unix_utc(before));
     EXPECT_LT(now, DateTime::from_unix_utc(after + 1));
     EXPECT_EQ(DateTime::from_unix_utc(before).to_unix_utc().seconds, before);
