@@ -107,3 +107,27 @@ TEST_F(ServicesToolTest, TheBrowserOpensWebAddressesOnTheHostOnlyWhenAllowed) {
         EXPECT_EQ(events("host-open").size(), c.opened ? 1u : 0u) << c.address;
     }
 }
+
+TEST_F(ServicesToolTest, AReceivedMessageStartsTheUnreadRegistrationOncePerChange) {
+    ASSERT_EQ(tool({"init"}).status, 0);
+    platform::RegistryNotification watch;
+    watch.name = u"Ostrel.Unread";
+    watch.root = u"HKEY_CURRENT_USER";
+    watch.key = u"System\\State\\Messages\\SMS\\Unread";
+    watch.value = u"Count";
+    watch.command_line = u"\"\\Windows\\cprog.exe\" message";
+    watch.flags = platform::kNoNameOnCommandLine;
+    {
+        auto store = platform::RegistryStore::open(device_.root() / "registry.db");
+        ASSERT_EQ(store->add_notification(watch), platform::kNotificationOk);
+    }
+    const std::string before = tool({"reg", "get", kUnread, "Count"}).out;
+    ASSERT_EQ(tool({"sms", "receive", "--from", "+15550123", "--text", "one"}).status, 0);
+    ASSERT_EQ(tool({"sms", "receive", "--from", "+15550123", "--text", "two"}).status, 0);
+    const std::string after = tool({"reg", "get", kUnread, "Count"}).out;
+    EXPECT_NE(before, after);
+    EXPECT_EQ(after, "dword:" + std::to_string(std::stoul(before.substr(6)) + 2) + "\n");
+    // Two changes of the count, two starts; a write of the same count none.
+    ASSERT_EQ(tool({"reg", "set", kUnread, "Count", after.substr(0, after.size() - 1)}).status, 0);
+    EXPECT_EQ(events("start"), (std::vector<std::string>(2, "start \\Windows\\cprog.exe message")));
+}
