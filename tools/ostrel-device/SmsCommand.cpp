@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -10,6 +9,7 @@
 #include "framework/platform/messaging/MessageDatabase.h"
 #include "framework/platform/text/Unicode.h"
 #include "tools/ostrel-device/DeviceTool.h"
+#include "tools/ostrel-device/PimInput.h"
 
 using platform::FolderKind;
 using platform::MessageDatabase;
@@ -25,7 +25,6 @@ constexpr const char* kUsage =
     "       ostrel-device sms delete ID\n";
 
 constexpr int64_t kTicksPerSecond = 10'000'000;
-constexpr int64_t kTicksTo1970 = 116444736000000000;
 
 int usage() {
     std::fputs(kUsage, stderr);
@@ -50,47 +49,17 @@ std::optional<std::map<std::string, std::string>> parse_options(
     return options;
 }
 
-// "YYYY-MM-DDTHH:MM[:SS][Z]", always UTC, on the store's scale.
-std::optional<int64_t> parse_utc_time(const std::string& text) {
-    int year, month, day, hour, minute, second = 0, used = 0;
-    const int fields = std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d%n", &year, &month, &day,
-                                   &hour, &minute, &used);
-    if (fields != 5) {
-        return std::nullopt;
+// A date and time as the appointments take it, always UTC (a "Z" may say
+// so), on the store's scale.
+std::optional<int64_t> parse_utc_time(std::string_view text) {
+    if (!text.empty() && text.back() == 'Z') {
+        text.remove_suffix(1);
     }
-    std::string rest = text.substr(used);
-    int more = 0;
-    if (!rest.empty() && rest[0] == ':' &&
-        (std::sscanf(rest.c_str(), ":%2d%n", &second, &more) != 1 || more != 3)) {
-        return std::nullopt;
-    }
-    rest = rest.substr(more);
-    if (rest != "" && rest != "Z") {
-        return std::nullopt;
-    }
-    std::tm parts{};
-    parts.tm_year = year - 1900;
-    parts.tm_mon = month - 1;
-    parts.tm_mday = day;
-    parts.tm_hour = hour;
-    parts.tm_min = minute;
-    parts.tm_sec = second;
-    const std::time_t seconds = timegm(&parts);
-    if (year < 1601 || parts.tm_year != year - 1900 || parts.tm_mon != month - 1 ||
-        parts.tm_mday != day || parts.tm_hour != hour || parts.tm_min != minute ||
-        parts.tm_sec != second) {
-        return std::nullopt;
-    }
-    return kTicksTo1970 + static_cast<int64_t>(seconds) * kTicksPerSecond;
+    return parse_iso_date_time(text);
 }
 
 std::string format_utc_time(int64_t ticks) {
-    const std::time_t seconds = static_cast<std::time_t>((ticks - kTicksTo1970) / kTicksPerSecond);
-    std::tm parts{};
-    gmtime_r(&seconds, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
-    return text;
+    return format_iso_date_time(ticks) + "Z";
 }
 
 std::string utf8(const std::optional<WString>& text) {
