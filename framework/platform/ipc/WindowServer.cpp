@@ -24,6 +24,20 @@ constexpr size_t kMaxConnections = 32;
 
 std::atomic<unsigned> g_next_socket{1};
 
+// Reads into buffer[done..size) what has arrived; true when the buffer is
+// full. A connection that is closed or broken loses its descriptor.
+bool receive_some(UniqueFd& fd, uint8_t* buffer, size_t size, size_t& done) {
+    const ssize_t got = recv(fd.get(), buffer + done, size - done, 0);
+    if (got <= 0) {
+        if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+            fd = UniqueFd();
+        }
+        return false;
+    }
+    done += static_cast<size_t>(got);
+    return done == size;
+}
+
 }  // namespace
 
 std::unique_ptr<WindowServer> WindowServer::start(Handler handler) {
@@ -145,18 +159,9 @@ void WindowServer::accept_pending(std::vector<Connection>& connections) {
 // Reads what has arrived; a whole request is handled and answered, and the
 // connection closed (its descriptor reset) when it is done or broken.
 void WindowServer::read_some(Connection& connection) {
-    const int fd = connection.fd.get();
     if (connection.header_read < connection.header.size()) {
-        const ssize_t got = recv(fd, connection.header.data() + connection.header_read,
-                                 connection.header.size() - connection.header_read, 0);
-        if (got <= 0) {
-            if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
-                connection.fd = UniqueFd();
-            }
-            return;
-        }
-        connection.header_read += static_cast<size_t>(got);
-        if (connection.header_read < connection.header.size()) {
+        if (!receive_some(connection.fd, connection.header.data(), connection.header.size(),
+                          connection.header_read)) {
             return;
         }
         // The size is checked before anything is allocated for the body.
@@ -167,20 +172,12 @@ void WindowServer::read_some(Connection& connection) {
         }
         connection.body.resize(size);
     }
-    if (connection.body_read < connection.body.size()) {
-        const ssize_t got = recv(fd, connection.body.data() + connection.body_read,
-                                 connection.body.size() - connection.body_read, 0);
-        if (got <= 0) {
-            if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
-                connection.fd = UniqueFd();
-            }
-            return;
-        }
-        connection.body_read += static_cast<size_t>(got);
-        if (connection.body_read < connection.body.size()) {
-            return;
-        }
+    if (connection.body_read < connection.body.size() &&
+        !receive_some(connection.fd, connection.body.data(), connection.body.size(),
+                      connection.body_read)) {
+        return;
     }
+    const int fd = connection.fd.get();
     WindowRequest request;
     if (decode_window_request(connection.body, request)) {
         const int64_t result = handler_(request);
