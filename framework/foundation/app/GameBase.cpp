@@ -179,7 +179,7 @@ intptr_t GameBase::window_proc(WindowHandle window, uint32_t message, uintptr_t 
                                intptr_t lparam) {
     // Posted or sent from another thread: what it changes is drawn once the
     // frame's rest is over.
-    next_frame_ = std::min(next_frame_, rest_end_);
+    frame_due_ = true;
     const intptr_t result = procedure_.handle(window, message, wparam, lparam);
     for (ChangeNotifier* notifier : {contact_notifier_, calendar_notifier_}) {
         if (notifier) {
@@ -231,7 +231,7 @@ bool GameBase::dispatch_ready() {
         queue().peek(message, PeekMode::remove);
         queue().dispatch(message);
         // What the message changed is drawn once the frame's rest is over.
-        next_frame_ = std::min(next_frame_, rest_end_);
+        frame_due_ = true;
     }
     return true;
 }
@@ -246,16 +246,17 @@ bool GameBase::run_until(uint64_t until) {
             return true;
         }
         const bool showing = !inactive_ && !suspended_ && display_;
-        if (showing && time.now() >= next_frame_) {
+        const uint64_t next_frame = frame_due_ ? rest_end_ : MessageQueue::kNoDeadline;
+        if (showing && time.now() >= next_frame) {
             frame(false);
             rest_end_ = time.now() + kFrameRestMs;
             const Application* application = app();
-            next_frame_ =
-                application && application->wants_frames() ? rest_end_ : MessageQueue::kNoDeadline;
+            frame_due_ = application && application->wants_frames();
         }
-        if (queue().wait_until(showing ? std::min(until, next_frame_) : until)) {
+        const uint64_t wake = frame_due_ ? rest_end_ : MessageQueue::kNoDeadline;
+        if (queue().wait_until(showing ? std::min(until, wake) : until)) {
             // A message sent from another thread was handled while waiting.
-            next_frame_ = std::min(next_frame_, rest_end_);
+            frame_due_ = true;
         }
     }
 }

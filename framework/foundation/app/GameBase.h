@@ -139,10 +139,10 @@ private:
     bool inactive_{false};
     bool suspended_{false};
     uint64_t last_frame_tick_{0};
-    // The end of the rest after the last frame, and when the next frame is
-    // due (never while nothing wants one).
+    // The end of the rest after the last frame, and whether a frame is due
+    // then (none while nothing wants one).
     uint64_t rest_end_{0};
-    uint64_t next_frame_{0};
+    bool frame_due_{true};
 
     std::unique_ptr<Display> display_;
     bool windowed_{true};
