@@ -25,15 +25,19 @@ Point doubled(Point point, int times) {
     return Point{point.x << times, point.y << times};
 }
 
+// A mask is read at the picture's own pixel positions, so it only works
+// when it is as large as the picture's pixels.
+bool mask_fits(const Picture& mask, const Picture& picture) {
+    return !(mask == Picture()) && mask.source()->size() == picture.source()->size();
+}
+
 }  // namespace
 
 void Image::load(Properties& properties, SkinRecord record) {
     Node::load(properties, record);
     picture = properties.get_picture(record, Keys::src, Picture());
     mask = properties.get_picture(record, Keys::mask, Picture());
-    // A mask is read at the picture's own pixel positions, so it only works
-    // when it is as large as the picture's pixels.
-    if (!(mask == Picture()) && mask.source()->size() == picture.source()->size()) {
+    if (mask_fits(mask, picture)) {
         op = std::make_unique<MaskBlendOp>(mask, picture);
     } else {
         const int alpha = properties.get_int(record, Keys::alpha, -1);
@@ -56,6 +60,23 @@ void Image::set_picture(const Picture& new_picture) {
     if (auto* masked = dynamic_cast<MaskBlendOp*>(op.get())) {
         op = std::make_unique<MaskBlendOp>(masked->mask(), picture);
     }
+    picture_changed();
+}
+
+void Image::set_picture_and_mask(const Picture& new_picture, const Picture& new_mask) {
+    picture = new_picture;
+    mask = new_mask;
+    scratch_valid_ = false;
+    if (mask_fits(mask, picture)) {
+        op = std::make_unique<MaskBlendOp>(mask, picture);
+    } else {
+        op.reset();
+    }
+    picture_changed();
+}
+
+void Image::picture_changed() {
+    // With grow the picture's size counts in the layout.
     if (grow) {
         invalidate_layout();
     } else {

@@ -34,6 +34,11 @@ public:
     // Nothing happens for an equal picture. With grow the layout is
     // invalidated (the picture's size counts), otherwise it is redrawn.
     void set_picture(const Picture& new_picture);
+    // Draws new_picture through new_mask by the mask's weights; a mask that is
+    // not as large as the picture's pixels (or none) leaves a plain copy.
+    // Like set_picture, the layout is invalidated with grow, otherwise the
+    // image is redrawn.
+    void set_picture_and_mask(const Picture& new_picture, const Picture& new_mask);
 
     // The size a picture (pw, ph) larger than the box (w, h) is shrunk to:
     // the box's width or height, the other side in proportion.
@@ -50,6 +55,7 @@ public:
     bool save_aspect_ratio{false};
 
 private:
+    void picture_changed();
     void draw_shrunk(const Canvas& canvas, Point origin);
     void draw_magnified(const Canvas& canvas, Point origin, const PixelOp& with);
 

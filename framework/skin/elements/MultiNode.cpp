@@ -33,6 +33,10 @@ void MultiNode::insert_state(std::unique_ptr<Node> child, int index, double stat
     insert_entry(std::move(child), index, state_delay, button);
 }
 
+void MultiNode::add_frame(std::unique_ptr<Node> element, double seconds) {
+    insert_state(std::move(element), static_cast<int>(children.size()), seconds);
+}
+
 void MultiNode::add_child(std::unique_ptr<Node> child, int index, Properties& properties,
                           SkinRecord child_record, const WString& type) {
     double state_delay = kNoDelay;

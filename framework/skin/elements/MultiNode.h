@@ -55,6 +55,8 @@ public:
     // For multinodes built in code: insert_child with the state's delay.
     // A Button child becomes a button state.
     void insert_state(std::unique_ptr<Node> child, int index, double state_delay = kNoDelay);
+    // Appends a child as the last state, shown for seconds in a movie.
+    void add_frame(std::unique_ptr<Node> element, double seconds);
 
     MultiNodeListener* multinode_listener{nullptr};
     std::vector<State> states;

@@ -133,6 +133,58 @@ TEST(Image, MaskFollowsANewPicture) {
     EXPECT_EQ(target->row(2)[2], 0xF800);
 }
 
+TEST(Image, DrawsAPieceOfAPictureThroughTheSamePieceOfItsMask) {
+    // Two 2 x 1 frames side by side; the second is shown. Its mask takes the
+    // source, keeps what lies below, and blends half way.
+    auto surface = platform::create_surface(4, 1);
+    auto weights = platform::create_surface(4, 1);
+    const uint16_t pixels[] = {0x1111, 0x2222, 0xF800, 0xF800};
+    const uint16_t mask_weights[] = {0, 31, 31, 16};
+    for (int x = 0; x < 4; ++x) {
+        surface->row(0)[x] = pixels[x];
+        weights->row(0)[x] = mask_weights[x];
+    }
+    const Picture whole = make_picture(std::move(surface));
+    const Picture whole_mask = make_picture(std::move(weights));
+    const Point from{2, 0};
+    const Point to{4, 1};
+    Image image;
+    image.set_picture_and_mask(*Picture::make(whole.source(), from, from, to, to),
+                               *Picture::make(whole_mask.source(), from, from, to, to));
+    const auto target = draw_image(image, Size{2, 1});
+    EXPECT_EQ(target->row(0)[0], 0xF800);
+    EXPECT_EQ(target->row(0)[1], MaskBlendOp::blend(0, 0xF800, 16));
+}
+
+TEST(Image, PictureAndMaskRedrawOrRelayOut) {
+    struct Case {
+        const char* name;
+        bool grow;
+        Size mask;
+        uint16_t want;
+    };
+    const Case cases[] = {
+        {"a fitting mask blends", false, {4, 4}, 0},
+        {"a mask of another size is a plain copy", false, {2, 2}, kInk},
+        {"without a mask a plain copy", true, {0, 0}, kInk},
+    };
+    for (const Case& c : cases) {
+        Image image;
+        image.grow = c.grow;
+        image.op = std::make_unique<AlphaOp>(128);
+        draw_image(image, Size{4, 4});
+        const Picture mask = c.mask.width > 0
+                                 ? make_picture(filled_surface(c.mask.width, c.mask.height, 0))
+                                 : Picture();
+        image.set_picture_and_mask(solid_picture(4, 4), mask);
+        EXPECT_EQ(image.dirty, !c.grow) << c.name;
+        EXPECT_EQ(image.layout_pending, c.grow) << c.name;
+        // A mask of weight 0 keeps the black below.
+        const auto target = draw_image(image, Size{4, 4});
+        EXPECT_EQ(target->row(1)[1], c.want) << c.name;
+    }
+}
+
 TEST(Image, HiddenImageFreesItsShrinkingSurface) {
     Image image;
     image.picture = solid_picture(200, 100);

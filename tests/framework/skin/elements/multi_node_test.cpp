@@ -74,6 +74,26 @@ TEST(MultiNode, MovieCyclesThroughItsStates) {
     EXPECT_EQ(multinode.current, 0);
 }
 
+TEST(MultiNode, FramesAreAppendedWithTheirTimes) {
+    MultiNode multinode;
+    multinode.movie = true;
+    multinode.insert_state(std::make_unique<Node>(), 0);
+    multinode.add_frame(std::make_unique<Node>(), 0.25);
+    multinode.add_frame(std::make_unique<Node>(), 0.5);
+    multinode.set_x(0, 10);
+    multinode.set_y(0, 10);
+    ASSERT_EQ(multinode.state_count(), 3);
+    EXPECT_EQ(shown(multinode), "0");
+
+    // The first state keeps the multinode's own delay of 1 s.
+    for (const double seconds : {1.0, 0.25, 0.25}) {
+        multinode.tick(seconds);
+    }
+    EXPECT_EQ(shown(multinode), "2");
+    multinode.tick(0.25);
+    EXPECT_EQ(shown(multinode), "0");
+}
+
 TEST(MultiNode, DelaysBelowOneFrameAreOneFrame) {
     struct Case {
         const char* name;

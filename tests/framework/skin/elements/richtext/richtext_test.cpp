@@ -142,6 +142,24 @@ TEST_F(RichTextTest, AnInlineElementThatDoesNotFitStartsANewLine) {
     EXPECT_EQ(rich.lines()[1].height, 30);
 }
 
+TEST_F(RichTextTest, AnInlineElementComesLastAndRelaysOutTheAncestors) {
+    Node parent;
+    auto owned = std::make_unique<RichText>(RichTextFragments::kept);
+    RichText& rich = *owned;
+    parent.insert_child(std::move(owned), 0);
+    rich.append_text(u"text", tahoma(10), tahoma(10), kBlack, nullptr);
+    parent.place(200, 40);
+    ASSERT_FALSE(parent.layout_pending);
+
+    auto picture = std::make_unique<Node>();
+    const Node* inline_picture = picture.get();
+    rich.add_child_run(std::move(picture));
+    EXPECT_TRUE(parent.layout_pending);
+    EXPECT_EQ(rich.runs().back()->kind, RichTextRun::inline_run);
+    parent.place(200, 40);
+    EXPECT_EQ(rich.children.back().get(), inline_picture);
+}
+
 TEST_F(RichTextTest, GrowMeasuresTheContent) {
     RichText rich(RichTextFragments::remade);
     rich.set_wrap(true);
