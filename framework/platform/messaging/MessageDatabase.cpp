@@ -7,6 +7,7 @@
 
 #include "framework/platform/device/Device.h"
 #include "framework/platform/registry/RegistryStore.h"
+#include "framework/platform/sqlite/DeviceInstance.h"
 #include "framework/platform/sqlite/SqliteConnection.h"
 #include "framework/platform/text/Unicode.h"
 
@@ -332,25 +333,12 @@ std::optional<uint32_t> MessageDatabase::Impl::unread_count() {
 }
 
 MessageDatabase* MessageDatabase::current() {
-    // One object for the life of the process, reopened in place when the
-    // device changes, so a pointer handed out earlier never dangles.
-    static std::mutex mutex;
-    static std::unique_ptr<MessageDatabase> database;
-    static std::optional<unsigned> opened_generation;
-    std::lock_guard lock(mutex);
-    if (!database) {
-        database.reset(new MessageDatabase(std::make_unique<Impl>()));
-    }
-    Impl& impl = *database->impl_;
-    const unsigned generation = Device::generation();
-    // A failed open is retried on the next call: the device may have been
-    // made in the meantime.
-    if (opened_generation != generation || !impl.connection.is_open()) {
-        std::lock_guard connection(impl.mutex);
-        impl.open(current_file());
-        opened_generation = generation;
-    }
-    return impl.connection.is_open() ? database.get() : nullptr;
+    static DeviceInstance<MessageDatabase> instance(
+        std::unique_ptr<MessageDatabase>(new MessageDatabase(std::make_unique<Impl>())));
+    return instance.get([](MessageDatabase& database) {
+        std::lock_guard connection(database.impl_->mutex);
+        return database.impl_->open(current_file());
+    });
 }
 
 std::filesystem::path MessageDatabase::current_file() {

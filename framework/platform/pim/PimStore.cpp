@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "framework/platform/device/Device.h"
+#include "framework/platform/sqlite/DeviceInstance.h"
 #include "framework/platform/sqlite/PrivateDatabase.h"
 #include "framework/platform/text/Unicode.h"
 
@@ -237,29 +238,16 @@ bool PimStore::Impl::write(const std::function<bool()>& work) {
 }
 
 PimStore* PimStore::current() {
-    // One object for the life of the process, reopened in place when the
-    // device changes, so a pointer handed out earlier never dangles.
-    static std::mutex mutex;
-    static std::unique_ptr<PimStore> store;
-    static std::optional<unsigned> opened_generation;
-    std::lock_guard lock(mutex);
-    if (!store) {
-        store.reset(new PimStore(std::make_unique<Impl>()));
-    }
-    Impl& impl = *store->impl_;
-    const unsigned generation = Device::generation();
-    // A failed open is retried on the next call: the device may have been
-    // made in the meantime.
-    if (opened_generation != generation || !impl.db) {
+    static DeviceInstance<PimStore> instance(
+        std::unique_ptr<PimStore>(new PimStore(std::make_unique<Impl>())));
+    return instance.get([](PimStore& store) {
         const std::filesystem::path root = Device::current().root();
-        std::lock_guard connection(impl.mutex);
-        impl.close();
-        if (std::filesystem::is_directory(root)) {
-            impl.open(file_in(root));
-        }
-        opened_generation = generation;
-    }
-    return impl.db ? store.get() : nullptr;
+        std::lock_guard connection(store.impl_->mutex);
+        // The database is not made for a device that does not exist
+        // yet; the one of the device before is closed all the same.
+        store.impl_->close();
+        return std::filesystem::is_directory(root) && store.impl_->open(file_in(root));
+    });
 }
 
 std::unique_ptr<PimStore> PimStore::open(const std::filesystem::path& file) {

@@ -10,6 +10,7 @@
 
 #include "framework/platform/device/Device.h"
 #include "framework/platform/registry/RegistryNotification.h"
+#include "framework/platform/sqlite/DeviceInstance.h"
 #include "framework/platform/sqlite/PrivateDatabase.h"
 #include "framework/platform/text/Unicode.h"
 
@@ -313,26 +314,13 @@ std::vector<RegistryNotification> RegistryStore::Impl::due(const std::string& pa
 }
 
 RegistryStore* RegistryStore::current() {
-    // One object for the life of the process, reopened in place when the
-    // device changes, so a pointer handed out earlier never dangles.
-    static std::mutex mutex;
-    static std::unique_ptr<RegistryStore> store;
-    static std::optional<unsigned> opened_generation;
-    std::lock_guard lock(mutex);
-    if (!store) {
-        store.reset(new RegistryStore(std::make_unique<Impl>()));
-    }
-    Impl& impl = *store->impl_;
-    const unsigned generation = Device::generation();
-    // A failed open is retried on the next call: the device may have been
-    // made in the meantime.
-    if (opened_generation != generation || !impl.is_open()) {
+    static DeviceInstance<RegistryStore> instance(
+        std::unique_ptr<RegistryStore>(new RegistryStore(std::make_unique<Impl>())));
+    return instance.get([](RegistryStore& store) {
         const std::filesystem::path file = Device::current().registry_file();
-        std::lock_guard connection(impl.mutex);
-        impl.open(file);
-        opened_generation = generation;
-    }
-    return impl.is_open() ? store.get() : nullptr;
+        std::lock_guard connection(store.impl_->mutex);
+        return store.impl_->open(file);
+    });
 }
 
 std::unique_ptr<RegistryStore> RegistryStore::open(const std::filesystem::path& file) {
