@@ -89,10 +89,6 @@ enum Query : size_t {
     kExists,
     kUnread,
     kDataVersion,
-    kBeginWrite,
-    kBeginRead,
-    kCommit,
-    kRollback,
     kQueryCount
 };
 
@@ -127,10 +123,6 @@ const std::vector<const char*> kQueries = {
     "SELECT 1 FROM messages WHERE id = ?1",
     "SELECT COUNT(*) FROM messages WHERE folder = ?1 AND (flags & 33) = 0",
     "PRAGMA data_version",
-    "BEGIN IMMEDIATE",
-    "BEGIN",
-    "COMMIT",
-    "ROLLBACK",
 };
 
 std::optional<std::string> to_utf8(const std::optional<WString>& text) {
@@ -188,15 +180,11 @@ std::optional<int64_t> MessageDatabase::Impl::single_number(Query query, int64_t
 }
 
 bool MessageDatabase::Impl::write(const std::function<bool()>& work) {
-    if (!connection.is_open() || !connection.run(kBeginWrite)) {
+    if (!connection.write(work)) {
         return false;
     }
-    if (work() && connection.run(kCommit)) {
-        ++own_writes;
-        return true;
-    }
-    connection.run(kRollback);
-    return false;
+    ++own_writes;
+    return true;
 }
 
 bool MessageDatabase::Impl::put_recipients(int64_t message,
@@ -418,13 +406,7 @@ bool MessageDatabase::message_ids(int64_t folder, int64_t index, int64_t count,
         return false;
     }
     std::lock_guard lock(impl_->mutex);
-    SqliteConnection& connection = impl_->connection;
-    if (!connection.run(kBeginRead)) {
-        return false;
-    }
-    const bool ok = impl_->read_ids(folder, index, count, out);
-    connection.run(kCommit);
-    return ok;
+    return impl_->connection.read([&] { return impl_->read_ids(folder, index, count, out); });
 }
 
 std::optional<MessageRow> MessageDatabase::message(int64_t id) {
@@ -547,24 +529,22 @@ std::optional<uint32_t> MessageDatabase::unread_count() {
 // once the later one counts the other's change too and writes last.
 void MessageDatabase::publish_unread_count() {
     std::lock_guard lock(impl_->mutex);
-    SqliteConnection& connection = impl_->connection;
-    if (!connection.is_open() || !connection.run(kBeginWrite)) {
-        return;
-    }
-    const auto count = impl_->unread_count();
-    RegistryStore* registry = RegistryStore::current();
-    if (count && registry) {
-        const RegValue value{
-            RegType::Dword,
-            {static_cast<uint8_t>(*count), static_cast<uint8_t>(*count >> 8),
-             static_cast<uint8_t>(*count >> 16), static_cast<uint8_t>(*count >> 24)}};
-        RegValue stored;
-        if (!registry->get(kUnreadKey, kUnreadValue, stored) || stored.type != value.type ||
-            stored.data != value.data) {
-            registry->set(kUnreadKey, kUnreadValue, value);
+    impl_->connection.write([&] {
+        const auto count = impl_->unread_count();
+        RegistryStore* registry = RegistryStore::current();
+        if (count && registry) {
+            const RegValue value{
+                RegType::Dword,
+                {static_cast<uint8_t>(*count), static_cast<uint8_t>(*count >> 8),
+                 static_cast<uint8_t>(*count >> 16), static_cast<uint8_t>(*count >> 24)}};
+            RegValue stored;
+            if (!registry->get(kUnreadKey, kUnreadValue, stored) || stored.type != value.type ||
+                stored.data != value.data) {
+                registry->set(kUnreadKey, kUnreadValue, value);
+            }
         }
-    }
-    connection.run(kCommit);
+        return true;
+    });
 }
 
 }  // namespace platform
