@@ -7,6 +7,7 @@
 
 #include "framework/platform/device/Device.h"
 #include "framework/platform/registry/RegistryStore.h"
+#include "framework/platform/sqlite/DeviceInstance.h"
 #include "framework/platform/sqlite/SqliteConnection.h"
 #include "framework/platform/text/Unicode.h"
 
@@ -88,10 +89,6 @@ enum Query : size_t {
     kExists,
     kUnread,
     kDataVersion,
-    kBeginWrite,
-    kBeginRead,
-    kCommit,
-    kRollback,
     kQueryCount
 };
 
@@ -126,10 +123,6 @@ const std::vector<const char*> kQueries = {
     "SELECT 1 FROM messages WHERE id = ?1",
     "SELECT COUNT(*) FROM messages WHERE folder = ?1 AND (flags & 33) = 0",
     "PRAGMA data_version",
-    "BEGIN IMMEDIATE",
-    "BEGIN",
-    "COMMIT",
-    "ROLLBACK",
 };
 
 std::optional<std::string> to_utf8(const std::optional<WString>& text) {
@@ -187,15 +180,11 @@ std::optional<int64_t> MessageDatabase::Impl::single_number(Query query, int64_t
 }
 
 bool MessageDatabase::Impl::write(const std::function<bool()>& work) {
-    if (!connection.is_open() || !connection.run(kBeginWrite)) {
+    if (!connection.write(work)) {
         return false;
     }
-    if (work() && connection.run(kCommit)) {
-        ++own_writes;
-        return true;
-    }
-    connection.run(kRollback);
-    return false;
+    ++own_writes;
+    return true;
 }
 
 bool MessageDatabase::Impl::put_recipients(int64_t message,
@@ -332,25 +321,12 @@ std::optional<uint32_t> MessageDatabase::Impl::unread_count() {
 }
 
 MessageDatabase* MessageDatabase::current() {
-    // One object for the life of the process, reopened in place when the
-    // device changes, so a pointer handed out earlier never dangles.
-    static std::mutex mutex;
-    static std::unique_ptr<MessageDatabase> database;
-    static std::optional<unsigned> opened_generation;
-    std::lock_guard lock(mutex);
-    if (!database) {
-        database.reset(new MessageDatabase(std::make_unique<Impl>()));
-    }
-    Impl& impl = *database->impl_;
-    const unsigned generation = Device::generation();
-    // A failed open is retried on the next call: the device may have been
-    // made in the meantime.
-    if (opened_generation != generation || !impl.connection.is_open()) {
-        std::lock_guard connection(impl.mutex);
-        impl.open(current_file());
-        opened_generation = generation;
-    }
-    return impl.connection.is_open() ? database.get() : nullptr;
+    static DeviceInstance<MessageDatabase> instance(
+        std::unique_ptr<MessageDatabase>(new MessageDatabase(std::make_unique<Impl>())));
+    return instance.get([](MessageDatabase& database) {
+        std::lock_guard connection(database.impl_->mutex);
+        return database.impl_->open(current_file());
+    });
 }
 
 std::filesystem::path MessageDatabase::current_file() {
@@ -430,13 +406,7 @@ bool MessageDatabase::message_ids(int64_t folder, int64_t index, int64_t count,
         return false;
     }
     std::lock_guard lock(impl_->mutex);
-    SqliteConnection& connection = impl_->connection;
-    if (!connection.run(kBeginRead)) {
-        return false;
-    }
-    const bool ok = impl_->read_ids(folder, index, count, out);
-    connection.run(kCommit);
-    return ok;
+    return impl_->connection.read([&] { return impl_->read_ids(folder, index, count, out); });
 }
 
 std::optional<MessageRow> MessageDatabase::message(int64_t id) {
@@ -559,24 +529,22 @@ std::optional<uint32_t> MessageDatabase::unread_count() {
 // once the later one counts the other's change too and writes last.
 void MessageDatabase::publish_unread_count() {
     std::lock_guard lock(impl_->mutex);
-    SqliteConnection& connection = impl_->connection;
-    if (!connection.is_open() || !connection.run(kBeginWrite)) {
-        return;
-    }
-    const auto count = impl_->unread_count();
-    RegistryStore* registry = RegistryStore::current();
-    if (count && registry) {
-        const RegValue value{
-            RegType::Dword,
-            {static_cast<uint8_t>(*count), static_cast<uint8_t>(*count >> 8),
-             static_cast<uint8_t>(*count >> 16), static_cast<uint8_t>(*count >> 24)}};
-        RegValue stored;
-        if (!registry->get(kUnreadKey, kUnreadValue, stored) || stored.type != value.type ||
-            stored.data != value.data) {
-            registry->set(kUnreadKey, kUnreadValue, value);
+    impl_->connection.write([&] {
+        const auto count = impl_->unread_count();
+        RegistryStore* registry = RegistryStore::current();
+        if (count && registry) {
+            const RegValue value{
+                RegType::Dword,
+                {static_cast<uint8_t>(*count), static_cast<uint8_t>(*count >> 8),
+                 static_cast<uint8_t>(*count >> 16), static_cast<uint8_t>(*count >> 24)}};
+            RegValue stored;
+            if (!registry->get(kUnreadKey, kUnreadValue, stored) || stored.type != value.type ||
+                stored.data != value.data) {
+                registry->set(kUnreadKey, kUnreadValue, value);
+            }
         }
-    }
-    connection.run(kCommit);
+        return true;
+    });
 }
 
 }  // namespace platform

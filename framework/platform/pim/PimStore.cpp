@@ -1,14 +1,13 @@
 #include "framework/platform/pim/PimStore.h"
 
 #include <limits>
-#include <map>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <utility>
 
 #include "framework/platform/device/Device.h"
-#include "framework/platform/sqlite/PrivateDatabase.h"
+#include "framework/platform/sqlite/DeviceInstance.h"
+#include "framework/platform/sqlite/SqliteConnection.h"
 #include "framework/platform/text/Unicode.h"
 
 namespace platform {
@@ -110,10 +109,6 @@ enum Query {
     kPrune,
     kPosition,
     kChanges,
-    kBegin,
-    kBeginRead,
-    kCommit,
-    kRollback,
     kQueryCount
 };
 
@@ -129,80 +124,24 @@ constexpr const char* kQueries[kQueryCount] = {
     "SELECT COALESCE(MAX(position), 0) FROM changes",
     // The columns as created: position, kind, oid, folder.
     "SELECT * FROM changes WHERE position > ?1 ORDER BY position LIMIT 256",
-    "BEGIN IMMEDIATE",
-    "BEGIN",
-    "COMMIT",
-    "ROLLBACK",
 };
 
 }  // namespace
 
 struct PimStore::Impl {
-    ~Impl() { close(); }
-    bool open(const std::filesystem::path& file);
-    void close();
-
-    StatementUse use(Query query) { return StatementUse(fixed[query]); }
-    bool run(Query query) {
-        StatementUse statement = use(query);
-        return statement.step() == SQLITE_DONE;
+    bool open(const std::filesystem::path& file) {
+        return connection.open(file, schema_sql(), kSchemaVersion, kQueries);
     }
-    sqlite3_stmt* cached(const std::string& sql);
+    bool is_open() const { return connection.is_open(); }
+    StatementUse use(Query query) { return connection.use(query); }
+    // Reads and writes by their property lists, prepared once.
+    sqlite3_stmt* cached(const std::string& sql) { return connection.prepared(sql); }
     uint32_t folder_of(uint32_t oid);
     bool log(PimChangeKind kind, uint32_t oid, uint32_t folder);
-    // Runs work and logs its change in one write transaction.
-    bool write(const std::function<bool()>& work);
 
     std::mutex mutex;
-    sqlite3* db = nullptr;
-    sqlite3_stmt* fixed[kQueryCount] = {};
-    // Reads by their property lists, prepared once.
-    std::map<std::string, sqlite3_stmt*> reads;
+    SqliteConnection connection;
 };
-
-bool PimStore::Impl::open(const std::filesystem::path& file) {
-    close();
-    db = open_private_database(file, schema_sql(), kSchemaVersion);
-    if (!db) {
-        return false;
-    }
-    for (int i = 0; i < kQueryCount; ++i) {
-        if (sqlite3_prepare_v3(db, kQueries[i], -1, SQLITE_PREPARE_PERSISTENT, &fixed[i],
-                               nullptr) != SQLITE_OK) {
-            close();
-            return false;
-        }
-    }
-    return true;
-}
-
-void PimStore::Impl::close() {
-    for (auto& statement : fixed) {
-        sqlite3_finalize(statement);
-        statement = nullptr;
-    }
-    for (auto& [sql, statement] : reads) {
-        sqlite3_finalize(statement);
-    }
-    reads.clear();
-    sqlite3_close(db);
-    db = nullptr;
-}
-
-sqlite3_stmt* PimStore::Impl::cached(const std::string& sql) {
-    auto found = reads.find(sql);
-    if (found != reads.end()) {
-        return found->second;
-    }
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_finalize(statement);
-        return nullptr;
-    }
-    reads.emplace(sql, statement);
-    return statement;
-}
 
 uint32_t PimStore::Impl::folder_of(uint32_t oid) {
     StatementUse statement = use(kFolderOf);
@@ -221,45 +160,21 @@ bool PimStore::Impl::log(PimChangeKind kind, uint32_t oid, uint32_t folder) {
         }
     }
     StatementUse prune = use(kPrune);
-    prune.bind(1, sqlite3_last_insert_rowid(db) - kLogRowsKept);
+    prune.bind(1, sqlite3_last_insert_rowid(connection.db()) - kLogRowsKept);
     return prune.step() == SQLITE_DONE;
 }
 
-bool PimStore::Impl::write(const std::function<bool()>& work) {
-    if (!db || !run(kBegin)) {
-        return false;
-    }
-    if (work() && run(kCommit)) {
-        return true;
-    }
-    run(kRollback);
-    return false;
-}
-
 PimStore* PimStore::current() {
-    // One object for the life of the process, reopened in place when the
-    // device changes, so a pointer handed out earlier never dangles.
-    static std::mutex mutex;
-    static std::unique_ptr<PimStore> store;
-    static std::optional<unsigned> opened_generation;
-    std::lock_guard lock(mutex);
-    if (!store) {
-        store.reset(new PimStore(std::make_unique<Impl>()));
-    }
-    Impl& impl = *store->impl_;
-    const unsigned generation = Device::generation();
-    // A failed open is retried on the next call: the device may have been
-    // made in the meantime.
-    if (opened_generation != generation || !impl.db) {
+    static DeviceInstance<PimStore> instance(
+        std::unique_ptr<PimStore>(new PimStore(std::make_unique<Impl>())));
+    return instance.get([](PimStore& store) {
         const std::filesystem::path root = Device::current().root();
-        std::lock_guard connection(impl.mutex);
-        impl.close();
-        if (std::filesystem::is_directory(root)) {
-            impl.open(file_in(root));
-        }
-        opened_generation = generation;
-    }
-    return impl.db ? store.get() : nullptr;
+        std::lock_guard connection(store.impl_->mutex);
+        // The database is not made for a device that does not exist
+        // yet; the one of the device before is closed all the same.
+        store.impl_->connection.close();
+        return std::filesystem::is_directory(root) && store.impl_->open(file_in(root));
+    });
 }
 
 std::unique_ptr<PimStore> PimStore::open(const std::filesystem::path& file) {
@@ -276,7 +191,7 @@ PimStore::~PimStore() = default;
 
 bool PimStore::read(uint32_t oid, std::span<const uint32_t> ids, std::vector<PimValue>& out) {
     std::lock_guard lock(impl_->mutex);
-    sqlite3_stmt* prepared = impl_->db ? impl_->cached(select_sql(ids, false)) : nullptr;
+    sqlite3_stmt* prepared = impl_->is_open() ? impl_->cached(select_sql(ids, false)) : nullptr;
     if (!prepared) {
         return false;
     }
@@ -291,12 +206,12 @@ bool PimStore::read(uint32_t oid, std::span<const uint32_t> ids, std::vector<Pim
 
 uint32_t PimStore::folder_of(uint32_t oid) {
     std::lock_guard lock(impl_->mutex);
-    return impl_->db ? impl_->folder_of(oid) : 0;
+    return impl_->is_open() ? impl_->folder_of(oid) : 0;
 }
 
 uint32_t PimStore::count(uint32_t folder) {
     std::lock_guard lock(impl_->mutex);
-    if (!impl_->db) {
+    if (!impl_->is_open()) {
         return 0;
     }
     StatementUse statement = impl_->use(kCount);
@@ -306,7 +221,7 @@ uint32_t PimStore::count(uint32_t folder) {
 
 uint32_t PimStore::item_oid(uint32_t folder, uint32_t index) {
     std::lock_guard lock(impl_->mutex);
-    if (!impl_->db || index == 0) {
+    if (!impl_->is_open() || index == 0) {
         return 0;
     }
     StatementUse statement = impl_->use(kItem);
@@ -320,23 +235,19 @@ bool PimStore::scan(
     const std::function<void(size_t count)>& on_count,
     const std::function<bool(size_t index, const std::vector<PimValue>& values)>& visit) {
     std::lock_guard lock(impl_->mutex);
-    sqlite3_stmt* prepared = impl_->db ? impl_->cached(select_sql(ids, true)) : nullptr;
-    if (!prepared || !impl_->run(kBeginRead)) {
-        return false;
-    }
+    sqlite3_stmt* prepared = impl_->is_open() ? impl_->cached(select_sql(ids, true)) : nullptr;
     // The count and the rows come from one snapshot, so they agree.
-    size_t count = 0;
-    {
-        StatementUse counting = impl_->use(kCount);
-        counting.bind(1, folder);
-        if (counting.step() != SQLITE_ROW) {
-            impl_->run(kRollback);
-            return false;
+    return prepared && impl_->connection.read([&] {
+        size_t count = 0;
+        {
+            StatementUse counting = impl_->use(kCount);
+            counting.bind(1, folder);
+            if (counting.step() != SQLITE_ROW) {
+                return false;
+            }
+            count = static_cast<size_t>(counting.number(0));
         }
-        count = static_cast<size_t>(counting.number(0));
-    }
-    on_count(count);
-    {
+        on_count(count);
         StatementUse statement(prepared);
         statement.bind(1, folder);
         std::vector<PimValue> values;
@@ -346,14 +257,13 @@ bool PimStore::scan(
                 break;
             }
         }
-    }
-    impl_->run(kCommit);
-    return true;
+        return true;
+    });
 }
 
 bool PimStore::read_photo(uint32_t oid, std::vector<uint8_t>& out) {
     std::lock_guard lock(impl_->mutex);
-    if (!impl_->db) {
+    if (!impl_->is_open()) {
         return false;
     }
     StatementUse statement = impl_->use(kPhoto);
@@ -380,7 +290,7 @@ uint32_t PimStore::add(uint32_t folder, std::span<const PimValue> values) {
     const std::string sql = "INSERT INTO items (" + names + ") VALUES (" + marks + ")";
     std::lock_guard lock(impl_->mutex);
     uint32_t oid = 0;
-    const bool written = impl_->write([&] {
+    const bool written = impl_->connection.write([&] {
         sqlite3_stmt* prepared = impl_->cached(sql);
         if (!prepared) {
             return false;
@@ -395,7 +305,7 @@ uint32_t PimStore::add(uint32_t folder, std::span<const PimValue> values) {
                 return false;
             }
         }
-        const int64_t row = sqlite3_last_insert_rowid(impl_->db);
+        const int64_t row = sqlite3_last_insert_rowid(impl_->connection.db());
         if (row <= 0 || row > std::numeric_limits<uint32_t>::max()) {
             return false;
         }
@@ -416,7 +326,7 @@ bool PimStore::change(uint32_t oid, std::span<const PimValue> values) {
         }
     }
     std::lock_guard lock(impl_->mutex);
-    return impl_->write([&] {
+    return impl_->connection.write([&] {
         const uint32_t folder = impl_->folder_of(oid);
         if (folder == 0) {
             return false;
@@ -441,7 +351,7 @@ bool PimStore::change(uint32_t oid, std::span<const PimValue> values) {
 
 bool PimStore::set_photo(uint32_t oid, const std::vector<uint8_t>& bytes) {
     std::lock_guard lock(impl_->mutex);
-    return impl_->write([&] {
+    return impl_->connection.write([&] {
         const uint32_t folder = impl_->folder_of(oid);
         if (folder == 0) {
             return false;
@@ -464,7 +374,7 @@ bool PimStore::set_photo(uint32_t oid, const std::vector<uint8_t>& bytes) {
 
 bool PimStore::remove(uint32_t oid) {
     std::lock_guard lock(impl_->mutex);
-    return impl_->write([&] {
+    return impl_->connection.write([&] {
         const uint32_t folder = impl_->folder_of(oid);
         if (folder == 0) {
             return false;
@@ -482,7 +392,7 @@ bool PimStore::remove(uint32_t oid) {
 
 int64_t PimStore::log_position() {
     std::lock_guard lock(impl_->mutex);
-    if (!impl_->db) {
+    if (!impl_->is_open()) {
         return 0;
     }
     StatementUse statement = impl_->use(kPosition);
@@ -492,7 +402,7 @@ int64_t PimStore::log_position() {
 std::vector<PimChange> PimStore::changes_after(int64_t position) {
     std::vector<PimChange> changes;
     std::lock_guard lock(impl_->mutex);
-    if (!impl_->db) {
+    if (!impl_->is_open()) {
         return changes;
     }
     StatementUse statement = impl_->use(kChanges);

@@ -10,7 +10,8 @@
 
 #include "framework/platform/device/Device.h"
 #include "framework/platform/registry/RegistryNotification.h"
-#include "framework/platform/sqlite/PrivateDatabase.h"
+#include "framework/platform/sqlite/DeviceInstance.h"
+#include "framework/platform/sqlite/SqliteConnection.h"
 #include "framework/platform/text/Unicode.h"
 
 namespace platform {
@@ -71,9 +72,6 @@ enum Query {
     kAddNotification,
     kRemoveNotification,
     kNotifications,
-    kBegin,
-    kCommit,
-    kRollback,
     kQueryCount
 };
 
@@ -103,9 +101,6 @@ constexpr std::array<const char*, kQueryCount> kQueries = {
     " ON CONFLICT (folded_name) DO NOTHING",
     "DELETE FROM notifications WHERE folded_name = ?1",
     "SELECT " NOTIFICATION_COLUMNS " FROM notifications ORDER BY folded_name",
-    "BEGIN IMMEDIATE",
-    "COMMIT",
-    "ROLLBACK",
 };
 
 // A key path split at its separators; empty components (doubled or trailing
@@ -171,17 +166,13 @@ RegistryNotification read_notification(const StatementUse& row) {
 }  // namespace
 
 struct RegistryStore::Impl {
-    ~Impl() { close(); }
-
-    bool open(const std::filesystem::path& file);
-    void close();
-    bool is_open() const { return db != nullptr; }
-
-    StatementUse use(Query query) { return StatementUse(statements[query]); }
-    bool run(Query query) {
-        StatementUse statement = use(query);
-        return statement.step() == SQLITE_DONE;
+    bool open(const std::filesystem::path& file) {
+        return connection.open(file, kSchema, kSchemaVersion, kQueries);
     }
+    bool is_open() const { return connection.is_open(); }
+    sqlite3* db() const { return connection.db(); }
+    StatementUse use(Query query) { return connection.use(query); }
+
     std::optional<sqlite3_int64> find_key(const std::string& folded);
     std::optional<sqlite3_int64> ensure_key(const std::vector<WString>& parts);
     bool write(const std::vector<WString>& parts, const std::function<bool(sqlite3_int64)>& work);
@@ -195,34 +186,8 @@ struct RegistryStore::Impl {
     // Serialises the connection: the log may read the registry from any
     // thread.
     std::mutex mutex;
-    sqlite3* db = nullptr;
-    std::array<sqlite3_stmt*, kQueryCount> statements{};
+    SqliteConnection connection;
 };
-
-bool RegistryStore::Impl::open(const std::filesystem::path& file) {
-    close();
-    db = open_private_database(file, kSchema, kSchemaVersion);
-    if (!db) {
-        return false;
-    }
-    for (size_t i = 0; i < kQueryCount; ++i) {
-        if (sqlite3_prepare_v3(db, kQueries[i], -1, SQLITE_PREPARE_PERSISTENT, &statements[i],
-                               nullptr) != SQLITE_OK) {
-            close();
-            return false;
-        }
-    }
-    return true;
-}
-
-void RegistryStore::Impl::close() {
-    for (auto& statement : statements) {
-        sqlite3_finalize(statement);
-        statement = nullptr;
-    }
-    sqlite3_close(db);
-    db = nullptr;
-}
 
 std::optional<sqlite3_int64> RegistryStore::Impl::find_key(const std::string& folded) {
     StatementUse statement = use(kFindKey);
@@ -258,7 +223,7 @@ std::optional<sqlite3_int64> RegistryStore::Impl::ensure_key(const std::vector<W
         if (insert.step() != SQLITE_DONE) {
             return std::nullopt;
         }
-        parent = sqlite3_last_insert_rowid(db);
+        parent = sqlite3_last_insert_rowid(db());
     }
     return parent;
 }
@@ -266,15 +231,13 @@ std::optional<sqlite3_int64> RegistryStore::Impl::ensure_key(const std::vector<W
 // Runs work on the key (created when missing) in one write transaction.
 bool RegistryStore::Impl::write(const std::vector<WString>& parts,
                                 const std::function<bool(sqlite3_int64)>& work) {
-    if (!db || parts.empty() || !run(kBegin)) {
+    if (parts.empty()) {
         return false;
     }
-    const auto id = ensure_key(parts);
-    if (id && work(*id) && run(kCommit)) {
-        return true;
-    }
-    run(kRollback);
-    return false;
+    return connection.write([&] {
+        const auto id = ensure_key(parts);
+        return id && work(*id);
+    });
 }
 
 std::vector<WString> RegistryStore::Impl::names(Query query, std::optional<sqlite3_int64> owner) {
@@ -313,26 +276,13 @@ std::vector<RegistryNotification> RegistryStore::Impl::due(const std::string& pa
 }
 
 RegistryStore* RegistryStore::current() {
-    // One object for the life of the process, reopened in place when the
-    // device changes, so a pointer handed out earlier never dangles.
-    static std::mutex mutex;
-    static std::unique_ptr<RegistryStore> store;
-    static std::optional<unsigned> opened_generation;
-    std::lock_guard lock(mutex);
-    if (!store) {
-        store.reset(new RegistryStore(std::make_unique<Impl>()));
-    }
-    Impl& impl = *store->impl_;
-    const unsigned generation = Device::generation();
-    // A failed open is retried on the next call: the device may have been
-    // made in the meantime.
-    if (opened_generation != generation || !impl.is_open()) {
+    static DeviceInstance<RegistryStore> instance(
+        std::unique_ptr<RegistryStore>(new RegistryStore(std::make_unique<Impl>())));
+    return instance.get([](RegistryStore& store) {
         const std::filesystem::path file = Device::current().registry_file();
-        std::lock_guard connection(impl.mutex);
-        impl.open(file);
-        opened_generation = generation;
-    }
-    return impl.is_open() ? store.get() : nullptr;
+        std::lock_guard connection(store.impl_->mutex);
+        return store.impl_->open(file);
+    });
 }
 
 std::unique_ptr<RegistryStore> RegistryStore::open(const std::filesystem::path& file) {
@@ -352,7 +302,7 @@ bool RegistryStore::get(WStringView key, WStringView name, RegValue& out) {
     const std::string path = folded_path(parts, parts.size());
     const std::string folded = utf16_to_utf8(lower_text(name));
     std::lock_guard lock(impl_->mutex);
-    if (!impl_->db || path.empty()) {
+    if (!impl_->is_open() || path.empty()) {
         return false;
     }
     StatementUse statement = impl_->use(kGet);
@@ -404,7 +354,7 @@ RegistryStore::Removal RegistryStore::remove_value(WStringView key, WStringView 
     Removal removal = Removal::Failed;
     {
         std::lock_guard lock(impl_->mutex);
-        if (!impl_->db) {
+        if (!impl_->is_open()) {
             return Removal::Failed;
         }
         // Keys are never deleted, so the id found stays valid for the delete.
@@ -412,18 +362,17 @@ RegistryStore::Removal RegistryStore::remove_value(WStringView key, WStringView 
         if (!id) {
             return Removal::NoKey;
         }
-        if (!impl_->run(kBegin)) {
-            return Removal::Failed;
-        }
-        StatementUse statement = impl_->use(kDeleteValue);
-        statement.bind(1, *id);
-        statement.bind(2, folded);
-        if (statement.step() == SQLITE_DONE) {
-            removal = sqlite3_changes(impl_->db) > 0 ? Removal::Removed : Removal::NoValue;
-            due = removal == Removal::Removed ? impl_->due(path, folded, nullptr) : due;
-        }
-        if (removal == Removal::Failed || !impl_->run(kCommit)) {
-            impl_->run(kRollback);
+        const bool done = impl_->connection.write([&] {
+            StatementUse statement = impl_->use(kDeleteValue);
+            statement.bind(1, *id);
+            statement.bind(2, folded);
+            if (statement.step() == SQLITE_DONE) {
+                removal = sqlite3_changes(impl_->db()) > 0 ? Removal::Removed : Removal::NoValue;
+                due = removal == Removal::Removed ? impl_->due(path, folded, nullptr) : due;
+            }
+            return removal != Removal::Failed;
+        });
+        if (!done) {
             return Removal::Failed;
         }
     }
@@ -437,7 +386,7 @@ uint32_t RegistryStore::add_notification(const RegistryNotification& notificatio
     const auto parts = split_key(notification.key_path());
     const auto text = [](WStringView wide) { return utf16_to_utf8(wide); };
     std::lock_guard lock(impl_->mutex);
-    if (!impl_->db || parts.empty() || notification.name.empty()) {
+    if (!impl_->is_open() || parts.empty() || notification.name.empty()) {
         return kNotificationFailed;
     }
     StatementUse statement = impl_->use(kAddNotification);
@@ -464,13 +413,13 @@ uint32_t RegistryStore::add_notification(const RegistryNotification& notificatio
     if (statement.step() != SQLITE_DONE) {
         return kNotificationFailed;
     }
-    return sqlite3_changes(impl_->db) > 0 ? kNotificationOk : kNotificationExists;
+    return sqlite3_changes(impl_->db()) > 0 ? kNotificationOk : kNotificationExists;
 }
 
 uint32_t RegistryStore::remove_notification(WStringView name) {
     const std::string folded = utf16_to_utf8(lower_text(name));
     std::lock_guard lock(impl_->mutex);
-    if (!impl_->db) {
+    if (!impl_->is_open()) {
         return kNotificationFailed;
     }
     StatementUse statement = impl_->use(kRemoveNotification);
@@ -478,13 +427,13 @@ uint32_t RegistryStore::remove_notification(WStringView name) {
     if (statement.step() != SQLITE_DONE) {
         return kNotificationFailed;
     }
-    return sqlite3_changes(impl_->db) > 0 ? kNotificationOk : kNotificationMissing;
+    return sqlite3_changes(impl_->db()) > 0 ? kNotificationOk : kNotificationMissing;
 }
 
 std::vector<RegistryNotification> RegistryStore::notifications() {
     std::vector<RegistryNotification> result;
     std::lock_guard lock(impl_->mutex);
-    if (!impl_->db) {
+    if (!impl_->is_open()) {
         return result;
     }
     StatementUse statement = impl_->use(kNotifications);
@@ -498,7 +447,7 @@ bool RegistryStore::key_exists(WStringView key) {
     const auto parts = split_key(key);
     const std::string path = folded_path(parts, parts.size());
     std::lock_guard lock(impl_->mutex);
-    return impl_->db && !parts.empty() && impl_->find_key(path).has_value();
+    return impl_->is_open() && !parts.empty() && impl_->find_key(path).has_value();
 }
 
 bool RegistryStore::create_key(WStringView key) {
@@ -511,7 +460,7 @@ std::vector<WString> RegistryStore::subkeys(WStringView key) {
     const auto parts = split_key(key);
     const std::string path = folded_path(parts, parts.size());
     std::lock_guard lock(impl_->mutex);
-    if (!impl_->db) {
+    if (!impl_->is_open()) {
         return {};
     }
     // The empty path lists the roots that exist.
@@ -526,7 +475,7 @@ std::vector<WString> RegistryStore::value_names(WStringView key) {
     const auto parts = split_key(key);
     const std::string path = folded_path(parts, parts.size());
     std::lock_guard lock(impl_->mutex);
-    if (!impl_->db || parts.empty()) {
+    if (!impl_->is_open() || parts.empty()) {
         return {};
     }
     const auto id = impl_->find_key(path);

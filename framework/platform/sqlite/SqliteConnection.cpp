@@ -1,21 +1,39 @@
 #include "framework/platform/sqlite/SqliteConnection.h"
 
-namespace platform {
+#include <iterator>
 
-bool SqliteConnection::open(const std::filesystem::path& file, const char* schema,
-                            int schema_version, const std::vector<const char*>& queries) {
+namespace platform {
+namespace {
+
+// Indexed by the transaction statements' enum.
+constexpr const char* kTransactionQueries[] = {"BEGIN IMMEDIATE", "BEGIN", "COMMIT", "ROLLBACK"};
+
+bool prepare_all(sqlite3* db, std::span<const char* const> queries,
+                 std::span<sqlite3_stmt*> statements) {
+    for (size_t i = 0; i < queries.size(); ++i) {
+        if (sqlite3_prepare_v3(db, queries[i], -1, SQLITE_PREPARE_PERSISTENT, &statements[i],
+                               nullptr) != SQLITE_OK) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SqliteConnection::open(const std::filesystem::path& file, const std::string& schema,
+                            int schema_version, std::span<const char* const> queries) {
+    static_assert(std::size(kTransactionQueries) == kTransactionCount);
     close();
     db_ = open_private_database(file, schema, schema_version);
     if (!db_) {
         return false;
     }
     statements_.assign(queries.size(), nullptr);
-    for (size_t i = 0; i < queries.size(); ++i) {
-        if (sqlite3_prepare_v3(db_, queries[i], -1, SQLITE_PREPARE_PERSISTENT, &statements_[i],
-                               nullptr) != SQLITE_OK) {
-            close();
-            return false;
-        }
+    if (!prepare_all(db_, queries, statements_) ||
+        !prepare_all(db_, kTransactionQueries, transaction_)) {
+        close();
+        return false;
     }
     return true;
 }
@@ -25,8 +43,31 @@ void SqliteConnection::close() {
         sqlite3_finalize(statement);
     }
     statements_.clear();
+    for (auto& statement : transaction_) {
+        sqlite3_finalize(statement);
+        statement = nullptr;
+    }
+    for (auto& [sql, statement] : prepared_) {
+        sqlite3_finalize(statement);
+    }
+    prepared_.clear();
     sqlite3_close(db_);
     db_ = nullptr;
+}
+
+sqlite3_stmt* SqliteConnection::prepared(const std::string& sql) {
+    auto found = prepared_.find(sql);
+    if (found != prepared_.end()) {
+        return found->second;
+    }
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    prepared_.emplace(sql, statement);
+    return statement;
 }
 
 std::optional<int64_t> SqliteConnection::read_number(const char* sql) {

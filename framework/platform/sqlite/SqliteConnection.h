@@ -2,9 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,8 +27,8 @@ public:
 
     // Opens the file (creating it when missing), runs the schema script once
     // per schema version and prepares the statements, indexed as given.
-    bool open(const std::filesystem::path& file, const char* schema, int schema_version,
-              const std::vector<const char*>& queries);
+    bool open(const std::filesystem::path& file, const std::string& schema, int schema_version,
+              std::span<const char* const> queries);
     void close();
     bool is_open() const { return db_ != nullptr; }
     sqlite3* db() const { return db_; }
@@ -33,13 +36,48 @@ public:
     StatementUse use(size_t query) { return StatementUse(statements_[query]); }
     // Runs a statement that returns no rows.
     bool run(size_t query) { return use(query).done(); }
+    // A statement made up at run time, prepared on its first use and kept
+    // until the connection closes; null when it does not compile.
+    sqlite3_stmt* prepared(const std::string& sql);
     // The first column of the first row of a one-off statement; nothing when
     // there is no row.
     std::optional<int64_t> read_number(const char* sql);
 
+    // Runs work in one write transaction, taken at its start so that it
+    // never fails half-way on another process's write: committed when work
+    // returns true, rolled back otherwise. True when work succeeded and the
+    // commit did.
+    template <typename Work>
+    bool write(Work&& work) {
+        if (!is_open() || !step(kBeginWrite)) {
+            return false;
+        }
+        if (work() && step(kCommit)) {
+            return true;
+        }
+        step(kRollback);
+        return false;
+    }
+    // Runs work in one read transaction, so that all it reads comes from one
+    // snapshot; what work returns.
+    template <typename Work>
+    bool read(Work&& work) {
+        if (!is_open() || !step(kBeginRead)) {
+            return false;
+        }
+        const bool done = work();
+        step(kCommit);
+        return done;
+    }
+
 private:
+    enum Transaction { kBeginWrite, kBeginRead, kCommit, kRollback, kTransactionCount };
+    bool step(Transaction statement) { return StatementUse(transaction_[statement]).done(); }
+
     sqlite3* db_ = nullptr;
     std::vector<sqlite3_stmt*> statements_;
+    std::array<sqlite3_stmt*, kTransactionCount> transaction_{};
+    std::map<std::string, sqlite3_stmt*> prepared_;
 };
 
 }  // namespace platform
