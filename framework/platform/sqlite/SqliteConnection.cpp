@@ -70,15 +70,4 @@ sqlite3_stmt* SqliteConnection::prepared(const std::string& sql) {
     return statement;
 }
 
-std::optional<int64_t> SqliteConnection::read_number(const char* sql) {
-    sqlite3_stmt* statement = nullptr;
-    std::optional<int64_t> value;
-    if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) == SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW) {
-        value = sqlite3_column_int64(statement, 0);
-    }
-    sqlite3_finalize(statement);
-    return value;
-}
-
 }  // namespace platform

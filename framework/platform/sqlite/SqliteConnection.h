@@ -33,15 +33,16 @@ public:
     bool is_open() const { return db_ != nullptr; }
     sqlite3* db() const { return db_; }
 
-    StatementUse use(size_t query) { return StatementUse(statements_[query]); }
+    // A connection that is closed (a reopen failed) has no statements: every
+    // use of one then fails like a statement that finds nothing.
+    StatementUse use(size_t query) {
+        return StatementUse(query < statements_.size() ? statements_[query] : nullptr);
+    }
     // Runs a statement that returns no rows.
     bool run(size_t query) { return use(query).done(); }
     // A statement made up at run time, prepared on its first use and kept
     // until the connection closes; null when it does not compile.
     sqlite3_stmt* prepared(const std::string& sql);
-    // The first column of the first row of a one-off statement; nothing when
-    // there is no row.
-    std::optional<int64_t> read_number(const char* sql);
 
     // Runs work in one write transaction, taken at its start so that it
     // never fails half-way on another process's write: committed when work

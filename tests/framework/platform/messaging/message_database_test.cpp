@@ -185,3 +185,22 @@ TEST_F(MessageDatabaseTest, UnreadCountFollowsTheSmsInbox) {
     ASSERT_TRUE(db().delete_message(other_store));
     EXPECT_EQ(published_count(), 0);
 }
+
+TEST_F(MessageDatabaseTest, APointerKeptAcrossAFailedReopenFailsQuietly) {
+    MessageDatabase* kept = MessageDatabase::current();
+    const int64_t inbox = folder(FolderKind::Inbox);
+    const int64_t id = add(FolderKind::Inbox);
+    // A device whose database cannot be opened: messages.db is a folder.
+    TempDevice broken;
+    std::filesystem::create_directory(broken.root() / "messages.db");
+    platform::Device::set_current(broken.root());
+    EXPECT_EQ(MessageDatabase::current(), nullptr);
+    EXPECT_TRUE(kept->stores().empty());
+    EXPECT_FALSE(kept->message(id));
+    EXPECT_FALSE(kept->message_count(inbox));
+    std::vector<int64_t> ids;
+    EXPECT_FALSE(kept->message_ids(inbox, 0, 10, ids));
+    platform::Device::set_current(device_.root());
+    ASSERT_EQ(MessageDatabase::current(), kept);
+    EXPECT_TRUE(kept->message(id));
+}
