@@ -40,10 +40,10 @@ EntryId entry_id_of(const ByteBuffer& bytes) {
 HResult get_one(MapiMessage& message, uint32_t tag, PropValue& out) {
     MapiBufferGuard values;
     const HResult result = message.get_props({tag}, values.out());
-    if (failed(result)) {
-        return result;
+    if (failed(result) || values->values.empty()) {
+        return failed(result) ? result : mapi::kNotFound;
     }
-    const PropValue& value = values->values.at(0);
+    const PropValue& value = values->values.front();
     if (value.tag != tag) {
         const uint32_t* code = std::get_if<uint32_t>(&value.value);
         return code ? *code : mapi::kNotFound;
@@ -113,14 +113,16 @@ bool get_recipients(MapiMessage& message, std::vector<Party>& out) {
 
 int32_t report_kind_of(MapiMessage& message, int32_t kind) {
     PropValue value;
-    if (failed(get_one(message, mapi::kMessageClass, value))) {
+    const WString* name = failed(get_one(message, mapi::kMessageClass, value))
+                              ? nullptr
+                              : value.text_value(mapi::kMessageClass);
+    if (!name) {
         return kind;
     }
-    const WString& name = *value.text_value(mapi::kMessageClass);
-    if (name == u"REPORT.IPM.SMStext.DR") {
+    if (*name == u"REPORT.IPM.SMStext.DR") {
         return Message::kDeliveryReport;
     }
-    if (name == u"REPORT.IPM.SMStext.NDR") {
+    if (*name == u"REPORT.IPM.SMStext.NDR") {
         return Message::kNonDeliveryReport;
     }
     return kind;
