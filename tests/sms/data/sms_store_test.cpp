@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "framework/foundation/io/AtomicFileWriter.h"
 #include "sms/data/SmsStore.h"
 #include "tests/sms/data/SmsDevice.h"
 
