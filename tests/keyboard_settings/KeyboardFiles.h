@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/TempDevice.h"
+#include "tests/support/TestFiles.h"
 
 // Shared fixtures of the keyboard settings tests: where the keyboard's files
 // lie in the device, and the expected files kept beside the tests.
@@ -48,16 +49,7 @@ inline std::string utf16_file_without_mark(const std::string& text) {
 
 // The bytes of an expected file of tests/keyboard_settings/golden/.
 inline std::string golden(const std::string& name) {
-    const char* source = std::getenv("OSTREL_SOURCE_DIR");
-    const std::string path =
-        std::string(source ? source : ".") + "/tests/keyboard_settings/golden/" + name;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        ADD_FAILURE() << "no expected file " << path;
-    }
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return source_file("tests/keyboard_settings/golden/" + name);
 }
 
 // The permission bits of a file of the device; -1 when it is missing.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -11,6 +12,18 @@
 #include "framework/foundation/io/ByteBuffer.h"
 #include "framework/foundation/io/MemoryReader.h"
 #include "framework/foundation/io/MemoryWriter.h"
+
+std::string source_file(const std::string& relative) {
+    const char* source = std::getenv("OSTREL_SOURCE_DIR");
+    const std::string path = std::string(source ? source : ".") + "/" + relative;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        ADD_FAILURE() << "no expected file " << path;
+    }
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
 
 std::string utf16_file(std::u16string_view text) {
     std::string bytes = "\xFF\xFE";

@@ -25,6 +25,10 @@ struct ZipContents {
 
 ZipContents read_zip_archive(const std::filesystem::path& path);
 
+// The bytes of a file of the source tree (OSTREL_SOURCE_DIR, else the
+// current folder), such as an expected file; a missing file fails the test.
+std::string source_file(const std::string& relative);
+
 // The bytes of a UTF-16LE text file with its byte-order mark, as the log and
 // the programs' text files are written, holding the units.
 std::string utf16_file(std::u16string_view text);

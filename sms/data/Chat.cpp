@@ -1,0 +1,48 @@
+#include "sms/data/Chat.h"
+
+#include "sms/data/NumberRules.h"
+
+Chat Chat::from_message(const Message& message) {
+    Chat chat;
+    if (message.report_kind > Message::kOrdinary) {
+        WString number = find_number_in_text(message.text);
+        if (!number.empty()) {
+            chat.key = last_digits(number, 10);
+            chat.number = std::move(number);
+            return chat;
+        }
+    }
+    Party peer = message.peer();
+    chat.name = std::move(peer.name);
+    chat.number = std::move(peer.address);
+    split_sender(chat.name, chat.number);
+    chat.key = number_key(chat.name, chat.number);
+    return chat;
+}
+
+Chat Chat::from_contact(const ContactRecord& record) {
+    Chat chat;
+    chat.name = record.name;
+    chat.number = record.number;
+    chat.kind_text = record.kind_text;
+    chat.key = record.key;
+    chat.contact_id = record.contact_id;
+    return chat;
+}
+
+const Message& Chat::newest_message() const {
+    static const Message blank;
+    return messages.empty() ? blank : messages.back();
+}
+
+int chat_order(const Chat& a, const Chat& b) {
+    if (number_match(a.key, b.key)) {
+        return 0;
+    }
+    const int newest = message_order(a.newest_message(), b.newest_message());
+    if (newest != 0) {
+        return -newest;
+    }
+    const int keys = a.key.compare(b.key);
+    return keys < 0 ? 1 : keys > 0 ? -1 : 0;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "framework/foundation/io/ByteBuffer.h"
+#include "framework/foundation/messaging/MapiFolder.h"
+#include "framework/foundation/messaging/MapiStore.h"
+#include "framework/foundation/messaging/RowSetGuard.h"
+
+// One open folder of the SMS store and the window of its contents table last
+// read: entry ids are fetched a thousand rows at a time, so a scan of a
+// folder costs one table query per thousand messages.
+class SmsFolderHolder {
+public:
+    static constexpr int kWindowRows = 1000;
+
+    SmsFolderHolder() = default;
+    SmsFolderHolder(const SmsFolderHolder&) = delete;
+    SmsFolderHolder& operator=(const SmsFolderHolder&) = delete;
+
+    // Opens the folder whose entry id the store gives under `property`
+    // (logged and left closed on failure).
+    void open(MapiStore& store, uint32_t property);
+    MapiFolder* folder() const { return folder_.get(); }
+
+    // The folder's number of messages; nothing when it cannot be read.
+    std::optional<int> length();
+    // The entry id of row `index`, from the window when it lies inside, else
+    // from a new window starting at `index`; empty on failure.
+    ByteBuffer id(int index);
+    // Drops the window, so that the next id is read from the folder as it is
+    // now and not from rows fetched before it changed.
+    void forget_window();
+
+private:
+    bool fetch_window(int index);
+
+    std::unique_ptr<MapiFolder> folder_;
+    RowSetGuard window_;
+    int window_start_ = 0;
+};

@@ -1,0 +1,289 @@
+#include "sms/data/SmsStore.h"
+
+#include <cstdio>
+
+#include "framework/foundation/core/Log.h"
+#include "framework/foundation/messaging/MapiBufferGuard.h"
+#include "framework/foundation/messaging/RowSetGuard.h"
+#include "framework/foundation/strings/Strings.h"
+#include "framework/foundation/system/Registry.h"
+
+namespace {
+
+// The store's entry-id properties of the holders' folders, by holder.
+constexpr uint32_t kFolderProperties[] = {mapi::kInboxEntryId, mapi::kSentItemsEntryId,
+                                          mapi::kDraftsEntryId, mapi::kOutboxEntryId,
+                                          mapi::kSubtreeEntryId};
+
+constexpr const char16_t* kInboxSettings =
+    u"HKEY_CURRENT_USER\\SOFTWARE\\Microsoft\\Inbox\\Settings";
+constexpr uint32_t kStatusSubmitted = 0x40000;
+constexpr uint32_t kUnsent = 0x8;
+
+struct Hex {
+    char text[11];
+};
+
+// Tags and result codes go to the log in hex, as the messaging documents
+// write them.
+Hex hex(uint32_t value) {
+    Hex out;
+    std::snprintf(out.text, sizeof out.text, "0x%08X", value);
+    return out;
+}
+
+EntryId entry_id_of(const ByteBuffer& bytes) {
+    return EntryId(bytes.bytes(), static_cast<size_t>(bytes.length()));
+}
+
+// One property of the message: kOk with its value, or why it is missing.
+HResult get_one(MapiMessage& message, uint32_t tag, PropValue& out) {
+    MapiBufferGuard values;
+    const HResult result = message.get_props({tag}, values.out());
+    if (failed(result) || values->values.empty()) {
+        return failed(result) ? result : mapi::kNotFound;
+    }
+    const PropValue& value = values->values.front();
+    if (value.tag != tag) {
+        const uint32_t* code = std::get_if<uint32_t>(&value.value);
+        return code ? *code : mapi::kNotFound;
+    }
+    out = value;
+    return mapi::kOk;
+}
+
+bool get_text_tag(MapiMessage& message, uint32_t tag, WString& out) {
+    PropValue value;
+    if (failed(get_one(message, tag, value)) || !value.text_value(tag)) {
+        log_stream() << "error in get_text_tag " << hex(tag).text << "\n";
+        return false;
+    }
+    out = remove_chars(*value.text_value(tag), u"\r");
+    return true;
+}
+
+// The time in the device's local time, by its current distance from UTC.
+bool get_time_tag(MapiMessage& message, uint32_t tag, DateTime& out) {
+    PropValue value;
+    if (failed(get_one(message, tag, value)) || !value.time_value(tag)) {
+        log_stream() << "error in get_time_tag " << hex(tag).text << "\n";
+        return false;
+    }
+    out = DateTime(*value.time_value(tag) - time_zone_bias() * DateTime::ticks_per_minute);
+    return true;
+}
+
+bool get_flags(MapiMessage& message, uint32_t& out) {
+    PropValue value;
+    const HResult result = get_one(message, mapi::kMessageFlags, value);
+    if (failed(result) || !value.long_value(mapi::kMessageFlags)) {
+        log_stream() << "error PR_MESSAGE_FLAGS, code" << hex(result).text << "\n";
+        return false;
+    }
+    out = *value.long_value(mapi::kMessageFlags);
+    return true;
+}
+
+// The recipients in table order, up to the first row with neither a name nor
+// an address.
+bool get_recipients(MapiMessage& message, std::vector<Party>& out) {
+    std::unique_ptr<MapiTable> table;
+    if (failed(message.get_recipient_table(0, table))) {
+        log_stream() << "Unable to GetRecipientTable\n";
+        return false;
+    }
+    out.clear();
+    for (;;) {
+        RowSetGuard rows;
+        if (failed(table->query_rows(1, 0, rows.out())) || rows->empty()) {
+            return true;
+        }
+        const WString* name = nullptr;
+        const WString* address = nullptr;
+        for (const PropValue& value : rows->front()) {
+            name = name ? name : value.text_value(mapi::kDisplayName);
+            address = address ? address : value.text_value(mapi::kEmailAddress);
+        }
+        if (!name && !address) {
+            return true;
+        }
+        out.push_back({name ? *name : WString(), address ? *address : WString()});
+    }
+}
+
+int32_t report_kind_of(MapiMessage& message, int32_t kind) {
+    PropValue value;
+    const WString* name = failed(get_one(message, mapi::kMessageClass, value))
+                              ? nullptr
+                              : value.text_value(mapi::kMessageClass);
+    if (!name) {
+        return kind;
+    }
+    if (*name == u"REPORT.IPM.SMStext.DR") {
+        return Message::kDeliveryReport;
+    }
+    if (*name == u"REPORT.IPM.SMStext.NDR") {
+        return Message::kNonDeliveryReport;
+    }
+    return kind;
+}
+
+PropRow recipient_row(const Party& recipient) {
+    return {PropValue::of_long(mapi::kRecipientType, mapi::kRecipientTo),
+            PropValue::of_text(mapi::kAddressType, u"SMS"),
+            PropValue::of_text(mapi::kDisplayName, recipient.name),
+            PropValue::of_text(mapi::kEmailAddress, recipient.address)};
+}
+
+// Marks a new message as Unicode text; the message is sent anyway when the
+// store does not know the property.
+void flag_unicode(MapiMessage& message) {
+    std::vector<uint32_t> tags;
+    message.get_ids_from_names({{mapi::kSmsPropSet, u"SMS:Unicode"}}, mapi::kGetIdsCreate, tags);
+    if (tags.empty() || mapi::prop_type(tags[0]) == mapi::kTypeError) {
+        return;
+    }
+    const uint32_t tag = mapi::prop_tag(mapi::kTypeBoolean, mapi::prop_id(tags[0]));
+    message.set_props({PropValue::of_bool(tag, true)});
+}
+
+}  // namespace
+
+SmsStore::SmsStore() {
+    MapiStore* store = logon_.store();
+    if (!store) {
+        return;
+    }
+    for (int i = 0; i < kHolders; ++i) {
+        holders_[static_cast<size_t>(i)].open(*store, kFolderProperties[i]);
+    }
+}
+
+SmsStore::~SmsStore() = default;
+
+SmsFolderHolder* SmsStore::holder(int folder) {
+    return folder >= 0 && folder < kSmsFolderCount ? &holders_[static_cast<size_t>(folder)]
+                                                   : nullptr;
+}
+
+std::optional<int> SmsStore::get_length(int folder) {
+    SmsFolderHolder* held = holder(folder);
+    return held ? held->length() : std::nullopt;
+}
+
+ByteBuffer SmsStore::get_id(int folder, int index) {
+    SmsFolderHolder* held = holder(folder);
+    return held ? held->id(index) : ByteBuffer();
+}
+
+void SmsStore::start_scan() {
+    for (SmsFolderHolder& held : holders_) {
+        held.forget_window();
+    }
+}
+
+std::unique_ptr<MapiMessage> SmsStore::open_message(const ByteBuffer& entry_id) {
+    std::unique_ptr<MapiMessage> message;
+    MapiStore* store = logon_.store();
+    if (!store || failed(store->open_entry(entry_id_of(entry_id), message))) {
+        log_stream() << "Unable to open the message\n";
+        return nullptr;
+    }
+    return message;
+}
+
+bool SmsStore::read_sms(const ByteBuffer& entry_id, Message& message) {
+    std::unique_ptr<MapiMessage> stored = open_message(entry_id);
+    if (!stored) {
+        log_stream() << "No message in read_sms\n";
+        return false;
+    }
+    message.entry_id = entry_id;
+    return fill_message(*stored, message);
+}
+
+bool SmsStore::fill_message(MapiMessage& stored, Message& message) {
+    if (!get_flags(stored, message.flags) || !get_text_tag(stored, mapi::kSubject, message.text)) {
+        return false;
+    }
+    if (!get_time_tag(stored, mapi::kMessageDeliveryTime, message.time) &&
+        !get_time_tag(stored, mapi::kLastModificationTime, message.time)) {
+        return false;
+    }
+    if (!message.is_incoming()) {
+        if (!get_recipients(stored, message.recipients)) {
+            return false;
+        }
+    } else if (!get_text_tag(stored, mapi::kSenderName, message.sender.name) ||
+               !get_text_tag(stored, mapi::kSenderEmailAddress, message.sender.address)) {
+        return false;
+    }
+    message.report_kind = report_kind_of(stored, message.report_kind);
+    return true;
+}
+
+bool SmsStore::set_sms_read(const ByteBuffer& entry_id, bool read) {
+    std::unique_ptr<MapiMessage> stored = open_message(entry_id);
+    if (!stored) {
+        log_stream() << "No message in set_sms_read\n";
+        return false;
+    }
+    uint32_t flags = 0;
+    if (!get_flags(*stored, flags)) {
+        return false;
+    }
+    if (((flags & Message::kRead) != 0) == read) {
+        return true;
+    }
+    const HResult result =
+        stored->set_props({PropValue::of_long(mapi::kMessageFlags, flags ^ Message::kRead)});
+    if (failed(result)) {
+        log_stream() << "Unable to set read, code:" << hex(result).text << "\n";
+        return false;
+    }
+    return true;
+}
+
+bool SmsStore::delete_sms(int folder, const ByteBuffer& entry_id) {
+    SmsFolderHolder* held = holder(folder);
+    if (!held || !held->folder() ||
+        failed(held->folder()->delete_messages({entry_id_of(entry_id)}, 0))) {
+        log_stream() << "DeleteMessages failed\n";
+        return false;
+    }
+    return true;
+}
+
+bool SmsStore::send(const std::vector<Party>& recipients, WStringView text) {
+    MapiFolder* outbox = holders_[kOutboxFolder].folder();
+    std::unique_ptr<MapiMessage> message;
+    if (!outbox || failed(outbox->create_message(message))) {
+        log_stream() << "CreateMessage failed\n";
+        return false;
+    }
+    flag_unicode(*message);
+    std::vector<PropRow> rows;
+    for (const Party& recipient : recipients) {
+        rows.push_back(recipient_row(recipient));
+    }
+    if (failed(message->modify_recipients(mapi::kModifyRecipientsAdd, rows))) {
+        log_stream() << "ModifyRecipients failed\n";
+        return false;
+    }
+    uint32_t report = 0;
+    registry_read_dword(kInboxSettings, u"SMSDeliveryNotify", report);
+    log_stream() << "delivery_notification:" << static_cast<int>(report) << "\n";
+    if (failed(message->set_props(
+            {PropValue::of_text(mapi::kSubject, WString(text)),
+             PropValue::of_long(mapi::kMessageStatus, kStatusSubmitted),
+             PropValue::of_long(mapi::kMessageFlags, Message::kFromMe | kUnsent),
+             PropValue::of_bool(mapi::kDeliveryReportRequested, report != 0)}))) {
+        log_stream() << "SetProps failed\n";
+        return false;
+    }
+    if (failed(message->submit_message(0))) {
+        log_stream() << "SubmitMessage failed\n";
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "framework/foundation/io/ByteBuffer.h"
+#include "framework/foundation/messaging/MapiMessage.h"
+#include "framework/platform/text/WString.h"
+#include "sms/data/Message.h"
+#include "sms/data/Party.h"
+#include "sms/data/SmsFolderHolder.h"
+#include "sms/data/SmsLogon.h"
+
+// The program's only access to the phone's text messages: a logon to the SMS
+// store with its Inbox, Sent Items, Drafts and Outbox open (folder indexes 0
+// to 3, as in Message::folder). Everything is synchronous; every failure is
+// logged and reported by the result, nothing throws or retries.
+class SmsStore {
+public:
+    // Logs on and opens the folders; never fails (a folder that does not
+    // open stays closed, and every operation on it fails).
+    SmsStore();
+    ~SmsStore();
+    SmsStore(const SmsStore&) = delete;
+    SmsStore& operator=(const SmsStore&) = delete;
+
+    // The number of messages in the folder; nothing when it cannot be told,
+    // which is not the same as an empty folder.
+    std::optional<int> get_length(int folder);
+    // The entry id of the message at `index` in the folder; empty on failure.
+    // Ids come from windows of rows fetched from the folder, and a window
+    // stays until an index falls outside it.
+    ByteBuffer get_id(int folder, int index);
+    // Drops the windows of every folder: called at the start of each scan,
+    // so that a scan never reads ids fetched before the folders changed.
+    void start_scan();
+
+    // Reads the message into `message`: entry id, flags, text, local time,
+    // recipients (sent from this phone) or sender, report kind.
+    bool read_sms(const ByteBuffer& entry_id, Message& message);
+    // Sets or clears the message's read flag; nothing is written when it is
+    // already as asked.
+    bool set_sms_read(const ByteBuffer& entry_id, bool read);
+    // Deletes the message from the folder that holds it.
+    bool delete_sms(int folder, const ByteBuffer& entry_id);
+    // Creates the message in the Outbox, addressed to every recipient, with
+    // a delivery report when the phone's messaging settings ask for one, and
+    // submits it.
+    bool send(const std::vector<Party>& recipients, WStringView text);
+
+private:
+    static constexpr int kHolders = 5;  // the four folders and the root
+
+    SmsFolderHolder* holder(int folder);
+    std::unique_ptr<MapiMessage> open_message(const ByteBuffer& entry_id);
+    bool fill_message(MapiMessage& stored, Message& message);
+
+    SmsLogon logon_;
+    std::array<SmsFolderHolder, kHolders> holders_;
+};
