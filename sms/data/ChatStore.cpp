@@ -1,0 +1,485 @@
+#include "sms/data/ChatStore.h"
+
+#include <algorithm>
+
+#include "framework/foundation/app/GameBase.h"
+#include "framework/foundation/core/Log.h"
+#include "framework/foundation/scheduler/Stopwatch.h"
+#include "framework/foundation/system/Paths.h"
+#include "framework/foundation/system/Registry.h"
+#include "sms/data/ChatCache.h"
+#include "sms/data/ChatExport.h"
+#include "sms/data/KeyBuckets.h"
+#include "sms/data/NumberRules.h"
+#include "sms/data/UnreadNotification.h"
+
+namespace {
+
+constexpr const char16_t* kInboxMachineSettings =
+    u"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Inbox\\Settings";
+// The system's own pop-up for a new text message: its "Options" lose the
+// bit that shows it, since the program alerts itself.
+constexpr const char16_t* kSmsNotificationKey =
+    u"HKEY_CURRENT_USER\\ControlPanel\\Notifications\\{A877D65B-239C-47a7-9304-0D347F580408}";
+constexpr uint32_t kSystemPopup = 0x8;
+constexpr const char16_t* kContactsProgramKey = u"HKEY_CURRENT_USER\\Software\\Ostrel\\Lumadex";
+
+int milliseconds(double seconds) {
+    return static_cast<int>(seconds * 1000);
+}
+
+bool id_less(const ByteBuffer& a, const ByteBuffer& b) {
+    return ByteBuffer::compare(a, b) < 0;
+}
+
+bool contains(const std::vector<ByteBuffer>& sorted, const ByteBuffer& id) {
+    return std::binary_search(sorted.begin(), sorted.end(), id, id_less);
+}
+
+bool peer_known(const Message& message) {
+    const Party peer = message.peer();
+    return !peer.name.empty() || !peer.address.empty();
+}
+
+}  // namespace
+
+// The entry ids of each folder that no conversation holds yet.
+struct ChatStore::NewIds {
+    std::array<std::vector<ByteBuffer>, kSmsFolderCount> ids;
+    size_t total = 0;
+    bool erased = false;
+};
+
+ChatStore::ChatStore() : sms_(std::make_unique<SmsStore>()), contacts_session_(this) {
+    registry_write_dword(kInboxMachineSettings, u"SMSNoSentMsg", 1);
+    uint32_t options = 0;
+    registry_read_dword(kSmsNotificationKey, u"Options", options);
+    registry_write_dword(kSmsNotificationKey, u"Options", options & ~kSystemPopup);
+    const WString command = u"\"" + expand_path(u"%app_path%/Pellow.exe") + u"\" message";
+    set_app_notification(kNotificationName, command);
+    registry_read_bool(kSettingsKey, u"Alerts", &alerts_);
+    uint32_t order = 0;
+    if (registry_read_dword(kContactsProgramKey, u"Sorting", order)) {
+        name_order_ = static_cast<int32_t>(order);
+    }
+    if (!::load_cache(chats_)) {
+        log_stream() << "load_cache failed\n";
+        chats_.clear();
+    }
+}
+
+ChatStore::~ChatStore() {
+    if (!alerts_) {
+        stop_app_notification(kNotificationName);
+        registry_delete_value(kInboxMachineSettings, u"SMSNoSentMsg");
+    }
+    pending_message_.reset();
+    chats_.clear();
+    sms_.reset();
+}
+
+void ChatStore::send(int32_t kind, size_t index, Chat* chat) {
+    notify(ChatEvent{kind, static_cast<int32_t>(index), chat});
+}
+
+bool ChatStore::update_chats(bool notify, ProgressListener* progress) {
+    log_stream() << "update_chats\n";
+    Stopwatch stopwatch;
+    pending_message_.reset();
+    if (std::any_of(folder_counts_.begin(), folder_counts_.end(),
+                    [](int32_t n) { return n < 0; })) {
+        auto fresh_logon = std::make_unique<SmsStore>();
+        sms_ = std::move(fresh_logon);
+    }
+    // Ids fetched by an earlier scan may name rows that moved since.
+    sms_->start_scan();
+    NewIds fresh;
+    for (int folder = 0; folder < kSmsFolderCount; ++folder) {
+        scan_folder(folder, notify, fresh);
+        if (progress) {
+            progress->on_progress(folder * 0.05);
+        }
+    }
+    log_stream() << " scan folders time:" << milliseconds(stopwatch.lap())
+                 << " id_pul_size:" << static_cast<int>(fresh.total) << "\n";
+    std::vector<Message> read;
+    if (fresh.total > 0) {
+        read_new(fresh, read, progress);
+        log_stream() << " read sms id_pul_size:" << static_cast<int>(fresh.total)
+                     << " sms_pul_size:" << static_cast<int>(read.size())
+                     << " time:" << milliseconds(stopwatch.lap()) << "\n";
+    }
+    const bool placed = !read.empty() && place(read, notify, progress);
+    if (placed) {
+        log_stream() << " fill chat_pul time:" << milliseconds(stopwatch.lap()) << "\n";
+    }
+    if (!placed && !fresh.erased) {
+        return false;
+    }
+    publish_unread();
+    save_cache();
+    log_stream() << " modify chats time:" << milliseconds(stopwatch.lap()) << "\n";
+    return placed;
+}
+
+void ChatStore::scan_folder(int folder, bool notify, NewIds& fresh) {
+    const std::optional<int> length = sms_->get_length(folder);
+    const auto f = static_cast<size_t>(folder);
+    if (!length) {
+        // Not the same as empty: the folder's messages stay until it can be read.
+        log_stream() << " folders:" << folder << " len unknown\n";
+        return;
+    }
+    if (*length == folder_counts_[f]) {
+        return;
+    }
+    std::vector<ByteBuffer> current;
+    current.reserve(static_cast<size_t>(*length));
+    for (int row = 0; row < *length; ++row) {
+        ByteBuffer id = sms_->get_id(folder, row);
+        if (!id.empty()) {
+            current.push_back(std::move(id));
+        }
+    }
+    folder_counts_[f] = static_cast<int32_t>(current.size());
+    std::sort(current.begin(), current.end(), id_less);
+    log_stream() << " folders:" << folder << " len:" << *length
+                 << " final len:" << static_cast<int>(current.size()) << "\n";
+    std::vector<ByteBuffer> held;
+    for (size_t c = chats_.size(); c > 0; --c) {
+        Chat& chat = *chats_[c - 1];
+        for (size_t m = chat.messages.size(); m > 0; --m) {
+            const Message& message = chat.messages[m - 1];
+            if (message.folder != folder) {
+                continue;
+            }
+            held.push_back(message.entry_id);
+            if (!contains(current, message.entry_id)) {
+                log_stream() << " erase message from chat " << chat.key << "\n";
+                erase_message(chat, m - 1, notify);
+                fresh.erased = true;
+            }
+        }
+    }
+    std::sort(held.begin(), held.end(), id_less);
+    for (const ByteBuffer& id : current) {
+        if (!contains(held, id)) {
+            fresh.ids[f].push_back(id);
+            ++fresh.total;
+        }
+    }
+}
+
+void ChatStore::read_new(const NewIds& fresh, std::vector<Message>& read,
+                         ProgressListener* progress) {
+    size_t handled = 0;
+    for (int folder = 0; folder < kSmsFolderCount; ++folder) {
+        for (const ByteBuffer& id : fresh.ids[static_cast<size_t>(folder)]) {
+            Message message;
+            message.folder = folder;
+            message.entry_id = id;
+            if (!load_message(message)) {
+                log_stream() << " can't read " << folder << "\n";
+                ++handled;
+                continue;
+            }
+            read.push_back(message);
+            const size_t recipients = message.recipients.size();
+            if (folder > kInboxFolder && recipients > 1) {
+                // Each recipient gets the message in a conversation of its own.
+                log_stream() << " recipients:" << static_cast<int>(recipients) << "\n";
+                for (size_t r = 1; r < recipients; ++r) {
+                    Message copy = message;
+                    copy.recipients = {message.recipients[r]};
+                    read.push_back(std::move(copy));
+                }
+            }
+            if (progress) {
+                progress->on_progress(0.2 + 0.6 * static_cast<double>(handled) /
+                                                static_cast<double>(fresh.total));
+            }
+            ++handled;
+        }
+    }
+}
+
+bool ChatStore::place(std::vector<Message>& read, bool notify, ProgressListener* progress) {
+    std::stable_sort(read.begin(), read.end(),
+                     [](const Message& a, const Message& b) { return message_order(a, b) < 0; });
+    // The list is taken apart and put together again below: untouched
+    // conversations keep their order under the touched ones.
+    std::vector<std::unique_ptr<Chat>> rest(chats_.size());
+    for (size_t i = rest.size(); i > 0; --i) {
+        rest[i - 1] = chats_.pop_back();
+    }
+    KeyBuckets rest_keys;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        rest_keys.add(rest[i]->key, i);
+    }
+    std::vector<std::unique_ptr<Chat>> touched;
+    KeyBuckets touched_keys;
+    size_t taken = 0;
+    const auto first_match = [](const KeyBuckets& keys, const auto& list, WStringView key) {
+        if (const std::vector<size_t>* positions = keys.candidates(key)) {
+            for (size_t position : *positions) {
+                if (list[position] && number_match(list[position]->key, key)) {
+                    return position;
+                }
+            }
+        }
+        return list.size();
+    };
+    Chat* unread_chat = nullptr;
+    size_t unread_index = 0;
+    for (size_t p = 0; p < read.size(); ++p) {
+        Chat built = Chat::from_message(read[p]);
+        if (built.key.empty()) {
+            continue;
+        }
+        size_t target = first_match(touched_keys, touched, built.key);
+        if (target == touched.size()) {
+            const size_t k = first_match(rest_keys, rest, built.key);
+            if (k < rest.size()) {
+                touched.push_back(std::move(rest[k]));
+                if (notify) {
+                    const size_t before = static_cast<size_t>(std::count(
+                        rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(k), nullptr));
+                    send(ChatEvent::kChatRemoved, k - before, nullptr);
+                }
+                ++taken;
+            } else {
+                touched.push_back(std::make_unique<Chat>(std::move(built)));
+            }
+            touched_keys.add(touched.back()->key, target);
+        }
+        Chat& chat = *touched[target];
+        chat.messages.push_back(std::move(read[p]));
+        const Message& message = chat.messages.back();
+        if (message.folder == kInboxFolder && message.is_unread()) {
+            ++chat.unread_count;
+            unread_chat = &chat;
+            unread_index = chat.messages.size() - 1;
+        }
+        if (notify) {
+            send(ChatEvent::kMessageAppended, chat.messages.size() - 1, &chat);
+        }
+        if (progress) {
+            progress->on_progress(0.8 +
+                                  0.2 * static_cast<double>(p) / static_cast<double>(read.size()));
+        }
+    }
+    for (auto& chat : rest) {
+        if (chat) {
+            chats_.push_back(std::move(chat));
+        }
+    }
+    if (touched.empty()) {
+        return false;
+    }
+    insert_on_top(touched, notify);
+    if (alerts_ && unread_chat) {
+        pending_message_ = std::make_unique<Message>(unread_chat->messages[unread_index]);
+    }
+    return true;
+}
+
+void ChatStore::insert_on_top(std::vector<std::unique_ptr<Chat>>& touched, bool notify) {
+    std::stable_sort(touched.begin(), touched.end(),
+                     [](const auto& a, const auto& b) { return chat_order(*a, *b) < 0; });
+    for (size_t i = 0; i < touched.size(); ++i) {
+        chats_.insert(i, std::move(touched[i]));
+        if (notify) {
+            send(ChatEvent::kChatInserted, i, nullptr);
+        }
+    }
+}
+
+void ChatStore::refresh_at_start(ProgressListener* progress) {
+    Stopwatch stopwatch;
+    update_chats(false, progress);
+    log_stream() << "update_chats time:" << milliseconds(stopwatch.lap()) << "\n";
+    reload_contacts();
+    if (auto* game = dynamic_cast<GameBase*>(PlatformApplication::instance())) {
+        game->set_contact_notifier(&contacts_session_);
+    }
+    log_stream() << "load_contacts time:" << milliseconds(stopwatch.lap()) << "\n";
+}
+
+bool ChatStore::load_message(Message& message) {
+    if (message.entry_id.empty()) {
+        return false;
+    }
+    if (peer_known(message)) {
+        return true;
+    }
+    if (!sms_->read_sms(message.entry_id, message) || !peer_known(message)) {
+        return false;
+    }
+    message.time_text = message.time.format_time();
+    message.date_text = message.time.format_date(true);
+    return true;
+}
+
+bool ChatStore::delete_message(const Message& message) {
+    if (message.folder < 0 || message.folder >= kSmsFolderCount) {
+        return false;
+    }
+    const bool deleted = sms_->delete_sms(message.folder, message.entry_id);
+    folder_counts_[static_cast<size_t>(message.folder)] = -1;
+    return deleted;
+}
+
+void ChatStore::erase_message(Chat& chat, size_t index, bool notify) {
+    const Message& message = chat.messages[index];
+    const bool inbox = message.folder == kInboxFolder;
+    const bool known = peer_known(message);
+    if (inbox && known && message.is_unread() && chat.unread_count > 0) {
+        --chat.unread_count;
+    }
+    chat.messages.erase(chat.messages.begin() + static_cast<std::ptrdiff_t>(index));
+    if (inbox && !known) {
+        // A message known only from the cache has no flags: the count can at
+        // least not exceed the messages left in the Inbox.
+        const auto left = std::count_if(chat.messages.begin(), chat.messages.end(),
+                                        [](const Message& m) { return m.folder == kInboxFolder; });
+        chat.unread_count = std::min(chat.unread_count, static_cast<int32_t>(left));
+    }
+    if (notify) {
+        send(ChatEvent::kMessageErased, index, &chat);
+    }
+}
+
+bool ChatStore::mark_chat_read(Chat& chat) {
+    bool all = true;
+    for (Message& message : chat.messages) {
+        if (message.folder != kInboxFolder || !load_message(message) || !message.is_unread()) {
+            continue;
+        }
+        if (sms_->set_sms_read(message.entry_id, true)) {
+            message.flags |= Message::kRead;
+        } else {
+            all = false;
+        }
+    }
+    chat.unread_count = 0;
+    return all;
+}
+
+void ChatStore::publish_unread() {
+    uint32_t sum = 0;
+    for (const auto& chat : chats_) {
+        sum += static_cast<uint32_t>(chat->unread_count);
+    }
+    registry_write_dword(kSettingsKey, u"Unread", sum);
+}
+
+size_t ChatStore::find_chat(const PtrVector<Chat>& chats, WStringView key) {
+    for (size_t i = 0; i < chats.size(); ++i) {
+        if (number_match(chats[i]->key, key)) {
+            return i;
+        }
+    }
+    return chats.size();
+}
+
+WString ChatStore::display_name(const ContactInfo& contact) const {
+    return contact_display_name(contact, name_order_);
+}
+
+bool ChatStore::save_cache() const {
+    return ::save_cache(chats_);
+}
+
+bool ChatStore::export_chats(WStringView path) {
+    log_stream() << "export_chats:" << static_cast<int>(chats_.size()) << " chats\n";
+    if (chats_.empty()) {
+        return true;
+    }
+    const WString text = export_text(chats_, [this](Message& m) { return load_message(m); });
+    return write_text_file(path, text);
+}
+
+bool ChatStore::add_contact(const ContactInfo& contact) {
+    const WString name = display_name(contact);
+    if (name.empty()) {
+        return false;
+    }
+    for (const ContactField& field : contact.fields) {
+        if (field.kind == ContactFieldKind::PHONE && !last_digits(field.value, 1).empty()) {
+            contacts_.add_or_replace(ContactRecord::from_contact(
+                name, field.value, kind_text(field.type), static_cast<int32_t>(contact.oid)));
+        }
+    }
+    return true;
+}
+
+void ChatStore::update_chat_names() {
+    for (size_t i = 0; i < chats_.size(); ++i) {
+        Chat& chat = *chats_[i];
+        if (chat.key.empty()) {
+            continue;
+        }
+        const size_t found = contacts_.find(chat.key);
+        if (found == contacts_.size()) {
+            contacts_.add_or_replace(ContactRecord::from_chat(chat));
+            continue;
+        }
+        const ContactRecord& record = contacts_.records()[found];
+        chat.contact_id = record.contact_id;
+        if (chat.name != record.name || chat.kind_text != record.kind_text) {
+            chat.name = record.name;
+            chat.kind_text = record.kind_text;
+            send(ChatEvent::kChatRenamed, i, &chat);
+        }
+    }
+}
+
+void ChatStore::reload_contacts() {
+    contacts_.clear();
+    std::vector<ContactInfo> all;
+    if (contacts_session_.load_all(all)) {
+        for (const ContactInfo& contact : all) {
+            add_contact(contact);
+        }
+    }
+    update_chat_names();
+}
+
+void ChatStore::set_current_key(WStringView key) {
+    current_key_ = WString(key);
+    contacts_.flag_matching(key);
+    sort_contacts(!key.empty());
+}
+
+void ChatStore::on_contact_added(ContactsSession& session, const ContactInfo& contact) {
+    if (&session != &contacts_session_) {
+        return;
+    }
+    log_stream() << "on_contact_added for id:" << static_cast<int>(contact.oid) << "\n";
+    if (add_contact(contact)) {
+        update_chat_names();
+    }
+}
+
+void ChatStore::on_contact_changed(ContactsSession& session, uint32_t oid) {
+    if (&session != &contacts_session_) {
+        return;
+    }
+    contacts_.erase_contact(static_cast<int32_t>(oid));
+    ContactInfo contact;
+    contact.oid = oid;
+    contacts_session_.load_contact(contact);
+    log_stream() << "on_contact_changed for id:" << static_cast<int>(oid) << "\n";
+    if (add_contact(contact)) {
+        update_chat_names();
+    }
+}
+
+void ChatStore::on_contact_removed(ContactsSession& session, uint32_t oid) {
+    if (&session != &contacts_session_) {
+        return;
+    }
+    log_stream() << "on_contact_removed for id:" << static_cast<int>(oid) << "\n";
+    contacts_.erase_contact(static_cast<int32_t>(oid));
+    update_chat_names();
+}
