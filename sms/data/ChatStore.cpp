@@ -421,6 +421,8 @@ void ChatStore::update_chat_names() {
         }
         const size_t found = contacts_.find(chat.key);
         if (found == contacts_.size()) {
+            // No contact owns the number (any more).
+            chat.contact_id = -1;
             contacts_.add_or_replace(ContactRecord::from_chat(chat));
             continue;
         }
