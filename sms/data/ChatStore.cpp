@@ -1,6 +1,7 @@
 #include "sms/data/ChatStore.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "framework/foundation/app/GameBase.h"
 #include "framework/foundation/core/Log.h"
@@ -55,7 +56,9 @@ ChatStore::ChatStore() : sms_(std::make_unique<SmsStore>()), contacts_session_(t
     uint32_t options = 0;
     registry_read_dword(kSmsNotificationKey, u"Options", options);
     registry_write_dword(kSmsNotificationKey, u"Options", options & ~kSystemPopup);
-    const WString command = u"\"" + expand_path(u"%app_path%/Pellow.exe") + u"\" message";
+    WString command = u"\"";
+    command += expand_path(u"%app_path%/Pellow.exe");
+    command += u"\" message";
     set_app_notification(kNotificationName, command);
     registry_read_bool(kSettingsKey, u"Alerts", &alerts_);
     uint32_t order = 0;
@@ -109,7 +112,7 @@ bool ChatStore::update_chats(bool notify, ProgressListener* progress) {
                      << " sms_pul_size:" << static_cast<int>(read.size())
                      << " time:" << milliseconds(stopwatch.lap()) << "\n";
     }
-    const bool placed = !read.empty() && place(read, notify, progress);
+    const bool placed = !read.empty() && place_messages(read, notify, progress);
     if (placed) {
         log_stream() << " fill chat_pul time:" << milliseconds(stopwatch.lap()) << "\n";
     }
@@ -203,9 +206,13 @@ void ChatStore::read_new(const NewIds& fresh, std::vector<Message>& read,
     }
 }
 
-bool ChatStore::place(std::vector<Message>& read, bool notify, ProgressListener* progress) {
-    std::stable_sort(read.begin(), read.end(),
-                     [](const Message& a, const Message& b) { return message_order(a, b) < 0; });
+bool ChatStore::place_messages(std::vector<Message>& read, bool notify,
+                               ProgressListener* progress) {
+    // Sorting positions, not the messages, spares moving them around.
+    std::vector<size_t> order(read.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return message_order(read[a], read[b]) < 0; });
     // The list is taken apart and put together again below: untouched
     // conversations keep their order under the touched ones.
     std::vector<std::unique_ptr<Chat>> rest(chats_.size());
@@ -218,7 +225,6 @@ bool ChatStore::place(std::vector<Message>& read, bool notify, ProgressListener*
     }
     std::vector<std::unique_ptr<Chat>> touched;
     KeyBuckets touched_keys;
-    size_t taken = 0;
     const auto first_match = [](const KeyBuckets& keys, const auto& list, WStringView key) {
         if (const std::vector<size_t>* positions = keys.candidates(key)) {
             for (size_t position : *positions) {
@@ -232,7 +238,8 @@ bool ChatStore::place(std::vector<Message>& read, bool notify, ProgressListener*
     Chat* unread_chat = nullptr;
     size_t unread_index = 0;
     for (size_t p = 0; p < read.size(); ++p) {
-        Chat built = Chat::from_message(read[p]);
+        Message& next = read[order[p]];
+        Chat built = Chat::from_message(next);
         if (built.key.empty()) {
             continue;
         }
@@ -246,14 +253,13 @@ bool ChatStore::place(std::vector<Message>& read, bool notify, ProgressListener*
                         rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(k), nullptr));
                     send(ChatEvent::kChatRemoved, k - before, nullptr);
                 }
-                ++taken;
             } else {
                 touched.push_back(std::make_unique<Chat>(std::move(built)));
             }
             touched_keys.add(touched.back()->key, target);
         }
         Chat& chat = *touched[target];
-        chat.messages.push_back(std::move(read[p]));
+        chat.messages.push_back(std::move(next));
         const Message& message = chat.messages.back();
         if (message.folder == kInboxFolder && message.is_unread()) {
             ++chat.unread_count;

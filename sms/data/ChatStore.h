@@ -41,6 +41,12 @@ public:
     // they went to move to the top. True when a message was placed. Events
     // go to the listeners only when `notify`.
     bool update_chats(bool notify, ProgressListener* progress = nullptr);
+    // The last step of an update: the messages read from the store go to
+    // the conversations of their parties (oldest first), and the
+    // conversations that got messages move to the top. False when no
+    // message had a party.
+    bool place_messages(std::vector<Message>& read, bool notify,
+                        ProgressListener* progress = nullptr);
     // The first update and the contacts index, timed in the log.
     void refresh_at_start(ProgressListener* progress = nullptr);
     // Reads a message that has only its entry id (from the cache) from the
@@ -107,7 +113,6 @@ private:
 
     void scan_folder(int folder, bool notify, NewIds& fresh);
     void read_new(const NewIds& fresh, std::vector<Message>& read, ProgressListener* progress);
-    bool place(std::vector<Message>& read, bool notify, ProgressListener* progress);
     // The conversations an update touched, newest first, above the others.
     void insert_on_top(std::vector<std::unique_ptr<Chat>>& touched, bool notify);
     void send(int32_t kind, size_t index, Chat* chat);
