@@ -29,13 +29,34 @@ int milliseconds(double seconds) {
     return static_cast<int>(seconds * 1000);
 }
 
-bool id_less(const ByteBuffer& a, const ByteBuffer& b) {
-    return ByteBuffer::compare(a, b) < 0;
-}
+// Entry ids in byte-buffer order (shorter first, then bytes). The order is
+// kept as pointers: an id copied or swapped costs an atomic count.
+class SortedIds {
+public:
+    void reserve(size_t n) { ids_.reserve(n); }
+    void add(const ByteBuffer& id) { ids_.push_back(id); }
+    size_t size() const { return ids_.size(); }
+    void sort() {
+        order_.clear();
+        order_.reserve(ids_.size());
+        for (const ByteBuffer& id : ids_) {
+            order_.push_back(&id);
+        }
+        std::sort(order_.begin(), order_.end(), less);
+    }
+    bool contains(const ByteBuffer& id) const {
+        return std::binary_search(order_.begin(), order_.end(), &id, less);
+    }
+    const std::vector<const ByteBuffer*>& in_order() const { return order_; }
 
-bool contains(const std::vector<ByteBuffer>& sorted, const ByteBuffer& id) {
-    return std::binary_search(sorted.begin(), sorted.end(), id, id_less);
-}
+private:
+    static bool less(const ByteBuffer* a, const ByteBuffer* b) {
+        return ByteBuffer::compare(*a, *b) < 0;
+    }
+
+    std::vector<ByteBuffer> ids_;
+    std::vector<const ByteBuffer*> order_;
+};
 
 bool peer_known(const Message& message) {
     const Party peer = message.peer();
@@ -136,19 +157,19 @@ void ChatStore::scan_folder(int folder, bool notify, NewIds& fresh) {
     if (*length == folder_counts_[f]) {
         return;
     }
-    std::vector<ByteBuffer> current;
+    SortedIds current;
     current.reserve(static_cast<size_t>(*length));
     for (int row = 0; row < *length; ++row) {
-        ByteBuffer id = sms_->get_id(folder, row);
+        const ByteBuffer id = sms_->get_id(folder, row);
         if (!id.empty()) {
-            current.push_back(std::move(id));
+            current.add(id);
         }
     }
     folder_counts_[f] = static_cast<int32_t>(current.size());
-    std::sort(current.begin(), current.end(), id_less);
+    current.sort();
     log_stream() << " folders:" << folder << " len:" << *length
                  << " final len:" << static_cast<int>(current.size()) << "\n";
-    std::vector<ByteBuffer> held;
+    SortedIds held;
     for (size_t c = chats_.size(); c > 0; --c) {
         Chat& chat = *chats_[c - 1];
         for (size_t m = chat.messages.size(); m > 0; --m) {
@@ -156,18 +177,18 @@ void ChatStore::scan_folder(int folder, bool notify, NewIds& fresh) {
             if (message.folder != folder) {
                 continue;
             }
-            held.push_back(message.entry_id);
-            if (!contains(current, message.entry_id)) {
+            held.add(message.entry_id);
+            if (!current.contains(message.entry_id)) {
                 log_stream() << " erase message from chat " << chat.key << "\n";
                 erase_message(chat, m - 1, notify);
                 fresh.erased = true;
             }
         }
     }
-    std::sort(held.begin(), held.end(), id_less);
-    for (const ByteBuffer& id : current) {
-        if (!contains(held, id)) {
-            fresh.ids[f].push_back(id);
+    held.sort();
+    for (const ByteBuffer* id : current.in_order()) {
+        if (!held.contains(*id)) {
+            fresh.ids[f].push_back(*id);
             ++fresh.total;
         }
     }
