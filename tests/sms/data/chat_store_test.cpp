@@ -258,4 +258,41 @@ TEST_F(ChatStoreTest, EveryScanReadsTheIdsAfresh) {
     EXPECT_EQ(store.chats()[1]->messages[0].text, u"stays");
 }
 
+TEST_F(ChatStoreTest, ProgressRunsThroughScanReadAndPlace) {
+    struct Recorder : ProgressListener {
+        void on_progress(double fraction) override { seen.push_back(fraction); }
+        std::vector<double> seen;
+    } progress;
+    receive(u"Amy", u"+15550101", u"one", kMarch4);
+    sent({{u"Bob", u"+15550102"}, {u"Cy", u"+15550103"}}, u"two", kMarch4 + kHour);
+    ChatStore store;
+    ASSERT_TRUE(store.update_chats(false, &progress));
+    // Four folders scanned, two ids read, three messages placed.
+    const std::vector<double> expected = {0,   0.05, 0.1,           0.15,         0.2,
+                                          0.5, 0.8,  0.8 + 0.2 / 3, 0.8 + 0.4 / 3};
+    ASSERT_EQ(progress.seen.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_DOUBLE_EQ(progress.seen[i], expected[i]) << i;
+    }
+}
+
+TEST_F(ChatStoreTest, MarkingAConversationReadWritesTheStore) {
+    receive(u"Amy", u"+15550101", u"one", kMarch4);
+    receive(u"Amy", u"+15550101", u"two", kMarch4 + kHour);
+    {
+        ChatStore first;
+        ASSERT_TRUE(first.update_chats(false));
+    }
+    // From the cache: the messages are read before their flags are known.
+    ChatStore store;
+    Chat& amy = *store.chats()[0];
+    ASSERT_EQ(amy.unread_count, 2);
+    ASSERT_TRUE(store.mark_chat_read(amy));
+    EXPECT_EQ(amy.unread_count, 0);
+    EXPECT_EQ(database->unread_count(), 0u);
+    for (const Message& message : amy.messages) {
+        EXPECT_FALSE(message.is_unread());
+    }
+}
+
 }  // namespace
