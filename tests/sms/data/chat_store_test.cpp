@@ -93,6 +93,13 @@ TEST_F(ChatStoreTest, GroupsMessagesByTheOtherPartysNumber) {
         EXPECT_EQ(store.chats()[i]->unread_count, 0);
     }
     EXPECT_EQ(unread_published(), 3u);
+    // The first conversation whose key matches the tail of the number.
+    EXPECT_EQ(store.find_chat(u"79123456789"), 4u);
+    EXPECT_EQ(ChatStore::find_chat(store.chats(), u"5550102"), 2u);
+    EXPECT_EQ(store.find_chat(u"3456789"), 4u);
+    EXPECT_EQ(store.find_chat(u"456789"), 5u);
+    Message blank;
+    EXPECT_FALSE(store.load_message(blank));
 }
 
 TEST_F(ChatStoreTest, ValidCacheAndUnchangedFoldersWriteNothing) {

@@ -46,8 +46,11 @@ protected:
     // The store with the conversations of the Inbox, its index loaded.
     std::unique_ptr<ChatStore> open_store() {
         auto store = std::make_unique<ChatStore>();
-        store->update_chats(false);
-        store->reload_contacts();
+        take_log();
+        store->refresh_at_start();
+        const std::u16string log = take_log();
+        EXPECT_NE(log.find(u"update_chats time:"), std::u16string::npos);
+        EXPECT_NE(log.find(u"load_contacts time:"), std::u16string::npos);
         return store;
     }
 };
