@@ -63,6 +63,21 @@ bool peer_known(const Message& message) {
     return !peer.name.empty() || !peer.address.empty();
 }
 
+// The first position in list order whose conversation's key matches; end
+// when none does. chat_at gives null for a position no longer in the list.
+template <typename ChatAt>
+size_t first_match(const KeyBuckets& keys, size_t end, WStringView key, const ChatAt& chat_at) {
+    if (const std::vector<size_t>* positions = keys.candidates(key)) {
+        for (size_t position : *positions) {
+            const Chat* chat = chat_at(position);
+            if (chat && number_match(chat->key, key)) {
+                return position;
+            }
+        }
+    }
+    return end;
+}
+
 }  // namespace
 
 // The entry ids of each folder that no conversation holds yet.
@@ -234,28 +249,20 @@ bool ChatStore::place_messages(std::vector<Message>& read, bool notify,
     std::iota(order.begin(), order.end(), size_t{0});
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return message_order(read[a], read[b]) < 0; });
-    // The list is taken apart and put together again below: untouched
-    // conversations keep their order under the touched ones.
-    std::vector<std::unique_ptr<Chat>> rest(chats_.size());
-    for (size_t i = rest.size(); i > 0; --i) {
-        rest[i - 1] = chats_.pop_back();
+    // The conversations as they stood before, by their first position; a
+    // touched one is taken out of the list at once, the others keep their
+    // order under the touched ones.
+    std::vector<const Chat*> before(chats_.size());
+    KeyBuckets before_keys;
+    for (size_t i = 0; i < before.size(); ++i) {
+        before[i] = chats_[i];
+        before_keys.add(before[i]->key, i);
     }
-    KeyBuckets rest_keys;
-    for (size_t i = 0; i < rest.size(); ++i) {
-        rest_keys.add(rest[i]->key, i);
-    }
+    std::vector<char> taken(before.size(), 0);
     std::vector<std::unique_ptr<Chat>> touched;
     KeyBuckets touched_keys;
-    const auto first_match = [](const KeyBuckets& keys, const auto& list, WStringView key) {
-        if (const std::vector<size_t>* positions = keys.candidates(key)) {
-            for (size_t position : *positions) {
-                if (list[position] && number_match(list[position]->key, key)) {
-                    return position;
-                }
-            }
-        }
-        return list.size();
-    };
+    const auto touched_at = [&](size_t i) -> const Chat* { return touched[i].get(); };
+    const auto before_at = [&](size_t i) { return taken[i] ? nullptr : before[i]; };
     Chat* unread_chat = nullptr;
     size_t unread_index = 0;
     for (size_t p = 0; p < read.size(); ++p) {
@@ -264,15 +271,17 @@ bool ChatStore::place_messages(std::vector<Message>& read, bool notify,
         if (built.key.empty()) {
             continue;
         }
-        size_t target = first_match(touched_keys, touched, built.key);
+        size_t target = first_match(touched_keys, touched.size(), built.key, touched_at);
         if (target == touched.size()) {
-            const size_t k = first_match(rest_keys, rest, built.key);
-            if (k < rest.size()) {
-                touched.push_back(std::move(rest[k]));
+            const size_t k = first_match(before_keys, before.size(), built.key, before_at);
+            if (k < before.size()) {
+                const auto gone =
+                    std::count(taken.begin(), taken.begin() + static_cast<long>(k), 1);
+                const size_t position = k - static_cast<size_t>(gone);
+                taken[k] = 1;
+                touched.push_back(chats_.take(position));
                 if (notify) {
-                    const size_t before = static_cast<size_t>(std::count(
-                        rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(k), nullptr));
-                    send(ChatEvent::kChatRemoved, k - before, nullptr);
+                    send(ChatEvent::kChatRemoved, position, nullptr);
                 }
             } else {
                 touched.push_back(std::make_unique<Chat>(std::move(built)));
@@ -293,11 +302,6 @@ bool ChatStore::place_messages(std::vector<Message>& read, bool notify,
         if (progress) {
             progress->on_progress(0.8 +
                                   0.2 * static_cast<double>(p) / static_cast<double>(read.size()));
-        }
-    }
-    for (auto& chat : rest) {
-        if (chat) {
-            chats_.push_back(std::move(chat));
         }
     }
     if (touched.empty()) {

@@ -17,17 +17,20 @@ using platform::FolderKind;
 
 namespace {
 
-// Every event of the store, with the key of the conversation it names.
+// Every event of the store, with the key of the conversation it names and
+// the length of the list at that moment.
 class EventRecorder : public DocumentListener<ChatEvent> {
 public:
     struct Seen {
         int32_t kind;
         int32_t index;
         WString key;
+        size_t listed;
         bool operator==(const Seen&) const = default;
     };
     void on_document_refresh(const ChatEvent& event) override {
-        seen.push_back({event.kind, event.index, event.chat ? event.chat->key : WString()});
+        seen.push_back({event.kind, event.index, event.chat ? event.chat->key : WString(),
+                        ChatStore::instance()->chats().size()});
     }
     std::vector<Seen> seen;
 };
@@ -137,10 +140,10 @@ TEST_F(ChatStoreTest, AMessageLeavingTheOutboxMovesItsConversationToTheTop) {
     ASSERT_EQ(amy.messages.size(), 1u);
     EXPECT_EQ(amy.messages[0].folder, kSentItemsFolder);
     using Seen = EventRecorder::Seen;
-    EXPECT_EQ(events.seen, (std::vector<Seen>{{ChatEvent::kMessageErased, 0, u"15550101"},
-                                              {ChatEvent::kChatRemoved, 1, u""},
-                                              {ChatEvent::kMessageAppended, 0, u"15550101"},
-                                              {ChatEvent::kChatInserted, 0, u""}}));
+    EXPECT_EQ(events.seen, (std::vector<Seen>{{ChatEvent::kMessageErased, 0, u"15550101", 2},
+                                              {ChatEvent::kChatRemoved, 1, u"", 1},
+                                              {ChatEvent::kMessageAppended, 0, u"15550101", 1},
+                                              {ChatEvent::kChatInserted, 0, u"", 2}}));
 }
 
 TEST_F(ChatStoreTest, OnlyTheNewestUnreadIncomingMessageIsPending) {
@@ -225,7 +228,7 @@ TEST_F(ChatStoreTest, AfterADeleteTheFolderIsRescannedWithAFreshLogon) {
     ASSERT_EQ(amy.messages.size(), 1u);
     EXPECT_EQ(amy.messages[0].text, u"second");
     EXPECT_EQ(events.seen,
-              (std::vector<EventRecorder::Seen>{{ChatEvent::kMessageErased, 0, u"15550101"}}));
+              (std::vector<EventRecorder::Seen>{{ChatEvent::kMessageErased, 0, u"15550101", 1}}));
 }
 
 TEST_F(ChatStoreTest, ErasingAnUnreadMessageLowersTheCountAndIsCached) {
