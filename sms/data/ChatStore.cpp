@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <numeric>
+#include <string_view>
+#include <unordered_set>
 
 #include "framework/foundation/app/GameBase.h"
 #include "framework/foundation/core/Log.h"
@@ -29,33 +31,29 @@ int milliseconds(double seconds) {
     return static_cast<int>(seconds * 1000);
 }
 
-// Entry ids in byte-buffer order (shorter first, then bytes). The order is
-// kept as pointers: an id copied or swapped costs an atomic count.
-class SortedIds {
+// A set of entry ids: a scan looks up every id of a folder, so the ids are
+// hashed rather than compared.
+class IdSet {
 public:
     void reserve(size_t n) { ids_.reserve(n); }
     void add(const ByteBuffer& id) { ids_.push_back(id); }
-    size_t size() const { return ids_.size(); }
-    void sort() {
-        order_.clear();
-        order_.reserve(ids_.size());
+    // Call once every id is added.
+    void index() {
+        set_.reserve(ids_.size());
         for (const ByteBuffer& id : ids_) {
-            order_.push_back(&id);
+            set_.insert(view(id));
         }
-        std::sort(order_.begin(), order_.end(), less);
     }
-    bool contains(const ByteBuffer& id) const {
-        return std::binary_search(order_.begin(), order_.end(), &id, less);
-    }
-    const std::vector<const ByteBuffer*>& in_order() const { return order_; }
+    bool contains(const ByteBuffer& id) const { return set_.count(view(id)) != 0; }
+    const std::vector<ByteBuffer>& ids() const { return ids_; }
 
 private:
-    static bool less(const ByteBuffer* a, const ByteBuffer* b) {
-        return ByteBuffer::compare(*a, *b) < 0;
+    static std::string_view view(const ByteBuffer& id) {
+        return {reinterpret_cast<const char*>(id.bytes()), static_cast<size_t>(id.length())};
     }
 
     std::vector<ByteBuffer> ids_;
-    std::vector<const ByteBuffer*> order_;
+    std::unordered_set<std::string_view> set_;
 };
 
 bool peer_known(const Message& message) {
@@ -172,7 +170,7 @@ void ChatStore::scan_folder(int folder, bool notify, NewIds& fresh) {
     if (*length == folder_counts_[f]) {
         return;
     }
-    SortedIds current;
+    IdSet current;
     current.reserve(static_cast<size_t>(*length));
     for (int row = 0; row < *length; ++row) {
         const ByteBuffer id = sms_->get_id(folder, row);
@@ -180,11 +178,11 @@ void ChatStore::scan_folder(int folder, bool notify, NewIds& fresh) {
             current.add(id);
         }
     }
-    folder_counts_[f] = static_cast<int32_t>(current.size());
-    current.sort();
+    folder_counts_[f] = static_cast<int32_t>(current.ids().size());
+    current.index();
     log_stream() << " folders:" << folder << " len:" << *length
-                 << " final len:" << static_cast<int>(current.size()) << "\n";
-    SortedIds held;
+                 << " final len:" << static_cast<int>(current.ids().size()) << "\n";
+    IdSet held;
     for (size_t c = chats_.size(); c > 0; --c) {
         Chat& chat = *chats_[c - 1];
         for (size_t m = chat.messages.size(); m > 0; --m) {
@@ -200,13 +198,21 @@ void ChatStore::scan_folder(int folder, bool notify, NewIds& fresh) {
             }
         }
     }
-    held.sort();
-    for (const ByteBuffer* id : current.in_order()) {
-        if (!held.contains(*id)) {
-            fresh.ids[f].push_back(*id);
-            ++fresh.total;
+    held.index();
+    // The new ids in byte-buffer order (shorter first, then bytes).
+    std::vector<const ByteBuffer*> added;
+    for (const ByteBuffer& id : current.ids()) {
+        if (!held.contains(id)) {
+            added.push_back(&id);
         }
     }
+    std::sort(added.begin(), added.end(), [](const ByteBuffer* a, const ByteBuffer* b) {
+        return ByteBuffer::compare(*a, *b) < 0;
+    });
+    for (const ByteBuffer* id : added) {
+        fresh.ids[f].push_back(*id);
+    }
+    fresh.total += added.size();
 }
 
 void ChatStore::read_new(const NewIds& fresh, std::vector<Message>& read,
