@@ -142,6 +142,8 @@ bool ChatStore::update_chats(bool notify, ProgressListener* progress) {
     std::vector<Message> read;
     if (fresh.total > 0) {
         read_new(fresh, read, progress);
+    }
+    if (!read.empty()) {
         log_stream() << " read sms id_pul_size:" << static_cast<int>(fresh.total)
                      << " sms_pul_size:" << static_cast<int>(read.size())
                      << " time:" << milliseconds(stopwatch.lap()) << "\n";
