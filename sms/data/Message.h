@@ -30,6 +30,14 @@ public:
     static constexpr int32_t kDeliveryReport = 1;
     static constexpr int32_t kNonDeliveryReport = 2;
 
+    Message() = default;
+    Message(const Message&) = default;
+    Message& operator=(const Message&) = default;
+    // Moves never throw, so that a vector of messages grows by moving them
+    // (an entry id's copy is an increment and cannot fail).
+    Message(Message&&) noexcept = default;
+    Message& operator=(Message&&) noexcept = default;
+
     bool is_unread() const { return (flags & kRead) == 0; }
     bool is_incoming() const { return (flags & kFromMe) == 0; }
     // The other party: the first recipient of a message sent from this phone

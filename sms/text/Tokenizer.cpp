@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "sms/data/NumberRules.h"
 #include "sms/text/Links.h"
 #include "sms/text/SmileyTable.h"
 
@@ -21,15 +22,6 @@ bool is_punctuation(WChar c) {
 
 bool is_digit(WChar c) {
     return c >= u'0' && c <= u'9';
-}
-
-// A year ("2009": four characters starting "20") is no number; otherwise
-// three digits make one.
-bool looks_like_phone_number(WStringView text) {
-    if (text.size() == 4 && text.starts_with(u"20")) {
-        return false;
-    }
-    return std::count_if(text.begin(), text.end(), is_digit) >= 3;
 }
 
 // One pass over the text, with the end of the text read as a line feed, so
@@ -98,7 +90,7 @@ private:
             return;
         }
         const WStringView number = text_.substr(number_start_, i - number_start_);
-        if (is_punctuation(c) && looks_like_phone_number(number)) {
+        if (is_punctuation(c) && is_phone_number(number)) {
             record(number_start_, static_cast<int32_t>(number.size()), TextSpan::link, -1);
         }
         armed_ = false;

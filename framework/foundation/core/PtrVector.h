@@ -41,6 +41,13 @@ public:
         return position;
     }
 
+    // Removes the pointer and hands over the object.
+    std::unique_ptr<T> take(size_t position) {
+        std::unique_ptr<T> object = std::move(items_[position]);
+        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(position));
+        return object;
+    }
+
     // The last object with its ownership; null for an empty vector.
     std::unique_ptr<T> pop_back() {
         if (items_.empty()) {

@@ -1,0 +1,526 @@
+#include "sms/data/ChatStore.h"
+
+#include <algorithm>
+#include <numeric>
+#include <string_view>
+#include <unordered_set>
+
+#include "framework/foundation/app/GameBase.h"
+#include "framework/foundation/core/Log.h"
+#include "framework/foundation/scheduler/Stopwatch.h"
+#include "framework/foundation/system/Paths.h"
+#include "framework/foundation/system/Registry.h"
+#include "sms/data/ChatCache.h"
+#include "sms/data/ChatExport.h"
+#include "sms/data/KeyBuckets.h"
+#include "sms/data/NumberRules.h"
+#include "sms/data/UnreadNotification.h"
+
+namespace {
+
+constexpr const char16_t* kInboxMachineSettings =
+    u"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Inbox\\Settings";
+// The system's own pop-up for a new text message: its "Options" lose the
+// bit that shows it, since the program alerts itself.
+constexpr const char16_t* kSmsNotificationKey =
+    u"HKEY_CURRENT_USER\\ControlPanel\\Notifications\\{A877D65B-239C-47a7-9304-0D347F580408}";
+constexpr uint32_t kSystemPopup = 0x8;
+constexpr const char16_t* kContactsProgramKey = u"HKEY_CURRENT_USER\\Software\\Ostrel\\Lumadex";
+
+int milliseconds(double seconds) {
+    return static_cast<int>(seconds * 1000);
+}
+
+// A set of entry ids: a scan looks up every id of a folder, so the ids are
+// hashed rather than compared.
+class IdSet {
+public:
+    void reserve(size_t n) { ids_.reserve(n); }
+    void add(const ByteBuffer& id) { ids_.push_back(id); }
+    // Call once every id is added.
+    void index() {
+        set_.reserve(ids_.size());
+        for (const ByteBuffer& id : ids_) {
+            set_.insert(view(id));
+        }
+    }
+    bool contains(const ByteBuffer& id) const { return set_.count(view(id)) != 0; }
+    const std::vector<ByteBuffer>& ids() const { return ids_; }
+
+private:
+    static std::string_view view(const ByteBuffer& id) {
+        return {reinterpret_cast<const char*>(id.bytes()), static_cast<size_t>(id.length())};
+    }
+
+    std::vector<ByteBuffer> ids_;
+    std::unordered_set<std::string_view> set_;
+};
+
+bool peer_known(const Message& message) {
+    const Party peer = message.peer();
+    return !peer.name.empty() || !peer.address.empty();
+}
+
+// The first position in list order whose conversation's key matches; end
+// when none does. chat_at gives null for a position no longer in the list.
+template <typename ChatAt>
+size_t first_match(const KeyBuckets& keys, size_t end, WStringView key, const ChatAt& chat_at) {
+    if (const std::vector<size_t>* positions = keys.candidates(key)) {
+        for (size_t position : *positions) {
+            const Chat* chat = chat_at(position);
+            if (chat && number_match(chat->key, key)) {
+                return position;
+            }
+        }
+    }
+    return end;
+}
+
+}  // namespace
+
+// The entry ids of each folder that no conversation holds yet.
+struct ChatStore::NewIds {
+    std::array<std::vector<ByteBuffer>, kSmsFolderCount> ids;
+    size_t total = 0;
+    bool erased = false;
+};
+
+ChatStore::ChatStore() : sms_(std::make_unique<SmsStore>()), contacts_session_(this) {
+    registry_write_dword(kInboxMachineSettings, u"SMSNoSentMsg", 1);
+    uint32_t options = 0;
+    registry_read_dword(kSmsNotificationKey, u"Options", options);
+    registry_write_dword(kSmsNotificationKey, u"Options", options & ~kSystemPopup);
+    WString command = u"\"";
+    command += expand_path(u"%app_path%/Pellow.exe");
+    command += u"\" message";
+    set_app_notification(kNotificationName, command);
+    registry_read_bool(kSettingsKey, u"Alerts", &alerts_);
+    uint32_t order = 0;
+    if (registry_read_dword(kContactsProgramKey, u"Sorting", order)) {
+        name_order_ = static_cast<int32_t>(order);
+    }
+    if (!::load_cache(chats_)) {
+        log_stream() << "load_cache failed\n";
+        chats_.clear();
+    }
+}
+
+ChatStore::~ChatStore() {
+    if (!alerts_) {
+        stop_app_notification(kNotificationName);
+        registry_delete_value(kInboxMachineSettings, u"SMSNoSentMsg");
+    }
+    pending_message_.reset();
+    chats_.clear();
+    sms_.reset();
+}
+
+void ChatStore::send(int32_t kind, size_t index, Chat* chat) {
+    notify(ChatEvent{kind, static_cast<int32_t>(index), chat});
+}
+
+bool ChatStore::update_chats(bool notify, ProgressListener* progress) {
+    log_stream() << "update_chats\n";
+    Stopwatch stopwatch;
+    pending_message_.reset();
+    if (std::any_of(folder_counts_.begin(), folder_counts_.end(),
+                    [](int32_t n) { return n < 0; })) {
+        auto fresh_logon = std::make_unique<SmsStore>();
+        sms_ = std::move(fresh_logon);
+    }
+    // Ids fetched by an earlier scan may name rows that moved since.
+    sms_->start_scan();
+    NewIds fresh;
+    for (int folder = 0; folder < kSmsFolderCount; ++folder) {
+        scan_folder(folder, notify, fresh);
+        if (progress) {
+            progress->on_progress(folder * 0.05);
+        }
+    }
+    log_stream() << " scan folders time:" << milliseconds(stopwatch.lap())
+                 << " id_pul_size:" << static_cast<int>(fresh.total) << "\n";
+    std::vector<Message> read;
+    if (fresh.total > 0) {
+        read_new(fresh, read, progress);
+    }
+    if (!read.empty()) {
+        log_stream() << " read sms id_pul_size:" << static_cast<int>(fresh.total)
+                     << " sms_pul_size:" << static_cast<int>(read.size())
+                     << " time:" << milliseconds(stopwatch.lap()) << "\n";
+    }
+    const bool placed = !read.empty() && place_messages(read, notify, progress);
+    if (placed) {
+        log_stream() << " fill chat_pul time:" << milliseconds(stopwatch.lap()) << "\n";
+    }
+    if (!placed && !fresh.erased) {
+        return false;
+    }
+    publish_unread();
+    save_cache();
+    log_stream() << " modify chats time:" << milliseconds(stopwatch.lap()) << "\n";
+    return placed;
+}
+
+void ChatStore::scan_folder(int folder, bool notify, NewIds& fresh) {
+    const std::optional<int> length = sms_->get_length(folder);
+    const auto f = static_cast<size_t>(folder);
+    if (!length) {
+        // Not the same as empty: the folder's messages stay until it can be read.
+        log_stream() << " folders:" << folder << " len unknown\n";
+        return;
+    }
+    if (*length == folder_counts_[f]) {
+        return;
+    }
+    IdSet current;
+    current.reserve(static_cast<size_t>(*length));
+    for (int row = 0; row < *length; ++row) {
+        const ByteBuffer id = sms_->get_id(folder, row);
+        if (!id.empty()) {
+            current.add(id);
+        }
+    }
+    folder_counts_[f] = static_cast<int32_t>(current.ids().size());
+    current.index();
+    log_stream() << " folders:" << folder << " len:" << *length
+                 << " final len:" << static_cast<int>(current.ids().size()) << "\n";
+    IdSet held;
+    for (size_t c = chats_.size(); c > 0; --c) {
+        Chat& chat = *chats_[c - 1];
+        for (size_t m = chat.messages.size(); m > 0; --m) {
+            const Message& message = chat.messages[m - 1];
+            if (message.folder != folder) {
+                continue;
+            }
+            held.add(message.entry_id);
+            if (!current.contains(message.entry_id)) {
+                log_stream() << " erase message from chat " << chat.key << "\n";
+                erase_message(chat, m - 1, notify);
+                fresh.erased = true;
+            }
+        }
+    }
+    held.index();
+    // The new ids in byte-buffer order (shorter first, then bytes).
+    std::vector<const ByteBuffer*> added;
+    for (const ByteBuffer& id : current.ids()) {
+        if (!held.contains(id)) {
+            added.push_back(&id);
+        }
+    }
+    std::sort(added.begin(), added.end(), [](const ByteBuffer* a, const ByteBuffer* b) {
+        return ByteBuffer::compare(*a, *b) < 0;
+    });
+    for (const ByteBuffer* id : added) {
+        fresh.ids[f].push_back(*id);
+    }
+    fresh.total += added.size();
+}
+
+void ChatStore::read_new(const NewIds& fresh, std::vector<Message>& read,
+                         ProgressListener* progress) {
+    size_t handled = 0;
+    for (int folder = 0; folder < kSmsFolderCount; ++folder) {
+        for (const ByteBuffer& id : fresh.ids[static_cast<size_t>(folder)]) {
+            Message message;
+            message.folder = folder;
+            message.entry_id = id;
+            if (!load_message(message)) {
+                log_stream() << " can't read " << folder << "\n";
+                ++handled;
+                continue;
+            }
+            read.push_back(message);
+            const size_t recipients = message.recipients.size();
+            if (folder > kInboxFolder && recipients > 1) {
+                // Each recipient gets the message in a conversation of its own.
+                log_stream() << " recipients:" << static_cast<int>(recipients) << "\n";
+                for (size_t r = 1; r < recipients; ++r) {
+                    Message copy = message;
+                    copy.recipients = {message.recipients[r]};
+                    read.push_back(std::move(copy));
+                }
+            }
+            if (progress) {
+                progress->on_progress(0.2 + 0.6 * static_cast<double>(handled) /
+                                                static_cast<double>(fresh.total));
+            }
+            ++handled;
+        }
+    }
+}
+
+bool ChatStore::place_messages(std::vector<Message>& read, bool notify,
+                               ProgressListener* progress) {
+    // Sorting positions, not the messages, spares moving them around.
+    std::vector<size_t> order(read.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return message_order(read[a], read[b]) < 0; });
+    // The conversations as they stood before, by their first position; a
+    // touched one is taken out of the list at once, the others keep their
+    // order under the touched ones.
+    std::vector<const Chat*> before(chats_.size());
+    KeyBuckets before_keys;
+    for (size_t i = 0; i < before.size(); ++i) {
+        before[i] = chats_[i];
+        before_keys.add(before[i]->key, i);
+    }
+    std::vector<char> taken(before.size(), 0);
+    std::vector<std::unique_ptr<Chat>> touched;
+    KeyBuckets touched_keys;
+    const auto touched_at = [&](size_t i) -> const Chat* { return touched[i].get(); };
+    const auto before_at = [&](size_t i) { return taken[i] ? nullptr : before[i]; };
+    Chat* unread_chat = nullptr;
+    size_t unread_index = 0;
+    for (size_t p = 0; p < read.size(); ++p) {
+        Message& next = read[order[p]];
+        Chat built = Chat::from_message(next);
+        if (built.key.empty()) {
+            continue;
+        }
+        size_t target = first_match(touched_keys, touched.size(), built.key, touched_at);
+        if (target == touched.size()) {
+            const size_t k = first_match(before_keys, before.size(), built.key, before_at);
+            if (k < before.size()) {
+                const auto gone =
+                    std::count(taken.begin(), taken.begin() + static_cast<long>(k), 1);
+                const size_t position = k - static_cast<size_t>(gone);
+                taken[k] = 1;
+                touched.push_back(chats_.take(position));
+                if (notify) {
+                    send(ChatEvent::kChatRemoved, position, nullptr);
+                }
+            } else {
+                touched.push_back(std::make_unique<Chat>(std::move(built)));
+            }
+            touched_keys.add(touched.back()->key, target);
+        }
+        Chat& chat = *touched[target];
+        chat.messages.push_back(std::move(next));
+        const Message& message = chat.messages.back();
+        if (message.folder == kInboxFolder && message.is_unread()) {
+            ++chat.unread_count;
+            unread_chat = &chat;
+            unread_index = chat.messages.size() - 1;
+        }
+        if (notify) {
+            send(ChatEvent::kMessageAppended, chat.messages.size() - 1, &chat);
+        }
+        if (progress) {
+            progress->on_progress(0.8 +
+                                  0.2 * static_cast<double>(p) / static_cast<double>(read.size()));
+        }
+    }
+    if (touched.empty()) {
+        return false;
+    }
+    insert_on_top(touched, notify);
+    if (alerts_ && unread_chat) {
+        pending_message_ = std::make_unique<Message>(unread_chat->messages[unread_index]);
+    }
+    return true;
+}
+
+void ChatStore::insert_on_top(std::vector<std::unique_ptr<Chat>>& touched, bool notify) {
+    std::stable_sort(touched.begin(), touched.end(),
+                     [](const auto& a, const auto& b) { return chat_order(*a, *b) < 0; });
+    for (size_t i = 0; i < touched.size(); ++i) {
+        chats_.insert(i, std::move(touched[i]));
+        if (notify) {
+            send(ChatEvent::kChatInserted, i, nullptr);
+        }
+    }
+}
+
+void ChatStore::refresh_at_start(ProgressListener* progress) {
+    Stopwatch stopwatch;
+    update_chats(false, progress);
+    log_stream() << "update_chats time:" << milliseconds(stopwatch.lap()) << "\n";
+    reload_contacts();
+    if (auto* game = dynamic_cast<GameBase*>(PlatformApplication::instance())) {
+        game->set_contact_notifier(&contacts_session_);
+    }
+    log_stream() << "load_contacts time:" << milliseconds(stopwatch.lap()) << "\n";
+}
+
+bool ChatStore::load_message(Message& message) {
+    if (message.entry_id.empty()) {
+        return false;
+    }
+    if (peer_known(message)) {
+        return true;
+    }
+    if (!sms_->read_sms(message.entry_id, message) || !peer_known(message)) {
+        return false;
+    }
+    message.time_text = message.time.format_time();
+    message.date_text = message.time.format_date(true);
+    return true;
+}
+
+bool ChatStore::delete_message(const Message& message) {
+    if (message.folder < 0 || message.folder >= kSmsFolderCount) {
+        return false;
+    }
+    const bool deleted = sms_->delete_sms(message.folder, message.entry_id);
+    folder_counts_[static_cast<size_t>(message.folder)] = -1;
+    return deleted;
+}
+
+void ChatStore::erase_message(Chat& chat, size_t index, bool notify) {
+    const Message& message = chat.messages[index];
+    const bool inbox = message.folder == kInboxFolder;
+    const bool known = peer_known(message);
+    if (inbox && known && message.is_unread() && chat.unread_count > 0) {
+        --chat.unread_count;
+    }
+    chat.messages.erase(chat.messages.begin() + static_cast<std::ptrdiff_t>(index));
+    if (inbox && !known) {
+        // A message known only from the cache has no flags: the count can at
+        // least not exceed the messages left in the Inbox.
+        const auto left = std::count_if(chat.messages.begin(), chat.messages.end(),
+                                        [](const Message& m) { return m.folder == kInboxFolder; });
+        chat.unread_count = std::min(chat.unread_count, static_cast<int32_t>(left));
+    }
+    if (notify) {
+        send(ChatEvent::kMessageErased, index, &chat);
+    }
+}
+
+bool ChatStore::mark_chat_read(Chat& chat) {
+    bool all = true;
+    for (Message& message : chat.messages) {
+        if (message.folder != kInboxFolder || !load_message(message) || !message.is_unread()) {
+            continue;
+        }
+        if (sms_->set_sms_read(message.entry_id, true)) {
+            message.flags |= Message::kRead;
+        } else {
+            all = false;
+        }
+    }
+    chat.unread_count = 0;
+    return all;
+}
+
+void ChatStore::publish_unread() {
+    uint32_t sum = 0;
+    for (const auto& chat : chats_) {
+        sum += static_cast<uint32_t>(chat->unread_count);
+    }
+    registry_write_dword(kSettingsKey, u"Unread", sum);
+}
+
+size_t ChatStore::find_chat(const PtrVector<Chat>& chats, WStringView key) {
+    for (size_t i = 0; i < chats.size(); ++i) {
+        if (number_match(chats[i]->key, key)) {
+            return i;
+        }
+    }
+    return chats.size();
+}
+
+WString ChatStore::display_name(const ContactInfo& contact) const {
+    return contact_display_name(contact, name_order_);
+}
+
+bool ChatStore::save_cache() const {
+    return ::save_cache(chats_);
+}
+
+bool ChatStore::export_chats(WStringView path) {
+    log_stream() << "export_chats:" << static_cast<int>(chats_.size()) << " chats\n";
+    if (chats_.empty()) {
+        return true;
+    }
+    const WString text = export_text(chats_, [this](Message& m) { return load_message(m); });
+    return write_text_file(path, text);
+}
+
+bool ChatStore::add_contact(const ContactInfo& contact) {
+    const WString name = display_name(contact);
+    if (name.empty()) {
+        return false;
+    }
+    for (const ContactField& field : contact.fields) {
+        if (field.kind == ContactFieldKind::PHONE && !last_digits(field.value, 1).empty()) {
+            contacts_.add_or_replace(ContactRecord::from_contact(
+                name, field.value, kind_text(field.type), static_cast<int32_t>(contact.oid)));
+        }
+    }
+    return true;
+}
+
+void ChatStore::update_chat_names() {
+    for (size_t i = 0; i < chats_.size(); ++i) {
+        Chat& chat = *chats_[i];
+        if (chat.key.empty()) {
+            continue;
+        }
+        const size_t found = contacts_.find(chat.key);
+        if (found == contacts_.size()) {
+            // No contact owns the number (any more).
+            chat.contact_id = -1;
+            contacts_.add_or_replace(ContactRecord::from_chat(chat));
+            continue;
+        }
+        const ContactRecord& record = contacts_.records()[found];
+        chat.contact_id = record.contact_id;
+        if (chat.name != record.name || chat.kind_text != record.kind_text) {
+            chat.name = record.name;
+            chat.kind_text = record.kind_text;
+            send(ChatEvent::kChatRenamed, i, &chat);
+        }
+    }
+}
+
+void ChatStore::reload_contacts() {
+    contacts_.clear();
+    std::vector<ContactInfo> all;
+    if (contacts_session_.load_all(all)) {
+        for (const ContactInfo& contact : all) {
+            add_contact(contact);
+        }
+    }
+    update_chat_names();
+}
+
+void ChatStore::set_current_key(WStringView key) {
+    current_key_ = WString(key);
+    contacts_.flag_matching(key);
+    sort_contacts(!key.empty());
+}
+
+void ChatStore::on_contact_added(ContactsSession& session, const ContactInfo& contact) {
+    if (&session != &contacts_session_) {
+        return;
+    }
+    log_stream() << "on_contact_added for id:" << static_cast<int>(contact.oid) << "\n";
+    if (add_contact(contact)) {
+        update_chat_names();
+    }
+}
+
+void ChatStore::on_contact_changed(ContactsSession& session, uint32_t oid) {
+    if (&session != &contacts_session_) {
+        return;
+    }
+    contacts_.erase_contact(static_cast<int32_t>(oid));
+    ContactInfo contact;
+    contact.oid = oid;
+    contacts_session_.load_contact(contact);
+    log_stream() << "on_contact_changed for id:" << static_cast<int>(oid) << "\n";
+    if (add_contact(contact)) {
+        update_chat_names();
+    }
+}
+
+void ChatStore::on_contact_removed(ContactsSession& session, uint32_t oid) {
+    if (&session != &contacts_session_) {
+        return;
+    }
+    log_stream() << "on_contact_removed for id:" << static_cast<int>(oid) << "\n";
+    contacts_.erase_contact(static_cast<int32_t>(oid));
+    update_chat_names();
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+// Told how far a long operation has come, from 0 to 1.
+class ProgressListener {
+public:
+    virtual ~ProgressListener() = default;
+    virtual void on_progress(double fraction) = 0;
+};
