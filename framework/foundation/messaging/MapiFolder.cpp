@@ -1,5 +1,7 @@
 #include "framework/foundation/messaging/MapiFolder.h"
 
+#include <algorithm>
+
 #include "framework/foundation/messaging/EntryIds.h"
 #include "framework/platform/messaging/MessageDatabase.h"
 
@@ -94,4 +96,29 @@ HResult MapiFolder::delete_messages(const std::vector<EntryId>& ids, uint32_t) {
         }
     }
     return mapi::kOk;
+}
+
+HResult MapiFolder::set_read_flags(const std::vector<EntryId>& ids, uint32_t flags,
+                                   std::vector<bool>& done) {
+    done.assign(ids.size(), false);
+    if ((flags & ~mapi::kClearReadFlag) != 0) {
+        return mapi::kInvalidParameter;
+    }
+    std::vector<int64_t> rows;
+    std::vector<size_t> positions;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (const auto row = entry_id_row(ids[i], EntryKind::Message)) {
+            rows.push_back(*row);
+            positions.push_back(i);
+        }
+    }
+    const auto set = database_.set_read_flags(row_, rows, (flags & mapi::kClearReadFlag) == 0);
+    if (!set) {
+        return mapi::kCallFailed;
+    }
+    for (size_t r = 0; r < rows.size(); ++r) {
+        done[positions[r]] = (*set)[r];
+    }
+    const bool all = std::find(done.begin(), done.end(), false) == done.end();
+    return all ? mapi::kOk : mapi::kPartialCompletion;
 }

@@ -26,6 +26,12 @@ public:
     // Deletes messages of this folder; an id that names none of them fails
     // the call (those before it are deleted).
     HResult delete_messages(const std::vector<EntryId>& ids, uint32_t flags);
+    // Sets (or with mapi::kClearReadFlag clears) the read flag of messages
+    // of this folder in one write; `done` tells per id whether the folder
+    // holds it and its flag is as asked. mapi::kPartialCompletion when an id
+    // names none of the folder's messages; on failure no flag changes.
+    HResult set_read_flags(const std::vector<EntryId>& ids, uint32_t flags,
+                           std::vector<bool>& done);
 
 private:
     platform::MessageDatabase& database_;

@@ -44,6 +44,14 @@ HResult MapiStore::get_props(const std::vector<uint32_t>& tags, PropArray*& out)
         tags, [this](uint32_t tag) { return property(tag); }, out);
 }
 
+void MapiStore::begin_reads() {
+    database_.begin_reads();
+}
+
+void MapiStore::end_reads() {
+    database_.end_reads();
+}
+
 HResult MapiStore::open_entry(const EntryId& id, std::unique_ptr<MapiFolder>& out) {
     const auto row = entry_id_row(id, EntryKind::Folder);
     const auto folder = row ? database_.folder(*row) : std::nullopt;
@@ -56,9 +64,8 @@ HResult MapiStore::open_entry(const EntryId& id, std::unique_ptr<MapiFolder>& ou
 
 HResult MapiStore::open_entry(const EntryId& id, std::unique_ptr<MapiMessage>& out) {
     const auto row = entry_id_row(id, EntryKind::Message);
-    const auto message = row ? database_.message(*row) : std::nullopt;
-    const auto folder = message ? database_.folder(message->folder) : std::nullopt;
-    if (!folder || folder->store != row_) {
+    const auto store = row ? database_.message_store(*row) : std::nullopt;
+    if (store != row_) {
         return row ? mapi::kNotFound : mapi::kInvalidEntryId;
     }
     out = std::make_unique<MapiMessage>(database_, *row);

@@ -23,6 +23,12 @@ public:
     // Opens a folder or a message of this store by its entry id.
     HResult open_entry(const EntryId& id, std::unique_ptr<MapiFolder>& out);
     HResult open_entry(const EntryId& id, std::unique_ptr<MapiMessage>& out);
+    // Between the two (they nest), the reads of the store's objects share
+    // read transactions and see the store as it was at the run's start or
+    // its last write through this process's database. End a run before
+    // waiting on anything, or other writers' changes stay unseen.
+    void begin_reads();
+    void end_reads();
 
 private:
     std::optional<PropValue> property(uint32_t tag);

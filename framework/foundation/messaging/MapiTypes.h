@@ -21,6 +21,8 @@ namespace mapi {
 constexpr HResult kOk = 0;
 // Some of the properties asked for are missing; each comes back as an error value.
 constexpr HResult kErrorsReturned = 0x00040380;
+// The call did its work for some of the items only.
+constexpr HResult kPartialCompletion = 0x00040680;
 constexpr HResult kCallFailed = 0x80004005;
 constexpr HResult kInvalidParameter = 0x80070057;
 constexpr HResult kNoSupport = 0x80040102;
@@ -75,6 +77,8 @@ constexpr uint32_t kRecipientTo = 1;
 // ModifyRecipients: with no flag the list replaces the recipients.
 constexpr uint32_t kModifyRecipientsAdd = 0x2;
 constexpr uint32_t kGetIdsCreate = 0x2;
+// SetReadFlags: clear the flag instead of setting it.
+constexpr uint32_t kClearReadFlag = 0x4;
 
 enum class Bookmark { Beginning, Current, End };
 

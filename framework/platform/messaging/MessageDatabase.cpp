@@ -89,6 +89,9 @@ enum Query : size_t {
     kExists,
     kUnread,
     kDataVersion,
+    kFlagsIn,
+    kSetFlags,
+    kMessageStore,
     kQueryCount
 };
 
@@ -123,6 +126,9 @@ const std::vector<const char*> kQueries = {
     "SELECT 1 FROM messages WHERE id = ?1",
     "SELECT COUNT(*) FROM messages WHERE folder = ?1 AND (flags & 33) = 0",
     "PRAGMA data_version",
+    "SELECT flags FROM messages WHERE id = ?1 AND folder = ?2",
+    "UPDATE messages SET flags = ?2, modification_time = ?3 WHERE id = ?1",
+    "SELECT f.store FROM messages m JOIN folders f ON f.id = m.folder WHERE m.id = ?1",
 };
 
 std::optional<std::string> to_utf8(const std::optional<WString>& text) {
@@ -156,6 +162,15 @@ struct MessageDatabase::Impl {
     bool read_ids(int64_t folder, int64_t index, int64_t count, std::vector<int64_t>& out);
     std::optional<int64_t> sms_folder(FolderKind kind);
     std::optional<uint32_t> unread_count();
+    // Called before every read: inside a run of reads they share one read
+    // transaction.
+    void reading() {
+        if (read_runs > 0) {
+            connection.hold_read();
+        }
+    }
+    std::optional<bool> set_flag(int64_t folder, int64_t message, uint32_t flag, bool on,
+                                 int64_t now);
 
     // Serialises the connection.
     std::mutex mutex;
@@ -164,6 +179,8 @@ struct MessageDatabase::Impl {
     // with other connections' commits.
     uint64_t own_writes = 0;
     std::map<int64_t, Cursor> cursors;
+    // begin_reads calls not yet ended.
+    int read_runs = 0;
 };
 
 std::optional<int64_t> MessageDatabase::Impl::single_number(Query query, int64_t a,
@@ -313,6 +330,33 @@ std::optional<int64_t> MessageDatabase::Impl::sms_folder(FolderKind kind) {
     return statement.number(0);
 }
 
+// Sets or clears a flag of a message of the folder; false when the folder
+// holds no such message, nothing when a statement failed. Nothing is
+// written when the flag is as asked.
+std::optional<bool> MessageDatabase::Impl::set_flag(int64_t folder, int64_t message, uint32_t flag,
+                                                    bool on, int64_t now) {
+    uint32_t old_flags = 0;
+    {
+        StatementUse statement = connection.use(kFlagsIn);
+        statement.bind(1, message);
+        statement.bind(2, folder);
+        const int status = statement.step();
+        if (status != SQLITE_ROW) {
+            return status == SQLITE_DONE ? std::optional<bool>(false) : std::nullopt;
+        }
+        old_flags = static_cast<uint32_t>(statement.number(0));
+    }
+    const uint32_t new_flags = on ? old_flags | flag : old_flags & ~flag;
+    if (new_flags == old_flags) {
+        return true;
+    }
+    StatementUse statement = connection.use(kSetFlags);
+    statement.bind(1, message);
+    statement.bind(2, static_cast<int64_t>(new_flags));
+    statement.bind(3, now);
+    return statement.done() ? std::optional<bool>(true) : std::nullopt;
+}
+
 std::optional<uint32_t> MessageDatabase::Impl::unread_count() {
     static_assert((kMessageRead | kMessageFromMe) == 33, "the unread index and query use 33");
     const auto inbox = sms_folder(FolderKind::Inbox);
@@ -354,6 +398,7 @@ int64_t MessageDatabase::now_ticks() {
 
 std::vector<StoreRow> MessageDatabase::stores() {
     std::lock_guard lock(impl_->mutex);
+    impl_->reading();
     std::vector<StoreRow> result;
     StatementUse statement = impl_->connection.use(kStores);
     while (statement.step() == SQLITE_ROW) {
@@ -364,6 +409,7 @@ std::vector<StoreRow> MessageDatabase::stores() {
 
 std::optional<StoreRow> MessageDatabase::store(int64_t id) {
     std::lock_guard lock(impl_->mutex);
+    impl_->reading();
     StatementUse statement = impl_->connection.use(kStore);
     statement.bind(1, id);
     if (statement.step() != SQLITE_ROW) {
@@ -374,6 +420,7 @@ std::optional<StoreRow> MessageDatabase::store(int64_t id) {
 
 std::optional<FolderRow> MessageDatabase::folder(int64_t id) {
     std::lock_guard lock(impl_->mutex);
+    impl_->reading();
     StatementUse statement = impl_->connection.use(kFolder);
     statement.bind(1, id);
     if (statement.step() != SQLITE_ROW) {
@@ -386,16 +433,19 @@ std::optional<FolderRow> MessageDatabase::folder(int64_t id) {
 
 std::optional<int64_t> MessageDatabase::find_folder(int64_t store, FolderKind kind) {
     std::lock_guard lock(impl_->mutex);
+    impl_->reading();
     return impl_->single_number(kFindFolder, store, static_cast<int64_t>(kind));
 }
 
 std::optional<int64_t> MessageDatabase::sms_folder(FolderKind kind) {
     std::lock_guard lock(impl_->mutex);
+    impl_->reading();
     return impl_->sms_folder(kind);
 }
 
 std::optional<int64_t> MessageDatabase::message_count(int64_t folder) {
     std::lock_guard lock(impl_->mutex);
+    impl_->reading();
     return impl_->single_number(kCount, folder);
 }
 
@@ -406,11 +456,13 @@ bool MessageDatabase::message_ids(int64_t folder, int64_t index, int64_t count,
         return false;
     }
     std::lock_guard lock(impl_->mutex);
+    impl_->reading();
     return impl_->connection.read([&] { return impl_->read_ids(folder, index, count, out); });
 }
 
 std::optional<MessageRow> MessageDatabase::message(int64_t id) {
     std::lock_guard lock(impl_->mutex);
+    impl_->reading();
     StatementUse s = impl_->connection.use(kMessage);
     s.bind(1, id);
     if (s.step() != SQLITE_ROW) {
@@ -433,8 +485,15 @@ std::optional<MessageRow> MessageDatabase::message(int64_t id) {
     return row;
 }
 
+std::optional<int64_t> MessageDatabase::message_store(int64_t id) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->reading();
+    return impl_->single_number(kMessageStore, id);
+}
+
 std::optional<std::vector<RecipientRow>> MessageDatabase::recipients(int64_t message) {
     std::lock_guard lock(impl_->mutex);
+    impl_->reading();
     StatementUse s = impl_->connection.use(kRecipients);
     s.bind(1, message);
     std::vector<RecipientRow> result;
@@ -520,8 +579,40 @@ bool MessageDatabase::delete_message(int64_t message) {
     });
 }
 
+std::optional<std::vector<bool>> MessageDatabase::set_read_flags(
+    int64_t folder, const std::vector<int64_t>& messages, bool read) {
+    const int64_t now = now_ticks();
+    std::vector<bool> done;
+    const bool ok = change([&] {
+        done.assign(messages.size(), false);
+        for (size_t i = 0; i < messages.size(); ++i) {
+            // A failed statement, unlike a missing message, fails the whole.
+            const auto set = impl_->set_flag(folder, messages[i], kMessageRead, read, now);
+            if (!set) {
+                return false;
+            }
+            done[i] = *set;
+        }
+        return true;
+    });
+    return ok ? std::optional<std::vector<bool>>(std::move(done)) : std::nullopt;
+}
+
+void MessageDatabase::begin_reads() {
+    std::lock_guard lock(impl_->mutex);
+    ++impl_->read_runs;
+}
+
+void MessageDatabase::end_reads() {
+    std::lock_guard lock(impl_->mutex);
+    if (impl_->read_runs > 0 && --impl_->read_runs == 0) {
+        impl_->connection.end_held_read();
+    }
+}
+
 std::optional<uint32_t> MessageDatabase::unread_count() {
     std::lock_guard lock(impl_->mutex);
+    impl_->reading();
     return impl_->unread_count();
 }
 

@@ -93,6 +93,8 @@ public:
     bool message_ids(int64_t folder, int64_t index, int64_t count, std::vector<int64_t>& out);
 
     std::optional<MessageRow> message(int64_t id);
+    // The store whose folder holds the message.
+    std::optional<int64_t> message_store(int64_t id);
     std::optional<std::vector<RecipientRow>> recipients(int64_t message);
 
     // Adds a message at the end of row.folder; its id. A zero modification
@@ -106,6 +108,20 @@ public:
     // Puts a message at the end of another folder.
     bool move_message(int64_t message, int64_t folder);
     bool delete_message(int64_t message);
+    // Sets or clears the read flag of many messages of a folder in one
+    // transaction, publishing the unread count once. Per message, whether
+    // the folder holds it (its flag is then as asked); nothing when the
+    // write failed and no flag changed.
+    std::optional<std::vector<bool>> set_read_flags(int64_t folder,
+                                                    const std::vector<int64_t>& messages,
+                                                    bool read);
+
+    // Between begin_reads and end_reads (which nest), the reads share read
+    // transactions: the file's locks are taken once, and the reads see one
+    // snapshot until the next write. A run must end before the caller
+    // waits for anything else, or other connections' changes stay unseen.
+    void begin_reads();
+    void end_reads();
 
     // Unread incoming messages in the SMS store's Inbox.
     std::optional<uint32_t> unread_count();

@@ -39,6 +39,7 @@ bool SqliteConnection::open(const std::filesystem::path& file, const std::string
 }
 
 void SqliteConnection::close() {
+    end_held_read();
     for (auto& statement : statements_) {
         sqlite3_finalize(statement);
     }

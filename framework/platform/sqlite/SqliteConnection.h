@@ -50,6 +50,7 @@ public:
     // commit did.
     template <typename Work>
     bool write(Work&& work) {
+        end_held_read();
         if (!is_open() || !step(kBeginWrite)) {
             return false;
         }
@@ -63,12 +64,30 @@ public:
     // snapshot; what work returns.
     template <typename Work>
     bool read(Work&& work) {
+        if (read_held_) {
+            return work();
+        }
         if (!is_open() || !step(kBeginRead)) {
             return false;
         }
         const bool done = work();
         step(kCommit);
         return done;
+    }
+
+    // Opens a read transaction that the following reads share, so that a
+    // run of reads takes the file's locks once and sees one snapshot; it
+    // stays until end_held_read or the next write. Nothing when one is held.
+    void hold_read() {
+        if (!read_held_ && is_open()) {
+            read_held_ = step(kBeginRead);
+        }
+    }
+    void end_held_read() {
+        if (read_held_) {
+            step(kCommit);
+            read_held_ = false;
+        }
     }
 
 private:
@@ -79,6 +98,7 @@ private:
     std::vector<sqlite3_stmt*> statements_;
     std::array<sqlite3_stmt*, kTransactionCount> transaction_{};
     std::map<std::string, sqlite3_stmt*> prepared_;
+    bool read_held_ = false;
 };
 
 }  // namespace platform

@@ -204,3 +204,57 @@ TEST_F(MessageDatabaseTest, APointerKeptAcrossAFailedReopenFailsQuietly) {
     ASSERT_EQ(MessageDatabase::current(), kept);
     EXPECT_TRUE(kept->message(id));
 }
+
+// One write for many messages: only the folder's own messages change, a
+// message already as asked keeps its modification time, and the published
+// count is the true one afterwards, both ways.
+TEST_F(MessageDatabaseTest, GroupedReadFlagsChangeTheFolderAndPublishTheTrueCount) {
+    const int64_t unread = add(FolderKind::Inbox);
+    const int64_t read = add(FolderKind::Inbox, platform::kMessageRead);
+    const int64_t sent = add(FolderKind::SentItems);
+    const int64_t untouched = add(FolderKind::Inbox);
+    const int64_t read_time = db().message(read)->modification_time;
+    const int64_t inbox = folder(FolderKind::Inbox);
+    EXPECT_EQ(published_count(), 2);
+
+    const auto set = db().set_read_flags(inbox, {unread, read, sent, untouched + 100}, true);
+    ASSERT_TRUE(set);
+    EXPECT_EQ(*set, (std::vector<bool>{true, true, false, false}));
+    EXPECT_EQ(db().message(unread)->flags, platform::kMessageRead);
+    EXPECT_EQ(db().message(read)->modification_time, read_time);
+    EXPECT_EQ(db().message(sent)->flags, 0u);
+    EXPECT_EQ(db().message(untouched)->flags, 0u);
+    EXPECT_EQ(published_count(), 1);
+    EXPECT_EQ(db().unread_count(), 1u);
+
+    const auto cleared = db().set_read_flags(inbox, {unread, read}, false);
+    ASSERT_TRUE(cleared);
+    EXPECT_EQ(*cleared, (std::vector<bool>{true, true}));
+    EXPECT_EQ(published_count(), 3);
+    EXPECT_EQ(db().unread_count(), 3u);
+}
+
+// Reads in a run share one snapshot: another connection's change shows only
+// after the run, while the run's own writes still work and show at once.
+TEST_F(MessageDatabaseTest, ARunOfReadsSeesOneSnapshotAndItsOwnWrites) {
+    const int64_t id = add(FolderKind::Inbox, 0, u"old");
+    auto other = MessageDatabase::open(MessageDatabase::current_file());
+    ASSERT_TRUE(other);
+    db().begin_reads();
+    EXPECT_EQ(db().message(id)->subject, u"old");
+    auto row = other->message(id).value();
+    row.subject = u"theirs";
+    ASSERT_TRUE(other->update_message(row));
+    EXPECT_EQ(db().message(id)->subject, u"old");
+    std::vector<int64_t> window;
+    EXPECT_TRUE(db().message_ids(folder(FolderKind::Inbox), 0, 10, window));
+
+    row.subject = u"mine";
+    ASSERT_TRUE(db().update_message(row));
+    EXPECT_EQ(db().message(id)->subject, u"mine");
+    db().end_reads();
+    EXPECT_EQ(db().message(id)->subject, u"mine");
+    row.subject = u"later";
+    ASSERT_TRUE(other->update_message(row));
+    EXPECT_EQ(db().message(id)->subject, u"later");
+}
