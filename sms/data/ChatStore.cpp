@@ -217,37 +217,57 @@ void ChatStore::scan_folder(int folder, bool notify, NewIds& fresh) {
     fresh.total += added.size();
 }
 
+// Messages are read in runs that share read transactions; the progress of a
+// run is told after the run ended, since a listener may draw or wait.
 void ChatStore::read_new(const NewIds& fresh, std::vector<Message>& read,
                          ProgressListener* progress) {
+    constexpr size_t kRun = 500;
     size_t handled = 0;
+    std::vector<size_t> told;
+    read.reserve(read.size() + fresh.total);
     for (int folder = 0; folder < kSmsFolderCount; ++folder) {
-        for (const ByteBuffer& id : fresh.ids[static_cast<size_t>(folder)]) {
-            Message message;
-            message.folder = folder;
-            message.entry_id = id;
-            if (!load_message(message)) {
-                log_stream() << " can't read " << folder << "\n";
-                ++handled;
-                continue;
-            }
-            read.push_back(message);
-            const size_t recipients = message.recipients.size();
-            if (folder > kInboxFolder && recipients > 1) {
-                // Each recipient gets the message in a conversation of its own.
-                log_stream() << " recipients:" << static_cast<int>(recipients) << "\n";
-                for (size_t r = 1; r < recipients; ++r) {
-                    Message copy = message;
-                    copy.recipients = {message.recipients[r]};
-                    read.push_back(std::move(copy));
+        const std::vector<ByteBuffer>& ids = fresh.ids[static_cast<size_t>(folder)];
+        for (size_t start = 0; start < ids.size(); start += kRun) {
+            const size_t end = std::min(ids.size(), start + kRun);
+            told.clear();
+            sms_->begin_reads();
+            for (size_t i = start; i < end; ++i, ++handled) {
+                if (read_one(folder, ids[i], read)) {
+                    told.push_back(handled);
                 }
             }
-            if (progress) {
-                progress->on_progress(0.2 + 0.6 * static_cast<double>(handled) /
-                                                static_cast<double>(fresh.total));
+            sms_->end_reads();
+            for (size_t done : told) {
+                if (progress) {
+                    progress->on_progress(0.2 + 0.6 * static_cast<double>(done) /
+                                                    static_cast<double>(fresh.total));
+                }
             }
-            ++handled;
         }
     }
+}
+
+bool ChatStore::read_one(int folder, const ByteBuffer& id, std::vector<Message>& read) {
+    Message message;
+    message.folder = folder;
+    message.entry_id = id;
+    if (!load_message(message)) {
+        log_stream() << " can't read " << folder << "\n";
+        return false;
+    }
+    const size_t recipients = message.recipients.size();
+    const size_t at = read.size();
+    read.push_back(std::move(message));
+    if (folder > kInboxFolder && recipients > 1) {
+        // Each recipient gets the message in a conversation of its own.
+        log_stream() << " recipients:" << static_cast<int>(recipients) << "\n";
+        for (size_t r = 1; r < recipients; ++r) {
+            Message copy = read[at];
+            copy.recipients = {read[at].recipients[r]};
+            read.push_back(std::move(copy));
+        }
+    }
+    return true;
 }
 
 bool ChatStore::place_messages(std::vector<Message>& read, bool notify,
@@ -388,19 +408,33 @@ void ChatStore::erase_message(Chat& chat, size_t index, bool notify) {
     }
 }
 
+// The flags are written in one go: one transaction and one unread count for
+// the whole conversation.
 bool ChatStore::mark_chat_read(Chat& chat) {
-    bool all = true;
+    std::vector<Message*> unread;
+    sms_->begin_reads();
     for (Message& message : chat.messages) {
-        if (message.folder != kInboxFolder || !load_message(message) || !message.is_unread()) {
-            continue;
-        }
-        if (sms_->set_sms_read(message.entry_id, true)) {
-            message.flags |= Message::kRead;
-        } else {
-            all = false;
+        if (message.folder == kInboxFolder && load_message(message) && message.is_unread()) {
+            unread.push_back(&message);
         }
     }
+    sms_->end_reads();
     chat.unread_count = 0;
+    if (unread.empty()) {
+        return true;
+    }
+    std::vector<ByteBuffer> ids;
+    ids.reserve(unread.size());
+    for (const Message* message : unread) {
+        ids.push_back(message->entry_id);
+    }
+    std::vector<bool> done;
+    const bool all = sms_->mark_inbox_read(ids, done);
+    for (size_t i = 0; i < unread.size(); ++i) {
+        if (done[i]) {
+            unread[i]->flags |= Message::kRead;
+        }
+    }
     return all;
 }
 

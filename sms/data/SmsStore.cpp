@@ -1,5 +1,6 @@
 #include "sms/data/SmsStore.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "framework/foundation/core/Log.h"
@@ -36,51 +37,69 @@ EntryId entry_id_of(const ByteBuffer& bytes) {
     return EntryId(bytes.bytes(), static_cast<size_t>(bytes.length()));
 }
 
-// One property of the message: kOk with its value, or why it is missing.
-HResult get_one(MapiMessage& message, uint32_t tag, PropValue& out) {
+// The properties a read of a message uses, fetched from the store at once.
+const std::vector<uint32_t> kReadTags = {mapi::kMessageFlags,        mapi::kSubject,
+                                         mapi::kMessageDeliveryTime, mapi::kLastModificationTime,
+                                         mapi::kSenderName,          mapi::kSenderEmailAddress,
+                                         mapi::kMessageClass};
+const std::vector<uint32_t> kFlagTags = {mapi::kMessageFlags};
+
+// Properties of one message as one get_props call returned them.
+struct Fetched {
+    Fetched(MapiMessage& message, const std::vector<uint32_t>& tags) : tags(tags) {
+        result = message.get_props(tags, values.out());
+    }
+    const std::vector<uint32_t>& tags;
     MapiBufferGuard values;
-    const HResult result = message.get_props({tag}, values.out());
-    if (failed(result) || values->values.empty()) {
+    HResult result = mapi::kOk;
+};
+
+// One property of the message: kOk with its value, or why it is missing.
+HResult get_one(const Fetched& fetched, uint32_t tag, const PropValue*& out) {
+    const HResult result = fetched.result;
+    const auto at = std::find(fetched.tags.begin(), fetched.tags.end(), tag);
+    const auto index = static_cast<size_t>(at - fetched.tags.begin());
+    if (failed(result) || !fetched.values.get() || index >= fetched.values->values.size()) {
         return failed(result) ? result : mapi::kNotFound;
     }
-    const PropValue& value = values->values.front();
+    const PropValue& value = fetched.values->values[index];
     if (value.tag != tag) {
         const uint32_t* code = std::get_if<uint32_t>(&value.value);
         return code ? *code : mapi::kNotFound;
     }
-    out = value;
+    out = &value;
     return mapi::kOk;
 }
 
-bool get_text_tag(MapiMessage& message, uint32_t tag, WString& out) {
-    PropValue value;
-    if (failed(get_one(message, tag, value)) || !value.text_value(tag)) {
+bool get_text_tag(const Fetched& message, uint32_t tag, WString& out) {
+    const PropValue* value = nullptr;
+    if (failed(get_one(message, tag, value)) || !value->text_value(tag)) {
         log_stream() << "error in get_text_tag " << hex(tag).text << "\n";
         return false;
     }
-    out = remove_chars(*value.text_value(tag), u"\r");
+    out = remove_chars(*value->text_value(tag), u"\r");
     return true;
 }
 
 // The time in the device's local time, by its current distance from UTC.
-bool get_time_tag(MapiMessage& message, uint32_t tag, DateTime& out) {
-    PropValue value;
-    if (failed(get_one(message, tag, value)) || !value.time_value(tag)) {
+bool get_time_tag(const Fetched& message, uint32_t tag, DateTime& out) {
+    const PropValue* value = nullptr;
+    if (failed(get_one(message, tag, value)) || !value->time_value(tag)) {
         log_stream() << "error in get_time_tag " << hex(tag).text << "\n";
         return false;
     }
-    out = DateTime(*value.time_value(tag) - time_zone_bias() * DateTime::ticks_per_minute);
+    out = DateTime(*value->time_value(tag) - time_zone_bias() * DateTime::ticks_per_minute);
     return true;
 }
 
-bool get_flags(MapiMessage& message, uint32_t& out) {
-    PropValue value;
+bool get_flags(const Fetched& message, uint32_t& out) {
+    const PropValue* value = nullptr;
     const HResult result = get_one(message, mapi::kMessageFlags, value);
-    if (failed(result) || !value.long_value(mapi::kMessageFlags)) {
+    if (failed(result) || !value->long_value(mapi::kMessageFlags)) {
         log_stream() << "error PR_MESSAGE_FLAGS, code" << hex(result).text << "\n";
         return false;
     }
-    out = *value.long_value(mapi::kMessageFlags);
+    out = *value->long_value(mapi::kMessageFlags);
     return true;
 }
 
@@ -111,11 +130,11 @@ bool get_recipients(MapiMessage& message, std::vector<Party>& out) {
     }
 }
 
-int32_t report_kind_of(MapiMessage& message, int32_t kind) {
-    PropValue value;
+int32_t report_kind_of(const Fetched& message, int32_t kind) {
+    const PropValue* value = nullptr;
     const WString* name = failed(get_one(message, mapi::kMessageClass, value))
                               ? nullptr
-                              : value.text_value(mapi::kMessageClass);
+                              : value->text_value(mapi::kMessageClass);
     if (!name) {
         return kind;
     }
@@ -203,22 +222,23 @@ bool SmsStore::read_sms(const ByteBuffer& entry_id, Message& message) {
 }
 
 bool SmsStore::fill_message(MapiMessage& stored, Message& message) {
-    if (!get_flags(stored, message.flags) || !get_text_tag(stored, mapi::kSubject, message.text)) {
+    const Fetched props(stored, kReadTags);
+    if (!get_flags(props, message.flags) || !get_text_tag(props, mapi::kSubject, message.text)) {
         return false;
     }
-    if (!get_time_tag(stored, mapi::kMessageDeliveryTime, message.time) &&
-        !get_time_tag(stored, mapi::kLastModificationTime, message.time)) {
+    if (!get_time_tag(props, mapi::kMessageDeliveryTime, message.time) &&
+        !get_time_tag(props, mapi::kLastModificationTime, message.time)) {
         return false;
     }
     if (!message.is_incoming()) {
         if (!get_recipients(stored, message.recipients)) {
             return false;
         }
-    } else if (!get_text_tag(stored, mapi::kSenderName, message.sender.name) ||
-               !get_text_tag(stored, mapi::kSenderEmailAddress, message.sender.address)) {
+    } else if (!get_text_tag(props, mapi::kSenderName, message.sender.name) ||
+               !get_text_tag(props, mapi::kSenderEmailAddress, message.sender.address)) {
         return false;
     }
-    message.report_kind = report_kind_of(stored, message.report_kind);
+    message.report_kind = report_kind_of(props, message.report_kind);
     return true;
 }
 
@@ -229,7 +249,7 @@ bool SmsStore::set_sms_read(const ByteBuffer& entry_id, bool read) {
         return false;
     }
     uint32_t flags = 0;
-    if (!get_flags(*stored, flags)) {
+    if (!get_flags(Fetched(*stored, kFlagTags), flags)) {
         return false;
     }
     if (((flags & Message::kRead) != 0) == read) {
@@ -242,6 +262,38 @@ bool SmsStore::set_sms_read(const ByteBuffer& entry_id, bool read) {
         return false;
     }
     return true;
+}
+
+bool SmsStore::mark_inbox_read(const std::vector<ByteBuffer>& entry_ids, std::vector<bool>& done) {
+    done.assign(entry_ids.size(), false);
+    MapiFolder* inbox = holders_[kInboxFolder].folder();
+    if (!inbox) {
+        log_stream() << "No message in set_sms_read\n";
+        return false;
+    }
+    std::vector<EntryId> ids;
+    ids.reserve(entry_ids.size());
+    for (const ByteBuffer& entry_id : entry_ids) {
+        ids.push_back(entry_id_of(entry_id));
+    }
+    const HResult result = inbox->set_read_flags(ids, 0, done);
+    if (failed(result) || result == mapi::kPartialCompletion) {
+        log_stream() << "Unable to set read, code:" << hex(result).text << "\n";
+        return false;
+    }
+    return true;
+}
+
+void SmsStore::begin_reads() {
+    if (MapiStore* store = logon_.store()) {
+        store->begin_reads();
+    }
+}
+
+void SmsStore::end_reads() {
+    if (MapiStore* store = logon_.store()) {
+        store->end_reads();
+    }
 }
 
 bool SmsStore::delete_sms(int folder, const ByteBuffer& entry_id) {

@@ -43,6 +43,13 @@ public:
     // Sets or clears the message's read flag; nothing is written when it is
     // already as asked.
     bool set_sms_read(const ByteBuffer& entry_id, bool read);
+    // Sets the read flag of messages of the Inbox in one write; per message
+    // whether it is set. False when any is not.
+    bool mark_inbox_read(const std::vector<ByteBuffer>& entry_ids, std::vector<bool>& done);
+    // Between the two, reads of the store share read transactions (see
+    // MapiStore::begin_reads); end a run before handing control elsewhere.
+    void begin_reads();
+    void end_reads();
     // Deletes the message from the folder that holds it.
     bool delete_sms(int folder, const ByteBuffer& entry_id);
     // Creates the message in the Outbox, addressed to every recipient, with

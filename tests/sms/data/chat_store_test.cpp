@@ -305,4 +305,27 @@ TEST_F(ChatStoreTest, MarkingAConversationReadWritesTheStore) {
     }
 }
 
+// A message another program deleted meanwhile fails the marking, yet the
+// others are marked, and the system's unread count is the store's truth.
+TEST_F(ChatStoreTest, MarkingReadPastADeletedMessageMarksTheRest) {
+    const int64_t gone = receive(u"Amy", u"+15550101", u"one", kMarch4);
+    receive(u"Amy", u"+15550101", u"two", kMarch4 + kHour);
+    receive(u"Bob", u"+15550102", u"three", kMarch4 + 2 * kHour);
+    ChatStore store;
+    ASSERT_TRUE(store.update_chats(false));
+    Chat& amy = *store.chats()[store.find_chat(u"+15550101")];
+    ASSERT_TRUE(database->delete_message(gone));
+    EXPECT_FALSE(store.mark_chat_read(amy));
+    EXPECT_EQ(amy.unread_count, 0);
+    for (const Message& message : amy.messages) {
+        EXPECT_EQ(message.is_unread(), message.text == u"one")
+            << platform::utf16_to_utf8(message.text);
+    }
+    uint32_t published = 0;
+    ASSERT_TRUE(registry_read_dword(platform::MessageDatabase::kUnreadKey,
+                                    platform::MessageDatabase::kUnreadValue, published));
+    EXPECT_EQ(published, 1u);
+    EXPECT_EQ(database->unread_count(), 1u);
+}
+
 }  // namespace
