@@ -1,7 +1,8 @@
 // Pellow's conversation store over a phone with 100,000 text messages from
 // 1,000 parties in the four SMS folders:
-// - the first start's update (every message read and placed) against a bare
-//   SQLite read of the same rows and columns;
+// - the first start's update (every message read and placed), and its
+//   reading alone (the scan of the folders and the read of every message),
+//   against a bare SQLite read of the same rows and columns;
 // - the grouping and placing alone, at 10,000 and 100,000 messages (it must
 //   grow linearly: the ratio of the two should stay near 10);
 // - a start with a valid cache and unchanged folders: the cache load and
@@ -12,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,10 +22,12 @@
 #include "bench/support/BenchDevice.h"
 #include "bench/support/RatioReporter.h"
 #include "framework/foundation/system/Paths.h"
+#include "framework/platform/device/Device.h"
 #include "framework/platform/messaging/MessageDatabase.h"
 #include "framework/platform/pim/PimProperties.h"
 #include "framework/platform/pim/PimStore.h"
 #include "framework/platform/text/Unicode.h"
+#include "sms/data/ChatCache.h"
 #include "sms/data/ChatStore.h"
 
 namespace {
@@ -172,7 +176,9 @@ Phone& phone() {
 
 void remove_cache() {
     std::error_code ec;
-    std::filesystem::remove(expand_path_narrow(u"%app_path%/cache"), ec);
+    if (const auto file = platform::Device::current().host_path(expand_path(kChatCachePath))) {
+        std::filesystem::remove(*file, ec);
+    }
 }
 
 void BM_BareRead(benchmark::State& state) {
@@ -195,8 +201,48 @@ void BM_FirstStartUpdate(benchmark::State& state) {
         benchmark::DoNotOptimize(store->update_chats(false));
     }
     state.counters["chats"] = static_cast<double>(store->chats().size());
+    size_t loaded = 0;
+    for (const auto& chat : store->chats()) {
+        for (const Message& m : chat->messages) {
+            loaded += m.text.empty() ? 0 : 1;
+        }
+    }
+    state.counters["loaded"] = static_cast<double>(loaded);
 }
 BENCHMARK(BM_FirstStartUpdate)->Unit(benchmark::kMillisecond);
+
+// Notes when the placing begins: the update reports 0.8 at its first message
+// placed, after every message was read.
+class ReadingEnd : public ProgressListener {
+public:
+    void on_progress(double fraction) override {
+        if (fraction >= 0.8 && !ended) {
+            ended = std::chrono::steady_clock::now();
+        }
+    }
+    std::optional<std::chrono::steady_clock::time_point> ended;
+};
+
+// The reading alone: the scan of the folders and the read of every message,
+// up to the placing.
+void BM_FirstStartReading(benchmark::State& state) {
+    phone();
+    std::optional<ChatStore> store;
+    for (auto _ : state) {
+        store.reset();
+        remove_cache();
+        store.emplace();
+        ReadingEnd reading;
+        const auto start = std::chrono::steady_clock::now();
+        store->update_chats(false, &reading);
+        if (!reading.ended) {
+            state.SkipWithError("nothing was placed");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(*reading.ended - start).count());
+    }
+}
+BENCHMARK(BM_FirstStartReading)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Messages as the store reads them, without the store.
 std::vector<Message> made_messages(int count) {
@@ -297,6 +343,8 @@ int main(int argc, char** argv) {
     return run_with_ratios(argc, argv, [](const RatioReporter& reporter) {
         reporter.print_ratio("first update", "BM_FirstStartUpdate", "BM_BareRead",
                              "bare SQLite read");
+        reporter.print_ratio("first reading", "BM_FirstStartReading/manual_time", "BM_BareRead",
+                             "bare SQLite read (goal 2)");
         reporter.print_ratio("place 100k/10k", "BM_Place/100000", "BM_Place/10000",
                              "10k messages (10 is linear)");
     });

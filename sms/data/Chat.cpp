@@ -12,9 +12,9 @@ Chat Chat::from_message(const Message& message) {
             return chat;
         }
     }
-    Party peer = message.peer();
-    chat.name = std::move(peer.name);
-    chat.number = std::move(peer.address);
+    const Party& peer = message.peer();
+    chat.name = peer.name;
+    chat.number = peer.address;
     split_sender(chat.name, chat.number);
     chat.key = number_key(chat.name, chat.number);
     return chat;

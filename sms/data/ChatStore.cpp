@@ -1,8 +1,8 @@
 #include "sms/data/ChatStore.h"
 
 #include <algorithm>
-#include <numeric>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "framework/foundation/app/GameBase.h"
@@ -10,6 +10,7 @@
 #include "framework/foundation/scheduler/Stopwatch.h"
 #include "framework/foundation/system/Paths.h"
 #include "framework/foundation/system/Registry.h"
+#include "framework/platform/locale/LocaleInfo.h"
 #include "sms/data/ChatCache.h"
 #include "sms/data/ChatExport.h"
 #include "sms/data/KeyBuckets.h"
@@ -57,7 +58,7 @@ private:
 };
 
 bool peer_known(const Message& message) {
-    const Party peer = message.peer();
+    const Party& peer = message.peer();
     return !peer.name.empty() || !peer.address.empty();
 }
 
@@ -77,6 +78,57 @@ size_t first_match(const KeyBuckets& keys, size_t end, WStringView key, const Ch
 }
 
 }  // namespace
+
+// The date and time texts of messages read in one update: many messages
+// share their day, and the time of day has 1,440 texts, so each text is
+// formatted once.
+class TimeTexts {
+public:
+    TimeTexts() {
+        // A time picture with date fields in it needs the whole minute.
+        whole_minutes_ =
+            platform::LocaleInfo::current()->time_format.find_first_of(u"dMy") != WString::npos;
+    }
+
+    void fill(Message& message) {
+        const int64_t ticks = message.time.ticks();
+        if (ticks < 0) {
+            message.time_text = message.time.format_time();
+            message.date_text = message.time.format_date(true);
+            return;
+        }
+        const int64_t minute = ticks / DateTime::ticks_per_minute;
+        message.time_text = text_of(times_, whole_minutes_ ? minute : minute % (24 * 60),
+                                    [&] { return message.time.format_time(); });
+        message.date_text = text_of(dates_, ticks / DateTime::ticks_per_day,
+                                    [&] { return message.time.format_date(true); });
+    }
+
+private:
+    template <typename Format>
+    static const WString& text_of(std::unordered_map<int64_t, WString>& texts, int64_t key,
+                                  const Format& format) {
+        const auto [at, added] = texts.try_emplace(key);
+        if (added) {
+            at->second = format();
+        }
+        return at->second;
+    }
+
+    bool whole_minutes_ = false;
+    std::unordered_map<int64_t, WString> times_;
+    std::unordered_map<int64_t, WString> dates_;
+};
+
+// The texts of a message just read from the store; false when it names no
+// other party.
+bool finish_load(Message& message, TimeTexts& texts) {
+    if (!peer_known(message)) {
+        return false;
+    }
+    texts.fill(message);
+    return true;
+}
 
 // The entry ids of each folder that no conversation holds yet.
 struct ChatStore::NewIds {
@@ -223,42 +275,51 @@ void ChatStore::read_new(const NewIds& fresh, std::vector<Message>& read,
                          ProgressListener* progress) {
     constexpr size_t kRun = 500;
     size_t handled = 0;
-    std::vector<size_t> told;
+    std::vector<bool> done;
+    TimeTexts texts;
     read.reserve(read.size() + fresh.total);
     for (int folder = 0; folder < kSmsFolderCount; ++folder) {
         const std::vector<ByteBuffer>& ids = fresh.ids[static_cast<size_t>(folder)];
         for (size_t start = 0; start < ids.size(); start += kRun) {
-            const size_t end = std::min(ids.size(), start + kRun);
-            told.clear();
-            sms_->begin_reads();
-            for (size_t i = start; i < end; ++i, ++handled) {
-                if (read_one(folder, ids[i], read)) {
-                    told.push_back(handled);
-                }
+            // The run is read in place at the end of `read`; what cannot be
+            // read is dropped from it.
+            const size_t count = std::min(ids.size(), start + kRun) - start;
+            const size_t first = read.size();
+            read.resize(first + count);
+            for (size_t i = 0; i < count; ++i) {
+                read[first + i].folder = folder;
+                read[first + i].entry_id = ids[start + i];
             }
-            sms_->end_reads();
-            for (size_t done : told) {
+            sms_->read_many(folder, std::span(read).subspan(first, count), done);
+            size_t kept = first;
+            for (size_t i = 0; i < count; ++i, ++handled) {
+                Message& message = read[first + i];
+                if (!done[i] || !finish_load(message, texts)) {
+                    log_stream() << " can't read " << folder << "\n";
+                    continue;
+                }
+                if (kept != first + i) {
+                    read[kept] = std::move(message);
+                }
+                ++kept;
                 if (progress) {
-                    progress->on_progress(0.2 + 0.6 * static_cast<double>(done) /
+                    progress->on_progress(0.2 + 0.6 * static_cast<double>(handled) /
                                                     static_cast<double>(fresh.total));
                 }
             }
+            read.resize(kept);
+            add_copies(read, first);
         }
     }
 }
 
-bool ChatStore::read_one(int folder, const ByteBuffer& id, std::vector<Message>& read) {
-    Message message;
-    message.folder = folder;
-    message.entry_id = id;
-    if (!load_message(message)) {
-        log_stream() << " can't read " << folder << "\n";
-        return false;
-    }
-    const size_t recipients = message.recipients.size();
-    const size_t at = read.size();
-    read.push_back(std::move(message));
-    if (folder > kInboxFolder && recipients > 1) {
+void ChatStore::add_copies(std::vector<Message>& read, size_t first) {
+    const size_t end = read.size();
+    for (size_t at = first; at < end; ++at) {
+        const size_t recipients = read[at].recipients.size();
+        if (read[at].folder == kInboxFolder || recipients < 2) {
+            continue;
+        }
         // Each recipient gets the message in a conversation of its own.
         log_stream() << " recipients:" << static_cast<int>(recipients) << "\n";
         for (size_t r = 1; r < recipients; ++r) {
@@ -267,16 +328,20 @@ bool ChatStore::read_one(int folder, const ByteBuffer& id, std::vector<Message>&
             read.push_back(std::move(copy));
         }
     }
-    return true;
 }
 
 bool ChatStore::place_messages(std::vector<Message>& read, bool notify,
                                ProgressListener* progress) {
-    // Sorting positions, not the messages, spares moving them around.
-    std::vector<size_t> order(read.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return message_order(read[a], read[b]) < 0; });
+    // Sorting times and positions, not the messages, spares moving them
+    // around and reaching into each for its time.
+    std::vector<std::pair<int64_t, size_t>> order(read.size());
+    for (size_t i = 0; i < read.size(); ++i) {
+        order[i] = {read[i].time.ticks(), i};
+    }
+    std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first
+                                  : message_order(read[a.second], read[b.second]) < 0;
+    });
     // The conversations as they stood before, by their first position; a
     // touched one is taken out of the list at once, the others keep their
     // order under the touched ones.
@@ -294,7 +359,7 @@ bool ChatStore::place_messages(std::vector<Message>& read, bool notify,
     Chat* unread_chat = nullptr;
     size_t unread_index = 0;
     for (size_t p = 0; p < read.size(); ++p) {
-        Message& next = read[order[p]];
+        Message& next = read[order[p].second];
         Chat built = Chat::from_message(next);
         if (built.key.empty()) {
             continue;
@@ -371,12 +436,8 @@ bool ChatStore::load_message(Message& message) {
     if (peer_known(message)) {
         return true;
     }
-    if (!sms_->read_sms(message.entry_id, message) || !peer_known(message)) {
-        return false;
-    }
-    message.time_text = message.time.format_time();
-    message.date_text = message.time.format_date(true);
-    return true;
+    TimeTexts texts;
+    return sms_->read_sms(message.entry_id, message) && finish_load(message, texts);
 }
 
 bool ChatStore::delete_message(const Message& message) {

@@ -113,9 +113,9 @@ private:
 
     void scan_folder(int folder, bool notify, NewIds& fresh);
     void read_new(const NewIds& fresh, std::vector<Message>& read, ProgressListener* progress);
-    // Reads one new message (and its copies for further recipients) into
-    // `read`; false when it cannot be read.
-    bool read_one(int folder, const ByteBuffer& id, std::vector<Message>& read);
+    // Adds, for each message sent to several recipients from `first` on, a
+    // copy for each further recipient.
+    static void add_copies(std::vector<Message>& read, size_t first);
     // The conversations an update touched, newest first, above the others.
     void insert_on_top(std::vector<std::unique_ptr<Chat>>& touched, bool notify);
     void send(int32_t kind, size_t index, Chat* chat);

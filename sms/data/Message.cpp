@@ -8,9 +8,10 @@ int sign(int64_t value) {
 
 }  // namespace
 
-Party Message::peer() const {
+const Party& Message::peer() const {
+    static const Party nobody;
     if (!is_incoming()) {
-        return recipients.empty() ? Party{} : recipients.front();
+        return recipients.empty() ? nobody : recipients.front();
     }
     return sender;
 }

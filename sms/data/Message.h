@@ -42,7 +42,7 @@ public:
     bool is_incoming() const { return (flags & kFromMe) == 0; }
     // The other party: the first recipient of a message sent from this phone
     // (an empty party when it has none), else the sender.
-    Party peer() const;
+    const Party& peer() const;
 
     ByteBuffer entry_id;  // empty: not in the store
     Party sender;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <span>
 
 #include "framework/foundation/core/Log.h"
 #include "framework/foundation/messaging/MapiBufferGuard.h"
@@ -44,25 +46,23 @@ const std::vector<uint32_t> kReadTags = {mapi::kMessageFlags,        mapi::kSubj
                                          mapi::kMessageClass};
 const std::vector<uint32_t> kFlagTags = {mapi::kMessageFlags};
 
-// Properties of one message as one get_props call returned them.
+// Properties of one message as one read returned them.
+// Each text is read from it once, so a text may be taken out.
 struct Fetched {
-    Fetched(MapiMessage& message, const std::vector<uint32_t>& tags) : tags(tags) {
-        result = message.get_props(tags, values.out());
-    }
     const std::vector<uint32_t>& tags;
-    MapiBufferGuard values;
+    PropArray* values = nullptr;
     HResult result = mapi::kOk;
 };
 
 // One property of the message: kOk with its value, or why it is missing.
-HResult get_one(const Fetched& fetched, uint32_t tag, const PropValue*& out) {
+HResult get_one(const Fetched& fetched, uint32_t tag, PropValue*& out) {
     const HResult result = fetched.result;
     const auto at = std::find(fetched.tags.begin(), fetched.tags.end(), tag);
     const auto index = static_cast<size_t>(at - fetched.tags.begin());
-    if (failed(result) || !fetched.values.get() || index >= fetched.values->values.size()) {
+    if (failed(result) || !fetched.values || index >= fetched.values->values.size()) {
         return failed(result) ? result : mapi::kNotFound;
     }
-    const PropValue& value = fetched.values->values[index];
+    PropValue& value = fetched.values->values[index];
     if (value.tag != tag) {
         const uint32_t* code = std::get_if<uint32_t>(&value.value);
         return code ? *code : mapi::kNotFound;
@@ -72,18 +72,23 @@ HResult get_one(const Fetched& fetched, uint32_t tag, const PropValue*& out) {
 }
 
 bool get_text_tag(const Fetched& message, uint32_t tag, WString& out) {
-    const PropValue* value = nullptr;
+    PropValue* value = nullptr;
     if (failed(get_one(message, tag, value)) || !value->text_value(tag)) {
         log_stream() << "error in get_text_tag " << hex(tag).text << "\n";
         return false;
     }
-    out = remove_chars(*value->text_value(tag), u"\r");
+    WString& text = std::get<WString>(value->value);
+    if (text.find(u'\r') == WString::npos) {
+        out = std::move(text);
+    } else {
+        out = remove_chars(text, u"\r");
+    }
     return true;
 }
 
 // The time in the device's local time, by its current distance from UTC.
 bool get_time_tag(const Fetched& message, uint32_t tag, DateTime& out) {
-    const PropValue* value = nullptr;
+    PropValue* value = nullptr;
     if (failed(get_one(message, tag, value)) || !value->time_value(tag)) {
         log_stream() << "error in get_time_tag " << hex(tag).text << "\n";
         return false;
@@ -93,13 +98,29 @@ bool get_time_tag(const Fetched& message, uint32_t tag, DateTime& out) {
 }
 
 bool get_flags(const Fetched& message, uint32_t& out) {
-    const PropValue* value = nullptr;
+    PropValue* value = nullptr;
     const HResult result = get_one(message, mapi::kMessageFlags, value);
     if (failed(result) || !value->long_value(mapi::kMessageFlags)) {
         log_stream() << "error PR_MESSAGE_FLAGS, code" << hex(result).text << "\n";
         return false;
     }
     out = *value->long_value(mapi::kMessageFlags);
+    return true;
+}
+
+// A recipient row's party; false for a row with neither a name nor an
+// address, which ends the list.
+bool party_of(std::span<const PropValue> row, Party& out) {
+    const WString* name = nullptr;
+    const WString* address = nullptr;
+    for (const PropValue& value : row) {
+        name = name ? name : value.text_value(mapi::kDisplayName);
+        address = address ? address : value.text_value(mapi::kEmailAddress);
+    }
+    if (!name && !address) {
+        return false;
+    }
+    out = {name ? *name : WString(), address ? *address : WString()};
     return true;
 }
 
@@ -112,26 +133,31 @@ bool get_recipients(MapiMessage& message, std::vector<Party>& out) {
         return false;
     }
     out.clear();
+    Party party;
     for (;;) {
         RowSetGuard rows;
-        if (failed(table->query_rows(1, 0, rows.out())) || rows->empty()) {
+        if (failed(table->query_rows(1, 0, rows.out())) || rows->empty() ||
+            !party_of(rows->front(), party)) {
             return true;
         }
-        const WString* name = nullptr;
-        const WString* address = nullptr;
-        for (const PropValue& value : rows->front()) {
-            name = name ? name : value.text_value(mapi::kDisplayName);
-            address = address ? address : value.text_value(mapi::kEmailAddress);
+        out.push_back(std::move(party));
+    }
+}
+
+// The same from rows read with the message.
+void recipients_of(const std::vector<PropRow>& rows, std::vector<Party>& out) {
+    out.clear();
+    Party party;
+    for (const PropRow& row : rows) {
+        if (!party_of(row, party)) {
+            return;
         }
-        if (!name && !address) {
-            return true;
-        }
-        out.push_back({name ? *name : WString(), address ? *address : WString()});
+        out.push_back(std::move(party));
     }
 }
 
 int32_t report_kind_of(const Fetched& message, int32_t kind) {
-    const PropValue* value = nullptr;
+    PropValue* value = nullptr;
     const WString* name = failed(get_one(message, mapi::kMessageClass, value))
                               ? nullptr
                               : value->text_value(mapi::kMessageClass);
@@ -145,6 +171,29 @@ int32_t report_kind_of(const Fetched& message, int32_t kind) {
         return Message::kNonDeliveryReport;
     }
     return kind;
+}
+
+// The message's fields from its properties; recipients only for one sent
+// from this phone.
+bool fill_message(const Fetched& props, const std::function<bool(std::vector<Party>&)>& recipients,
+                  Message& message) {
+    if (!get_flags(props, message.flags) || !get_text_tag(props, mapi::kSubject, message.text)) {
+        return false;
+    }
+    if (!get_time_tag(props, mapi::kMessageDeliveryTime, message.time) &&
+        !get_time_tag(props, mapi::kLastModificationTime, message.time)) {
+        return false;
+    }
+    if (!message.is_incoming()) {
+        if (!recipients(message.recipients)) {
+            return false;
+        }
+    } else if (!get_text_tag(props, mapi::kSenderName, message.sender.name) ||
+               !get_text_tag(props, mapi::kSenderEmailAddress, message.sender.address)) {
+        return false;
+    }
+    message.report_kind = report_kind_of(props, message.report_kind);
+    return true;
 }
 
 PropRow recipient_row(const Party& recipient) {
@@ -218,28 +267,39 @@ bool SmsStore::read_sms(const ByteBuffer& entry_id, Message& message) {
         return false;
     }
     message.entry_id = entry_id;
-    return fill_message(*stored, message);
+    MapiBufferGuard values;
+    const HResult result = stored->get_props(kReadTags, values.out());
+    return fill_message(
+        {kReadTags, values.get(), result},
+        [&](std::vector<Party>& out) { return get_recipients(*stored, out); }, message);
 }
 
-bool SmsStore::fill_message(MapiMessage& stored, Message& message) {
-    const Fetched props(stored, kReadTags);
-    if (!get_flags(props, message.flags) || !get_text_tag(props, mapi::kSubject, message.text)) {
-        return false;
+void SmsStore::read_many(int folder, std::span<Message> messages, std::vector<bool>& read) {
+    read.assign(messages.size(), false);
+    SmsFolderHolder* held = holder(folder);
+    std::vector<EntryId> ids;
+    ids.reserve(messages.size());
+    for (const Message& message : messages) {
+        ids.push_back(entry_id_of(message.entry_id));
     }
-    if (!get_time_tag(props, mapi::kMessageDeliveryTime, message.time) &&
-        !get_time_tag(props, mapi::kLastModificationTime, message.time)) {
-        return false;
+    std::vector<MessageProps> found;
+    if (!held || !held->folder() || failed(held->folder()->read_messages(ids, kReadTags, found))) {
+        log_stream() << "Unable to open the message\n";
+        return;
     }
-    if (!message.is_incoming()) {
-        if (!get_recipients(stored, message.recipients)) {
-            return false;
+    for (size_t i = 0; i < messages.size(); ++i) {
+        MessageProps& props = found[i];
+        if (props.result == mapi::kNotFound || props.result == mapi::kInvalidEntryId) {
+            log_stream() << "Unable to open the message\n"
+                         << "No message in read_sms\n";
+            continue;
         }
-    } else if (!get_text_tag(props, mapi::kSenderName, message.sender.name) ||
-               !get_text_tag(props, mapi::kSenderEmailAddress, message.sender.address)) {
-        return false;
+        const auto recipients = [&](std::vector<Party>& out) {
+            recipients_of(props.recipients, out);
+            return true;
+        };
+        read[i] = fill_message({kReadTags, &props.props, props.result}, recipients, messages[i]);
     }
-    message.report_kind = report_kind_of(props, message.report_kind);
-    return true;
 }
 
 bool SmsStore::set_sms_read(const ByteBuffer& entry_id, bool read) {
@@ -249,7 +309,9 @@ bool SmsStore::set_sms_read(const ByteBuffer& entry_id, bool read) {
         return false;
     }
     uint32_t flags = 0;
-    if (!get_flags(Fetched(*stored, kFlagTags), flags)) {
+    MapiBufferGuard values;
+    const HResult fetched = stored->get_props(kFlagTags, values.out());
+    if (!get_flags({kFlagTags, values.get(), fetched}, flags)) {
         return false;
     }
     if (((flags & Message::kRead) != 0) == read) {

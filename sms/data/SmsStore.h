@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "framework/foundation/io/ByteBuffer.h"
@@ -40,6 +41,10 @@ public:
     // Reads the message into `message`: entry id, flags, text, local time,
     // recipients (sent from this phone) or sender, report kind.
     bool read_sms(const ByteBuffer& entry_id, Message& message);
+    // Reads many messages of one folder at once, as read_sms would each:
+    // every message names its entry id; read[i] tells whether messages[i]
+    // was read. A message the folder no longer holds is not read.
+    void read_many(int folder, std::span<Message> messages, std::vector<bool>& read);
     // Sets or clears the message's read flag; nothing is written when it is
     // already as asked.
     bool set_sms_read(const ByteBuffer& entry_id, bool read);
@@ -62,7 +67,6 @@ private:
 
     SmsFolderHolder* holder(int folder);
     std::unique_ptr<MapiMessage> open_message(const ByteBuffer& entry_id);
-    bool fill_message(MapiMessage& stored, Message& message);
 
     SmsLogon logon_;
     std::array<SmsFolderHolder, kHolders> holders_;

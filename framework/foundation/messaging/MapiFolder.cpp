@@ -72,6 +72,38 @@ HResult MapiFolder::get_contents_table(uint32_t, std::unique_ptr<MapiTable>& out
     return mapi::kOk;
 }
 
+HResult MapiFolder::read_messages(const std::vector<EntryId>& ids,
+                                  const std::vector<uint32_t>& tags,
+                                  std::vector<MessageProps>& out) {
+    out.assign(ids.size(), MessageProps{});
+    std::vector<int64_t> rows;
+    std::vector<size_t> places;
+    rows.reserve(ids.size());
+    places.reserve(ids.size());
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (const auto row = entry_id_row(ids[i], EntryKind::Message)) {
+            rows.push_back(*row);
+            places.push_back(i);
+        } else {
+            out[i].result = mapi::kInvalidEntryId;
+        }
+    }
+    auto found = database_.messages(rows);
+    if (!found) {
+        return mapi::kCallFailed;
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        auto& message = (*found)[i];
+        if (!message || message->row.folder != row_) {
+            continue;
+        }
+        MessageProps& props = out[places[i]];
+        props.result = MapiMessage::props_of(std::move(message->row), tags, props.props);
+        props.recipients = MapiMessage::recipient_rows(message->recipients);
+    }
+    return mapi::kOk;
+}
+
 HResult MapiFolder::create_message(std::unique_ptr<MapiMessage>& out) {
     platform::MessageRow row;
     row.folder = row_;

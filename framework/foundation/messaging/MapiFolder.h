@@ -12,6 +12,14 @@ namespace platform {
 class MessageDatabase;
 }
 
+// One message of a batched read: what get_props and the recipient table
+// give, or kNotFound when the folder does not hold it.
+struct MessageProps {
+    HResult result = mapi::kNotFound;
+    PropArray props;
+    std::vector<PropRow> recipients;
+};
+
 // A folder of a store: its messages in the order they came into it.
 class MapiFolder {
 public:
@@ -21,6 +29,11 @@ public:
     HResult get_props(const std::vector<uint32_t>& tags, PropArray*& out);
     // One row per message, its entry id the only column, in folder order.
     HResult get_contents_table(uint32_t flags, std::unique_ptr<MapiTable>& out);
+    // Reads many of the folder's messages at once (a first start reads every
+    // message of the phone): per id, in order, the values of `tags` as the
+    // message's get_props gives them and its recipient rows.
+    HResult read_messages(const std::vector<EntryId>& ids, const std::vector<uint32_t>& tags,
+                          std::vector<MessageProps>& out);
     // A new message at the end of the folder, read and not yet sent.
     HResult create_message(std::unique_ptr<MapiMessage>& out);
     // Deletes messages of this folder; an id that names none of them fails

@@ -1,5 +1,7 @@
 #include "framework/foundation/messaging/MapiMessage.h"
 
+#include <algorithm>
+
 #include "framework/foundation/messaging/EntryIds.h"
 #include "framework/platform/messaging/MessageDatabase.h"
 
@@ -137,6 +139,41 @@ HResult MapiMessage::get_props(const std::vector<uint32_t>& tags, PropArray*& ou
         tags, [&](uint32_t tag) { return message_property(*row, tag); }, out);
 }
 
+HResult MapiMessage::props_of(MessageRow&& row, const std::vector<uint32_t>& tags, PropArray& out) {
+    const auto lookup = [&](uint32_t tag) {
+        WString* text = nullptr;
+        switch (tag) {
+            case mapi::kSubject:
+                text = &row.subject;
+                break;
+            case mapi::kSenderName:
+                text = row.sender_name ? &*row.sender_name : nullptr;
+                break;
+            case mapi::kSenderEmailAddress:
+                text = row.sender_address ? &*row.sender_address : nullptr;
+                break;
+            case mapi::kMessageClass:
+                text = &row.message_class;
+                break;
+        }
+        // A text asked for once is moved out of the row, not copied.
+        if (text && std::count(tags.begin(), tags.end(), tag) == 1) {
+            return std::optional<PropValue>(PropValue::of_text(tag, std::move(*text)));
+        }
+        return message_property(row, tag);
+    };
+    return gather_props(tags, lookup, out);
+}
+
+std::vector<PropRow> MapiMessage::recipient_rows(const std::vector<RecipientRow>& recipients) {
+    std::vector<PropRow> rows;
+    rows.reserve(recipients.size());
+    for (size_t i = 0; i < recipients.size(); ++i) {
+        rows.push_back(recipient_row(recipients[i], static_cast<uint32_t>(i)));
+    }
+    return rows;
+}
+
 HResult MapiMessage::set_props(const std::vector<PropValue>& values) {
     auto row = database_.message(row_);
     if (!row) {
@@ -155,11 +192,7 @@ HResult MapiMessage::get_recipient_table(uint32_t, std::unique_ptr<MapiTable>& o
     if (!recipients) {
         return mapi::kCallFailed;
     }
-    std::vector<PropRow> rows;
-    for (size_t i = 0; i < recipients->size(); ++i) {
-        rows.push_back(recipient_row((*recipients)[i], static_cast<uint32_t>(i)));
-    }
-    out = MapiTable::of_rows(std::move(rows));
+    out = MapiTable::of_rows(recipient_rows(*recipients));
     return mapi::kOk;
 }
 

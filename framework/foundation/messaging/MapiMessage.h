@@ -9,7 +9,9 @@
 
 namespace platform {
 class MessageDatabase;
-}
+struct MessageRow;
+struct RecipientRow;
+}  // namespace platform
 
 // One message of the store. Property writes go to the store at once.
 class MapiMessage {
@@ -39,6 +41,13 @@ public:
     HResult submit_message(uint32_t flags);
 
     EntryId entry_id() const;
+
+    // What get_props and get_recipient_table give for a message already read
+    // from the database (its texts are taken from the row).
+    static HResult props_of(platform::MessageRow&& row, const std::vector<uint32_t>& tags,
+                            PropArray& out);
+    static std::vector<PropRow> recipient_rows(
+        const std::vector<platform::RecipientRow>& recipients);
 
 private:
     platform::MessageDatabase& database_;

@@ -54,3 +54,7 @@ void mapi_free_buffer(PropArray* buffer);
 HResult gather_props(const std::vector<uint32_t>& tags,
                      const std::function<std::optional<PropValue>(uint32_t)>& lookup,
                      PropArray*& out);
+// The same into an array the caller owns (its values are replaced).
+HResult gather_props(const std::vector<uint32_t>& tags,
+                     const std::function<std::optional<PropValue>(uint32_t)>& lookup,
+                     PropArray& out);

@@ -123,12 +123,13 @@ WString replace_all(WStringView s, WStringView search, WStringView replacement) 
 
 WString remove_chars(WStringView s, WStringView set) {
     WString out;
-    out.reserve(s.size());
-    for (WChar c : s) {
-        if (set.find(c) == WStringView::npos) {
-            out += c;
-        }
+    size_t from = 0;
+    for (size_t at = s.find_first_of(set); at != WStringView::npos;
+         at = s.find_first_of(set, from)) {
+        out.append(s.substr(from, at - from));
+        from = at + 1;
     }
+    out.append(s.substr(from));
     return out;
 }
 

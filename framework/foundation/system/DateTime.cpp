@@ -149,7 +149,8 @@ WString DateTime::format_time() const {
     if (!local_civil(*this, time)) {
         return {};
     }
-    const platform::LocaleInfo locale = platform::LocaleInfo::current();
+    const auto shared = platform::LocaleInfo::current();
+    const platform::LocaleInfo& locale = *shared;
     return platform::format_picture(platform::picture_without_seconds(locale.time_format), time,
                                     locale);
 }
@@ -159,7 +160,8 @@ WString DateTime::format_time_seconds() const {
     if (!local_civil(*this, time)) {
         return {};
     }
-    const platform::LocaleInfo locale = platform::LocaleInfo::current();
+    const auto shared = platform::LocaleInfo::current();
+    const platform::LocaleInfo& locale = *shared;
     return platform::format_picture(locale.time_format, time, locale);
 }
 
@@ -172,7 +174,8 @@ WString DateTime::format(bool long_form, bool full, bool system) const {
     if (!local_civil(*this, time)) {
         return {};
     }
-    const platform::LocaleInfo locale = platform::LocaleInfo::current();
+    const auto shared = platform::LocaleInfo::current();
+    const platform::LocaleInfo& locale = *shared;
     WString picture;
     if (system) {
         picture = full ? (long_form ? locale.long_date : locale.short_date) : locale.year_month;
@@ -224,7 +227,7 @@ int64_t DateTime::to_file_time_utc() const {
 }
 
 WString date_picture(bool long_form) {
-    return date_picture_for(platform::LocaleInfo::current(), long_form);
+    return date_picture_for(*platform::LocaleInfo::current(), long_form);
 }
 
 int time_zone_bias() {

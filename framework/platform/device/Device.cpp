@@ -20,6 +20,7 @@ namespace {
 std::mutex g_device_mutex;
 std::unique_ptr<Device> g_device;
 std::atomic<unsigned> g_generation{0};
+std::atomic<unsigned> g_config_generation{0};
 
 bool is_within(const fs::path& path, const fs::path& base) {
     auto p = path.begin();
@@ -94,10 +95,15 @@ void Device::set_current(const fs::path& root) {
     std::lock_guard lock(g_device_mutex);
     g_device = std::make_unique<Device>(root);
     ++g_generation;
+    ++g_config_generation;
 }
 
 unsigned Device::generation() {
     return g_generation.load();
+}
+
+unsigned Device::config_generation() {
+    return g_config_generation.load();
 }
 
 fs::path Device::default_root() {
@@ -128,6 +134,7 @@ const DeviceConfig& Device::config() const {
 void Device::reload_config() {
     std::lock_guard lock(config_mutex_);
     config_.reset();
+    ++g_config_generation;
 }
 
 std::optional<fs::path> Device::host_path(WStringView device_path) const {

@@ -25,6 +25,9 @@ public:
     static std::filesystem::path default_root();
     // Incremented by every set_current, so caches can tell they are stale.
     static unsigned generation();
+    // Incremented by every set_current and reload_config, so what is derived
+    // from the profile can tell it is stale.
+    static unsigned config_generation();
 
     explicit Device(std::filesystem::path root);
 

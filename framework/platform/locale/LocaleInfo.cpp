@@ -1,5 +1,7 @@
 #include "framework/platform/locale/LocaleInfo.h"
 
+#include <mutex>
+
 #include "framework/platform/device/Device.h"
 #include "framework/platform/text/Unicode.h"
 
@@ -124,21 +126,31 @@ std::vector<std::string> LocaleInfo::built_in_names() {
     return names;
 }
 
-LocaleInfo LocaleInfo::current() {
+std::shared_ptr<const LocaleInfo> LocaleInfo::current() {
+    static std::mutex mutex;
+    static std::shared_ptr<const LocaleInfo> cached;
+    static unsigned cached_generation = 0;
+    std::lock_guard lock(mutex);
+    const unsigned generation = Device::config_generation();
+    if (cached && generation == cached_generation) {
+        return cached;
+    }
     const DeviceConfig& config = Device::current().config();
-    LocaleInfo info = built_in(config.get_string("locale", "en-US"));
+    auto info = std::make_shared<LocaleInfo>(built_in(config.get_string("locale", "en-US")));
     const std::pair<const char*, WString*> overrides[] = {
-        {"short_date", &info.short_date},
-        {"long_date", &info.long_date},
-        {"year_month", &info.year_month},
-        {"time_format", &info.time_format},
+        {"short_date", &info->short_date},
+        {"long_date", &info->long_date},
+        {"year_month", &info->year_month},
+        {"time_format", &info->time_format},
     };
     for (const auto& [key, picture] : overrides) {
         if (const std::string value = config.get_string(key); !value.empty()) {
             *picture = utf8_to_utf16(value);
         }
     }
-    return info;
+    cached = std::move(info);
+    cached_generation = generation;
+    return cached;
 }
 
 }  // namespace platform

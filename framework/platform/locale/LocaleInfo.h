@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,8 +33,9 @@ struct LocaleInfo {
 
     // The device's locale: the profile's "locale", with its pictures replaced
     // by the profile's "short_date", "long_date", "year_month" and
-    // "time_format" where those are present and not empty.
-    static LocaleInfo current();
+    // "time_format" where those are present and not empty. Built once per
+    // profile read (dates are formatted by the thousand).
+    static std::shared_ptr<const LocaleInfo> current();
 };
 
 }  // namespace platform

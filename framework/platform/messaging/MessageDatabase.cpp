@@ -1,5 +1,6 @@
 #include "framework/platform/messaging/MessageDatabase.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -135,9 +136,56 @@ std::optional<std::string> to_utf8(const std::optional<WString>& text) {
     return text ? std::optional<std::string>(utf16_to_utf8(*text)) : std::nullopt;
 }
 
-std::optional<WString> to_utf16(const std::optional<std::string>& text) {
-    return text ? std::optional<WString>(utf8_to_utf16(*text)) : std::nullopt;
+std::optional<WString> optional_utf16(const StatementUse& s, int column) {
+    return s.is_null(column) ? std::nullopt
+                             : std::optional<WString>(utf8_to_utf16(s.text_view(column)));
 }
+
+// A message's columns as the message queries list them, from `first` on.
+MessageRow message_row(const StatementUse& s, int first) {
+    MessageRow row;
+    row.id = s.number(first);
+    row.folder = s.number(first + 1);
+    row.flags = static_cast<uint32_t>(s.number(first + 2));
+    row.subject = utf8_to_utf16(s.text_view(first + 3));
+    row.delivery_time = s.optional_number(first + 4);
+    row.modification_time = s.number(first + 5);
+    row.sender_name = optional_utf16(s, first + 6);
+    row.sender_address = optional_utf16(s, first + 7);
+    row.message_class = utf8_to_utf16(s.text_view(first + 8));
+    row.report_requested = s.number(first + 9) != 0;
+    row.status = static_cast<uint32_t>(s.number(first + 10));
+    row.sms_unicode = s.number(first + 11) != 0;
+    row.submitted = s.number(first + 12) != 0;
+    return row;
+}
+
+// A recipient's columns as the recipient queries list them, from `first` on.
+RecipientRow recipient_row(const StatementUse& s, int first) {
+    return {static_cast<uint32_t>(s.number(first)), utf8_to_utf16(s.text_view(first + 1)),
+            optional_utf16(s, first + 2), optional_utf16(s, first + 3)};
+}
+
+// How many ids one batched read binds.
+constexpr size_t kBatch = 256;
+
+// "?1, ?2, ... ?256" for a batched read's IN list.
+std::string batch_parameters() {
+    std::string list;
+    for (size_t i = 1; i <= kBatch; ++i) {
+        list += (i > 1 ? ", ?" : "?") + std::to_string(i);
+    }
+    return list;
+}
+
+const std::string kBatchMessages =
+    "SELECT id, folder, flags, subject, delivery_time, modification_time, sender_name,"
+    " sender_address, message_class, report_requested, status, sms_unicode, submitted"
+    " FROM messages WHERE id IN (" +
+    batch_parameters() + ")";
+const std::string kBatchRecipients =
+    "SELECT message, type, address_type, name, address FROM recipients WHERE message IN (" +
+    batch_parameters() + ") ORDER BY message, position";
 
 // Where a sequential read of a folder's ids stopped, and what the database
 // looked like then: it is only continued while nothing has been written.
@@ -153,7 +201,11 @@ struct Cursor {
 struct MessageDatabase::Impl {
     bool open(const std::filesystem::path& file) {
         cursors.clear();
-        return connection.open(file, kSchema, kSchemaVersion, kQueries);
+        if (!connection.open(file, kSchema, kSchemaVersion, kQueries)) {
+            return false;
+        }
+        sqlite3_exec(connection.db(), "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
+        return true;
     }
     std::optional<int64_t> single_number(Query query, int64_t a, std::optional<int64_t> b = {});
     bool write(const std::function<bool()>& work);
@@ -468,21 +520,7 @@ std::optional<MessageRow> MessageDatabase::message(int64_t id) {
     if (s.step() != SQLITE_ROW) {
         return std::nullopt;
     }
-    MessageRow row;
-    row.id = s.number(0);
-    row.folder = s.number(1);
-    row.flags = static_cast<uint32_t>(s.number(2));
-    row.subject = utf8_to_utf16(s.text(3));
-    row.delivery_time = s.optional_number(4);
-    row.modification_time = s.number(5);
-    row.sender_name = to_utf16(s.optional_text(6));
-    row.sender_address = to_utf16(s.optional_text(7));
-    row.message_class = utf8_to_utf16(s.text(8));
-    row.report_requested = s.number(9) != 0;
-    row.status = static_cast<uint32_t>(s.number(10));
-    row.sms_unicode = s.number(11) != 0;
-    row.submitted = s.number(12) != 0;
-    return row;
+    return message_row(s, 0);
 }
 
 std::optional<int64_t> MessageDatabase::message_store(int64_t id) {
@@ -499,13 +537,77 @@ std::optional<std::vector<RecipientRow>> MessageDatabase::recipients(int64_t mes
     std::vector<RecipientRow> result;
     int status;
     while ((status = s.step()) == SQLITE_ROW) {
-        result.push_back({static_cast<uint32_t>(s.number(0)), utf8_to_utf16(s.text(1)),
-                          to_utf16(s.optional_text(2)), to_utf16(s.optional_text(3))});
+        result.push_back(recipient_row(s, 0));
     }
     if (status != SQLITE_DONE) {
         return std::nullopt;
     }
     return result;
+}
+
+std::optional<std::vector<std::optional<StoredMessage>>> MessageDatabase::messages(
+    std::span<const int64_t> ids) {
+    std::vector<std::optional<StoredMessage>> found(ids.size());
+    // Positions of the ids of one batch by id, so that rows (which come in
+    // id order, not the order asked) find their places.
+    std::vector<std::pair<int64_t, size_t>> wanted;
+    const auto places = [&](int64_t id) {
+        return std::equal_range(wanted.begin(), wanted.end(), std::pair<int64_t, size_t>(id, 0),
+                                [](const auto& a, const auto& b) { return a.first < b.first; });
+    };
+    const auto read_batch = [&](size_t start) {
+        const size_t end = std::min(ids.size(), start + kBatch);
+        wanted.clear();
+        for (size_t i = start; i < end; ++i) {
+            wanted.emplace_back(ids[i], i);
+        }
+        std::sort(wanted.begin(), wanted.end());
+        StatementUse rows(impl_->connection.prepared(kBatchMessages));
+        StatementUse recipients(impl_->connection.prepared(kBatchRecipients));
+        for (size_t i = 0; i < kBatch; ++i) {
+            const int parameter = static_cast<int>(i) + 1;
+            if (start + i < end) {
+                rows.bind(parameter, ids[start + i]);
+                recipients.bind(parameter, ids[start + i]);
+            } else {
+                rows.bind_null(parameter);
+                recipients.bind_null(parameter);
+            }
+        }
+        int status;
+        while ((status = rows.step()) == SQLITE_ROW) {
+            const auto [first, last] = places(rows.number(0));
+            for (auto at = first; at != last; ++at) {
+                found[at->second] = StoredMessage{message_row(rows, 0), {}};
+            }
+        }
+        if (status != SQLITE_DONE) {
+            return false;
+        }
+        while ((status = recipients.step()) == SQLITE_ROW) {
+            const auto [first, last] = places(recipients.number(0));
+            for (auto at = first; at != last; ++at) {
+                if (found[at->second]) {
+                    found[at->second]->recipients.push_back(recipient_row(recipients, 1));
+                }
+            }
+        }
+        return status == SQLITE_DONE;
+    };
+    std::lock_guard lock(impl_->mutex);
+    impl_->reading();
+    const bool read = impl_->connection.read([&] {
+        for (size_t start = 0; start < ids.size(); start += kBatch) {
+            if (!read_batch(start)) {
+                return false;
+            }
+        }
+        return true;
+    });
+    if (!read) {
+        return std::nullopt;
+    }
+    return found;
 }
 
 bool MessageDatabase::change(const std::function<bool()>& work) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "framework/platform/text/WString.h"
@@ -55,6 +56,12 @@ struct RecipientRow {
     std::optional<WString> address;
 };
 
+// A message with its recipients in order.
+struct StoredMessage {
+    MessageRow row;
+    std::vector<RecipientRow> recipients;
+};
+
 // The device's messages on SQLite (<device>/messages.db): stores, their
 // folders, messages and their recipients. Row ids are never reused; a
 // folder lists its messages in the order they were put into it. Several
@@ -96,6 +103,11 @@ public:
     // The store whose folder holds the message.
     std::optional<int64_t> message_store(int64_t id);
     std::optional<std::vector<RecipientRow>> recipients(int64_t message);
+    // Many messages with their recipients, a few hundred to a statement (a
+    // first start reads every message of the phone): per id, in order, the
+    // message, or nothing when there is none. Nothing at all when the
+    // database cannot be read.
+    std::optional<std::vector<std::optional<StoredMessage>>> messages(std::span<const int64_t> ids);
 
     // Adds a message at the end of row.folder; its id. A zero modification
     // time is taken as now.

@@ -120,10 +120,14 @@ sqlite3* open_private_database(const std::filesystem::path& file, const std::str
 }
 
 std::string StatementUse::text(int column) const {
+    return std::string(text_view(column));
+}
+
+std::string_view StatementUse::text_view(int column) const {
     const auto* data = sqlite3_column_text(statement_, column);
-    return data ? std::string(reinterpret_cast<const char*>(data),
-                              sqlite3_column_bytes(statement_, column))
-                : std::string();
+    return data ? std::string_view(reinterpret_cast<const char*>(data),
+                                   static_cast<size_t>(sqlite3_column_bytes(statement_, column)))
+                : std::string_view();
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -74,6 +75,8 @@ public:
     }
     int64_t number(int column) const { return sqlite3_column_int64(statement_, column); }
     std::string text(int column) const;
+    // The text without a copy, valid until the next step or reset.
+    std::string_view text_view(int column) const;
     std::optional<std::string> optional_text(int column) const {
         return is_null(column) ? std::nullopt : std::optional<std::string>(text(column));
     }

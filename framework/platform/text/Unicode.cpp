@@ -116,8 +116,19 @@ WString utf8_to_utf16(std::string_view text) {
         char32_t c = 0;
         char32_t min = 0;
         if (lead < 0x80) {
-            c = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
+            // Runs of ASCII, the common case, are copied at once.
+            size_t end = i + 1;
+            while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80) {
+                ++end;
+            }
+            const size_t at = out.size();
+            out.resize(at + (end - i));
+            std::copy(text.begin() + static_cast<std::ptrdiff_t>(i),
+                      text.begin() + static_cast<std::ptrdiff_t>(end), out.begin() + static_cast<std::ptrdiff_t>(at));
+            i = end;
+            continue;
+        }
+        if ((lead & 0xE0) == 0xC0) {
             extra = 1, c = lead & 0x1F, min = 0x80;
         } else if ((lead & 0xF0) == 0xE0) {
             extra = 2, c = lead & 0x0F, min = 0x800;

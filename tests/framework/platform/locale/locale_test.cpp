@@ -74,10 +74,10 @@ TEST(LocaleInfo, NamesMatchLooselyAndUnknownOnesFallBackToUsEnglish) {
 
 TEST(LocaleInfo, CurrentFollowsTheDeviceProfile) {
     TempDevice device;
-    EXPECT_EQ(LocaleInfo::current().name, "en-US");
+    EXPECT_EQ(LocaleInfo::current()->name, "en-US");
 
     write_profile(device, "locale = de-DE\n");
-    LocaleInfo locale = LocaleInfo::current();
+    LocaleInfo locale = *LocaleInfo::current();
     EXPECT_EQ(locale.name, "de-DE");
     EXPECT_EQ(locale.month_names[2], u"März");
     EXPECT_EQ(locale.short_date, u"dd.MM.yyyy");
@@ -85,7 +85,7 @@ TEST(LocaleInfo, CurrentFollowsTheDeviceProfile) {
     write_profile(device,
                   "locale = de-DE\nshort_date = yyyy-MM-dd\nlong_date = d. MMMM\n"
                   "year_month = MM/yyyy\ntime_format = HH'h'mm\n");
-    locale = LocaleInfo::current();
+    locale = *LocaleInfo::current();
     EXPECT_EQ(locale.short_date, u"yyyy-MM-dd");
     EXPECT_EQ(locale.long_date, u"d. MMMM");
     EXPECT_EQ(locale.year_month, u"MM/yyyy");
@@ -93,7 +93,7 @@ TEST(LocaleInfo, CurrentFollowsTheDeviceProfile) {
     EXPECT_EQ(locale.day_names[0], u"Sonntag");
 
     write_profile(device, "locale = ja-JP\nshort_date =\n");
-    EXPECT_EQ(LocaleInfo::current().short_date, u"yyyy/MM/dd");
+    EXPECT_EQ(LocaleInfo::current()->short_date, u"yyyy/MM/dd");
 }
 
 TEST(PictureFormat, FieldsOfEveryWidth) {
