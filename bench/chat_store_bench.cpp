@@ -120,10 +120,10 @@ public:
         for (int i = 0; store && i < kContacts; ++i) {
             const WString n = platform::utf8_to_utf16(std::to_string(1000000 + i));
             const platform::PimValue values[] = {
-                {0x0082001F, 0, 0, u"First " + n},
-                {0x0084001F, 0, 0, u"Last " + n},
-                {0x0096001F, 0, 0, u"+7 913 " + n},
-                {0x0099001F, 0, 0, u"8 495 " + n},
+                {platform::kContactFirstName, 0, 0, u"First " + n},
+                {platform::kContactLastName, 0, 0, u"Last " + n},
+                {platform::kContactMobileTel, 0, 0, u"+7 913 " + n},
+                {platform::kContactHomeTel, 0, 0, u"8 495 " + n},
             };
             if (store->add(platform::kContactsFolder, values) == 0) {
                 return false;

@@ -35,11 +35,11 @@ bool fill_contacts() {
         for (int i = 0; i < kContacts; ++i) {
             const WString n = platform::utf8_to_utf16(std::to_string(i));
             const platform::PimValue values[] = {
-                {0x0082001F, 0, 0, u"First " + n},
-                {0x0084001F, 0, 0, u"Last " + n},
-                {0x0096001F, 0, 0, u"+49 170 " + n},
-                {0x0090001F, 0, 0, u"person" + n + u"@example.com"},
-                {0x008A001F, 0, 0, i % 3 == 0 ? u"Company " + n : WString()},
+                {platform::kContactFirstName, 0, 0, u"First " + n},
+                {platform::kContactLastName, 0, 0, u"Last " + n},
+                {platform::kContactMobileTel, 0, 0, u"+49 170 " + n},
+                {platform::kContactEmail1, 0, 0, u"person" + n + u"@example.com"},
+                {platform::kContactCompany, 0, 0, i % 3 == 0 ? u"Company " + n : WString()},
             };
             if (store->add(platform::kContactsFolder, values) == 0) {
                 return false;

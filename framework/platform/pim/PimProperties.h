@@ -14,6 +14,22 @@ constexpr uint32_t kPropertyNotFound = 0x100;
 // The property that names the item itself.
 constexpr uint32_t kOidProperty = 0x10000066;
 
+// Properties that programs, the device tool and tests write or look at by
+// name.
+constexpr uint32_t kContactFileAs = 0x0080001F;
+constexpr uint32_t kContactFirstName = 0x0082001F;
+constexpr uint32_t kContactLastName = 0x0084001F;
+constexpr uint32_t kContactCompany = 0x008A001F;
+constexpr uint32_t kContactEmail1 = 0x0090001F;
+constexpr uint32_t kContactMobileTel = 0x0096001F;
+constexpr uint32_t kContactBusinessTel = 0x0097001F;
+constexpr uint32_t kContactHomeTel = 0x0099001F;
+constexpr uint32_t kContactBusinessFax = 0x009B001F;
+constexpr uint32_t kEventSubject = 0x0020001F;
+constexpr uint32_t kEventAllDay = 0x0044000B;
+constexpr uint32_t kEventStartTime = 0x10420040;
+constexpr uint32_t kEventEndTime = 0x10430040;
+
 // The kind of a property is the low 16 bits of its id.
 enum class PimKind : uint16_t { Text = 0x1F, Int32 = 0x13, Flag = 0x0B, FileTime = 0x40 };
 

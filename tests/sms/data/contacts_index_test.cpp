@@ -4,24 +4,24 @@
 #include <vector>
 
 #include "framework/platform/pim/PimProperties.h"
-#include "framework/platform/pim/PimStore.h"
 #include "framework/platform/text/Unicode.h"
 #include "sms/data/ChatStore.h"
 #include "sms/data/ContactLookup.h"
 #include "tests/sms/data/SmsDevice.h"
+#include "tests/support/PimItems.h"
 
 using platform::PimStore;
 using platform::PimValue;
 
 namespace {
 
-constexpr uint32_t kFirstName = 0x0082001F;
-constexpr uint32_t kLastName = 0x0084001F;
-constexpr uint32_t kCompany = 0x008A001F;
-constexpr uint32_t kMobile = 0x0096001F;
-constexpr uint32_t kBusiness = 0x0097001F;
-constexpr uint32_t kHome = 0x0099001F;
-constexpr uint32_t kEmail1 = 0x0090001F;
+constexpr uint32_t kFirstName = platform::kContactFirstName;
+constexpr uint32_t kLastName = platform::kContactLastName;
+constexpr uint32_t kCompany = platform::kContactCompany;
+constexpr uint32_t kMobile = platform::kContactMobileTel;
+constexpr uint32_t kBusiness = platform::kContactBusinessTel;
+constexpr uint32_t kHome = platform::kContactHomeTel;
+constexpr uint32_t kEmail1 = platform::kContactEmail1;
 
 // Names of the conversations and of the records, as "name/number/kind/id".
 std::vector<std::string> records(const ContactsIndex& index) {
@@ -40,9 +40,7 @@ protected:
         SmsDevice::SetUp();
         std::filesystem::create_directories(device.host("Program Files/Ostrel/Pellow"));
     }
-    static uint32_t add(std::vector<PimValue> values) {
-        return PimStore::current()->add(platform::kContactsFolder, values);
-    }
+    static uint32_t add(std::vector<PimValue> values) { return add_contact(values); }
     // The store with the conversations of the Inbox, its index loaded.
     std::unique_ptr<ChatStore> open_store() {
         auto store = std::make_unique<ChatStore>();

@@ -6,6 +6,7 @@
 
 #include "framework/platform/pim/PimStore.h"
 #include "tests/framework/foundation/pim/PimListeners.h"
+#include "tests/support/PimItems.h"
 #include "tests/support/TempDevice.h"
 
 using platform::PimStore;
@@ -26,15 +27,9 @@ DateTime at(int year, int month, int day, int hour, int minute) {
     return DateTime::from_fields({year, month, day, hour, minute, 0});
 }
 
-PimValue number(uint32_t id, int64_t value) {
-    return PimValue{id, 0, value, {}};
-}
-
 class CalendarEventStoreTest : public ::testing::Test {
 protected:
-    uint32_t add(const std::vector<PimValue>& values) {
-        return PimStore::current()->add(platform::kCalendarFolder, values);
-    }
+    uint32_t add(const std::vector<PimValue>& values) { return add_event(values); }
 
     TempDevice device_;
     RecordingEventListener listener_;
@@ -48,10 +43,10 @@ TEST_F(CalendarEventStoreTest, WithoutRecurrenceThePatternIsZero) {
     const DateTime end = at(2026, 3, 2, 15, 15);
     CalendarEvent event;
     event.oid = add({{kSubject, 0, 0, u"Dentist"},
-                     number(kStart, start.ticks()),
-                     number(kEnd, end.ticks()),
-                     number(0x10400013, 45),
-                     number(0x0022000B, 0)});
+                     pim_number(kStart, start.ticks()),
+                     pim_number(kEnd, end.ticks()),
+                     pim_number(0x10400013, 45),
+                     pim_number(0x0022000B, 0)});
     ASSERT_TRUE(store_.load_event(event));
     CalendarEvent expected;
     expected.oid = event.oid;
@@ -68,33 +63,33 @@ TEST_F(CalendarEventStoreTest, EveryPropertyHasItsField) {
     const DateTime day = at(2026, 1, 5, 0, 0);
     const uint32_t oid = add({
         {kSubject, 0, 0, u"Team"},
-        number(0x00210013, 21),
-        number(0x0022000B, 1),
-        number(0x0028000B, 1),
+        pim_number(0x00210013, 21),
+        pim_number(0x0022000B, 1),
+        pim_number(0x0028000B, 1),
         {0x0029001F, 0, 0, u"t29"},
-        number(0x002A0013, 42),
-        number(0x10400013, 60),
+        pim_number(0x002A0013, 42),
+        pim_number(0x10400013, 60),
         {0x0041001F, 0, 0, u"t41"},
-        number(kStart, day.ticks() + 1),
-        number(kEnd, day.ticks() + 2),
-        number(0x0044000B, 1),
-        number(0x00450013, 45),
-        number(0x00460013, 46),
-        number(0x00500013, 50),
+        pim_number(kStart, day.ticks() + 1),
+        pim_number(kEnd, day.ticks() + 2),
+        pim_number(0x0044000B, 1),
+        pim_number(0x00450013, 45),
+        pim_number(0x00460013, 46),
+        pim_number(0x00500013, 50),
         {0x0051001F, 0, 0, u"t51"},
-        number(0x10300013, 1),
-        number(0x10310040, day.ticks()),
-        number(0x10320040, (day + 1).ticks()),
-        number(0x10330040, (day + 2).ticks()),
-        number(0x10340040, (day + 3).ticks()),
-        number(0x1035000B, 1),
-        number(0x10360013, 10),
-        number(0x10370013, 2),
-        number(0x10380013, 0x12),
-        number(0x10390013, 31),
-        number(0x103A0013, 5),
-        number(0x103B0013, 61),
-        number(0x103C0013, 12),
+        pim_number(0x10300013, 1),
+        pim_number(0x10310040, day.ticks()),
+        pim_number(0x10320040, (day + 1).ticks()),
+        pim_number(0x10330040, (day + 2).ticks()),
+        pim_number(0x10340040, (day + 3).ticks()),
+        pim_number(0x1035000B, 1),
+        pim_number(0x10360013, 10),
+        pim_number(0x10370013, 2),
+        pim_number(0x10380013, 0x12),
+        pim_number(0x10390013, 31),
+        pim_number(0x103A0013, 5),
+        pim_number(0x103B0013, 61),
+        pim_number(0x103C0013, 12),
     });
     CalendarEvent event;
     event.oid = oid;
@@ -133,7 +128,7 @@ TEST_F(CalendarEventStoreTest, EveryPropertyHasItsField) {
 
 TEST_F(CalendarEventStoreTest, LoadAllReportsEvery25th) {
     for (int i = 0; i < 26; ++i) {
-        add({number(0x10400013, i)});
+        add({pim_number(0x10400013, i)});
     }
     PimStore::current()->add(platform::kContactsFolder, std::vector<PimValue>{});
     std::vector<CalendarEvent> all;

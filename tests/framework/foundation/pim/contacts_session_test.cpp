@@ -9,6 +9,7 @@
 #include "framework/platform/pim/PimStore.h"
 #include "tests/framework/foundation/pim/PimListeners.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/PimItems.h"
 #include "tests/support/TempDevice.h"
 
 using platform::PimStore;
@@ -16,18 +17,16 @@ using platform::PimValue;
 
 namespace {
 
-constexpr uint32_t kFirstName = 0x0082001F;
-constexpr uint32_t kCompany = 0x008A001F;
-constexpr uint32_t kMobile = 0x0096001F;
-constexpr uint32_t kEmail1 = 0x0090001F;
-constexpr uint32_t kBusinessFax = 0x009B001F;
-constexpr uint32_t kSubject = 0x0020001F;
+constexpr uint32_t kFirstName = platform::kContactFirstName;
+constexpr uint32_t kCompany = platform::kContactCompany;
+constexpr uint32_t kMobile = platform::kContactMobileTel;
+constexpr uint32_t kEmail1 = platform::kContactEmail1;
+constexpr uint32_t kBusinessFax = platform::kContactBusinessFax;
+constexpr uint32_t kSubject = platform::kEventSubject;
 
 class ContactsSessionTest : public ::testing::Test {
 protected:
-    uint32_t add(std::vector<PimValue> values) {
-        return PimStore::current()->add(platform::kContactsFolder, values);
-    }
+    uint32_t add(std::vector<PimValue> values) { return add_contact(values); }
     ContactInfo load(uint32_t oid) {
         ContactInfo contact;
         contact.oid = oid;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/platform/device/Device.h"
+#include "tests/support/PimItems.h"
 #include "tests/support/TempDevice.h"
 
 using platform::PimChange;
@@ -16,27 +17,18 @@ using platform::PimValue;
 
 namespace {
 
-constexpr uint32_t kFirstName = 0x0082001F;
-constexpr uint32_t kLastName = 0x0084001F;
-constexpr uint32_t kMobile = 0x0096001F;
-constexpr uint32_t kSubject = 0x0020001F;
-constexpr uint32_t kStart = 0x10420040;
-constexpr uint32_t kAllDay = 0x0044000B;
-
-PimValue text(uint32_t id, const char16_t* value) {
-    return PimValue{id, 0, 0, value};
-}
-
-PimValue number(uint32_t id, int64_t value) {
-    return PimValue{id, 0, value, {}};
-}
+constexpr uint32_t kFirstName = platform::kContactFirstName;
+constexpr uint32_t kLastName = platform::kContactLastName;
+constexpr uint32_t kMobile = platform::kContactMobileTel;
+constexpr uint32_t kSubject = platform::kEventSubject;
+constexpr uint32_t kStart = platform::kEventStartTime;
+constexpr uint32_t kAllDay = platform::kEventAllDay;
 
 class PimStoreTest : public ::testing::Test {
 protected:
     PimStore& store() { return *PimStore::current(); }
-    uint32_t add_contact(const char16_t* first) {
-        const PimValue values[] = {text(kFirstName, first)};
-        return store().add(platform::kContactsFolder, values);
+    static uint32_t add_contact(const char16_t* first) {
+        return ::add_contact({pim_text(kFirstName, first)});
     }
 
     TempDevice device_;
@@ -45,7 +37,7 @@ protected:
 }  // namespace
 
 TEST_F(PimStoreTest, BatchedReadFlagsWhatTheItemLacks) {
-    const PimValue values[] = {text(kFirstName, u"Anna"), text(kMobile, u"+49 1")};
+    const PimValue values[] = {pim_text(kFirstName, u"Anna"), pim_text(kMobile, u"+49 1")};
     const uint32_t oid = store().add(platform::kContactsFolder, values);
     ASSERT_NE(oid, 0u);
     // The last name is empty and 0x12340013 is no property of the store.
@@ -66,8 +58,8 @@ TEST_F(PimStoreTest, BatchedReadFlagsWhatTheItemLacks) {
 
 TEST_F(PimStoreTest, NumbersAndFileTimesKeepTheirWidth) {
     const int64_t file_time = 133'000'000'000'000'000;
-    const PimValue values[] = {text(kSubject, u"Dentist"), number(kStart, file_time),
-                               number(kAllDay, 1)};
+    const PimValue values[] = {pim_text(kSubject, u"Dentist"), pim_number(kStart, file_time),
+                               pim_number(kAllDay, 1)};
     const uint32_t oid = store().add(platform::kCalendarFolder, values);
     const uint32_t ids[] = {kStart, kAllDay, kSubject};
     std::vector<PimValue> read;
@@ -97,7 +89,7 @@ TEST_F(PimStoreTest, OidsAreNeverGivenOutTwice) {
 TEST_F(PimStoreTest, EveryWriteLogsItsChange) {
     const int64_t start = store().log_position();
     const uint32_t oid = add_contact(u"Anna");
-    const PimValue change[] = {text(kFirstName, u"Anne"),
+    const PimValue change[] = {pim_text(kFirstName, u"Anne"),
                                PimValue{kMobile, platform::kPropertyNotFound, 0, {}}};
     ASSERT_TRUE(store().change(oid, change));
     ASSERT_TRUE(store().set_photo(oid, {1, 2, 3}));
@@ -118,10 +110,10 @@ TEST_F(PimStoreTest, EveryWriteLogsItsChange) {
 }
 
 TEST_F(PimStoreTest, ChangeClearsAndSetsColumns) {
-    const PimValue values[] = {text(kFirstName, u"Anna"), text(kMobile, u"1")};
+    const PimValue values[] = {pim_text(kFirstName, u"Anna"), pim_text(kMobile, u"1")};
     const uint32_t oid = store().add(platform::kContactsFolder, values);
     const PimValue change[] = {PimValue{kMobile, platform::kPropertyNotFound, 0, {}},
-                               text(kLastName, u"Berg")};
+                               pim_text(kLastName, u"Berg")};
     ASSERT_TRUE(store().change(oid, change));
     const uint32_t ids[] = {kFirstName, kLastName, kMobile};
     std::vector<PimValue> read;
