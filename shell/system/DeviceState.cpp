@@ -1,0 +1,1 @@
+#include "shell/system/DeviceState.h"
