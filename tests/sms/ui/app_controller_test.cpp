@@ -152,6 +152,30 @@ TEST_F(AppControllerTest, ViewOnAMessageStartBuildsTheProgramAndOpensTheConversa
     EXPECT_EQ(controller->store()->chats()[0]->unread_count, 0);
 }
 
+TEST_F(AppControllerTest, LosingTheFocusUnderTheAlertQuitsOnlyANotificationStart) {
+    for (const bool with_list : {false, true}) {
+        if (with_list) {
+            start_to_list();
+            another_program_in_front();
+            receive(u"Anna", u"+79161234567", u"again");
+            controller->on_other_instance_started(u"message");
+        } else {
+            receive(u"Anna", u"+79161234567", u"first");
+            start(u"message");
+        }
+        run_for(20);
+        ASSERT_NE(controller->alert(), nullptr);
+        ASSERT_EQ(app().top_form(), controller->alert());
+        controller->on_deactivate();
+        EXPECT_EQ(quit_requested(), !with_list);
+        if (with_list) {
+            run_for(600);
+            EXPECT_EQ(app().top_form(), controller->form_main()) << "only the alert left";
+        }
+        drop_screens();
+    }
+}
+
 class FormAlertTest : public PellowScreenTest {
 protected:
     void drop_screens() override {
