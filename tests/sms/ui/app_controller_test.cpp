@@ -152,6 +152,19 @@ TEST_F(AppControllerTest, ViewOnAMessageStartBuildsTheProgramAndOpensTheConversa
     EXPECT_EQ(controller->store()->chats()[0]->unread_count, 0);
 }
 
+TEST_F(AppControllerTest, ViewOverTheListOpensTheConversationInPlaceOfTheAlert) {
+    start_to_list();
+    another_program_in_front();
+    receive(u"Anna", u"+79161234567", u"Are you coming?");
+    controller->on_other_instance_started(u"message");
+    run_for(20);
+    ASSERT_EQ(app().top_form(), controller->alert());
+    controller->alert()->on_click(controller->alert()->view_button(), ClickEvent{});
+    EXPECT_EQ(app().top_form(), &controller->form_main()->chat_form());
+    EXPECT_EQ(app().form_count(), 2u) << "the list and the conversation";
+    EXPECT_EQ(controller->store()->chats()[0]->unread_count, 0);
+}
+
 TEST_F(AppControllerTest, LosingTheFocusUnderTheAlertQuitsOnlyANotificationStart) {
     for (const bool with_list : {false, true}) {
         if (with_list) {
