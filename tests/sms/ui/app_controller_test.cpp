@@ -78,17 +78,22 @@ TEST_F(AppControllerTest, AUserStartShowsTheSplashWhileTheListIsBuilt) {
 
 TEST_F(AppControllerTest, OpenForANumberWithoutConversationPutsAnEmptyOneOnTop) {
     receive(u"Anna", u"+79161234567", u"one");
-    struct Case {
-        const char16_t* at_start;
-        const char16_t* handed_over;
-    };
-    for (const Case c : {Case{u"open:+79990001122", nullptr}, Case{u"", u"open:+79990001122"}}) {
-        start_to_list(c.at_start);
-        if (c.handed_over) {
-            controller->on_other_instance_started(c.handed_over);
+    // The command comes with the start, to the splash, or to the list.
+    enum When { at_start, on_splash, on_list };
+    for (const When when : {at_start, on_splash, on_list}) {
+        const WString command = u"open:+79990001122";
+        start(when == at_start ? command : u"");
+        if (when == on_splash) {
+            controller->on_other_instance_started(command);
+            EXPECT_EQ(controller->form_main(), nullptr);
+        }
+        run_for(600);
+        ASSERT_NE(controller->form_main(), nullptr);
+        if (when == on_list) {
+            controller->on_other_instance_started(command);
         }
         const PtrVector<Chat>& chats = controller->store()->chats();
-        ASSERT_EQ(chats.size(), 2u);
+        ASSERT_EQ(chats.size(), 2u) << when;
         EXPECT_EQ(chats[0]->number, u"+79990001122");
         EXPECT_TRUE(chats[0]->messages.empty());
         EXPECT_EQ(controller->form_main()->list()->count(), 2);
