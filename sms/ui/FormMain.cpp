@@ -290,7 +290,8 @@ void FormMain::open_help() {
 
 void FormMain::export_chats() {
     const bool saved = store_.export_chats();
-    message_->set_text(skin_properties().translate(saved ? u"MessagesSaved" : u"MessagesNotSaved"));
+    dialog_text_ = skin_properties().translate(saved ? u"MessagesSaved" : u"MessagesNotSaved");
+    message_->set_text(dialog_text_);
     push_form(*message_, true);
 }
 

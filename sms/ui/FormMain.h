@@ -85,6 +85,8 @@ public:
     FormContacts& contacts_form() { return *contacts_; }
     FormTemplates& templates_form() { return *templates_; }
     MessageDialog& message_dialog() { return *message_; }
+    // The text the message dialog was last given.
+    const WString& dialog_text() const { return dialog_text_; }
 
 private:
     void main_items(std::vector<MenuItem>& items) const;
@@ -107,6 +109,7 @@ private:
     std::unique_ptr<FormContacts> contacts_;
     std::unique_ptr<FormTemplates> templates_;
     std::unique_ptr<MessageDialog> message_;
+    WString dialog_text_;
     // Rows the list dropped whose removal the other listeners have not
     // heard of yet, and whether this form is telling them now.
     // The conversation stays alive until they heard of it.

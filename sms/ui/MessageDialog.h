@@ -11,7 +11,6 @@ public:
     MessageDialog(Properties& properties, ButtonListener* listener, const WString& section);
 
     void set_text(const WString& text);
-    const WString& text() const { return text_; }
     void reload_skin(Properties& properties) override;
 
 private:

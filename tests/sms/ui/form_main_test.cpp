@@ -243,8 +243,8 @@ TEST_F(FormMainTest, ExportTellsWhetherTheFileWasWritten) {
         }
         open();
         EXPECT_TRUE(fill(u"Export").empty());
-        EXPECT_EQ(form->message_dialog().text(), properties.translate(c.key));
-        EXPECT_NE(form->message_dialog().text(), c.key) << "a text of the language";
+        EXPECT_EQ(form->dialog_text(), properties.translate(c.key));
+        EXPECT_NE(form->dialog_text(), c.key) << "a text of the language";
         EXPECT_EQ(app().top_form(), &form->message_dialog());
         EXPECT_EQ(std::filesystem::is_regular_file(file), !c.blocked);
         drop_screens();
