@@ -57,6 +57,8 @@ public:
     // update with a fresh logon. The caller takes it out of its
     // conversation (erase_message).
     bool delete_message(const Message& message);
+    // The next update logs on afresh and reads the folder's ids again.
+    void rescan_folder(int folder) { folder_counts_[static_cast<size_t>(folder)] = -1; }
     // Erases message `index` of the conversation, lowering its unread count
     // when the message was unread in the Inbox; tells the listeners (kind 6)
     // when `notify`.

@@ -1,5 +1,29 @@
 // Pellow, the SMS program: conversations grouped by the other party.
 
-int main() {
-    return 0;
+#include <memory>
+
+#include "framework/foundation/core/Log.h"
+#include "framework/foundation/scheduler/TickStopwatch.h"
+#include "framework/skin/program/ProgramStart.h"
+#include "sms/ui/AppController.h"
+
+int main(int argc, char** argv) {
+    // The whole start, and the laps between its steps.
+    TickStopwatch total;
+    TickStopwatch lap;
+    ProgramStart start;
+    start.name = AppController::kProgramName;
+    start.profile = AppController::profile();
+    // The controller chooses the language and skin itself, behind the
+    // splash (or not at all before the first alert).
+    start.make_controller = [&](ProgramContext& context) -> std::unique_ptr<ApplicationListener> {
+        log_stream() << "time1: " << static_cast<int>(lap.lap_ms()) << "\n";
+        log_stream() << "time2: " << static_cast<int>(lap.lap_ms()) << "\n";
+        auto controller =
+            std::make_unique<AppController>(context.app, context.properties, context.command_line);
+        log_stream() << "time3:" << static_cast<int>(lap.lap_ms()) << "\n";
+        log_stream() << "total_load_time:" << static_cast<int>(total.elapsed_ms()) << "\n";
+        return controller;
+    };
+    return run_program(argc, argv, start);
 }
