@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,7 @@ TEST_F(FormChatTest, DeletingAMessageErasesItEverywhere) {
     run_command(u"DeleteSMS");
 
     EXPECT_EQ(events.seen, (std::vector<ChatEventRecorder::Seen>{{6, 0, &chat(0)}}));
+    EXPECT_EQ(form().list().count(), 1);
     ASSERT_EQ(chat(0).messages.size(), 1u);
     EXPECT_EQ(chat(0).messages[0].text, u"second");
     // The store no longer holds it: a fresh reading finds the other only.
@@ -297,6 +299,45 @@ TEST_F(FormChatTest, RowsShowTheDayOnceTheTimeAndTheFolder) {
     EXPECT_NE(chat(0).messages[0].date_text, chat(0).messages[2].date_text);
 }
 
+TEST_F(FormChatTest, ScrollBarFollowsTheListAndDraggingItScrolls) {
+    receive(u"", u"+15550101", u"only one");
+    open(chat(0));
+    run_frames();
+    const Node* scroll = form().find_child(u"scroll");
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_FALSE(scroll->visible);
+
+    for (int i = 0; i < 30; ++i) {
+        receive(u"", u"+15550101", u"more", kMarch4 + (i + 1) * kHour);
+    }
+    ASSERT_TRUE(store().update_chats(false));
+    form().refresh();
+    run_frames();
+    EXPECT_TRUE(scroll->visible);
+    Button* track = nullptr;
+    const Node* thumb = form().find_child(u"scroll_indicator");
+    ASSERT_TRUE(find_child_as(track, form(), u"scroll_button") && thumb);
+    const int offset = form().find_child(u"list_offset")->height;
+    double start = 0.0;
+    double end = 1.0;
+    form().list().scroll_fraction(start, end);
+    EXPECT_GT(start, 0.5);  // the newest message shows
+    const int top = static_cast<int>(std::floor(track->height * start + 0.5));
+    const int bottom = static_cast<int>(std::floor(track->height * end + 0.5));
+    EXPECT_EQ(track->y, offset);
+    EXPECT_EQ(thumb->y, offset + top);
+    EXPECT_EQ(thumb->height, bottom - top);
+
+    DragEvent drag;
+    drag.x = track->x;
+    drag.y = track->y;
+    form().on_drag(track, drag);
+    run_frames();
+    form().list().scroll_fraction(start, end);
+    EXPECT_EQ(start, 0.0);
+    EXPECT_EQ(thumb->y, offset);
+}
+
 TEST_F(FormChatTest, ArrivingMessageIsShownAndReadWhileTheScreenIsInFront) {
     receive(u"", u"+15550101", u"first", kMarch4, 0x1);
     open(chat(0));
@@ -307,6 +348,18 @@ TEST_F(FormChatTest, ArrivingMessageIsShownAndReadWhileTheScreenIsInFront) {
     EXPECT_EQ(chat(0).unread_count, 0);
     run_frames();
     EXPECT_NE(form().list().item_at(1), nullptr);
+
+    // A new name shows in the title; events of other conversations are not
+    // this screen's.
+    chat(0).name = u"Amy";
+    store().notify(ChatEvent{ChatEvent::kChatRenamed, 0, &chat(0)});
+    const Text* title = nullptr;
+    ASSERT_TRUE(find_child_as(title, form(), u"title"));
+    EXPECT_EQ(title->text, u"Amy");
+    EXPECT_NE(take_log().find(u"FormChat :Amy +15550101\n"), std::u16string::npos);
+    Chat other;
+    store().notify(ChatEvent{ChatEvent::kMessageErased, 0, &other});
+    EXPECT_EQ(form().list().count(), 2);
 }
 
 }  // namespace
