@@ -44,6 +44,12 @@ protected:
             expect_fits(*text, at);
         }
     }
+    static void expect_caption(const Node& dialog, const std::string& where) {
+        const Text* caption = nullptr;
+        ASSERT_TRUE(find_child_as(caption, dialog, u"caption")) << where;
+        expect_on_screen(*caption, where);
+        expect_fits(*caption, where);
+    }
 };
 
 TEST_F(ChatSkinTest, TextsFitAndEveryPartIsOnScreen) {
@@ -82,12 +88,14 @@ TEST_F(ChatSkinTest, TextsFitAndEveryPartIsOnScreen) {
         for (const WChar* id : {u"btnInstall", u"btnAbout", u"btnCancel"}) {
             expect_button(form().link(), id, where + ", offer");
         }
+        expect_caption(form().link(), where + ", offer");
         form().link().on_click(form().link().cancel_button(), ClickEvent{});
 
         MessageDialog notice(properties_, nullptr, u"FormMessage");
         app_->add_modal_form(&notice, true, false);
         run_frames();
         expect_button(notice, u"btnOk", where + ", notice");
+        expect_caption(notice, where + ", notice");
         form().close();
     }
 }
