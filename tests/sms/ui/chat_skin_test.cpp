@@ -1,0 +1,103 @@
+// The conversation screen and its dialogs in Pellow's built skin, in each
+// language: every button's text fits on its button, every named part lies
+// on the 480 x 640 screen, and what a finger presses is at least 30 units
+// (60 pixels) high.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "framework/platform/text/Unicode.h"
+#include "framework/skin/elements/Button.h"
+#include "framework/skin/elements/Text.h"
+#include "framework/skin/elements/vlist/VList.h"
+#include "framework/skin/tree/Binding.h"
+#include "sms/ui/FormLink.h"
+#include "sms/ui/MessageDialog.h"
+#include "sms/ui/ShowParty.h"
+#include "tests/sms/ui/ChatScreenFixture.h"
+
+namespace {
+
+constexpr int kFingerPixels = 60;
+
+class ChatSkinTest : public ChatScreenFixture {
+protected:
+    static void expect_on_screen(const Node& node, const std::string& where) {
+        EXPECT_TRUE(node.x >= 0 && node.y >= 0 && node.x + node.width <= 480 &&
+                    node.y + node.height <= 640)
+            << where;
+    }
+    static void expect_fits(const Text& text, const std::string& where) {
+        EXPECT_LE(text.font.measure(text.text, -1, nullptr).width, text.width)
+            << where << ": " << platform::utf16_to_utf8(text.text);
+    }
+    // The button's text fits on it, and a finger can press it.
+    static void expect_button(const Node& root, const WString& id, const std::string& where) {
+        const std::string at = where + ", " + platform::utf16_to_utf8(id);
+        const Button* button = nullptr;
+        ASSERT_TRUE(find_child_as(button, root, id)) << at;
+        expect_on_screen(*button, at);
+        EXPECT_GE(button->height, kFingerPixels) << at;
+        const Text* text = nullptr;
+        if (find_child_as(text, *button, u"#text")) {
+            expect_fits(*text, at);
+        }
+    }
+    static void expect_caption(const Node& dialog, const std::string& where) {
+        const Text* caption = nullptr;
+        ASSERT_TRUE(find_child_as(caption, dialog, u"caption")) << where;
+        expect_on_screen(*caption, where);
+        expect_fits(*caption, where);
+    }
+};
+
+TEST_F(ChatSkinTest, TextsFitAndEveryPartIsOnScreen) {
+    receive(u"Amy", u"+15550101", u"Lunch at noon? www.ostrel.com", kMarch4);
+    sent({{u"", u"+15550101"}}, u"Yes", kMarch4 + 200 * kHour);
+    for (const WChar* language : {u"English.lng", u"Russian.lng"}) {
+        const std::string where = platform::utf16_to_utf8(language);
+        ASSERT_TRUE(properties_.load(WString(kFolder) + language));
+        properties_.send_reload_skin();
+        open(chat(0));
+        add_recipient(ContactRecord::from_contact(u"Bob", u"+15550102", u"mobile", 3));
+        form().refresh();
+        run_frames();
+        for (const WChar* id : {u"btnClose", u"btnMenu", u"btnSend", u"btnTitle", u"btnCopy"}) {
+            expect_button(form(), id, where);
+        }
+        for (const WChar* id : {u"title", u"symbols", u"edit", u"list", u"scroll"}) {
+            const Node* part = form().find_child(id);
+            ASSERT_NE(part, nullptr) << where;
+            expect_on_screen(*part, where + ", " + platform::utf16_to_utf8(id));
+        }
+        const Text* symbols = nullptr;
+        ASSERT_TRUE(find_child_as(symbols, form(), u"symbols"));
+        expect_fits(*symbols, where);
+        for (int row = 0; row < 2; ++row) {
+            const ListItem* item = form().list().item_at(row);
+            ASSERT_NE(item, nullptr) << where;
+            EXPECT_GE(item->height, kFingerPixels) << where;
+            const Text* day = nullptr;
+            ASSERT_TRUE(find_child_as(day, *item, u"day"));
+            expect_fits(*day, where + ", day");
+        }
+
+        show_party(chat(0), form().link());
+        run_frames();
+        for (const WChar* id : {u"btnInstall", u"btnAbout", u"btnCancel"}) {
+            expect_button(form().link(), id, where + ", offer");
+        }
+        expect_caption(form().link(), where + ", offer");
+        form().link().on_click(form().link().cancel_button(), ClickEvent{});
+
+        MessageDialog notice(properties_, nullptr, u"FormMessage");
+        app_->add_modal_form(&notice, true, false);
+        run_frames();
+        expect_button(notice, u"btnOk", where + ", notice");
+        expect_caption(notice, where + ", notice");
+        form().close();
+    }
+}
+
+}  // namespace
