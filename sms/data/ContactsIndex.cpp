@@ -62,6 +62,7 @@ bool filter_order(const ContactRecord& a, const ContactRecord& b, WStringView cu
 }
 
 void ContactsIndex::clear() {
+    ++revision_;
     records_.clear();
     buckets_.clear();
     stale_ = false;
@@ -86,6 +87,7 @@ size_t ContactsIndex::find(WStringView key) const {
 }
 
 void ContactsIndex::add_or_replace(const ContactRecord& record) {
+    ++revision_;
     const size_t position = find(record.key);
     if (position < records_.size()) {
         // A matching key falls in the same bucket, so the buckets stay.
@@ -99,6 +101,7 @@ void ContactsIndex::add_or_replace(const ContactRecord& record) {
 size_t ContactsIndex::find_or_add(const ContactRecord& record) {
     const size_t position = find(record.key);
     if (position == records_.size()) {
+        ++revision_;
         buckets_.add(record.key, records_.size());
         records_.push_back(record);
     }
@@ -108,7 +111,10 @@ size_t ContactsIndex::find_or_add(const ContactRecord& record) {
 void ContactsIndex::erase_contact(int32_t contact_id) {
     const size_t before = records_.size();
     std::erase_if(records_, [&](const ContactRecord& r) { return r.contact_id == contact_id; });
-    stale_ = stale_ || records_.size() != before;
+    if (records_.size() != before) {
+        ++revision_;
+        stale_ = true;
+    }
 }
 
 void ContactsIndex::flag_matching(WStringView key) {
@@ -126,6 +132,7 @@ void ContactsIndex::sort(bool filtered, WStringView current_key) {
     } else {
         std::sort(records_.begin(), records_.end(), contact_record_order);
     }
+    ++revision_;
     stale_ = true;
 }
 

@@ -52,8 +52,14 @@ public:
     // Copies of the flagged records in index order.
     std::vector<ContactRecord> flagged() const;
 
+    // Moves whenever a record is added, replaced or erased or the records
+    // are reordered, so that a screen holding positions into the index can
+    // tell that they no longer name the same records. Flags do not move it.
+    uint64_t revision() const { return revision_; }
+
 private:
     std::vector<ContactRecord> records_;
     mutable KeyBuckets buckets_;
     mutable bool stale_ = false;
+    uint64_t revision_ = 0;
 };
