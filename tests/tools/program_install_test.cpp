@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/foundation/io/FileSystem.h"
 #include "framework/platform/launcher/Launcher.h"
 #include "tests/support/Subprocess.h"
 #include "tests/support/TempDevice.h"
@@ -50,6 +51,16 @@ platform::ProgramEntry read_entry(const fs::path& file) {
     const auto entry = platform::parse_program_entry(read_host_file(file), error);
     EXPECT_TRUE(entry.has_value()) << file << ": " << error;
     return entry.value_or(platform::ProgramEntry{});
+}
+
+// Runs what an entry file names, with the caller's arguments after its own.
+SubprocessResult start_entry(const fs::path& file, const std::vector<std::string>& args,
+                             const std::vector<std::string>& env) {
+    const platform::ProgramEntry entry = read_entry(file);
+    std::vector<std::string> argv = {entry.exec};
+    argv.insert(argv.end(), entry.args.begin(), entry.args.end());
+    argv.insert(argv.end(), args.begin(), args.end());
+    return run_subprocess(argv, env);
 }
 
 // A build folder holding what the build makes for Magniva.
@@ -186,11 +197,8 @@ TEST(ProgramInstall, SelectorStubRecordsItsStart) {
     ASSERT_EQ(run_tool(temp.root(), {"install", "--build", build.root().string()}).status, 0);
     // The settings program copies the entry into the start-up folder; the
     // phone then starts it from there.
-    const platform::ProgramEntry entry = read_entry(temp.fs() / kProgramFolder / "kq_select.exe");
-    std::vector<std::string> argv = {entry.exec};
-    argv.insert(argv.end(), entry.args.begin(), entry.args.end());
-    const SubprocessResult run = run_subprocess(
-        argv,
+    const SubprocessResult run = start_entry(
+        temp.fs() / kProgramFolder / "kq_select.exe", {},
         {"OSTREL_DEVICE=" + temp.root().string(), "OSTREL_APP=\\Windows\\StartUp\\kq_select.exe"});
     ASSERT_EQ(run.status, 0) << run.out;
     const std::string journal = read_host_file(temp.root() / "journal.log");
@@ -211,4 +219,92 @@ TEST(ProgramInstall, InitInstallsWhatTheBuildMade) {
         EXPECT_TRUE(fs::is_regular_file(folder / file)) << file;
     }
     EXPECT_TRUE(fs::is_directory(folder / "layouts"));
+    const fs::path pellow = device / "fs" / "Program Files" / "Ostrel" / "Pellow";
+    for (const char* file : {"Pellow.exe", "English.lng", "Russian.lng", "skins/bin/default.skin",
+                             "smiles/names.txt", "smiles/bin/wink.bmp", "smiles/bin/wink_mask.bmp",
+                             "help/index_en.html", "help/index_ru.html"}) {
+        EXPECT_TRUE(fs::is_regular_file(pellow / file)) << file;
+    }
+    EXPECT_FALSE(fs::exists(device / "fs" / "Program Files" / "Ostrel" / "Lumadex"));
+}
+
+namespace {
+
+const fs::path kPellowFolder = fs::path("Program Files") / "Ostrel" / "Pellow";
+
+// What the build makes for Pellow: beside the languages and skins, its
+// smileys and help pages.
+void write_pellow_output(const fs::path& build) {
+    const fs::path output = build / "programs" / "Pellow";
+    write_host_file(output / "English.lng", "E");
+    write_host_file(output / "skins/bin/default.skin", "skin");
+    write_host_file(output / "smiles/names.txt", "smile=:)");
+    write_host_file(output / "smiles/bin/smile.bmp", "picture");
+    write_host_file(output / "smiles/bin/smile_mask.bmp", "mask");
+    write_host_file(output / "help/index_en.html", "help");
+    write_host_file(output / "help/index_ru.html", "справка");
+}
+
+}  // namespace
+
+TEST(ProgramInstall, PellowIsInstalledWithItsSmileysAndHelp) {
+    TempDevice temp;
+    const fs::path build = temp.root() / "build";
+    write_pellow_output(build);
+    const fs::path binary = temp.root() / "bin" / "pellow";
+    const std::vector<std::string> install = {"install", "--build", build.string(), "--pellow",
+                                              binary.string()};
+    const SubprocessResult run = run_tool(temp.root(), install);
+    ASSERT_EQ(run.status, 0) << run.out;
+    const fs::path folder = temp.fs() / kPellowFolder;
+    std::set<std::string> expected = {"Pellow.exe",
+                                      "English.lng",
+                                      "skins",
+                                      "skins/bin",
+                                      "skins/bin/default.skin",
+                                      "smiles",
+                                      "smiles/names.txt",
+                                      "smiles/bin",
+                                      "smiles/bin/smile.bmp",
+                                      "smiles/bin/smile_mask.bmp",
+                                      "help",
+                                      "help/index_en.html",
+                                      "help/index_ru.html"};
+    EXPECT_EQ(listing(folder), expected);
+    EXPECT_EQ(read_entry(folder / "Pellow.exe").exec, binary.string());
+
+    // The smileys and help pages are the build's: what it no longer makes goes.
+    fs::remove(build / "programs/Pellow/help/index_ru.html");
+    fs::remove_all(build / "programs/Pellow/smiles/bin");
+    ASSERT_EQ(run_tool(temp.root(), install).status, 0);
+    for (const char* gone : {"help/index_ru.html", "smiles/bin", "smiles/bin/smile.bmp",
+                             "smiles/bin/smile_mask.bmp"}) {
+        expected.erase(gone);
+    }
+    EXPECT_EQ(listing(folder), expected);
+}
+
+TEST(ProgramInstall, LumadexIsInstalledOnlyWhenAskedFor) {
+    TempDevice temp;
+    const FakeBuild build(temp.root() / "build");
+    const fs::path folder = temp.fs() / "Program Files" / "Ostrel" / "Lumadex";
+    WString path;
+    ASSERT_EQ(run_tool(temp.root(), {"install", "--build", build.root().string()}).status, 0);
+    EXPECT_FALSE(fs::exists(folder));
+    EXPECT_FALSE(find_installed_file(u"Ostrel Lumadex", u"Lumadex.exe", path));
+
+    const SubprocessResult run =
+        run_tool(temp.root(), {"install", "--lumadex", "--build", build.root().string()});
+    ASSERT_EQ(run.status, 0) << run.out;
+    ASSERT_TRUE(find_installed_file(u"Ostrel Lumadex", u"Lumadex.exe", path));
+    EXPECT_EQ(path, u"\\Program Files\\Ostrel\\Lumadex\\Lumadex.exe");
+    EXPECT_TRUE(fs::is_regular_file(temp.fs() / kProgramFolder / "Magniva.exe"))
+        << "the build's programs are installed as well";
+
+    // Started as Pellow starts it, with the number to open.
+    const SubprocessResult started = start_entry(folder / "Lumadex.exe", {"open:+15550101"},
+                                                 {"OSTREL_DEVICE=" + temp.root().string()});
+    ASSERT_EQ(started.status, 0) << started.out;
+    const std::string journal = read_host_file(temp.root() / "journal.log");
+    EXPECT_NE(journal.find(" lumadex open:+15550101\n"), std::string::npos) << journal;
 }

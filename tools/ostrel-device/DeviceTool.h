@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+class Device;
+}
+
 // The subcommands of ostrel-device. Each takes its own arguments and returns
 // the process exit code; messages go to stdout, errors to stderr.
 int init_device(const std::vector<std::string>& args);
@@ -29,8 +33,17 @@ int poutlook_program(const std::vector<std::string>& args);
 // device has them already.
 bool add_pim_samples();
 
-// The install options ([--build DIR] [--magniva FILE]) that init shares with
-// install: whether they parse, and installing the programs the build has made
-// once the device exists (a missing build is reported, not an error).
+// The install options ([--build DIR] [--magniva FILE] [--pellow FILE]
+// [--lumadex]) that init shares with install: whether they parse, and
+// installing the programs the build has made once the device exists (a
+// missing build is reported, not an error).
 bool install_options_valid(const std::vector<std::string>& args);
 int install_after_init(const std::vector<std::string>& args);
+
+// The maker's contacts program Lumadex, which is not part of this system: a
+// stand-in installed only when asked for (install --lumadex), as
+// \Program Files\Ostrel\Lumadex\Lumadex.exe registered under the product
+// key "Ostrel Lumadex". Started, it records its arguments in the journal
+// ("lumadex open:+15550101").
+bool install_lumadex(const platform::Device& device);
+int lumadex_program(const std::vector<std::string>& args);

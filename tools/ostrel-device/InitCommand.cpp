@@ -71,7 +71,9 @@ bool write_registry_defaults() {
 
 int init_device(const std::vector<std::string>& args) {
     if (!install_options_valid(args)) {
-        std::fprintf(stderr, "usage: ostrel-device init [--build DIR] [--magniva FILE]\n");
+        std::fprintf(stderr,
+                     "usage: ostrel-device init [--build DIR] [--magniva FILE] [--pellow FILE] "
+                     "[--lumadex]\n");
         return 2;
     }
     platform::Device& device = platform::Device::current();
@@ -116,6 +118,9 @@ int system_program(const std::vector<std::string>& args) {
     }
     if (args[0] == "poutlook.exe") {
         return poutlook_program(args);
+    }
+    if (args[0] == "Lumadex.exe") {
+        return lumadex_program(args);
     }
     // The launcher has already recorded the start. The zooming keyboard's
     // selector is not part of this system; its stand-in records that it ran

@@ -14,6 +14,8 @@ struct InstallOptions {
     fs::path build;
     // Host programs given on the command line, by the program's binary name.
     std::map<std::string, fs::path> binaries;
+    // Whether to install the stand-in of the contacts program Lumadex.
+    bool lumadex{false};
 };
 
 bool is_binary_option(const std::string& option) {
@@ -25,18 +27,24 @@ bool is_binary_option(const std::string& option) {
     return false;
 }
 
-// [--build DIR] [--<binary> FILE]...; the build defaults to the one this
-// tool belongs to.
+// [--build DIR] [--<binary> FILE]... [--lumadex]; the build defaults to the
+// one this tool belongs to.
 bool parse_install_options(const std::vector<std::string>& args, InstallOptions& out) {
     InstallOptions options;
-    for (size_t i = 0; i < args.size(); i += 2) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--lumadex") {
+            options.lumadex = true;
+            continue;
+        }
         if (i + 1 >= args.size()) {
             return false;
         }
-        if (args[i] == "--build") {
-            options.build = args[i + 1];
-        } else if (is_binary_option(args[i])) {
-            options.binaries[args[i].substr(2)] = args[i + 1];
+        const std::string& option = args[i];
+        const std::string& value = args[++i];
+        if (option == "--build") {
+            options.build = value;
+        } else if (is_binary_option(option)) {
+            options.binaries[option.substr(2)] = value;
         } else {
             return false;
         }
@@ -48,17 +56,21 @@ bool parse_install_options(const std::vector<std::string>& args, InstallOptions&
     return true;
 }
 
-// Installs every program the build has made. With required, a build that
-// has made none of them is an error; otherwise it is only reported.
+// Installs every program the build has made, and Lumadex when asked for.
+// With required, installing nothing at all is an error; otherwise it is only
+// reported.
 int install_from(const InstallOptions& options, bool required) {
+    const platform::Device& device = platform::Device::current();
+    if (options.lumadex && !install_lumadex(device)) {
+        return 1;
+    }
     if (options.build.empty()) {
         std::printf(
             "ostrel-device: no build found beside this tool; programs not installed "
             "(ostrel-device install --build DIR)\n");
-        return required ? 1 : 0;
+        return required && !options.lumadex ? 1 : 0;
     }
-    const platform::Device& device = platform::Device::current();
-    int installed = 0;
+    int installed = options.lumadex ? 1 : 0;
     for (const ProgramSpec& program : installable_programs()) {
         const auto given = options.binaries.find(program.binary);
         const InstallSource source{options.build,
@@ -81,7 +93,9 @@ int install_from(const InstallOptions& options, bool required) {
 int install_command(const std::vector<std::string>& args) {
     InstallOptions options;
     if (!parse_install_options(args, options)) {
-        std::fprintf(stderr, "usage: ostrel-device install [--build DIR] [--magniva FILE]\n");
+        std::fprintf(stderr,
+                     "usage: ostrel-device install [--build DIR] [--magniva FILE] [--pellow FILE] "
+                     "[--lumadex]\n");
         return 2;
     }
     const platform::Device& device = platform::Device::current();

@@ -17,7 +17,7 @@ constexpr const char* kTool = "ostrel-device";
 // The content a build makes for a program: files at the top of its output
 // folder with these extensions, and these folders with everything in them.
 constexpr const char* kContentExtensions[] = {".lng"};
-constexpr const char* kContentFolders[] = {"skins"};
+constexpr const char* kContentFolders[] = {"skins", "smiles", "help"};
 
 std::string lower(std::string text) {
     for (char& c : text) {
@@ -152,6 +152,9 @@ const std::vector<ProgramSpec>& installable_programs() {
         // The keyboard settings program. kq_select.exe is the zooming
         // keyboard's selector, which the program copies into \Windows\StartUp.
         {"Magniva", "magniva", {"layouts", "layouts\\virtual_keys"}, {"kq_select.exe"}},
+        // The SMS program. Its own files (the conversation cache) are made
+        // by the program itself, beside its content.
+        {"Pellow", "pellow", {}, {}},
     };
     return programs;
 }

@@ -34,7 +34,7 @@ struct InstallSource {
 enum class InstallResult { installed, not_built, failed };
 
 // Installs or refreshes a program in the device. The build's content (its
-// language files and skins folder) replaces the one in the device, so files
+// language files and its skins, smiles and help folders) replaces the one in the device, so files
 // the build no longer makes disappear; the program's data (settings, layouts)
 // is left alone. The entry file is written even when the host program does
 // not exist yet. Reports what it did on stdout and problems on stderr.

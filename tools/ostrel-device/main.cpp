@@ -13,9 +13,9 @@ constexpr const char* kUsage =
     "\n"
     "commands:\n"
     "  path                       print the device folder\n"
-    "  init [--build DIR] [--magniva FILE]\n"
+    "  init [--build DIR] [--magniva FILE] [--pellow FILE] [--lumadex]\n"
     "                             create the device (folders, registry, profile, programs)\n"
-    "  install [--build DIR] [--magniva FILE]\n"
+    "  install [--build DIR] [--magniva FILE] [--pellow FILE] [--lumadex]\n"
     "                             install or refresh the programs of a build in the device\n"
     "  reg get KEY VALUE          print a registry value\n"
     "  reg set KEY VALUE DATA     set a value: dword:N, hex:BYTES or a string\n"
@@ -36,7 +36,10 @@ constexpr const char* kUsage =
     "\n"
     "The device is --device DIR, else $OSTREL_DEVICE, else ~/.local/share/ostrel/device.\n"
     "The build is --build DIR, else the one this tool was built in; --magniva FILE names\n"
-    "the host program Magniva.exe starts (default <build>/programs/Magniva/magniva).\n";
+    "the host program Magniva.exe starts (default <build>/programs/Magniva/magniva), and\n"
+    "--pellow FILE the one Pellow.exe starts (default <build>/programs/Pellow/pellow).\n"
+    "--lumadex also installs a stand-in of the contacts program Lumadex, which records\n"
+    "its starts in the journal.\n";
 
 }  // namespace
 
