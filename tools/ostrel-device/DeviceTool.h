@@ -34,3 +34,8 @@ bool add_pim_samples();
 // once the device exists (a missing build is reported, not an error).
 bool install_options_valid(const std::vector<std::string>& args);
 int install_after_init(const std::vector<std::string>& args);
+
+// The phone's state (state set|get|list) and the outside end of the shell's
+// lock (lock watch|up).
+int state_command(const std::vector<std::string>& args);
+int lock_command(const std::vector<std::string>& args);
