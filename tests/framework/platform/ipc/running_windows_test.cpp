@@ -10,6 +10,7 @@
 
 #include "framework/platform/device/Device.h"
 #include "framework/platform/ipc/ProcessIdentity.h"
+#include "framework/platform/ipc/WindowRegistration.h"
 #include "framework/platform/ipc/WindowTable.h"
 #include "tests/support/TempDevice.h"
 
@@ -78,6 +79,19 @@ TEST_F(RunningWindowsTest, ListsTheWindowWithItsProgram) {
     EXPECT_EQ(found->pid, child_);
     EXPECT_TRUE(platform::is_window(window.id));
     EXPECT_FALSE(platform::is_window(window.id + 1));
+}
+
+TEST_F(RunningWindowsTest, AWindowRecordsTheEntryItsProgramWasStartedFrom) {
+    const auto socket =
+        platform::Device::current().run_dir() / ("w-" + std::to_string(getpid()) + "-1.sock");
+    setenv("OSTREL_APP", "\\Program Files\\Ostrel\\Magniva\\Magniva.exe", 1);
+    const auto registration =
+        platform::WindowRegistration::create({u"HideraClass_Magniva", u"Magniva", true, socket});
+    unsetenv("OSTREL_APP");
+    ASSERT_TRUE(registration);
+    const auto found = platform::find_window(registration->entry().id);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->program, u"\\Program Files\\Ostrel\\Magniva\\Magniva.exe");
 }
 
 TEST_F(RunningWindowsTest, EndsTheProcessThatStillOwnsTheWindow) {
