@@ -47,3 +47,7 @@ int install_after_init(const std::vector<std::string>& args);
 // ("lumadex open:+15550101").
 bool install_lumadex(const platform::Device& device);
 int lumadex_program(const std::vector<std::string>& args);
+// The phone's state (state set|get|list) and the outside end of the shell's
+// lock (lock watch|up).
+int state_command(const std::vector<std::string>& args);
+int lock_command(const std::vector<std::string>& args);

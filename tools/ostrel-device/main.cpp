@@ -33,6 +33,9 @@ constexpr const char* kUsage =
     "  appointment add --subject TEXT --start DATE [--end DATE] [--all-day] [--recurrence ...]\n"
     "  appointment remove OID | appointment list\n"
     "                             the calendar (see docs/device.md)\n"
+    "  state set KEY VALUE | state get KEY | state list\n"
+    "                             the phone's state: battery, radios, counts, ... (docs)\n"
+    "  lock watch | lock up       read the shell's lock queue; send the shell \"lockup\"\n"
     "\n"
     "The device is --device DIR, else $OSTREL_DEVICE, else ~/.local/share/ostrel/device.\n"
     "The build is --build DIR, else the one this tool was built in; --magniva FILE names\n"
@@ -82,6 +85,9 @@ int main(int argc, char** argv) {
     }
     if (command == "appointment") {
         return appointment_command(args);
+    }
+    if (command == "state" || command == "lock") {
+        return command == "state" ? state_command(args) : lock_command(args);
     }
     if (command == "system") {
         return system_program(args);

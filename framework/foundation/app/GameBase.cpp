@@ -140,6 +140,9 @@ int64_t GameBase::handle_request(const WindowRequest& request) {
         case WindowRequestKind::BringToFront:
             queue().post(main_window_, WM_ACTIVATE, WA_ACTIVE);
             return 1;
+        case WindowRequestKind::SettingChange:
+            queue().post(main_window_, WM_SETTINGCHANGE, static_cast<uintptr_t>(request.data_id));
+            return 1;
     }
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "framework/foundation/system/ProgramProfile.h"
 #include "framework/foundation/system/SingleInstance.h"
 #include "framework/platform/clock/Clock.h"
+#include "framework/platform/device/Device.h"
 #include "framework/platform/messages/MessageNumbers.h"
 
 using namespace platform;
@@ -127,7 +128,12 @@ void WindowProcedure::on_close(WindowHandle window) {
 }
 
 void WindowProcedure::on_setting_change(uintptr_t wparam) {
-    if (wparam == 0x3002 || wparam == SPI_SETWORKAREA || wparam == 0xE0) {
+    if (wparam == SETTINGCHANGE_RESET) {
+        // The display was changed (a rotation): its size and orientation are
+        // the profile's, which may have been rewritten meanwhile.
+        platform::Device::current().reload_config();
+    }
+    if (wparam == SETTINGCHANGE_RESET || wparam == SPI_SETWORKAREA || wparam == 0xE0) {
         game_.resolution_changed();
     }
 }

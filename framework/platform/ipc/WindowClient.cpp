@@ -49,6 +49,13 @@ bool send_close(const WindowEntry& window, std::chrono::milliseconds timeout) {
     return send_window_request(window, {WindowRequestKind::Close, 0, {}}, timeout, ignored);
 }
 
+bool send_setting_change(const WindowEntry& window, uint64_t wparam,
+                         std::chrono::milliseconds timeout) {
+    int64_t ignored = 0;
+    return send_window_request(window, {WindowRequestKind::SettingChange, wparam, {}}, timeout,
+                               ignored);
+}
+
 bool bring_to_front(const WindowEntry& window, std::chrono::milliseconds timeout) {
     int64_t ignored = 0;
     // Recorded here rather than by the window, so that the answer to "who is

@@ -29,6 +29,9 @@ bool send_copydata(const WindowEntry& window, uint64_t data_id, std::span<const 
 // WM_CLOSE: the window decides whether it closes.
 bool send_close(const WindowEntry& window,
                 std::chrono::milliseconds timeout = kDefaultWindowTimeout);
+// WM_SETTINGCHANGE with that wParam, posted to the window.
+bool send_setting_change(const WindowEntry& window, uint64_t wparam,
+                         std::chrono::milliseconds timeout = kDefaultWindowTimeout);
 // Asks the window to show itself and come to the front; the device's record
 // of the window in front names it from now on (Foreground.h).
 bool bring_to_front(const WindowEntry& window,

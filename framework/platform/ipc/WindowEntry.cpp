@@ -152,14 +152,23 @@ std::string format_window_entry(const WindowEntry& entry) {
     text += std::string("\nvisible=") + (entry.visible ? "1" : "0");
     text += "\nclass=" + escape(entry.class_name);
     text += "\ntitle=" + escape(entry.title);
+    if (!entry.program.empty()) {
+        text += "\nprogram=" + escape(entry.program);
+    }
     text += "\nsocket=" + entry.socket_name + "\n";
     return text;
 }
 
 bool parse_window_entry(std::string_view text, WindowEntry& out) {
     std::map<std::string_view, std::string_view> fields;
-    if (!split_fields(text, fields) || fields.size() != 7) {
+    if (!split_fields(text, fields) || (fields.size() != 7 && fields.size() != 8)) {
         return false;
+    }
+    // A window of no program of the device has no "program" line.
+    std::optional<WString> program = WString();
+    if (fields.size() == 8) {
+        const auto found = fields.find("program");
+        program = found == fields.end() ? std::nullopt : unescape(found->second);
     }
     const auto field = [&](std::string_view key) {
         const auto found = fields.find(key);
@@ -177,9 +186,10 @@ bool parse_window_entry(std::string_view text, WindowEntry& out) {
     const auto class_text = unescape(*class_name);
     const auto title_text = unescape(*title);
     if (!numbers || (*visible != "0" && *visible != "1") || !class_text || !title_text ||
-        !is_socket_name(*socket)) {
+        !is_socket_name(*socket) || !program) {
         return false;
     }
+    entry.program = *program;
     entry.visible = *visible == "1";
     entry.class_name = *class_text;
     entry.title = *title_text;

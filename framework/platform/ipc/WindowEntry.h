@@ -21,6 +21,10 @@ struct WindowEntry {
     WString class_name;
     WString title;
     bool visible{true};
+    // The device path of the program's entry file (its OSTREL_APP), where the
+    // task list finds the program's icon; empty when it was not started as
+    // a program of the device.
+    WString program;
     // The owning process and when it started, so that the entry of a process
     // that died is recognised even when its pid has been reused.
     pid_t pid{0};
@@ -32,7 +36,8 @@ struct WindowEntry {
 };
 
 // The text of an entry file, and its strict reading (every field exactly
-// once, nothing unknown; a socket name that stays in the folder). Texts are
+// once, nothing unknown, "program" only when there is one; a socket name that stays in the
+// folder). Texts are
 // UTF-8 with backslash escapes ("\\", and "\uXXXX" for control units and
 // surrogates), so that any title survives exactly and stays on one line.
 // parse leaves out untouched on failure and does not fill socket_path.

@@ -2,9 +2,12 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "framework/platform/ipc/ProcessIdentity.h"
 #include "framework/platform/ipc/RunFolder.h"
 #include "framework/platform/ipc/WindowTable.h"
+#include "framework/platform/text/Unicode.h"
 
 namespace fs = std::filesystem;
 
@@ -21,6 +24,10 @@ std::unique_ptr<WindowRegistration> WindowRegistration::create(const Info& info)
     entry.class_name = info.class_name;
     entry.title = info.title;
     entry.visible = info.visible;
+    // The program's entry path, given to every program the device starts.
+    if (const char* app = std::getenv("OSTREL_APP")) {
+        entry.program = utf8_to_utf16(app);
+    }
     entry.pid = self.pid;
     entry.process_start = self.start_time;
     entry.socket_name = info.socket.filename().string();

@@ -23,14 +23,17 @@ uint64_t get_le(const uint8_t* in, size_t bytes) {
 bool is_known_kind(uint8_t kind) {
     return kind == static_cast<uint8_t>(WindowRequestKind::CopyData) ||
            kind == static_cast<uint8_t>(WindowRequestKind::Close) ||
-           kind == static_cast<uint8_t>(WindowRequestKind::BringToFront);
+           kind == static_cast<uint8_t>(WindowRequestKind::BringToFront) ||
+           kind == static_cast<uint8_t>(WindowRequestKind::SettingChange);
 }
 
 }  // namespace
 
 std::vector<uint8_t> encode_window_request(const WindowRequest& request) {
     const bool copydata = request.kind == WindowRequestKind::CopyData;
-    const size_t body = kKindBytes + (copydata ? kDataIdBytes + request.bytes.size() : 0);
+    const bool with_data_id = copydata || request.kind == WindowRequestKind::SettingChange;
+    const size_t body =
+        kKindBytes + (with_data_id ? kDataIdBytes : 0) + (copydata ? request.bytes.size() : 0);
     if (body > kMaxWindowRequestBytes || !is_known_kind(static_cast<uint8_t>(request.kind))) {
         return {};
     }
@@ -38,8 +41,10 @@ std::vector<uint8_t> encode_window_request(const WindowRequest& request) {
     frame.reserve(kWindowFrameHeaderBytes + body);
     put_le(frame, body, kWindowFrameHeaderBytes);
     frame.push_back(static_cast<uint8_t>(request.kind));
-    if (copydata) {
+    if (with_data_id) {
         put_le(frame, request.data_id, kDataIdBytes);
+    }
+    if (copydata) {
         frame.insert(frame.end(), request.bytes.begin(), request.bytes.end());
     }
     return frame;
@@ -54,6 +59,13 @@ bool decode_window_request(std::span<const uint8_t> body, WindowRequest& out) {
         return false;
     }
     const auto kind = static_cast<WindowRequestKind>(body[0]);
+    if (kind == WindowRequestKind::SettingChange) {
+        if (body.size() != kKindBytes + kDataIdBytes) {
+            return false;
+        }
+        out = WindowRequest{kind, get_le(body.data() + kKindBytes, kDataIdBytes), {}};
+        return true;
+    }
     if (kind != WindowRequestKind::CopyData) {
         if (body.size() != kKindBytes) {
             return false;

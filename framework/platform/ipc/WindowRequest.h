@@ -17,6 +17,9 @@ enum class WindowRequestKind : uint8_t {
     CopyData = 1,
     Close = 2,
     BringToFront = 3,
+    // WM_SETTINGCHANGE: a system setting changed (data_id is its wParam); a
+    // display change makes the program read the screen again.
+    SettingChange = 4,
 };
 
 struct WindowRequest {
@@ -33,8 +36,9 @@ constexpr size_t kMaxWindowRequestBytes = 64 * 1024;
 
 // The wire form. A request is a frame: the body's size (4 bytes,
 // little-endian) and the body: the kind (1 byte), then for CopyData dwData
-// (8 bytes, little-endian) and the bytes up to the end of the body. The other
-// kinds have nothing after the kind. The answer is the receiving window's
+// (8 bytes, little-endian) and the bytes up to the end of the body;
+// SettingChange has only its wParam (8 bytes). The other kinds have nothing
+// after the kind. The answer is the receiving window's
 // result, 8 bytes little-endian, signed.
 constexpr size_t kWindowFrameHeaderBytes = 4;
 constexpr size_t kWindowReplyBytes = 8;

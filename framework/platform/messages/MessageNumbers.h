@@ -44,6 +44,8 @@ constexpr uint32_t EN_CHANGE = 0x0300;
 
 // WM_SETTINGCHANGE's wParam when the work area changed.
 constexpr uint32_t SPI_SETWORKAREA = 47;
+// WM_SETTINGCHANGE's wParam when the display settings changed (a rotation).
+constexpr uint32_t SETTINGCHANGE_RESET = 0x3002;
 
 // Bits of the key messages' lParam: set when a key-down repeats a held key.
 constexpr intptr_t kKeyRepeatBit = intptr_t{1} << 30;

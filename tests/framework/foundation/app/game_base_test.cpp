@@ -31,12 +31,14 @@ public:
     }
     void on_activate() override { ++activations; }
     void on_deactivate() override { ++deactivations; }
+    void on_resolution_changed() override { ++resolution_changes; }
 
     std::vector<WString> commands;
     std::vector<KeyEvent> keys;
     bool consume_keys{false};
     int activations{0};
     int deactivations{0};
+    int resolution_changes{0};
 };
 
 class GameBaseTest : public AppTest {
@@ -244,6 +246,17 @@ TEST_F(GameBaseTest, ActivationReachesTheListener) {
     EXPECT_FALSE(game().inactive());
     EXPECT_EQ(listener_.activations, 1);
     EXPECT_EQ(listener_.deactivations, 1);
+}
+
+// Another process rotated the display: it rewrote the profile and sent the
+// change; the program reads the new screen and its owner hears of it.
+TEST_F(GameBaseTest, ADisplayChangeReadsTheProfileAgain) {
+    app().set_windowed(true);
+    device_.write_file("../device.conf", "orientation = 1\n");
+    EXPECT_EQ(get_screen_info().orientation, 0) << "the profile read before stays until told";
+    post(WM_SETTINGCHANGE, SETTINGCHANGE_RESET);
+    EXPECT_EQ(get_screen_info().orientation, 1);
+    EXPECT_EQ(listener_.resolution_changes, 1);
 }
 
 TEST(EmergencyNumbers, TheListIsReadIntoItsUnitCountAndEndsAtTheFirstEmptyString) {

@@ -1,0 +1,109 @@
+#include "framework/platform/ipc/MessageQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "tests/support/TempDevice.h"
+
+using namespace std::chrono_literals;
+using platform::MessageQueueReader;
+using platform::MessageQueueWriter;
+
+namespace {
+
+constexpr char16_t kName[] = u"Ostrel/Panemo";
+
+class MessageQueueTest : public ::testing::Test {
+protected:
+    static bool write(MessageQueueWriter& writer, uint8_t value, std::chrono::milliseconds wait) {
+        return writer.write({&value, 1}, wait);
+    }
+
+    // Writes without waiting until the reader's queue is full.
+    static int fill(MessageQueueWriter& writer) {
+        int written = 0;
+        while (written < 100000 && write(writer, 1, 0ms)) {
+            ++written;
+        }
+        return written;
+    }
+
+    static std::chrono::milliseconds timed_write(MessageQueueWriter& writer, bool& ok) {
+        const auto start = std::chrono::steady_clock::now();
+        ok = write(writer, 16, 1000ms);
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - start);
+    }
+
+    TempDevice device_;
+};
+
+}  // namespace
+
+TEST_F(MessageQueueTest, TheNameIsOneFileInTheRunFolder) {
+    const auto path = platform::message_queue_path(kName);
+    ASSERT_TRUE(path);
+    EXPECT_EQ(path->filename(), "msgq-Ostrel%2FPanemo");
+    EXPECT_EQ(path->parent_path(), device_.root() / "run");
+}
+
+TEST_F(MessageQueueTest, AReaderGetsEachMessageWhole) {
+    const auto reader = MessageQueueReader::open(kName, 274);
+    const auto writer = MessageQueueWriter::open(kName, 274);
+    ASSERT_TRUE(reader && writer);
+    EXPECT_TRUE(write(*writer, 16, 1000ms));
+    EXPECT_TRUE(write(*writer, 17, 1000ms));
+    const std::vector<uint8_t> long_message(275, 1);
+    EXPECT_FALSE(writer->write(long_message, 1000ms)) << "longer than the queue takes";
+    EXPECT_EQ(reader->read(1000ms), std::vector<uint8_t>{16});
+    EXPECT_EQ(reader->read(1000ms), std::vector<uint8_t>{17});
+    EXPECT_FALSE(reader->read(0ms));
+    EXPECT_FALSE(MessageQueueReader::open(kName, 274)) << "one reader at a time";
+}
+
+TEST_F(MessageQueueTest, WithoutAReaderAWriteFailsAtOnce) {
+    const auto writer = MessageQueueWriter::open(kName, 274);
+    ASSERT_TRUE(writer) << "a queue opens for writing with nobody reading";
+    bool ok = true;
+    EXPECT_LT(timed_write(*writer, ok), 200ms);
+    EXPECT_FALSE(ok);
+
+    // A reader that has gone leaves its socket file behind it no longer.
+    { const auto reader = MessageQueueReader::open(kName, 274); }
+    EXPECT_LT(timed_write(*writer, ok), 200ms);
+    EXPECT_FALSE(ok);
+}
+
+TEST_F(MessageQueueTest, AFullQueueFailsAfterTheWait) {
+    const auto reader = MessageQueueReader::open(kName, 274);
+    const auto writer = MessageQueueWriter::open(kName, 274);
+    ASSERT_TRUE(reader && writer);
+    ASSERT_GT(fill(*writer), 0);
+    bool ok = true;
+    const auto waited = timed_write(*writer, ok);
+    EXPECT_FALSE(ok);
+    EXPECT_GE(waited, 900ms);
+    EXPECT_LT(waited, 3000ms);
+}
+
+TEST_F(MessageQueueTest, ASlowReaderMakesRoomWithinTheWait) {
+    const auto reader = MessageQueueReader::open(kName, 274);
+    const auto writer = MessageQueueWriter::open(kName, 274);
+    ASSERT_TRUE(reader && writer);
+    const int written = fill(*writer);
+    std::thread slow([&] {
+        std::this_thread::sleep_for(200ms);
+        reader->read(1000ms);
+    });
+    bool ok = false;
+    timed_write(*writer, ok);
+    slow.join();
+    EXPECT_TRUE(ok);
+    int read = 0;
+    while (reader->read(0ms)) {
+        ++read;
+    }
+    EXPECT_EQ(read, written) << "one was read by the slow reader, the late one came in";
+}
