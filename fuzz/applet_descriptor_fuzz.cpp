@@ -9,10 +9,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "FuzzCheck.h"
 #include "TempDevice.h"
+#include "framework/foundation/drawing/Bmp565.h"
+#include "framework/foundation/io/MemoryWriter.h"
 #include "framework/foundation/system/AppletLibrary.h"
 #include "framework/platform/applets/AppletDescriptor.h"
 #include "framework/platform/icons/IconTable.h"
@@ -39,10 +42,19 @@ void check_applet(const AppletLibrary& library, int32_t index) {
     fuzz_check(record.icon == 0 || icons.destroy(record.icon), "an icon is the caller's");
 }
 
+// A picture an applet may name ("icon = \p.bmp"), so that icons are made
+// and handed out too.
+void make_device() {
+    MemoryWriter picture;
+    write_bmp_565(*platform::create_surface(4, 4), picture);
+    TempDevice::write_file(TempDevice::root() / "fs" / "p.bmp",
+                           std::string(picture.bytes.begin(), picture.bytes.end()));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool made = (TempDevice::root(), true);
+    static const bool made = (make_device(), true);
     (void)made;
     const size_t icons_before = platform::IconTable::instance().live_count();
     const auto descriptor = platform::AppletDescriptor::parse(
