@@ -51,3 +51,12 @@ int lumadex_program(const std::vector<std::string>& args);
 // lock (lock watch|up).
 int state_command(const std::vector<std::string>& args);
 int lock_command(const std::vector<std::string>& args);
+// The device's pictures from a build's rendered artwork: \Windows\Icons with
+// its table of file kinds, and "<entry>.ico.bmp" beside each program entry.
+// A build without them is only reported.
+int install_icons(const std::string& build);
+// The control-panel applet descriptors (\Windows\*.cpl) and, in the profile,
+// the device model their numbering is for.
+int install_applets();
+// The control panel started for one applet ("<file>,<index>"): records it.
+int start_applet(const std::vector<std::string>& args);

@@ -86,6 +86,9 @@ int init_device(const std::vector<std::string>& args) {
     if (!install_system_programs(device)) {
         return 1;
     }
+    if (const int status = install_applets(); status != 0) {
+        return status;
+    }
     if (!write_registry_defaults()) {
         std::fprintf(stderr, "ostrel-device: cannot write the registry %s\n",
                      device.registry_file().c_str());

@@ -85,6 +85,9 @@ int install_from(const InstallOptions& options, bool required) {
                 return 1;
         }
     }
+    if (const int status = install_icons(options.build.string()); status != 0) {
+        return status;
+    }
     return required && installed == 0 ? 1 : 0;
 }
 

@@ -98,5 +98,5 @@ int services_program(const std::vector<std::string>& args) {
         config.get_int("open_urls_on_host", 0) == 1 && is_web_address(args[1])) {
         open_on_host(args[1]);
     }
-    return 0;
+    return args[0] == "ctlpnl.exe" ? start_applet(args) : 0;
 }

@@ -1,0 +1,115 @@
+#include "shell/system/FileIcons.h"
+
+#include "framework/foundation/drawing/IconFile.h"
+#include "framework/foundation/io/File.h"
+#include "framework/foundation/io/FileInfo.h"
+#include "framework/foundation/io/TextReading.h"
+#include "framework/foundation/strings/Strings.h"
+#include "framework/foundation/system/Paths.h"
+
+namespace {
+
+constexpr char16_t kIconFolder[] = u"\\Windows\\Icons\\";
+constexpr char16_t kKindTable[] = u"\\Windows\\Icons\\kinds.txt";
+constexpr char16_t kProgramPictureSuffix[] = u".ico.bmp";
+constexpr int kMaxTableBytes = 64 * 1024;
+constexpr int kMaxShortcutBytes = 4096;
+
+WString trimmed(WStringView text) {
+    const size_t start = text.find_first_not_of(u" \t\r");
+    if (start == WStringView::npos) {
+        return WString();
+    }
+    return WString(text.substr(start, text.find_last_not_of(u" \t\r") - start + 1));
+}
+
+WString read_small_text(WStringView path, int max_bytes) {
+    File file(path, 0);
+    return file.is_open() ? read_text(file, max_bytes) : WString();
+}
+
+// The picture file of a kind in the kind table; the default row's for a
+// kind without a row of its own.
+WString kind_picture(WStringView kind) {
+    const WString table = read_small_text(kKindTable, kMaxTableBytes);
+    WString fallback;
+    size_t start = 0;
+    while (start < table.size()) {
+        size_t end = table.find(u'\n', start);
+        end = end == WString::npos ? table.size() : end;
+        const WStringView line = WStringView(table).substr(start, end - start);
+        start = end + 1;
+        const size_t eq = line.find(u'=');
+        if (line.empty() || line[0] == u'#' || eq == WStringView::npos) {
+            continue;
+        }
+        const WString key = to_lower(trimmed(line.substr(0, eq)));
+        if (key == kind) {
+            return trimmed(line.substr(eq + 1));
+        }
+        if (key == u"default") {
+            fallback = trimmed(line.substr(eq + 1));
+        }
+    }
+    return fallback;
+}
+
+// The program a shortcut ("<length>#<command>") starts: its command's first
+// word, or the text in its leading quotes; a bare name is in \Windows. Empty
+// for a shell alias (":name"), whose program only the registry knows.
+WString shortcut_program(WStringView path) {
+    const WString text = read_small_text(path, kMaxShortcutBytes);
+    const size_t hash = text.find(u'#');
+    if (hash == WString::npos) {
+        return WString();
+    }
+    WStringView command = WStringView(text).substr(hash + 1);
+    if (!command.empty() && command[0] == u'"') {
+        const size_t quote = command.find(u'"', 1);
+        command = quote == WStringView::npos ? command.substr(1) : command.substr(1, quote - 1);
+    } else {
+        command = command.substr(0, command.find_first_of(u" \t\r\n"));
+    }
+    if (command.empty() || command[0] == u':') {
+        return WString();
+    }
+    return command[0] == u'\\' ? WString(command) : WString(u"\\Windows\\") + WString(command);
+}
+
+platform::IconHandle kind_icon(WStringView kind, int size) {
+    const WString picture = kind_picture(kind);
+    return picture.empty() ? 0 : load_icon_file(WString(kIconFolder) + picture, size);
+}
+
+platform::IconHandle file_icon(WStringView path, int size, bool follow) {
+    const FileInfo info(path);
+    if (!info.exists()) {
+        return 0;
+    }
+    if (info.attributes & kFileAttributeDirectory) {
+        return kind_icon(u"folder", size);
+    }
+    const WString kind = to_lower(file_extension(path));
+    if (kind == u"lnk" && follow) {
+        const WString program = shortcut_program(path);
+        if (const auto icon = program.empty() ? 0 : file_icon(program, size, false)) {
+            return icon;
+        }
+    }
+    if (kind == u"exe") {
+        if (const auto icon = load_icon_file(WString(path) + kProgramPictureSuffix, size)) {
+            return icon;
+        }
+    }
+    return kind_icon(kind, size);
+}
+
+}  // namespace
+
+platform::IconHandle shell_file_icon(WStringView path) {
+    return file_icon(path, system_icon_size(), true);
+}
+
+platform::IconHandle shell_small_file_icon(WStringView path) {
+    return file_icon(path, small_icon_size(), true);
+}
