@@ -34,3 +34,13 @@ bool add_pim_samples();
 // once the device exists (a missing build is reported, not an error).
 bool install_options_valid(const std::vector<std::string>& args);
 int install_after_init(const std::vector<std::string>& args);
+
+// The start menu of a device: the shortcuts of its programs (the Ostrel ones
+// that are installed), the shell aliases they use, the system programs only
+// they start, and the browser's favourites. What the user has is kept.
+bool write_start_menu();
+// The browser's favourites and link list, part of the start menu's writing.
+bool write_favorites();
+// The system programs that write_start_menu adds; they record their
+// arguments as the browser does.
+bool is_start_menu_program(const std::string& name);
