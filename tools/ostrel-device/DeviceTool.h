@@ -60,3 +60,12 @@ int install_icons(const std::string& build);
 int install_applets();
 // The control panel started for one applet ("<file>,<index>"): records it.
 int start_applet(const std::vector<std::string>& args);
+// The start menu of a device: the shortcuts of its programs (the Ostrel ones
+// that are installed), the shell aliases they use, the system programs only
+// they start, and the browser's favourites. What the user has is kept.
+bool write_start_menu();
+// The browser's favourites and link list, part of the start menu's writing.
+bool write_favorites();
+// The system programs that write_start_menu adds; they record their
+// arguments as the browser does.
+bool is_start_menu_program(const std::string& name);

@@ -17,11 +17,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The phone's own programs that the Ostrel programs start. They are built
-// into this tool: starting one records it in the journal.
+// The phone's own programs that the Ostrel programs start, and from notes.exe
+// on those only the start menu starts. They are built into this tool:
+// starting one records it in the journal.
 constexpr const char* kSystemPrograms[] = {
-    "tmail.exe",    "pmail.exe",   "iexplore.exe", "ctlpnl.exe", "cprog.exe",
-    "poutlook.exe", "repllog.exe", "peghelp.exe",  "calc.exe",
+    "tmail.exe",    "pmail.exe",    "iexplore.exe", "ctlpnl.exe", "cprog.exe",
+    "poutlook.exe", "repllog.exe",  "peghelp.exe",  "calc.exe",   "notes.exe",
+    "camera.exe",   "fexplore.exe", "shfind.exe",   "pimg.exe",   "wmplayer.exe",
 };
 
 bool write_new_file(const fs::path& path, const std::string& text) {
@@ -105,6 +107,9 @@ int init_device(const std::vector<std::string>& args) {
     if (const int status = install_after_init(args); status != 0) {
         return status;
     }
+    if (!write_start_menu()) {
+        return 1;
+    }
     std::printf("device ready at %s\n", device.root().c_str());
     return 0;
 }
@@ -113,7 +118,7 @@ int system_program(const std::vector<std::string>& args) {
     if (args.empty()) {
         return 2;
     }
-    if (is_services_program(args[0])) {
+    if (is_services_program(args[0]) || is_start_menu_program(args[0])) {
         return services_program(args);
     }
     if (args[0] == "tmail.exe" || args[0] == "pmail.exe") {

@@ -245,6 +245,20 @@ bool spawn(const ProgramEntry& entry, const std::vector<WString>& params, WStrin
     return true;
 }
 
+// Shortcuts are 8-bit text or, as the phone writes many of them, UTF-16
+// little-endian after the mark FF FE; either way the text as UTF-8.
+std::string shortcut_text(const std::string& bytes) {
+    if (bytes.size() < 2 || bytes.size() % 2 != 0 || bytes.compare(0, 2, "\xFF\xFE") != 0) {
+        return bytes;
+    }
+    WString text;
+    for (size_t i = 2; i < bytes.size(); i += 2) {
+        text.push_back(static_cast<WChar>(static_cast<uint8_t>(bytes[i]) |
+                                          static_cast<uint8_t>(bytes[i + 1]) << 8));
+    }
+    return utf16_to_utf8(text);
+}
+
 // A shortcut holds "<length>#<target> [arguments]", the target possibly quoted.
 bool split_shortcut(const std::string& text, WString& target, WString& args) {
     const auto hash = text.find('#');
@@ -288,7 +302,7 @@ bool launch_at_depth(WStringView device_path, WStringView parameters, int depth)
     if (has_extension(*host, ".lnk")) {
         WString target, args;
         const auto text = read_small_file(*host);
-        if (depth >= 4 || !text || !split_shortcut(*text, target, args)) {
+        if (depth >= 4 || !text || !split_shortcut(shortcut_text(*text), target, args)) {
             return false;
         }
         if (!parameters.empty()) {

@@ -103,6 +103,21 @@ TEST(Launch, FollowsShortcutsAndOpensDocuments) {
               std::string::npos);
 }
 
+TEST(Launch, FollowsUtf16Shortcuts) {
+    TempDevice device;
+    device.write_file("My Documents/a b.txt", "x");
+    const std::u16string text = u"23#\"\\My Documents\\a b.txt\" -x";
+    std::string bytes = "\xFF\xFE";
+    for (const char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    device.write_file("Windows/Start Menu/Notes.lnk", bytes);
+    ASSERT_TRUE(launch(u"\\Windows\\Start Menu\\Notes.lnk", u"-y"));
+    EXPECT_NE(device.read_file("../journal.log").find(" open \\My Documents\\a b.txt -x -y\n"),
+              std::string::npos);
+}
+
 TEST(Launch, RefusesWhatCannotStart) {
     TempDevice device;
     device.write_file("Windows/bad.exe", "not an entry\n");

@@ -1,0 +1,76 @@
+#include "shell/system/ProgramLaunch.h"
+
+#include "framework/foundation/app/Application.h"
+#include "framework/foundation/io/FileInfo.h"
+#include "framework/foundation/io/FileSystem.h"
+#include "framework/foundation/messaging/Composer.h"
+#include "framework/foundation/strings/Strings.h"
+#include "framework/foundation/system/Paths.h"
+#include "framework/foundation/system/PhoneServices.h"
+
+namespace {
+
+// The shell rests while another program has the screen. Without an
+// application (a tool or a test calling in) there is nothing to rest.
+void suspend_shell() {
+    if (Application* app = Application::instance()) {
+        app->suspend();
+    }
+}
+
+// Where a path to start is: itself, or for a shortcut that was moved, the
+// shortcut of that file name among the programs, then in the start menu.
+bool find_startable(WStringView path, WString& found) {
+    if (FileInfo(path).exists()) {
+        found = WString(path);
+        return true;
+    }
+    if (to_lower(file_extension(path)) != u"lnk") {
+        return false;
+    }
+    const WString name = file_name(path);
+    for (const WStringView folder : {u"%programs%", u"%start_menu%"}) {
+        WString candidate = join_path(folder, name);
+        if (FileInfo(candidate).exists()) {
+            found = std::move(candidate);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool run_program(WStringView path, WStringView parameters) {
+    WString found;
+    if (!find_startable(path, found)) {
+        return false;
+    }
+    suspend_shell();
+    return execute_file(found, parameters);
+}
+
+void call_number(WStringView number) {
+    suspend_shell();
+    make_phone_call(number);
+}
+
+void send_sms(WStringView number) {
+    WString pellow;
+    if (find_installed_file(u"Ostrel Pellow", u"Pellow.exe", pellow)) {
+        execute_file(pellow, u"open:" + WString(number));
+        return;
+    }
+    suspend_shell();
+    compose_sms(number, u"");
+}
+
+void send_email(WStringView address) {
+    suspend_shell();
+    compose_email(u"mailto:" + WString(address));
+}
+
+void open_link(WStringView address) {
+    suspend_shell();
+    open_url(address);
+}

@@ -1,0 +1,133 @@
+#include "shell/system/Shortcuts.h"
+
+#include <climits>
+
+#include "framework/foundation/io/File.h"
+#include "framework/foundation/io/TextReading.h"
+#include "framework/foundation/strings/Strings.h"
+#include "framework/foundation/system/Paths.h"
+#include "framework/foundation/system/Registry.h"
+
+namespace {
+
+// An alias may name another alias; a chain this long is a loop, not a
+// shortcut, and leads nowhere.
+constexpr int kMaxAliasDepth = 16;
+
+// The command line of a shortcut: the text after its first "#"; false when
+// the file cannot be read or has no "#".
+bool read_shortcut_command(WStringView path, WString& command) {
+    File file(path, 0);
+    if (!file.is_open()) {
+        return false;
+    }
+    const WString text = read_text(file, INT_MAX);
+    const size_t hash = text.find(u'#');
+    if (hash == WString::npos) {
+        return false;
+    }
+    command = text.substr(hash + 1);
+    return true;
+}
+
+// The program part of a command line: the text between its double quotes
+// (the whole text when the closing quote is missing), else the text up to the
+// first blank, tab or line end.
+WString command_target(const WString& command) {
+    if (!command.empty() && command[0] == u'"') {
+        const size_t close = command.find(u'"', 1);
+        return close == WString::npos ? command : command.substr(1, close - 1);
+    }
+    return command.substr(0, command.find_first_of(u" \t\r\n"));
+}
+
+// The registered command line of an alias (":name", optionally "?arguments");
+// false when none is registered.
+bool read_alias(const WString& alias, WString& command) {
+    const WString name = alias.substr(0, alias.find(u'?'));
+    return registry_read_string(WString(kShellAliasKey) + name, u"1", command);
+}
+
+}  // namespace
+
+WString resolve_shortcut(WStringView shortcut_path) {
+    WString command;
+    if (!read_shortcut_command(shortcut_path, command)) {
+        return WString();
+    }
+    for (int depth = 0;; ++depth) {
+        command = command_target(command);
+        if (command.empty() || command[0] != u':') {
+            break;
+        }
+        WString aliased;
+        if (depth == kMaxAliasDepth || !read_alias(command, aliased)) {
+            return WString();
+        }
+        command = aliased;
+    }
+    if (!command.empty() && command[0] != u'\\') {
+        command = u"\\Windows\\" + command;
+    }
+    return to_lower(command);
+}
+
+WString shortcut_alias_argument(WStringView shortcut_path) {
+    WString command;
+    if (!read_shortcut_command(shortcut_path, command)) {
+        return WString();
+    }
+    command = command_target(command);
+    if (command.empty() || command[0] != u':') {
+        return command;
+    }
+    WString result;
+    if (!read_alias(command, result)) {
+        return WString();
+    }
+    if (!result.empty() && result[0] != u'\\') {
+        const size_t blank = result.find(u' ');
+        if (blank != WString::npos) {
+            result.erase(0, blank + 1);
+        }
+    }
+    return to_lower(result);
+}
+
+void program_alias(WString& name, WStringView shortcut_path) {
+    struct Alias {
+        WStringView title;
+        WStringView kind;
+    };
+    static constexpr Alias kAliases[] = {
+        {u"peghelp.exe?ceshell", u"peghelp"},
+        {u"repllog", u"activesync"},
+        {u"iexplore", u"ie"},
+        {u"mobilecalculator", u"calc"},
+        {u"arccamera", u"camera"},
+        {u"wlmmessenger", u"pmsnlauncher"},
+    };
+    if (name == u"poutlook") {
+        name = shortcut_alias_argument(shortcut_path);
+        return;
+    }
+    // Lumadex stands for the contacts, unless it is Lumadex's own shortcut.
+    if (name == u"lumadex") {
+        if (to_lower(file_title(shortcut_path)) != u"lumadex") {
+            name = u"contacts";
+        }
+        return;
+    }
+    for (const Alias& alias : kAliases) {
+        if (name == alias.title) {
+            name = WString(alias.kind);
+            return;
+        }
+    }
+}
+
+WString windows_program_path(WindowsProgram which) {
+    const WStringView path =
+        which == WindowsProgram::organiser ? u"%windows%/poutlook.exe" : u"%windows%/repllog.exe";
+    return to_lower(expand_path(path));
+}
