@@ -6,6 +6,7 @@
 #include "framework/foundation/io/TextReading.h"
 #include "framework/foundation/strings/Strings.h"
 #include "framework/foundation/system/Paths.h"
+#include "shell/system/Shortcuts.h"
 
 namespace {
 
@@ -13,7 +14,6 @@ constexpr char16_t kIconFolder[] = u"\\Windows\\Icons\\";
 constexpr char16_t kKindTable[] = u"\\Windows\\Icons\\kinds.txt";
 constexpr char16_t kProgramPictureSuffix[] = u".ico.bmp";
 constexpr int kMaxTableBytes = 64 * 1024;
-constexpr int kMaxShortcutBytes = 4096;
 
 WString trimmed(WStringView text) {
     const size_t start = text.find_first_not_of(u" \t\r");
@@ -54,28 +54,6 @@ WString kind_picture(WStringView kind) {
     return fallback;
 }
 
-// The program a shortcut ("<length>#<command>") starts: its command's first
-// word, or the text in its leading quotes; a bare name is in \Windows. Empty
-// for a shell alias (":name"), whose program only the registry knows.
-WString shortcut_program(WStringView path) {
-    const WString text = read_small_text(path, kMaxShortcutBytes);
-    const size_t hash = text.find(u'#');
-    if (hash == WString::npos) {
-        return WString();
-    }
-    WStringView command = WStringView(text).substr(hash + 1);
-    if (!command.empty() && command[0] == u'"') {
-        const size_t quote = command.find(u'"', 1);
-        command = quote == WStringView::npos ? command.substr(1) : command.substr(1, quote - 1);
-    } else {
-        command = command.substr(0, command.find_first_of(u" \t\r\n"));
-    }
-    if (command.empty() || command[0] == u':') {
-        return WString();
-    }
-    return command[0] == u'\\' ? WString(command) : WString(u"\\Windows\\") + WString(command);
-}
-
 platform::IconHandle kind_icon(WStringView kind, int size) {
     const WString picture = kind_picture(kind);
     return picture.empty() ? 0 : load_icon_file(WString(kIconFolder) + picture, size);
@@ -91,7 +69,9 @@ platform::IconHandle file_icon(WStringView path, int size, bool follow) {
     }
     const WString kind = to_lower(file_extension(path));
     if (kind == u"lnk" && follow) {
-        const WString program = shortcut_program(path);
+        // A shortcut shows the icon of the program it starts, through its
+        // shell alias when it names one.
+        const WString program = resolve_shortcut(path);
         if (const auto icon = program.empty() ? 0 : file_icon(program, size, false)) {
             return icon;
         }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/foundation/system/Registry.h"
 #include "framework/platform/device/Device.h"
 #include "framework/platform/icons/IconTable.h"
 #include "framework/platform/text/Unicode.h"
@@ -37,6 +38,9 @@ protected:
         device_.write_file("Windows/Start Menu/App.lnk", "28#\"\\Program Files\\App\\App.exe\" -x");
         device_.write_file("Windows/Start Menu/Calc.lnk", "8#calc.exe");
         device_.write_file("Windows/Start Menu/Alias.lnk", "11#:MSContacts");
+        device_.write_file("Windows/Start Menu/CalcAlias.lnk", "7#:MSCalc");
+        registry_write_string(u"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Shell\\Rai\\:MSCalc", u"1",
+                              u"calc.exe -m");
         device_.write_file("Windows/Start Menu/Gone.lnk", "16#\\Windows\\gone.exe");
         device_.write_file("My Documents/notes.TXT", "n");
         device_.write_file("My Documents/data.xyz", "x");
@@ -83,6 +87,7 @@ TEST_F(FileIconsTest, APictureByProgramShortcutOrKind) {
         {u"\\Windows\\Start Menu\\App.lnk", kOwnPicture},
         {u"\\Windows\\Start Menu\\Calc.lnk", kProgram},
         {u"\\Windows\\Start Menu\\Alias.lnk", kShortcut},
+        {u"\\Windows\\Start Menu\\CalcAlias.lnk", kProgram},
         {u"\\Windows\\Start Menu\\Gone.lnk", kShortcut},
         {u"\\My Documents", kFolder},
         {u"%my_documents%\\notes.TXT", kText},
