@@ -17,7 +17,9 @@
 // rows stayed the rows that exist ("still_frames" of them; a fast fling
 // brings rows in nearly every frame), "row_allocs" over those that made or
 // dropped rows ("allocs_per_row" for each row made), and the probe's
-// "allocs_per_frame". Goal for frames whose rows exist: none.
+// "allocs_per_frame", with the allocations of one row apart: "row_build"
+// (made from the skin) and "row_bind" (bound to a message). Goal for frames
+// whose rows exist: none.
 
 #include <benchmark/benchmark.h>
 
@@ -43,6 +45,7 @@
 #include "sms/ui/AppController.h"
 #include "sms/ui/FormChat.h"
 #include "sms/ui/MainScreen.h"
+#include "sms/ui/SMSItem.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/FrameAllocations.h"
 
@@ -117,6 +120,8 @@ public:
     Application& app() { return app_; }
     RenderSurface& screen() { return screen_; }
     VList& list() { return form_->list(); }
+    Properties& properties() { return properties_; }
+    ChatStore& store() { return *store_; }
     Point list_point() { return {list().x + list().width / 2, list().y + list().height / 2}; }
 
     void frame() {
@@ -223,6 +228,15 @@ void frame_allocs(benchmark::State& state) {
     state.counters["resting"] = static_cast<double>(first.resting);
     state.counters["press"] = static_cast<double>(first.press);
     state.counters["drag"] = static_cast<double>(first.drag);
+    // A row of the conversation apart from the list: made from the skin,
+    // then bound to a message that is loaded already.
+    Chat& shown = *chat.store().chats()[0];
+    const AllocationCounter building;
+    SMSItem row(chat.properties(), chat.store(), shown);
+    state.counters["row_build"] = static_cast<double>(building.count());
+    const AllocationCounter binding;
+    row.bind(&chat.list(), kMessages - 2, false);
+    state.counters["row_bind"] = static_cast<double>(binding.count());
 }
 BENCHMARK(frame_allocs)->Unit(benchmark::kMillisecond)->Iterations(3);
 
