@@ -29,6 +29,7 @@
 #include <string>
 
 #include "bench/support/PellowPhone.h"
+#include "bench/support/ProbeCounters.h"
 #include "bench/support/RatioReporter.h"
 #include "framework/foundation/app/Application.h"
 #include "framework/foundation/app/ScreenInfo.h"
@@ -218,16 +219,7 @@ void frame_allocs(benchmark::State& state) {
         return;
     }
     FrameAllocationProbe probe(chat.app(), chat.screen());
-    const FrameAllocations first = probe.measure(chat.list_point());
-    for (auto _ : state) {
-        probe.measure(chat.list_point());
-    }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(first.total()) / std::max(1, first.frames);
-    state.counters["settling"] = static_cast<double>(first.settling);
-    state.counters["resting"] = static_cast<double>(first.resting);
-    state.counters["press"] = static_cast<double>(first.press);
-    state.counters["drag"] = static_cast<double>(first.drag);
+    measure_frame_allocations(state, probe, [&] { return chat.list_point(); });
     // A row of the conversation apart from the list: made from the skin,
     // then bound to a message that is loaded already.
     Chat& shown = *chat.store().chats()[0];
