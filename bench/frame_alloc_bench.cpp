@@ -17,6 +17,7 @@
 #include <string>
 
 #include "bench/support/BenchDevice.h"
+#include "bench/support/ProbeCounters.h"
 #include "framework/foundation/app/Application.h"
 #include "framework/foundation/drawing/RenderSurface.h"
 #include "framework/platform/clock/Clock.h"
@@ -44,16 +45,7 @@ void magniva_screen(benchmark::State& state, const MagnivaSkin& skin, const WCha
         }
         RenderSurface surface(Size{480, 640});
         FrameAllocationProbe probe(app, surface);
-        const FrameAllocations first = probe.measure(magniva.list_point());
-        for (auto _ : state) {
-            probe.measure(magniva.list_point());
-        }
-        state.counters["allocs_per_frame"] =
-            static_cast<double>(first.total()) / std::max(1, first.frames);
-        state.counters["settling"] = static_cast<double>(first.settling);
-        state.counters["resting"] = static_cast<double>(first.resting);
-        state.counters["press"] = static_cast<double>(first.press);
-        state.counters["drag"] = static_cast<double>(first.drag);
+        measure_frame_allocations(state, probe, [&] { return magniva.list_point(); });
     }
     platform::set_clock(nullptr);
 }

@@ -20,6 +20,37 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+            milliseconds_[run.benchmark_name()] =
+                1000 * run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            for (const auto& [name, counter] : run.counters) {
+                counters_[run.benchmark_name() + "/" + name] = counter.value;
+            }
+        }
+    }
+
+    // "goal <what>: <time> ms, at most <goal> ms: met|MISSED", for a time
+    // that has a goal of its own rather than a reference.
+    void print_goal(const char* what, const std::string& run, double goal_ms) const {
+        const auto m = milliseconds_.find(run);
+        if (m != milliseconds_.end()) {
+            std::printf("goal  %-30s %10.3f ms, at most %g ms: %s\n", what, m->second, goal_ms,
+                        m->second <= goal_ms ? "met" : "MISSED");
+        }
+    }
+
+    // A run's counter; -1 when the run or counter is missing.
+    double counter(const std::string& run, const std::string& name) const {
+        const auto m = counters_.find(run + "/" + name);
+        return m == counters_.end() ? -1 : m->second;
+    }
+
+    // The same for one of a run's counters.
+    void print_counter_goal(const char* what, const std::string& run, const std::string& counter,
+                            double goal) const {
+        const auto m = counters_.find(run + "/" + counter);
+        if (m != counters_.end()) {
+            std::printf("goal  %-30s %10.3f, at most %g: %s\n", what, m->second, goal,
+                        m->second <= goal ? "met" : "MISSED");
         }
     }
 
@@ -76,6 +107,8 @@ public:
 
 private:
     std::map<std::string, double> times_;
+    std::map<std::string, double> milliseconds_;
+    std::map<std::string, double> counters_;
 };
 
 // Runs the registered benchmarks with a RatioReporter and hands it to

@@ -1,0 +1,249 @@
+// Pellow's conversation screen (FormChat) on a 480 x 640 headless screen with
+// the program's built default skin and English texts, showing a
+// conversation of 10,000 messages (received and sent, with smileys, web
+// addresses and numbers, about 70 a day so that days change) from a store
+// started with a valid cache, as the program starts:
+//
+//   fling_frame      one frame (tick and paint) while the list flings through
+//                    the conversation, flicked again whenever it slows down,
+//                    up to its first message and back down to its last. The
+//                    frames that bring rows in make them (their messages
+//                    read from the store on the way). Goal: at most 2 ms.
+//   frame_allocs     the frame allocation probe's frames (settling, rest, a
+//                    press held on a row, a drag with fling) over the open
+//                    conversation, as frame_alloc_bench runs Magniva's.
+//
+// Counted allocations per frame: "still_allocs" over the fling frames whose
+// rows stayed the rows that exist ("still_frames" of them; a fast fling
+// brings rows in nearly every frame), "row_allocs" over those that made or
+// dropped rows ("allocs_per_row" for each row made), and the probe's
+// "allocs_per_frame", with the allocations of one row apart: "row_build"
+// (made from the skin) and "row_bind" (bound to a message). Goal for frames
+// whose rows exist: none.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "bench/support/PellowPhone.h"
+#include "bench/support/ProbeCounters.h"
+#include "bench/support/RatioReporter.h"
+#include "framework/foundation/app/Application.h"
+#include "framework/foundation/app/ScreenInfo.h"
+#include "framework/foundation/drawing/RenderSurface.h"
+#include "framework/foundation/input/InputEvents.h"
+#include "framework/foundation/system/ProgramProfile.h"
+#include "framework/platform/clock/Clock.h"
+#include "framework/platform/clock/VirtualClock.h"
+#include "framework/skin/elements/vlist/VList.h"
+#include "framework/skin/file/Properties.h"
+#include "framework/skin/tree/BuiltinKinds.h"
+#include "sms/data/ChatStore.h"
+#include "sms/data/ContactRecord.h"
+#include "sms/ui/AppController.h"
+#include "sms/ui/FormChat.h"
+#include "sms/ui/MainScreen.h"
+#include "sms/ui/SMSItem.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/FrameAllocations.h"
+
+namespace {
+
+constexpr int kMessages = 10'000;
+// One message every 20 minutes: 72 a day.
+constexpr int kStepSeconds = 1200;
+constexpr int kFrameMs = 50;
+// The list is flicked again below this speed (pixels a second).
+constexpr double kReflingSpeed = 300.0;
+
+// The conversation screen asks nothing of a list here.
+class NoMainScreen : public MainScreen {
+public:
+    void show_contacts(bool) override {}
+    void show_templates(int) override {}
+    void choose_contact(const ContactRecord&) override {}
+    void open_chat(const ContactRecord&) override {}
+    void refresh_chat() override {}
+    void load_chat_entry() override {}
+};
+
+// Pellow's profile and a virtual clock for as long as the screen lives.
+struct PellowSetting {
+    PellowSetting() {
+        set_program_profile(AppController::profile());
+        platform::set_clock(clock);
+    }
+    ~PellowSetting() {
+        platform::set_clock(nullptr);
+        set_program_profile(ProgramProfile());
+    }
+    std::shared_ptr<platform::VirtualClock> clock = std::make_shared<platform::VirtualClock>(1000);
+};
+
+// The phone, the program's screen stack and the open conversation.
+class ChatScreen {
+public:
+    ChatScreen() {
+        app_.set_windowed(false);
+        app_.set_fullscreen(get_screen_info().orientation);
+        const WString folder = PellowPhone::kFolder;
+        if (!phone_.installed() || !phone_.fill(kMessages, 1, kStepSeconds) ||
+            !properties_.load(folder + u"English.lng") ||
+            !properties_.load_skin(folder + u"skins\\bin\\default.skin", get_screen_info())) {
+            return;
+        }
+        // The first start writes the cache; the measured store starts from it.
+        ChatStore().update_chats(false);
+        store_ = std::make_unique<ChatStore>();
+        store_->refresh_at_start();
+        if (store_->chats().size() != 1) {
+            return;
+        }
+        Chat& chat = *store_->chats()[0];
+        store_->find_or_add(ContactRecord::from_chat(chat));
+        store_->set_current_key(chat.key);
+        form_ = std::make_unique<FormChat>(properties_, *store_, main_);
+        form_->set_chat(&chat);
+        app_.add_modal_form(form_.get(), false, false);
+        for (int i = 0; i < 40; ++i) {
+            frame();
+        }
+    }
+    ~ChatScreen() {
+        form_.reset();
+        store_.reset();
+    }
+
+    bool ready() const { return form_ != nullptr; }
+    Application& app() { return app_; }
+    RenderSurface& screen() { return screen_; }
+    VList& list() { return form_->list(); }
+    Properties& properties() { return properties_; }
+    ChatStore& store() { return *store_; }
+    Point list_point() { return {list().x + list().width / 2, list().y + list().height / 2}; }
+
+    void frame() {
+        app_.tick(kFrameMs / 1000.0);
+        app_.paint(screen_);
+        time_ms_ += kFrameMs;
+    }
+
+    // A quick flick: the finger travels 240 pixels in 40 ms and lets go.
+    // Downwards (direction 1) the list moves toward the first message.
+    void flick(int direction) {
+        Point at = list_point();
+        at.y -= direction * 120;
+        app_.on_pointer_button(PointerEvent{at.x, at.y, time_ms_, 0, true, false});
+        for (int i = 0; i < 4; ++i) {
+            time_ms_ += 10;
+            at.y += direction * 60;
+            app_.on_pointer_move(PointerEvent{at.x, at.y, time_ms_, 0, false, false});
+        }
+        app_.on_pointer_button(PointerEvent{at.x, at.y, time_ms_, 0, false, false});
+    }
+
+private:
+    PellowSetting setting_;
+    PellowPhone phone_{OSTREL_PELLOW_DIR};
+    Application app_{u"Pellow"};
+    BuiltinKinds kinds_;
+    Properties properties_;
+    NoMainScreen main_;
+    RenderSurface screen_{Size{480, 640}};
+    std::unique_ptr<ChatStore> store_;
+    std::unique_ptr<FormChat> form_;
+    int time_ms_{0};
+};
+
+void fling_frame(benchmark::State& state) {
+    ChatScreen chat;
+    if (!chat.ready()) {
+        state.SkipWithError("the conversation screen did not open");
+        return;
+    }
+    VList& list = chat.list();
+    int direction = 1;
+    // Allocations and frames, apart for the frames that keep their rows and
+    // for those that bring rows in (and how many they bring).
+    size_t still_allocs = 0;
+    size_t row_allocs = 0;
+    int still_frames = 0;
+    int row_frames = 0;
+    int rows_made = 0;
+    int passes = 0;
+    for (auto _ : state) {
+        if (std::abs(list.velocity()) < kReflingSpeed) {
+            state.PauseTiming();
+            const bool turned =
+                direction > 0 ? list.row_above() == -1 : list.row_after() == list.count();
+            if (turned) {
+                direction = -direction;
+                ++passes;
+            }
+            chat.flick(direction);
+            state.ResumeTiming();
+        }
+        const int above = list.row_above();
+        const int after = list.row_after();
+        const AllocationCounter counter;
+        chat.frame();
+        const size_t made = counter.count();
+        if (above == list.row_above() && after == list.row_after()) {
+            still_allocs += made;
+            ++still_frames;
+        } else {
+            row_allocs += made;
+            ++row_frames;
+            rows_made +=
+                std::max(0, above - list.row_above()) + std::max(0, list.row_after() - after);
+        }
+    }
+    state.counters["still_frames"] = still_frames;
+    state.counters["still_allocs"] = static_cast<double>(still_allocs) / std::max(1, still_frames);
+    state.counters["row_frames"] = row_frames;
+    state.counters["row_allocs"] = static_cast<double>(row_allocs) / std::max(1, row_frames);
+    state.counters["allocs_per_row"] = static_cast<double>(row_allocs) / std::max(1, rows_made);
+    state.counters["passes"] = passes;
+}
+// One run of a fixed number of frames: the screen is built once, and the
+// frames pass from the last message to the first and some way back.
+BENCHMARK(fling_frame)->Unit(benchmark::kMillisecond)->Iterations(8000);
+
+void frame_allocs(benchmark::State& state) {
+    ChatScreen chat;
+    if (!chat.ready()) {
+        state.SkipWithError("the conversation screen did not open");
+        return;
+    }
+    FrameAllocationProbe probe(chat.app(), chat.screen());
+    measure_frame_allocations(state, probe, [&] { return chat.list_point(); });
+    // A row of the conversation apart from the list: made from the skin,
+    // then bound to a message that is loaded already.
+    Chat& shown = *chat.store().chats()[0];
+    const AllocationCounter building;
+    SMSItem row(chat.properties(), chat.store(), shown);
+    state.counters["row_build"] = static_cast<double>(building.count());
+    const AllocationCounter binding;
+    row.bind(&chat.list(), kMessages - 2, false);
+    state.counters["row_bind"] = static_cast<double>(binding.count());
+}
+BENCHMARK(frame_allocs)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return run_with_ratios(argc, argv, [](const RatioReporter& reporter) {
+        const std::string fling = "fling_frame/iterations:8000";
+        reporter.print_goal("fling frame", fling, 2.0);
+        // Without frames that kept their rows there is nothing to judge.
+        if (reporter.counter(fling, "still_frames") > 0) {
+            reporter.print_counter_goal("allocs, fling, rows kept", fling, "still_allocs", 0);
+        }
+        reporter.print_counter_goal("allocs, fling, rows made", fling, "row_allocs", 0);
+        reporter.print_counter_goal("allocs, probe frames", "frame_allocs/iterations:3",
+                                    "allocs_per_frame", 0);
+    });
+}

@@ -1,0 +1,128 @@
+// Pellow's start on a phone with 100,000 text messages from 1,000 parties and
+// a valid cache from the start before, up to the first frame of the
+// conversation list: what the program's load step builds behind the splash,
+// on a 480 x 640 headless screen with its built content.
+//
+//   start_to_list   the application, the store loaded from the cache and
+//                   its first update (refresh_at_start: the folders' ids and
+//                   the contacts index), the language and skin the user
+//                   chose, the list (FormMain) laid out and its first frame
+//                   painted. Goal: at most 300 ms.
+//
+// Counters give the steps' shares in milliseconds: "store" (the store and
+// refresh_at_start), "texts" (language and skin), "form" (FormMain made and
+// shown) and "frame" (the first tick and paint).
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+#include "bench/support/PellowPhone.h"
+#include "bench/support/RatioReporter.h"
+#include "framework/foundation/app/Application.h"
+#include "framework/foundation/app/ScreenInfo.h"
+#include "framework/foundation/drawing/RenderSurface.h"
+#include "framework/foundation/system/ProgramProfile.h"
+#include "framework/skin/choice/SkinChoice.h"
+#include "framework/skin/file/Properties.h"
+#include "framework/skin/tree/BuiltinKinds.h"
+#include "sms/data/ChatStore.h"
+#include "sms/ui/AppController.h"
+#include "sms/ui/FormMain.h"
+
+namespace {
+
+constexpr int kMessages = 100'000;
+constexpr int kParties = 1000;
+// One message every ten seconds.
+constexpr int kStepSeconds = 10;
+
+using Clock = std::chrono::steady_clock;
+
+double ms_since(Clock::time_point& lap) {
+    const Clock::time_point now = Clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(now - lap).count();
+    lap = now;
+    return ms;
+}
+
+// The phone, filled once, and its cache written by a first start.
+PellowPhone* phone() {
+    static PellowPhone instance{OSTREL_PELLOW_DIR};
+    static const bool ready = [] {
+        if (!instance.installed() || !instance.fill(kMessages, kParties, kStepSeconds)) {
+            return false;
+        }
+        ChatStore().update_chats(false);
+        return true;
+    }();
+    return ready ? &instance : nullptr;
+}
+
+// What the start builds, in the order it builds it; dropped in reverse.
+struct Started {
+    Application app{u"Pellow"};
+    BuiltinKinds kinds;
+    Properties properties;
+    RenderSurface screen{Size{480, 640}};
+    std::optional<ChatStore> store;
+    std::unique_ptr<FormMain> form;
+
+    ~Started() {
+        form.reset();
+        store.reset();
+    }
+};
+
+void start_to_list(benchmark::State& state) {
+    set_program_profile(AppController::profile());
+    if (!phone()) {
+        state.SkipWithError("the phone could not be filled");
+        return;
+    }
+    double steps[4] = {};
+    std::optional<Started> started;
+    for (auto _ : state) {
+        Clock::time_point lap = Clock::now();
+        started.emplace();
+        Started& s = *started;
+        s.app.set_windowed(false);
+        s.app.set_fullscreen(get_screen_info().orientation);
+        s.store.emplace();
+        s.store->refresh_at_start();
+        steps[0] += ms_since(lap);
+        load_language_choice(s.properties, AppController::kProgramName);
+        load_skin_choice(s.properties, AppController::kProgramName);
+        steps[1] += ms_since(lap);
+        s.form = std::make_unique<FormMain>(s.properties, *s.store);
+        s.app.set_fullscreen(get_screen_info().orientation);
+        s.app.add_modal_form(s.form.get(), false, true);
+        steps[2] += ms_since(lap);
+        s.app.tick(0.05);
+        s.app.paint(s.screen);
+        steps[3] += ms_since(lap);
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        if (s.store->chats().size() != kParties) {
+            state.SkipWithError("the list does not hold every conversation");
+        }
+        started.reset();
+        state.ResumeTiming();
+    }
+    const char* names[] = {"store", "texts", "form", "frame"};
+    for (int i = 0; i < 4; ++i) {
+        state.counters[names[i]] = steps[i] / static_cast<double>(state.iterations());
+    }
+    set_program_profile(ProgramProfile());
+}
+BENCHMARK(start_to_list)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return run_with_ratios(argc, argv, [](const RatioReporter& reporter) {
+        reporter.print_goal("start to first list frame", "start_to_list/iterations:10", 300.0);
+    });
+}
