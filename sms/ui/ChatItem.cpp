@@ -46,6 +46,9 @@ void ChatItem::bind(VList* list, const int& row, bool fresh) {
                     body_->colour(), body_->colour(), nullptr);
     show_text(day_, newest.time.format_day_month(false), true);
     const bool unread = chat.unread_count > 0;
-    show_text(unread_, u"(" + format_int(chat.unread_count).wide() + u")", unread);
+    WString count = u"(";
+    count += format_int(chat.unread_count).wide();
+    count += u')';
+    show_text(unread_, count, unread);
     icon_->set_visible(unread);
 }

@@ -148,8 +148,10 @@ int list_contacts() {
             std::string line = std::to_string(values[0].number);
             for (size_t i = 1; i < values.size(); ++i) {
                 if (!(values[i].flags & platform::kPropertyNotFound)) {
-                    line += "\t" + contact_property_name(values[i].id) + "=" +
-                            platform::utf16_to_utf8(values[i].text);
+                    line += '\t';
+                    line += contact_property_name(values[i].id);
+                    line += '=';
+                    line += platform::utf16_to_utf8(values[i].text);
                 }
             }
             lines.emplace_back(static_cast<uint32_t>(values[0].number), std::move(line));

@@ -129,7 +129,10 @@ std::string peer_of(MessageDatabase& database, const MessageRow& row) {
     std::string peers;
     for (const auto& recipient :
          database.recipients(row.id).value_or(std::vector<platform::RecipientRow>{})) {
-        peers += (peers.empty() ? "" : ",") + utf8(recipient.address);
+        if (!peers.empty()) {
+            peers += ',';
+        }
+        peers += utf8(recipient.address);
     }
     return peers;
 }

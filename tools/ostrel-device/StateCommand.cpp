@@ -142,7 +142,10 @@ std::string battery_flags_text(uint8_t flags) {
     std::string text;
     for (const FlagName& flag : kBatteryFlags) {
         if (flags & flag.bit) {
-            text += (text.empty() ? "" : ",") + std::string(flag.name);
+            if (!text.empty()) {
+                text += ',';
+            }
+            text += flag.name;
         }
     }
     return text.empty() ? "none" : text;
