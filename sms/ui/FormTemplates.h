@@ -44,7 +44,9 @@ public:
     void set_mode(int mode) { mode_ = mode; }
     int mode() const { return mode_; }
 
-    // The user's templates from the registry, then the default ones.
+    // The user's templates from the registry, then the default ones. (The
+    // node's own load from a skin record stays callable.)
+    using Form::load;
     void load();
     // The user's templates to the registry; none deletes the value.
     void save() const;
