@@ -79,6 +79,19 @@ bool same_below_log_line(const platform::Surface& a, const platform::Surface& b)
     return true;
 }
 
+// The pixels of the smileys' yellow faces between two lines of a frame: the
+// one thing of a smiley that no text or panel of the skin shows.
+int smiley_pixels(const platform::Surface& frame, int top, int bottom) {
+    int count = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            const uint16_t pixel = frame.row(y)[x];
+            count += (pixel >> 11) >= 24 && ((pixel >> 5) & 63) >= 40 && (pixel & 31) <= 12;
+        }
+    }
+    return count;
+}
+
 class PellowFlow : public SmsDevice {
 protected:
     void SetUp() override {
@@ -217,6 +230,7 @@ TEST_F(PellowFlow, AMessageArrivesIsAnsweredAndTheReplyIsSent) {
 
     const auto alert = frame_at("alert");
     ASSERT_TRUE(alert);
+    EXPECT_GT(smiley_pixels(*alert, 250, 360), 20) << "the text's smiley in the alert";
     text += log();
     EXPECT_TRUE(has(text, "on_other_instance_started:message")) << text;
     EXPECT_TRUE(has(text, "find_contact_by_phone:+79161234567 to Petrova Anna")) << text;
@@ -229,7 +243,9 @@ TEST_F(PellowFlow, AMessageArrivesIsAnsweredAndTheReplyIsSent) {
     EXPECT_EQ(reg(kPellowKey, "Unread"), "dword:0");
     EXPECT_NE(cache_written(), cache_before) << "the cache is written anew";
 
-    ASSERT_TRUE(frame_at("sent"));
+    const auto sent = frame_at("sent");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(smiley_pixels(*sent, 190, 240), 0) << "the reply waits for the next poll";
     text = log();
     EXPECT_TRUE(has(text, "send sms recipients:1 body:See you at seven :)")) << text;
     EXPECT_TRUE(has(journal(), "start \\Windows\\tmail.exe -RunInBKG")) << journal();
@@ -237,10 +253,17 @@ TEST_F(PellowFlow, AMessageArrivesIsAnsweredAndTheReplyIsSent) {
     EXPECT_TRUE(has(sms_list("sent"), "See you at seven :)")) << sms_list("sent");
     EXPECT_FALSE(has(sms_list("outbox"), "See you at seven")) << sms_list("outbox");
 
-    ASSERT_TRUE(frame_at("moved"));
-    ASSERT_TRUE(frame_at("back"));
-    text = log();
+    // The next poll finds the reply in Sent Items: under the message it
+    // answers, and the last message of the conversation on top of the list.
+    const auto moved = frame_at("moved");
+    ASSERT_TRUE(moved);
+    EXPECT_GT(smiley_pixels(*moved, 190, 240), 20);
+    const auto back = frame_at("back");
+    ASSERT_TRUE(back);
+    EXPECT_GT(smiley_pixels(*back, 130, 170), 20);
     EXPECT_EQ(pellow.wait(20000), 0) << pellow.output();
+    EXPECT_TRUE(has(tool({"notify", "list"}).out, "Ostrel.Pellow.message"))
+        << "with alerts on the notification outlives the program";
 }
 
 // A "message" start while Pellow is not running shows the alert alone:
