@@ -38,6 +38,16 @@ constexpr const char* kTapMenu = "tap 388 588\n";
 constexpr const char* kTapExit = "tap 390 191\n";
 constexpr const char* kTapAlerts = "tap 240 265\n";
 constexpr const char* kTapExport = "tap 240 385\n";
+// The conversation's menu and a message's menu.
+constexpr const char* kTapChatMenu = "tap 430 36\n";
+constexpr const char* kTapInsertContact = "tap 240 341\n";
+constexpr const char* kTapTemplates = "tap 240 401\n";
+constexpr const char* kTapDeleteChat = "tap 240 461\n";
+constexpr const char* kTapReallyDelete = "tap 240 317\n";
+const std::string kTapDeleteMessage = "tap 240 251\n";
+const std::string kTapSendAgain = "tap 240 371\n";
+// The fourth of the default templates, "On my way!".
+constexpr const char* kTapFourthTemplate = "tap 240 416\n";
 constexpr const char* kAnna = "+79161234567";
 
 bool pellow_window() {
@@ -380,4 +390,43 @@ TEST_F(PellowFlow, ExportsTheConversationsAndAlertsOffEndWithTheNotification) {
     EXPECT_EQ(reg(kPellowKey, "Alerts"), "dword:0");
     EXPECT_FALSE(fs::exists(device.root() / "after_exit.bmp")) << "Exit ends the program";
     EXPECT_FALSE(has(tool({"notify", "list"}).out, "Ostrel.Pellow.message"));
+}
+
+// A message's menu sends it again and deletes it; the conversation's menu
+// inserts a template and a contact into the entry and deletes the whole
+// conversation from the store.
+TEST_F(PellowFlow, ChangesAConversationThroughItsMenus) {
+    add_anna();
+    for (const auto& [time, text] : {std::pair{"2026-03-04T05:00:00Z", "First"},
+                                     std::pair{"2026-03-04T06:00:00Z", "Second"}}) {
+        ASSERT_EQ(tool({"sms", "receive", "--from", kAnna, "--time", time, "--text", text}).status,
+                  0);
+    }
+    const std::string menu = std::string(kTapChatMenu) + "wait 800\n";
+    Subprocess pellow(
+        {OSTREL_PELLOW, std::string("open:") + kAnna},
+        scripted("wait 1500\ntap 240 154\nwait 800\n" + kTapSendAgain + "wait 500\n" + kTapSend +
+                 "wait 500\n" + hold("resent") + "tap 240 214\nwait 800\n" + kTapDeleteMessage +
+                 "wait 800\n" + hold("deleted") + menu + kTapTemplates + "wait 800\n" +
+                 kTapFourthTemplate + "wait 800\n" + menu + kTapInsertContact + "wait 800\n" +
+                 "tap 240 268\nwait 800\n" + kTapSend + "wait 500\n" + hold("inserted") + menu +
+                 kTapDeleteChat + "wait 800\n" + kTapReallyDelete + "wait 800\n" + hold("gone")),
+        true);
+    ASSERT_TRUE(pellow.started());
+    ASSERT_TRUE(frame_at("resent"));
+    EXPECT_TRUE(eventually([&] { return has(sms_list("sent"), "+79161234567\tFirst"); }))
+        << sms_list("sent");
+
+    ASSERT_TRUE(frame_at("deleted"));
+    EXPECT_FALSE(has(sms_list("inbox"), "Second")) << sms_list("inbox");
+    EXPECT_TRUE(has(sms_list("inbox"), "First")) << sms_list("inbox");
+
+    ASSERT_TRUE(frame_at("inserted"));
+    EXPECT_TRUE(eventually([&] { return has(sms_list("sent"), "On my way!Carter Ben"); }))
+        << sms_list("sent");
+
+    ASSERT_TRUE(frame_at("gone"));
+    EXPECT_FALSE(has(sms_list("inbox") + sms_list("sent"), "+79161234567"))
+        << sms_list("inbox") << sms_list("sent");
+    EXPECT_EQ(pellow.wait(20000), 0) << pellow.output();
 }
