@@ -45,6 +45,10 @@ constexpr const char* kTapTemplates = "tap 240 401\n";
 constexpr const char* kTapDeleteChat = "tap 240 461\n";
 constexpr const char* kTapReallyDelete = "tap 240 317\n";
 const std::string kTapDeleteMessage = "tap 240 251\n";
+const std::string kTapForward = "tap 240 311\n";
+constexpr const char* kTapRecipients = "tap 240 161\n";
+// The recipients and contacts screens' Close button.
+constexpr const char* kTapClose = "tap 240 588\n";
 const std::string kTapSendAgain = "tap 240 371\n";
 // The fourth of the default templates, "On my way!".
 constexpr const char* kTapFourthTemplate = "tap 240 416\n";
@@ -428,5 +432,33 @@ TEST_F(PellowFlow, ChangesAConversationThroughItsMenus) {
     ASSERT_TRUE(frame_at("gone"));
     EXPECT_FALSE(has(sms_list("inbox") + sms_list("sent"), "+79161234567"))
         << sms_list("inbox") << sms_list("sent");
+    EXPECT_EQ(pellow.wait(20000), 0) << pellow.output();
+}
+
+// A forwarded message goes to the contact chosen for it; recipients ticked
+// on the recipients screen all receive the next message, which names all
+// three in Sent Items.
+TEST_F(PellowFlow, ForwardsAndSendsToSeveralRecipients) {
+    add_anna();
+    ASSERT_EQ(tool({"sms", "receive", "--from", kAnna, "--text", "Pass it on"}).status, 0);
+    // The second contact row is Ben Carter's home number; the recipients
+    // screen has the conversation's party on top, the rows below it ticked.
+    Subprocess pellow(
+        {OSTREL_PELLOW, std::string("open:") + kAnna},
+        scripted("wait 1500\ntap 240 154\nwait 800\n" + kTapForward +
+                 "wait 800\ntap 240 268\nwait 800\n" + kTapSend + "wait 500\n" + hold("forwarded") +
+                 kTapChatMenu + "wait 800\n" + kTapRecipients +
+                 "wait 800\ntap 375 356\nwait 300\ntap 375 444\nwait 300\n" + kTapClose +
+                 "wait 800\ntext Hello all\n" + kTapSend + "wait 500\n" + hold("several")),
+        true);
+    ASSERT_TRUE(pellow.started());
+    ASSERT_TRUE(frame_at("forwarded"));
+    EXPECT_TRUE(eventually([&] { return has(sms_list("sent"), "+44 20 7946 0958\tPass it on"); }))
+        << sms_list("sent");
+    ASSERT_TRUE(frame_at("several"));
+    EXPECT_TRUE(eventually([&] {
+        return has(sms_list("sent"),
+                   "+44 20 7946 0958,+44 7700 900123,+33 1 23 45 67 89\tHello all");
+    })) << sms_list("sent");
     EXPECT_EQ(pellow.wait(20000), 0) << pellow.output();
 }
