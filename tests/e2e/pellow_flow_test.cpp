@@ -1,0 +1,464 @@
+// Pellow's flows end to end: the program installed in a fresh device,
+// `ostrel-device` as the outside world and an input script as the user.
+// A script's shot into a FIFO holds the program until the test has read the
+// frame, so the outside world can act while the program waits at a known step.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "framework/platform/ipc/WindowTable.h"
+#include "framework/platform/text/Unicode.h"
+#include "tests/sms/data/SmsDevice.h"
+#include "tests/support/Subprocess.h"
+#include "tests/support/TestFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kUnreadKey = "HKEY_CURRENT_USER\\System\\State\\Messages\\SMS\\Unread";
+constexpr const char* kPellowKey = "HKEY_CURRENT_USER\\Software\\Ostrel\\Pellow";
+// The conversation screen's Send (with the input panel up) and Back buttons
+// on the 480x640 screen.
+constexpr const char* kTapSend = "tap 400 504\n";
+constexpr const char* kTapBack = "tap 50 36\n";
+// The main screen's Menu button and the main menu's rows.
+constexpr const char* kTapMenu = "tap 388 588\n";
+constexpr const char* kTapExit = "tap 390 191\n";
+constexpr const char* kTapAlerts = "tap 240 265\n";
+constexpr const char* kTapExport = "tap 240 385\n";
+// The conversation's menu and a message's menu.
+constexpr const char* kTapChatMenu = "tap 430 36\n";
+constexpr const char* kTapInsertContact = "tap 240 341\n";
+constexpr const char* kTapTemplates = "tap 240 401\n";
+constexpr const char* kTapDeleteChat = "tap 240 461\n";
+constexpr const char* kTapReallyDelete = "tap 240 317\n";
+const std::string kTapDeleteMessage = "tap 240 251\n";
+const std::string kTapForward = "tap 240 311\n";
+constexpr const char* kTapRecipients = "tap 240 161\n";
+// The recipients and contacts screens' Close button.
+constexpr const char* kTapClose = "tap 240 588\n";
+const std::string kTapSendAgain = "tap 240 371\n";
+// The fourth of the default templates, "On my way!".
+constexpr const char* kTapFourthTemplate = "tap 240 416\n";
+constexpr const char* kAnna = "+79161234567";
+
+bool pellow_window() {
+    for (const auto& entry : platform::enumerate_windows()) {
+        if (entry.class_name == u"HideraClass_Pellow") {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+template <typename Check>
+bool eventually(Check check, int timeout_ms = 10000) {
+    for (int waited = 0; waited < timeout_ms; waited += 20) {
+        if (check()) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return check();
+}
+
+// Whether two frames are the same below the log's frame time in the
+// top-left corner.
+bool same_below_log_line(const platform::Surface& a, const platform::Surface& b) {
+    constexpr int kLogLine = 20;
+    if (a.width != b.width || a.height != b.height) {
+        return false;
+    }
+    for (int y = kLogLine; y < a.height; ++y) {
+        if (!std::equal(a.row(y), a.row(y) + a.width, b.row(y))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The pixels of the smileys' yellow faces between two lines of a frame: the
+// one thing of a smiley that no text or panel of the skin shows.
+int smiley_pixels(const platform::Surface& frame, int top, int bottom) {
+    int count = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            const uint16_t pixel = frame.row(y)[x];
+            count += (pixel >> 11) >= 24 && ((pixel >> 5) & 63) >= 40 && (pixel & 31) <= 12;
+        }
+    }
+    return count;
+}
+
+class PellowFlow : public SmsDevice {
+protected:
+    void SetUp() override {
+        SmsDevice::SetUp();
+        // The system's programs too: tmail sends what Pellow puts in the Outbox.
+        const auto installed = tool({"init", "--build", OSTREL_BUILD_DIR});
+        ASSERT_EQ(installed.status, 0) << installed.out;
+    }
+
+    std::vector<std::string> env() const {
+        return {"OSTREL_DEVICE=" + device.root().string(), "OSTREL_DISPLAY=headless",
+                "ASAN_OPTIONS=detect_leaks=0"};
+    }
+    // The outside world; what it starts gets its environment too.
+    SubprocessResult tool(std::vector<std::string> args,
+                          std::vector<std::string> extra = {}) const {
+        args.insert(args.begin(), OSTREL_DEVICE_TOOL);
+        if (extra.empty()) {
+            extra = env();
+        }
+        return run_subprocess(args, extra, 30000, true);
+    }
+    // A message arrives; a Pellow its notification starts plays the script.
+    void receive_playing(const std::string& text, const std::string& script) {
+        const auto received =
+            tool({"sms", "receive", "--from", kAnna, "--text", text}, scripted(script));
+        ASSERT_EQ(received.status, 0) << received.out;
+    }
+    void add_anna() {
+        ASSERT_EQ(
+            tool({"contact", "add", "--first", "Anna", "--last", "Petrova", "--mobile", kAnna})
+                .status,
+            0);
+    }
+    // A registry value as `reg get` prints it.
+    std::string reg(const std::string& key, const std::string& value) const {
+        std::string out = tool({"reg", "get", key, value}).out;
+        while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) {
+            out.pop_back();
+        }
+        return out;
+    }
+    std::string journal() const { return device.read_file("../journal.log"); }
+    std::string sms_list(const std::string& folder) const {
+        return tool({"sms", "list", "--folder", folder}).out;
+    }
+    std::vector<std::string> scripted(const std::string& script) const {
+        const fs::path file = device.root() / "script.txt";
+        std::ofstream(file) << script;
+        std::vector<std::string> extra = env();
+        extra.push_back("OSTREL_SCRIPT=" + file.string());
+        return extra;
+    }
+    // A shot the program waits at until the test reads it.
+    std::string hold(const std::string& name) const {
+        const fs::path fifo = device.root() / (name + ".fifo");
+        if (!fs::exists(fifo)) {
+            EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        }
+        return "shot " + fifo.string() + "\n";
+    }
+    std::string shot(const std::string& name) const {
+        return "shot " + (device.root() / name).string() + "\n";
+    }
+    // The frame of a hold, once the program has reached it; null when it
+    // did not within the time.
+    std::unique_ptr<platform::Surface> frame_at(const std::string& name, int timeout_ms = 20000) {
+        const fs::path fifo = device.root() / (name + ".fifo");
+        std::atomic<bool> opened{false};
+        std::thread guard([&] {
+            for (int waited = 0; waited < timeout_ms && !opened; waited += 10) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (!opened) {
+                // Releases the test's own open; it then reads nothing.
+                const int peer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+                if (peer >= 0) {
+                    close(peer);
+                }
+            }
+        });
+        const int fd = open(fifo.c_str(), O_RDONLY);
+        opened = true;
+        guard.join();
+        std::string bytes;
+        char buffer[65536];
+        for (ssize_t n; fd >= 0 && (n = read(fd, buffer, sizeof buffer)) > 0;) {
+            bytes.append(buffer, static_cast<size_t>(n));
+        }
+        if (fd >= 0) {
+            close(fd);
+        }
+        const fs::path copy = device.root() / (name + ".bmp");
+        std::ofstream(copy, std::ios::binary) << bytes;
+        return read_bmp_file(copy);
+    }
+    std::string log() { return platform::utf16_to_utf8(take_log()); }
+    // The log of the last program start, which begins the file anew.
+    std::string whole_log() const {
+        return platform::utf16_to_utf8(utf16_text(device.read_file("Temp/Pellow.exe.txt")));
+    }
+    fs::file_time_type cache_written() const {
+        return fs::last_write_time(device.host("Program Files/Ostrel/Pellow/cache"));
+    }
+    std::string cache() const { return device.read_file("Program Files/Ostrel/Pellow/cache"); }
+};
+
+}  // namespace
+
+// The typical event: a message arrives while Pellow runs behind another
+// program, its alert leads into the conversation, a reply goes out through
+// the system's messaging program and comes back to the list from Sent Items.
+TEST_F(PellowFlow, AMessageArrivesIsAnsweredAndTheReplyIsSent) {
+    add_anna();
+    Subprocess pellow(
+        {OSTREL_PELLOW},
+        scripted("wait 1500\ndeactivate\n" + hold("list") + hold("receive") + "wait 1500\n" +
+                 hold("alert") + hold("viewing") + "key Enter\nwait 800\n" + hold("chat") +
+                 "text See you at seven :)\nwait 300\n" + kTapSend + "wait 300\n" + hold("sent") +
+                 "wait 1500\n" + hold("moved") + kTapBack + "wait 800\n" + hold("back")),
+        true);
+    ASSERT_TRUE(pellow.started());
+    ASSERT_TRUE(frame_at("list"));
+    std::string text = log();
+    EXPECT_TRUE(has(text, "start time2:")) << text;
+
+    const auto received =
+        tool({"sms", "receive", "--from", "+79161234567", "--text", "Are you coming? :)"});
+    ASSERT_EQ(received.status, 0) << received.out;
+    EXPECT_EQ(reg(kUnreadKey, "Count"), "dword:1");
+    // The registered notification starts Pellow "message", which hands its
+    // command line to the running one.
+    EXPECT_TRUE(eventually([&] { return has(journal(), "Pellow.exe message"); })) << journal();
+    EXPECT_TRUE(eventually([&] { return has(text += log(), "EnumProc window found 2"); })) << text;
+    ASSERT_TRUE(frame_at("receive"));
+
+    const auto alert = frame_at("alert");
+    ASSERT_TRUE(alert);
+    EXPECT_GT(smiley_pixels(*alert, 250, 360), 20) << "the text's smiley in the alert";
+    text += log();
+    EXPECT_TRUE(has(text, "on_other_instance_started:message")) << text;
+    EXPECT_TRUE(has(text, "find_contact_by_phone:+79161234567 to Petrova Anna")) << text;
+    EXPECT_TRUE(has(text, "form_alert message:Are you coming? :)")) << text;
+    const auto cache_before = cache_written();
+    ASSERT_TRUE(frame_at("viewing"));
+
+    ASSERT_TRUE(frame_at("chat"));
+    EXPECT_EQ(reg(kUnreadKey, "Count"), "dword:0");
+    EXPECT_EQ(reg(kPellowKey, "Unread"), "dword:0");
+    EXPECT_NE(cache_written(), cache_before) << "the cache is written anew";
+
+    const auto sent = frame_at("sent");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(smiley_pixels(*sent, 190, 240), 0) << "the reply waits for the next poll";
+    text = log();
+    EXPECT_TRUE(has(text, "send sms recipients:1 body:See you at seven :)")) << text;
+    EXPECT_TRUE(has(journal(), "start \\Windows\\tmail.exe -RunInBKG")) << journal();
+    EXPECT_TRUE(eventually([&] { return has(journal(), "sent +79161234567"); })) << journal();
+    EXPECT_TRUE(has(sms_list("sent"), "See you at seven :)")) << sms_list("sent");
+    EXPECT_FALSE(has(sms_list("outbox"), "See you at seven")) << sms_list("outbox");
+
+    // The next poll finds the reply in Sent Items: under the message it
+    // answers, and the last message of the conversation on top of the list.
+    const auto moved = frame_at("moved");
+    ASSERT_TRUE(moved);
+    EXPECT_GT(smiley_pixels(*moved, 190, 240), 20);
+    const auto back = frame_at("back");
+    ASSERT_TRUE(back);
+    EXPECT_GT(smiley_pixels(*back, 130, 170), 20);
+    EXPECT_EQ(pellow.wait(20000), 0) << pellow.output();
+    EXPECT_TRUE(has(tool({"notify", "list"}).out, "Ostrel.Pellow.message"))
+        << "with alerts on the notification outlives the program";
+}
+
+// A "message" start while Pellow is not running shows the alert alone:
+// Cancel marks the message read and ends the program; View builds the whole
+// program behind the splash and opens the conversation.
+TEST_F(PellowFlow, AnAlertAloneIsCancelledOrLeadsIntoTheProgram) {
+    add_anna();
+    // Pellow has run once: its notification is registered.
+    ASSERT_EQ(run_subprocess({OSTREL_PELLOW}, scripted("wait 1500\n"), 60000).status, 0);
+    receive_playing("Are you coming?", "wait 1000\n" + hold("alert") + "key Backspace\nwait 500\n");
+    ASSERT_TRUE(frame_at("alert"));
+    std::string text = whole_log();
+    EXPECT_TRUE(has(text, "form_alert message:Are you coming?")) << text;
+    EXPECT_FALSE(has(text, "start time1:")) << "no list behind the alert";
+    EXPECT_TRUE(eventually([&] { return reg(kUnreadKey, "Count") == "dword:0"; }));
+    EXPECT_TRUE(eventually([] { return !pellow_window(); })) << "Cancel ends the program";
+    EXPECT_FALSE(has(whole_log(), "start time1:"));
+
+    receive_playing("Where are you?",
+                    "wait 1000\n" + hold("alert2") + "key Enter\nwait 3000\n" + hold("opened"));
+    ASSERT_TRUE(frame_at("alert2"));
+    ASSERT_TRUE(frame_at("opened"));
+    text = whole_log();
+    EXPECT_TRUE(has(text, "start time2:")) << text;
+    EXPECT_TRUE(has(text, std::string("view_action:open:") + kAnna)) << text;
+    EXPECT_EQ(reg(kUnreadKey, "Count"), "dword:0");
+    EXPECT_EQ(reg(kPellowKey, "Unread"), "dword:0");
+    EXPECT_TRUE(eventually([] { return !pellow_window(); }));
+}
+
+// "open:" with a number no conversation has shows an empty conversation,
+// which is gone again once it is closed without a message.
+TEST_F(PellowFlow, AnOpenedNumberWithoutMessagesLeavesNothingBehind) {
+    ASSERT_EQ(tool({"sms", "receive", "--from", kAnna, "--text", "Hi"}).status, 0);
+    ASSERT_EQ(
+        run_subprocess({OSTREL_PELLOW}, scripted("wait 1500\n" + shot("plain.bmp")), 60000).status,
+        0);
+    const std::string cache_before = cache();
+    const auto run = run_subprocess(
+        {OSTREL_PELLOW, "open:+79990001122"},
+        scripted("wait 1500\n" + shot("open.bmp") + kTapBack + "wait 1500\n" + shot("closed.bmp")),
+        60000, true);
+    ASSERT_EQ(run.status, 0) << run.out;
+    const std::string text = whole_log();
+    EXPECT_TRUE(has(text, "view_action:open:+79990001122")) << text;
+    EXPECT_EQ(cache(), cache_before) << "the cache never holds an empty conversation";
+    const auto plain = read_bmp_file(device.root() / "plain.bmp");
+    const auto open = read_bmp_file(device.root() / "open.bmp");
+    const auto closed = read_bmp_file(device.root() / "closed.bmp");
+    ASSERT_TRUE(plain && open && closed);
+    EXPECT_FALSE(same_below_log_line(*open, *plain));
+    EXPECT_TRUE(same_below_log_line(*closed, *plain)) << "the list as it was";
+}
+
+// Pellow in a real SDL window on a virtual X server draws its list as it
+// does headless, pixel for pixel.
+TEST_F(PellowFlow, ShowsItsListInARealWindow) {
+    constexpr const char* kXvfb = "/usr/bin/Xvfb";
+    if (!fs::exists(kXvfb)) {
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
+    const std::string display = ":" + std::to_string(150 + (getpid() + 25) % 100);
+    Subprocess server({kXvfb, display, "-screen", "0", "640x800x24", "-nolisten", "tcp"});
+    ASSERT_TRUE(eventually([&] { return fs::exists("/tmp/.X11-unix/X" + display.substr(1)); }));
+    ASSERT_EQ(tool({"sms", "receive", "--from", kAnna, "--text", "Hi :)"}).status, 0);
+    // Without the log's frame time, which differs between two runs.
+    ASSERT_EQ(tool({"reg", "set", "HKEY_CURRENT_USER\\Software\\Ostrel", "Log", "dword:0"}).status,
+              0);
+
+    auto play = [&](const char* backend, const std::string& name) {
+        std::vector<std::string> extra = scripted("wait 1500\n" + shot(name) + "quit\n");
+        extra.push_back("DISPLAY=" + display);
+        for (std::string& variable : extra) {
+            if (variable.starts_with("OSTREL_DISPLAY=")) {
+                variable = std::string("OSTREL_DISPLAY=") + backend;
+            }
+        }
+        return run_subprocess({OSTREL_PELLOW}, extra, 60000, true);
+    };
+    const auto window_run = play("sdl", "window.bmp");
+    ASSERT_EQ(window_run.status, 0) << window_run.out;
+    ASSERT_EQ(play("headless", "headless.bmp").status, 0);
+    const auto window = read_bmp_file(device.root() / "window.bmp");
+    const auto headless = read_bmp_file(device.root() / "headless.bmp");
+    ASSERT_TRUE(window && headless);
+    EXPECT_EQ(bmp_file_bytes(*window), bmp_file_bytes(*headless));
+}
+
+// The main menu's Export writes every conversation to Pellow.txt; turning
+// alerts off and leaving by Exit removes the unread notification.
+TEST_F(PellowFlow, ExportsTheConversationsAndAlertsOffEndWithTheNotification) {
+    add_anna();
+    for (const auto& [time, text] :
+         {std::pair{"2026-03-04T05:06:07Z", "Are you coming? :)"},
+          std::pair{"2026-03-05T09:00:00Z", "Call me at www.example.com"}}) {
+        ASSERT_EQ(tool({"sms", "receive", "--from", kAnna, "--time", time, "--text", text}).status,
+                  0);
+    }
+    ASSERT_EQ(tool({"sms", "receive", "--from", "900", "--name", "Bank", "--time",
+                    "2026-03-05T10:00:00Z", "--text", "Code 1234"})
+                  .status,
+              0);
+    sent({{u"Anna Petrova", u"+79161234567"}}, u"Yes, at seven", kMarch4 + 2 * kHour);
+    const std::string menu = std::string(kTapMenu) + "wait 800\n";
+    const auto run = run_subprocess(
+        {OSTREL_PELLOW},
+        scripted("wait 1500\n" + menu + shot("menu.bmp") + kTapExport + "wait 800\n" +
+                 shot("saved.bmp") + "key Enter\nwait 800\n" + menu + kTapAlerts + "wait 800\n" +
+                 menu + kTapExit + "wait 800\n" + shot("after_exit.bmp")),
+        60000, true);
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(device.read_file("My Documents/Pellow.txt"),
+              source_file("tests/e2e/golden/Pellow.txt"));
+    EXPECT_EQ(reg(kPellowKey, "Alerts"), "dword:0");
+    EXPECT_FALSE(fs::exists(device.root() / "after_exit.bmp")) << "Exit ends the program";
+    EXPECT_FALSE(has(tool({"notify", "list"}).out, "Ostrel.Pellow.message"));
+}
+
+// A message's menu sends it again and deletes it; the conversation's menu
+// inserts a template and a contact into the entry and deletes the whole
+// conversation from the store.
+TEST_F(PellowFlow, ChangesAConversationThroughItsMenus) {
+    add_anna();
+    for (const auto& [time, text] : {std::pair{"2026-03-04T05:00:00Z", "First"},
+                                     std::pair{"2026-03-04T06:00:00Z", "Second"}}) {
+        ASSERT_EQ(tool({"sms", "receive", "--from", kAnna, "--time", time, "--text", text}).status,
+                  0);
+    }
+    const std::string menu = std::string(kTapChatMenu) + "wait 800\n";
+    Subprocess pellow(
+        {OSTREL_PELLOW, std::string("open:") + kAnna},
+        scripted("wait 1500\ntap 240 154\nwait 800\n" + kTapSendAgain + "wait 500\n" + kTapSend +
+                 "wait 500\n" + hold("resent") + "tap 240 214\nwait 800\n" + kTapDeleteMessage +
+                 "wait 800\n" + hold("deleted") + menu + kTapTemplates + "wait 800\n" +
+                 kTapFourthTemplate + "wait 800\n" + menu + kTapInsertContact + "wait 800\n" +
+                 "tap 240 268\nwait 800\n" + kTapSend + "wait 500\n" + hold("inserted") + menu +
+                 kTapDeleteChat + "wait 800\n" + kTapReallyDelete + "wait 800\n" + hold("gone")),
+        true);
+    ASSERT_TRUE(pellow.started());
+    ASSERT_TRUE(frame_at("resent"));
+    EXPECT_TRUE(eventually([&] { return has(sms_list("sent"), "+79161234567\tFirst"); }))
+        << sms_list("sent");
+
+    ASSERT_TRUE(frame_at("deleted"));
+    EXPECT_FALSE(has(sms_list("inbox"), "Second")) << sms_list("inbox");
+    EXPECT_TRUE(has(sms_list("inbox"), "First")) << sms_list("inbox");
+
+    ASSERT_TRUE(frame_at("inserted"));
+    EXPECT_TRUE(eventually([&] { return has(sms_list("sent"), "On my way!Carter Ben"); }))
+        << sms_list("sent");
+
+    ASSERT_TRUE(frame_at("gone"));
+    EXPECT_FALSE(has(sms_list("inbox") + sms_list("sent"), "+79161234567"))
+        << sms_list("inbox") << sms_list("sent");
+    EXPECT_EQ(pellow.wait(20000), 0) << pellow.output();
+}
+
+// A forwarded message goes to the contact chosen for it; recipients ticked
+// on the recipients screen all receive the next message, which names all
+// three in Sent Items.
+TEST_F(PellowFlow, ForwardsAndSendsToSeveralRecipients) {
+    add_anna();
+    ASSERT_EQ(tool({"sms", "receive", "--from", kAnna, "--text", "Pass it on"}).status, 0);
+    // The second contact row is Ben Carter's home number; the recipients
+    // screen has the conversation's party on top, the rows below it ticked.
+    Subprocess pellow(
+        {OSTREL_PELLOW, std::string("open:") + kAnna},
+        scripted("wait 1500\ntap 240 154\nwait 800\n" + kTapForward +
+                 "wait 800\ntap 240 268\nwait 800\n" + kTapSend + "wait 500\n" + hold("forwarded") +
+                 kTapChatMenu + "wait 800\n" + kTapRecipients +
+                 "wait 800\ntap 375 356\nwait 300\ntap 375 444\nwait 300\n" + kTapClose +
+                 "wait 800\ntext Hello all\n" + kTapSend + "wait 500\n" + hold("several")),
+        true);
+    ASSERT_TRUE(pellow.started());
+    ASSERT_TRUE(frame_at("forwarded"));
+    EXPECT_TRUE(eventually([&] { return has(sms_list("sent"), "+44 20 7946 0958\tPass it on"); }))
+        << sms_list("sent");
+    ASSERT_TRUE(frame_at("several"));
+    EXPECT_TRUE(eventually([&] {
+        return has(sms_list("sent"),
+                   "+44 20 7946 0958,+44 7700 900123,+33 1 23 45 67 89\tHello all");
+    })) << sms_list("sent");
+    EXPECT_EQ(pellow.wait(20000), 0) << pellow.output();
+}
