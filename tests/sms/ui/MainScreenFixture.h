@@ -47,8 +47,9 @@ protected:
     virtual void drop_screens() {}
 
     // Copies the built content (not the program itself); without
-    // `both_languages` only English, so the menu offers no choice.
-    void install(bool both_languages) {
+    // `both_languages` only English, and without `both_skins` only the
+    // light skin, so the menu offers no choice of either.
+    void install(bool both_languages, bool both_skins = false) {
         namespace fs = std::filesystem;
         const fs::path target = device.host(kFolder);
         fs::remove_all(target);
@@ -57,7 +58,8 @@ protected:
         const fs::path source = OSTREL_PELLOW_DIR;
         for (const auto& entry : fs::recursive_directory_iterator(source)) {
             const fs::path relative = fs::relative(entry.path(), source);
-            if (relative == "pellow" || (!both_languages && relative == "Russian.lng")) {
+            if (relative == "pellow" || (!both_languages && relative == "Russian.lng") ||
+                (!both_skins && relative == "skins/bin/dark.skin")) {
                 continue;
             }
             if (entry.is_directory()) {

@@ -194,21 +194,24 @@ TEST_F(FormMainTest, OpeningAConversationWithUnreadMessagesReadsThemAndRewritesT
     EXPECT_FALSE(row(0)->unread()->visible);
 }
 
-TEST_F(FormMainTest, MainMenuOffersLanguageOnlyWithMoreThanOneLanguageFile) {
+TEST_F(FormMainTest, MainMenuOffersLanguageAndSkinOnlyWithMoreThanOneFileEach) {
     struct Case {
         bool both_languages;
+        bool both_skins;
         std::vector<WString> items;
     };
     const WString bar(MenuRow::kButtonBarName);
     const Case cases[] = {
-        {true, {bar, u"Alerts", u"Templates", u"Export", u"Language", u"Cancel"}},
-        {false, {bar, u"Alerts", u"Templates", u"Export", u"Cancel"}},
+        {true, false, {bar, u"Alerts", u"Templates", u"Export", u"Language", u"Cancel"}},
+        {false, false, {bar, u"Alerts", u"Templates", u"Export", u"Cancel"}},
+        {false, true, {bar, u"Alerts", u"Templates", u"Export", u"Skin", u"Cancel"}},
+        {true, true, {bar, u"Alerts", u"Templates", u"Export", u"Language", u"Skin", u"Cancel"}},
     };
     for (const Case& c : cases) {
-        install(c.both_languages);
+        install(c.both_languages, c.both_skins);
         open();
         const std::vector<MenuItem> items = fill(FormMain::kMainMenu);
-        EXPECT_EQ(names(items), c.items) << c.both_languages;
+        EXPECT_EQ(names(items), c.items) << c.both_languages << c.both_skins;
         EXPECT_EQ(items.front().kind, u"MenuElement4Buttons");
         EXPECT_EQ(items.back().kind, u"MenuElementCancel");
         drop_screens();
