@@ -34,12 +34,23 @@ function(ostrel_library name)
     target_link_libraries(${name} PUBLIC ostrel_options ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# ostrel_tests(NAME DEPS ...): one GoogleTest executable built from every
-# *_test.cpp of the current folder and its subfolders, registered with CTest.
+# ostrel_tests(NAME DEPS ... [SERIAL FILTER]): one GoogleTest executable built
+# from every *_test.cpp of the current folder and its subfolders, registered
+# with CTest. Tests matching the GoogleTest FILTER after SERIAL run alone:
+# flows of several programs whose steps race a busy machine.
 function(ostrel_tests name)
+    cmake_parse_arguments(ARG "" "SERIAL" "" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
     add_executable(${name} ${sources})
-    target_link_libraries(${name} PRIVATE ${ARGN} ostrel_test_support GTest::gtest_main GTest::gmock)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "OSTREL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    target_link_libraries(${name} PRIVATE ${ARG_UNPARSED_ARGUMENTS} ostrel_test_support
+        GTest::gtest_main GTest::gmock)
+    if(ARG_SERIAL)
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_FILTER "-${ARG_SERIAL}"
+            PROPERTIES ENVIRONMENT "OSTREL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_FILTER "${ARG_SERIAL}"
+            PROPERTIES ENVIRONMENT "OSTREL_SOURCE_DIR=${PROJECT_SOURCE_DIR}" RUN_SERIAL TRUE)
+    else()
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+            PROPERTIES ENVIRONMENT "OSTREL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    endif()
 endfunction()
