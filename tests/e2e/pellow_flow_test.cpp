@@ -35,9 +35,9 @@ constexpr const char* kTapSend = "tap 400 504\n";
 constexpr const char* kTapBack = "tap 50 36\n";
 // The main screen's Menu button and the main menu's rows.
 constexpr const char* kTapMenu = "tap 388 588\n";
-constexpr const char* kTapExit = "tap 390 191\n";
-constexpr const char* kTapAlerts = "tap 240 265\n";
-constexpr const char* kTapExport = "tap 240 385\n";
+constexpr const char* kTapExit = "tap 390 161\n";
+constexpr const char* kTapAlerts = "tap 240 235\n";
+constexpr const char* kTapExport = "tap 240 355\n";
 // The conversation's menu and a message's menu.
 constexpr const char* kTapChatMenu = "tap 430 36\n";
 constexpr const char* kTapInsertContact = "tap 240 341\n";
