@@ -15,13 +15,6 @@
 
 namespace {
 
-void bind_button(Button*& out, Node& root, const WString& id, ButtonListener* listener) {
-    out = nullptr;
-    if (!bind_child(out, root, id, listener)) {
-        throw_node_not_found(root.id, id);
-    }
-}
-
 // The contact's display name when one of its numbers is the address.
 WString contact_name(ChatStore& store, const WString& address) {
     ContactInfo contact;
@@ -60,8 +53,8 @@ void FormAlert::reload_skin(Properties& properties) {
     }
     bind_child_or_throw(title_, *this, u"title", nullptr);
     bind_child_or_throw(body_, *this, u"body", nullptr);
-    bind_button(btn_view_, *this, u"btnView", this);
-    bind_button(btn_cancel_, *this, u"btnCancel", this);
+    bind_button_or_throw(btn_view_, *this, u"btnView", this);
+    bind_button_or_throw(btn_cancel_, *this, u"btnCancel", this);
 }
 
 void FormAlert::on_click(Button* button, const ClickEvent& event) {

@@ -134,9 +134,7 @@ void FormChat::bind_children() {
 
 Button* FormChat::bind_button(Node& root, const WString& name) {
     Button* button = nullptr;
-    if (!bind_child(button, root, name, this)) {
-        throw_node_not_found(root.id, name);
-    }
+    bind_button_or_throw(button, root, name, this);
     return button;
 }
 

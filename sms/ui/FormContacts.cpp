@@ -31,12 +31,6 @@ bool looks_like_number(WStringView filter) {
     return true;
 }
 
-void bind_button(Button*& out, Node& root, const WString& id, ButtonListener* listener) {
-    if (!bind_child(out, root, id, listener)) {
-        throw_node_not_found(root.id, id);
-    }
-}
-
 }  // namespace
 
 FormContacts::FormContacts(Properties& properties, ChatStore& store, MainScreen& main)
@@ -57,9 +51,9 @@ void FormContacts::reload_skin(Properties& properties) {
     bind_child_or_throw(title_, *this, u"title", nullptr);
     bind_child_or_throw(list_, *this, u"list", nullptr);
     bind_child_or_throw(edit_, *this, u"edit", nullptr);
-    bind_button(btn_close_, *this, u"btnClose", this);
-    bind_button(btn_write_, *this, u"btnWrite", this);
-    bind_button(btn_add_, *this, u"btnAdd", this);
+    bind_button_or_throw(btn_close_, *this, u"btnClose", this);
+    bind_button_or_throw(btn_write_, *this, u"btnWrite", this);
+    bind_button_or_throw(btn_add_, *this, u"btnAdd", this);
     bind_child_or_throw(hint_, *this, u"hint", nullptr);
     ruler_.load(*this, properties);
     edit_->edit_listener = this;

@@ -22,12 +22,6 @@ constexpr const WChar* kCancel = u"Cancel";
 constexpr const WChar* kCancelKind = u"MenuElementCancel";
 constexpr WChar kSeparator = u'/';
 
-void bind_button(Button*& out, Node& root, const WString& id, ButtonListener* listener) {
-    if (!bind_child(out, root, id, listener)) {
-        throw_node_not_found(root.id, id);
-    }
-}
-
 }  // namespace
 
 FormTemplates::FormTemplates(Properties& properties, ChatStore& store, MainScreen& main)
@@ -48,8 +42,8 @@ void FormTemplates::reload_skin(Properties& properties) {
     if (!load_from_skin(properties, kSection)) {
         throw_node_not_found_in_skin(WString(kSection));
     }
-    bind_button(btn_close_, *this, u"btnClose", this);
-    bind_button(btn_add_, *this, u"btnAdd", this);
+    bind_button_or_throw(btn_close_, *this, u"btnClose", this);
+    bind_button_or_throw(btn_add_, *this, u"btnAdd", this);
     bind_child_or_throw(list_, *this, u"list", nullptr);
     bind_child_or_throw(edit_, *this, u"edit", nullptr);
     load();

@@ -36,9 +36,7 @@ void MessageDialog::reload_skin(Properties& properties) {
 
 Button* MessageDialog::bind_button(const WString& name) {
     Button* button = nullptr;
-    if (!bind_child(button, *this, name, this)) {
-        throw_node_not_found(id, name);
-    }
+    bind_button_or_throw(button, *this, name, this);
     return button;
 }
 

@@ -46,6 +46,13 @@ bool bind_child(MultiNode*& out, Node& root, const WString& id, MultiNodeListene
     return bind_kind<MultiNode>(out, root, id, listener);
 }
 
+void bind_button_or_throw(Button*& out, Node& root, const WString& id, ButtonListener* listener) {
+    out = nullptr;
+    if (!bind_child(out, root, id, listener)) {
+        throw_node_not_found(root.id, id);
+    }
+}
+
 void bind_child_or_throw(Node*& out, Node& root, const WString& id, NodeListener* listener) {
     Node* found = root.find_child(id);
     if (!found) {

@@ -20,6 +20,10 @@ bool bind_child(Node*& out, Node& root, const WString& id, MultiNodeListener* li
 bool bind_child(Button*& out, Node& root, const WString& id, ButtonListener* listener);
 bool bind_child(MultiNode*& out, Node& root, const WString& id, MultiNodeListener* listener);
 
+// The Button form of bind_child that throws kelmon::NodeNotFound{root's id,
+// id} when there is no such button (out is then null).
+void bind_button_or_throw(Button*& out, Node& root, const WString& id, ButtonListener* listener);
+
 // Binds a named node of a loaded tree to its owner: out = the node below
 // root with that id, and the node's listener = listener (which may be null).
 // Throws kelmon::NodeNotFound{root's id, id} when there is none.
