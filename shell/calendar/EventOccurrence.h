@@ -1,0 +1,12 @@
+#pragma once
+
+#include "framework/foundation/system/DateTime.h"
+#include "framework/platform/text/WString.h"
+
+// One coming occurrence of an appointment, as the calendar screen lists it.
+struct EventOccurrence {
+    DateTime start;
+    DateTime end;
+    WString subject;
+    bool all_day{false};
+};

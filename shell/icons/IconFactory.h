@@ -1,0 +1,15 @@
+#pragma once
+
+#include <memory>
+
+#include "framework/platform/text/WString.h"
+
+class Icon;
+class Properties;
+struct ShellItem;
+
+// Makes the icon of a kind ("plus", "battery", "link", "setting", ...) from
+// an item, loaded from the skin; null for a kind that has no icon (kinds
+// compare case-sensitively). Throws the skin's exceptions when the icon's
+// section or a required child is missing.
+std::unique_ptr<Icon> create_icon(WStringView kind, Properties& properties, const ShellItem& item);
