@@ -1,0 +1,22 @@
+#include "shell/app/Splash.h"
+
+#include "framework/foundation/app/Application.h"
+#include "framework/skin/file/Keywords.h"
+#include "framework/skin/tree/Binding.h"
+
+Splash::Splash(Application& app, Properties& properties) : Form(properties), app_(app) {
+    reload_skin(properties);
+    app_.add_modal_form(this, true, true);
+}
+
+Splash::~Splash() {
+    app_.remove_modal_form(this, false);
+}
+
+void Splash::reload_skin(Properties& properties) {
+    waiting_ = nullptr;
+    if (!load_from_skin(properties, kSection)) {
+        throw_node_not_found_in_skin(kSection);
+    }
+    bind_child_or_throw(waiting_, *this, kWaiting, nullptr);
+}

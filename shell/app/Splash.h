@@ -1,0 +1,32 @@
+#pragma once
+
+#include "framework/foundation/scheduler/Stopwatch.h"
+#include "framework/skin/tree/Form.h"
+
+class Application;
+class Node;
+
+// The form in front while the shell loads: the splash skin's section
+// "Splash" with its waiting indicator "iphoneWait", which moves on its own.
+// It goes onto the form stack as a popup, with its transition, when built.
+class Splash : public Form {
+public:
+    static constexpr const WChar* kSection = u"Splash";
+    static constexpr const WChar* kWaiting = u"iphoneWait";
+
+    // Throws kelmon::NodeNotFoundInSkin without the section and
+    // kelmon::NodeNotFound without the indicator.
+    Splash(Application& app, Properties& properties);
+    ~Splash() override;
+
+    void reload_skin(Properties& properties) override;
+
+    Node* waiting() const { return waiting_; }
+    // Seconds since the splash was shown.
+    double shown_for() const { return shown_.elapsed(); }
+
+private:
+    Application& app_;
+    Node* waiting_{nullptr};
+    Stopwatch shown_;
+};

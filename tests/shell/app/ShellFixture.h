@@ -1,0 +1,115 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <memory>
+#include <string>
+
+#include "framework/foundation/app/Application.h"
+#include "framework/foundation/app/GameBase.h"
+#include "framework/foundation/app/ScreenInfo.h"
+#include "framework/foundation/system/Paths.h"
+#include "framework/foundation/system/Registry.h"
+#include "framework/platform/clock/Clock.h"
+#include "framework/platform/clock/VirtualClock.h"
+#include "framework/skin/tree/BuiltinKinds.h"
+#include "shell/app/ShellController.h"
+#include "tests/framework/skin/SkinBuilder.h"
+#include "tests/support/HeadlessLoop.h"
+#include "tests/support/ProfileScope.h"
+#include "tests/support/TempDevice.h"
+
+// Panemo's controller in process: a fresh device with the program's folder,
+// a headless application on a virtual clock under Panemo's profile, and the
+// log on. The content is small and made here: a splash skin with its
+// waiting indicator, a main skin and an English language file; each test
+// takes away what it needs missing.
+class ShellTest : public ::testing::Test {
+public:
+    static constexpr const char* kFolder = "Program Files/Ostrel/Panemo/";
+
+protected:
+    void SetUp() override {
+        setenv("OSTREL_DISPLAY", "headless", 1);
+        set_app_path(u"\\Program Files\\Ostrel\\Panemo\\Panemo.exe");
+        ASSERT_TRUE(registry_write_dword(u"HKEY_CURRENT_USER\\Software\\Ostrel", u"Log", 1));
+        install();
+        platform::set_clock(clock_);
+        app_ = std::make_unique<Application>(u"Panemo");
+        app_->set_windowed(false);
+        app_->set_fullscreen(get_screen_info().orientation);
+    }
+    void TearDown() override {
+        controller.reset();
+        app_.reset();
+        platform::set_clock(nullptr);
+        unsetenv("OSTREL_DISPLAY");
+    }
+
+    void install() {
+        device.write_file(std::string(kFolder) + "skins/bin/splash.skin", splash_skin());
+        device.write_file(std::string(kFolder) + "skins/bin/default.skin", main_skin());
+        device.write_file(std::string(kFolder) + "English.lng", "NoSkins=No skins here\n");
+    }
+
+    static std::string splash_skin() {
+        SkinBuilder skin;
+        SkinNode waiting;
+        waiting.strings = {{u"type", string_index(skin, u"node")},
+                           {u"id", string_index(skin, u"iphoneWait")}};
+        SkinNode splash;
+        splash.children.push_back(waiting);
+        skin.sections.emplace_back(u"Splash", splash);
+        return skin.build();
+    }
+    static std::string main_skin() {
+        SkinBuilder skin;
+        skin.sections.emplace_back(u"FormMain", SkinNode{});
+        return skin.build();
+    }
+
+    void start(const WString& command_line) {
+        controller = std::make_unique<ShellController>(app(), properties, command_line);
+    }
+    // A start up to the home screen.
+    void start_loaded(const WString& command_line = ShellController::kRun) {
+        start(command_line);
+        run_for(600);
+        ASSERT_NE(controller->form_main(), nullptr);
+    }
+
+    Application& app() { return *app_; }
+    GameBase& game() { return app_->game_base(); }
+
+    void run_for(int ms) { headless_loop::run_for(game(), *clock_, ms); }
+    bool quit_requested() { return headless_loop::quit_requested(game()); }
+    // The log written since the last call, as UTF-8.
+    std::string take_log();
+
+    TempDevice device;
+    ProfileScope profile_{ShellController::profile()};
+    BuiltinKinds kinds_;
+    Properties properties;
+    std::shared_ptr<platform::VirtualClock> clock_ = std::make_shared<platform::VirtualClock>(1000);
+    std::unique_ptr<Application> app_;
+    std::unique_ptr<ShellController> controller;
+
+private:
+    size_t log_seen_ = 0;
+};
+
+inline std::string ShellTest::take_log() {
+    const std::string bytes = device.read_file("Temp/Panemo.exe.txt");
+    std::string text;
+    // UTF-16LE after its byte-order mark; the lines the tests look for are
+    // ASCII.
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        const char16_t unit = static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) |
+                                                    static_cast<uint8_t>(bytes[i + 1]) << 8);
+        text.push_back(unit < 0x80 ? static_cast<char>(unit) : '?');
+    }
+    const std::string fresh = text.substr(std::min(log_seen_, text.size()));
+    log_seen_ = text.size();
+    return fresh;
+}
