@@ -51,6 +51,10 @@ int lumadex_program(const std::vector<std::string>& args);
 // lock (lock watch|up).
 int state_command(const std::vector<std::string>& args);
 int lock_command(const std::vector<std::string>& args);
+// Starts the installed shell with a command word through the launcher, as
+// the phone does: "lockup" when its own lock is released, "runsplash" when
+// it is switched on.
+int start_shell(const char16_t* command_word);
 // The device's pictures from a build's rendered artwork: \Windows\Icons with
 // its table of file kinds, and "<entry>.ico.bmp" beside each program entry.
 // A build without them is only reported.

@@ -75,7 +75,7 @@ int init_device(const std::vector<std::string>& args) {
     if (!install_options_valid(args)) {
         std::fprintf(stderr,
                      "usage: ostrel-device init [--build DIR] [--magniva FILE] [--pellow FILE] "
-                     "[--lumadex]\n");
+                     "[--panemo FILE] [--lumadex]\n");
         return 2;
     }
     platform::Device& device = platform::Device::current();

@@ -98,7 +98,7 @@ int install_command(const std::vector<std::string>& args) {
     if (!parse_install_options(args, options)) {
         std::fprintf(stderr,
                      "usage: ostrel-device install [--build DIR] [--magniva FILE] [--pellow FILE] "
-                     "[--lumadex]\n");
+                     "[--panemo FILE] [--lumadex]\n");
         return 2;
     }
     const platform::Device& device = platform::Device::current();

@@ -8,7 +8,8 @@
 #include "framework/platform/launcher/Launcher.h"
 #include "tools/ostrel-device/DeviceTool.h"
 
-// ostrel-device lock watch|up: the outside end of the home screen's lock.
+// ostrel-device lock watch|up: the outside end of the home screen's lock;
+// and the phone's own starts of the shell.
 // "watch" is the reader of the queue through which the shell tells that its
 // lock screen was engaged (16) or released (17); "up" hands the running shell
 // its "lockup" command, as the phone's own lock does when it is released.
@@ -39,7 +40,9 @@ int watch() {
     }
 }
 
-int lock_up() {
+}  // namespace
+
+int start_shell(const char16_t* command_word) {
     const auto host = platform::Device::current().host_path(kShell);
     if (!host || !std::filesystem::is_regular_file(*host)) {
         std::fprintf(stderr,
@@ -47,21 +50,19 @@ int lock_up() {
                      "Panemo\\Panemo.exe in the device)\n");
         return 1;
     }
-    if (!platform::launch(kShell, u"lockup")) {
+    if (!platform::launch(kShell, command_word)) {
         std::fprintf(stderr, "ostrel-device: cannot start the shell\n");
         return 1;
     }
     return 0;
 }
 
-}  // namespace
-
 int lock_command(const std::vector<std::string>& args) {
     if (args.size() == 1 && args[0] == "watch") {
         return watch();
     }
     if (args.size() == 1 && args[0] == "up") {
-        return lock_up();
+        return start_shell(u"lockup");
     }
     std::fputs("usage: ostrel-device lock watch | lock up\n", stderr);
     return 2;

@@ -155,6 +155,9 @@ const std::vector<ProgramSpec>& installable_programs() {
         // The SMS program. Its own files (the conversation cache) are made
         // by the program itself, beside its content.
         {"Pellow", "pellow", {}, {}},
+        // The home screen. Its pages and caches are made by the program
+        // itself, beside its content.
+        {"Panemo", "panemo", {}, {}},
     };
     return programs;
 }

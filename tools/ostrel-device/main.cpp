@@ -13,9 +13,11 @@ constexpr const char* kUsage =
     "\n"
     "commands:\n"
     "  path                       print the device folder\n"
-    "  init [--build DIR] [--magniva FILE] [--pellow FILE] [--lumadex]\n"
+    "  init [--build DIR] [--magniva FILE] [--pellow FILE]\n"
+    "       [--panemo FILE] [--lumadex]\n"
     "                             create the device (folders, registry, profile, programs)\n"
-    "  install [--build DIR] [--magniva FILE] [--pellow FILE] [--lumadex]\n"
+    "  install [--build DIR] [--magniva FILE] [--pellow FILE] [--panemo FILE]\n"
+    "          [--lumadex]\n"
     "                             install or refresh the programs of a build in the device\n"
     "  reg get KEY VALUE          print a registry value\n"
     "  reg set KEY VALUE DATA     set a value: dword:N, hex:BYTES or a string\n"
@@ -36,11 +38,13 @@ constexpr const char* kUsage =
     "  state set KEY VALUE | state get KEY | state list\n"
     "                             the phone's state: battery, radios, counts, ... (docs)\n"
     "  lock watch | lock up       read the shell's lock queue; send the shell \"lockup\"\n"
+    "  start                      switch the phone on: start the shell \"runsplash\"\n"
     "\n"
     "The device is --device DIR, else $OSTREL_DEVICE, else ~/.local/share/ostrel/device.\n"
     "The build is --build DIR, else the one this tool was built in; --magniva FILE names\n"
-    "the host program Magniva.exe starts (default <build>/programs/Magniva/magniva), and\n"
-    "--pellow FILE the one Pellow.exe starts (default <build>/programs/Pellow/pellow).\n"
+    "the host program Magniva.exe starts (default <build>/programs/Magniva/magniva),\n"
+    "--pellow FILE the one Pellow.exe starts (default <build>/programs/Pellow/pellow), and\n"
+    "--panemo FILE the one Panemo.exe starts (default <build>/programs/Panemo/panemo).\n"
     "--lumadex also installs a stand-in of the contacts program Lumadex, which records\n"
     "its starts in the journal.\n";
 
@@ -88,6 +92,9 @@ int main(int argc, char** argv) {
     }
     if (command == "state" || command == "lock") {
         return command == "state" ? state_command(args) : lock_command(args);
+    }
+    if (command == "start" && args.empty()) {
+        return start_shell(u"runsplash");
     }
     if (command == "system") {
         return system_program(args);

@@ -134,8 +134,13 @@ TEST_F(StateToolTest, LockWatchPrintsEachByte) {
     EXPECT_EQ(watch.output(), "16\n17\n");
 }
 
-TEST_F(StateToolTest, LockUpNeedsTheShellInstalled) {
-    const auto result = tool({"lock", "up"});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.out.find("Panemo.exe"), std::string::npos) << result.out;
+TEST_F(StateToolTest, TheStartsOfTheShellNeedTheShellInstalled) {
+    // init installs the shell of this build; this phone has none.
+    std::filesystem::remove_all(device_.host("Program Files/Ostrel/Panemo"));
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"lock", "up"}, std::vector<std::string>{"start"}}) {
+        const auto result = tool(command);
+        EXPECT_EQ(result.status, 1) << command[0];
+        EXPECT_NE(result.out.find("Panemo.exe"), std::string::npos) << result.out;
+    }
 }
