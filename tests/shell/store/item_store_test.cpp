@@ -242,3 +242,17 @@ TEST_F(ItemStoreTest, ADamagedOrUnwritableIconIndexIsNoObstacle) {
     close_store();
     EXPECT_NE(log().find(u"save_settings_cache failed"), std::u16string::npos);
 }
+
+TEST(ItemStoreAloneTest, WithoutAnApplicationNoWindowModeIsKept) {
+    TempDevice device;
+    set_app_path(u"\\Program Files\\Ostrel\\Panemo\\Panemo.exe");
+    fs::create_directories(device.host("Program Files/Ostrel/Panemo"));
+    {
+        ItemStore store;
+        EXPECT_EQ(store.settings().size(), 4u);
+    }
+    uint32_t mode = 0;
+    EXPECT_FALSE(registry_read_dword(kProgramKey, u"WindowedMode", mode));
+    EXPECT_EQ(device.read_file("Program Files/Ostrel/Panemo/settings_cache.db"),
+              std::string(4, '\0'));
+}
