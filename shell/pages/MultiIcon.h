@@ -113,15 +113,21 @@ private:
     // make_dirty, and the line in the log while logging is on.
     void mark_dirty(const char* line);
 
+    // Each page's slots in reading order; an empty slot is the drop
+    // placeholder, or one that add_icon was given without an icon.
     std::vector<Page> pages_;
+    // The icon the current press went to (browse mode); a page owns it.
     PageItem* pressed_{nullptr};
+    // The icon lifted out of its page, following the finger.
     std::unique_ptr<PageItem> dragged_;
     std::array<MultiNode*, kMaxPages> dot_states_{};
     Node* bottom_panel_{nullptr};
     std::array<Text*, kMaxPages> dot_texts_{};
     std::array<Node*, kMaxPages> dots_{};
     bool drag_mode_{false};
+    // Whether reaching a side may turn the page (again).
     bool edge_armed_{true};
+    // Frames ticked: the wobble's phase.
     int frame_{0};
     int columns_{4};
     int rows_{5};
@@ -130,8 +136,10 @@ private:
     double position_{0.0};
     double target_{0.0};
     VelocityTracker tracker_;
+    // A press in edit mode waiting for its release: a delete tap.
     bool tap_armed_{false};
     PointerEvent tap_press_;
+    // The skin's border_max: the band the bottom panel takes while shown.
     Point bottom_border_;
     bool bottom_visible_{true};
 };
