@@ -8,6 +8,7 @@
 #include "framework/platform/clock/Clock.h"
 #include "framework/skin/program/ProgramStart.h"
 #include "shell/app/ShellController.h"
+#include "shell/app/ShellElementKinds.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     ProgramStart start;
     start.name = ShellController::kProgramName;
     start.profile = ShellController::profile();
+    start.own_kinds = shell_element_kinds();
     // The controller chooses the language and skin itself, behind the splash.
     start.make_controller = [&](ProgramContext& context) -> std::unique_ptr<ApplicationListener> {
         log_stream() << static_cast<int>(platform::tick_count()) << "WinMain 3\n";
