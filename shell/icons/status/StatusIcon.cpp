@@ -3,8 +3,6 @@
 #include <utility>
 
 #include "framework/skin/elements/Text.h"
-#include "framework/skin/file/Keywords.h"
-#include "framework/skin/file/Properties.h"
 #include "shell/store/ItemStore.h"
 #include "shell/system/ProgramLaunch.h"
 
@@ -12,13 +10,8 @@ StatusIcon::StatusIcon(WString kind, WString parameter)
     : Icon(std::move(kind), std::move(parameter)) {}
 
 void StatusIcon::build(Properties& properties, WStringView section, const WString& label) {
-    if (!load_from_skin(properties, section)) {
-        throw_node_not_found_in_skin(WString(section));
-    }
-    bind_children(*this, this);
-    if (label_) {
-        label_->set_text(label);
-    }
+    load_icon(properties, section);
+    label_->set_text(label);
 }
 
 void StatusIcon::on_document_refresh(const ShellEvent& event) {
