@@ -3,10 +3,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/foundation/system/DateTime.h"
 #include "framework/skin/tree/KelmonExceptions.h"
+#include "shell/icons/status/ActiveSyncIcon.h"
 #include "shell/icons/status/BatteryIcon.h"
+#include "shell/icons/status/BluetoothStatusIcon.h"
 #include "shell/icons/status/CalendarIcon.h"
 #include "shell/icons/status/ClockIcon.h"
 #include "shell/icons/status/EmailIcon.h"
@@ -17,6 +21,7 @@
 #include "shell/icons/status/ScreenIcon.h"
 #include "shell/icons/status/SmsIcon.h"
 #include "shell/icons/status/TasksIcon.h"
+#include "shell/icons/status/WifiIcon.h"
 #include "shell/system/DeviceState.h"
 #include "tests/shell/icons/status/StatusIconFixture.h"
 
@@ -94,6 +99,36 @@ TEST_F(StatusIconTest, BatteryShowsTheBarAndSignsItsFlagsCallFor) {
         EXPECT_EQ(shown(icon, u"charging"), c.charging);
         EXPECT_EQ(shown(icon, u"critical"), c.critical);
         EXPECT_EQ(shown(icon, u"power_progress_critical"), c.critical);
+    }
+}
+
+TEST_F(StatusIconTest, StateIconsShowTheReadersValueInPlaceOfTheirPicture) {
+    const struct {
+        IconMaker make;
+        const char* key;
+        const char16_t* child_id;
+        std::vector<std::pair<const char*, int>> values;
+    } cases[] = {
+        {maker<ProfileIcon>(),
+         "profile",
+         u"indicator_profile",
+         {{"vibrate", 1}, {"silent", 2}, {"ring", 0}}},
+        {maker<WifiIcon>(), "wifi", u"indicator_wifi", {{"on", 1}, {"off", 0}}},
+        {maker<ActiveSyncIcon>(), "cradled", u"indicator_action", {{"1", 1}, {"0", 0}}},
+        {maker<BluetoothStatusIcon>(),
+         "bluetooth",
+         u"indicator_bluetooth",
+         {{"on", 1}, {"off", 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        auto icon = c.make(properties_, item(u"x"));
+        EXPECT_FALSE(shown(*icon, u"image"));
+        for (const auto& [value, want] : c.values) {
+            set(c.key, value);
+            refresh();
+            EXPECT_EQ(state(*icon, c.child_id), want) << value;
+        }
     }
 }
 
