@@ -5,6 +5,7 @@
 #include "shell/icons/PageItem.h"
 
 class Button;
+class Properties;
 class Image;
 class Text;
 
@@ -38,6 +39,10 @@ protected:
     // The centre of the icon in the pages container's coordinates: where
     // the screens it opens zoom from.
     Point centre() const;
+    // Steps every kind's constructor shares: loads the kind's skin section
+    // (kelmon::NodeNotFoundInSkin when it is missing) and binds the common
+    // children with the icon as the button's listener.
+    void load_icon(Properties& properties, WStringView section);
 
     WString kind_;
     WString parameter_;
