@@ -2,8 +2,9 @@
 """Draws Panemo's pictures as SVG files into ../artwork.
 
 Run it once after changing a drawing and commit the SVG files it writes; the
-build renders them (see docs/artwork.md). Pictures are drawn at twice the
-skin's units, the size a 480 x 640 screen shows them at.
+build renders them (see docs/artwork.md). Pictures are in the skin's units,
+which a 480 x 640 screen doubles; most are drawn at twice that size and
+rendered at half (see AT_UNITS).
 
 Program and status pictures are rounded tiles with a white sign on a
 coloured gradient. The weather states are composed from a few parts (sun,
@@ -12,6 +13,7 @@ transparent square, so that the weather tile behind them shows through.
 """
 
 import os
+import re
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "artwork")
@@ -26,7 +28,20 @@ def svg(width, height, body, comment):
     )
 
 
+# Pictures drawn at the skin's units: the nine-part ones, whose middle the
+# skin tiles, and flat fills. Every other picture is drawn at twice its size
+# and rendered at half, the skin's units, which a 480 x 640 screen doubles.
+AT_UNITS = {
+    "wallpaper", "dock", "lock_shade", "lock_band", "menu_panel", "hint_panel",
+    "menu_row_pressed", "menu_highlight", "separator", "button", "button_pressed",
+    "battery_level", "battery_level_critical", "signal_track", "signal_level",
+}
+
+
 def write(name, text):
+    if name.removeprefix("light_") not in AT_UNITS:
+        text = re.sub(r'width="(\d+)" height="(\d+)"',
+                      lambda m: f'width="{int(m[1]) // 2}" height="{int(m[2]) // 2}"', text, count=1)
     with open(os.path.join(OUT, name + ".svg"), "w", encoding="utf-8") as out:
         out.write(text)
 
@@ -195,6 +210,11 @@ def program_pictures():
 
 def state_tile(name, top, bottom, sign, comment):
     write(name, svg(TILE, TILE, tile(top, bottom, sign, "tile_" + name), comment))
+    if name.startswith("profile_"):
+        # The sound menu's rows show the same tile at half the size.
+        small = tile(top, bottom, sign, "small_" + name)
+        write("menu_" + name, svg(TILE // 2, TILE // 2,
+                                  f'  <g transform="scale(0.5)">\n{small}  </g>\n', comment))
 
 
 GREY = ("#AAB3BE", "#6C7682")
@@ -429,7 +449,7 @@ def shared_pictures():
           '  <rect x="4" y="4" width="88" height="88" rx="20" fill="#000000" fill-opacity="0.5"/>\n',
           "Darkens a tile while the finger is on it (half blend)."))
     write("icon_shadow", svg(80, 12,
-          '  <ellipse cx="40" cy="6" rx="34" ry="4" fill="#000000" fill-opacity="0.5"/>\n',
+          '  <ellipse cx="40" cy="6" rx="30" ry="3" fill="#000000" fill-opacity="0.5"/>\n',
           "The soft shadow under a tile."))
     write("weather_tile", svg(TILE, TILE, tile("#78C4F2", "#2D78C4", "", "tile_sky"),
           "The sky behind the weather state."))
@@ -540,7 +560,7 @@ def skin_pictures(prefix, c):
           "Dims the home screen behind the lock (half blend)."))
     write(prefix + "lock_band", svg(64, 64,
           f'  <rect x="0" y="0" width="64" height="64" rx="18" fill="{c["panel"]}" '
-          f'fill-opacity="0.5" stroke="{c["ink"]}" stroke-opacity="0.5" stroke-width="2"/>\n',
+          f'fill-opacity="0.5"/>\n',
           "The clock's and the slider's bands, nine parts."))
     write(prefix + "knob", svg(112, 80,
           f'  <defs><linearGradient id="knob" x1="0" y1="0" x2="0" y2="1">'

@@ -146,7 +146,7 @@ def menu_row(w, s, name, colour, comment, picture=None, pressed=True, cancel=Fal
     left = 14
     if picture:
         image(w, "profile_picture", picture, anchor_x="MIN_SIDE", anchor_y="CENTER",
-              design_size="22 22", border_min="10 0")
+              design_size="24 24", border_min="9 0")
         left = 40
     text(w, "#text", "11 0 0 0 Tahoma" if cancel else "10 0 0 0 Tahoma", colour,
          halign="CENTER" if cancel else "LEFT", valign="VCENTER", ellipsis=1,
@@ -184,9 +184,9 @@ def menus(w, s):
     menu_row(w, s, "MenuElementCancelDisabled", s.muted, "A closing row that is off.",
              pressed=False, cancel=True)
     menu_buttons(w, s)
-    for name, picture, what in [("MenuElementRing", "profile_ring", "ringing"),
-                                ("MenuElementVibrate", "profile_vibrate", "vibrating"),
-                                ("MenuElementSilent", "profile_silent", "silent")]:
+    for name, picture, what in [("MenuElementRing", "menu_profile_ring", "ringing"),
+                                ("MenuElementVibrate", "menu_profile_vibrate", "vibrating"),
+                                ("MenuElementSilent", "menu_profile_silent", "silent")]:
         menu_row(w, s, name, s.panel_ink,
                  f"The sound profile menu's row for {what}, with its picture.",
                  picture=picture)
@@ -381,7 +381,7 @@ def icon_section(w, s, section, picture, comment, extras=None, hidden_image=Fals
     w.comment("The button's own state node, found before the delete button's.")
     w.leaf(type="node", id=q("#normal"))
     image(w, "bottom_node", "icon_shadow", anchor_x="CENTER", anchor_y="MIN_SIDE",
-          design_size=f"{TILE - 6} 6", border_min=f"0 {s.top + TILE - 2}")
+          design_size=f"{TILE - 8} 6", border_min=f"0 {s.top + TILE - 2}")
     w.node(type="node", id=q("tile"), anchor_x="CENTER", anchor_y="MIN_SIDE",
            design_size=f"{TILE} {TILE}", border_min=f"0 {s.top}")
     if hidden_image:
@@ -393,7 +393,7 @@ def icon_section(w, s, section, picture, comment, extras=None, hidden_image=Fals
     image(w, "#pressed", "icon_pressed")
     w.node(type="node", id=q("indicator"), anchor_x="MAX_SIDE", anchor_y="MIN_SIDE",
            design_size="20 20", border_min="0 -5", border_max="-5 0")
-    image(w, "badge", "badge", "0 0 16 16 24 24 40 40")
+    image(w, "badge", "badge", "0 0 8 8 12 12 20 20")
     text(w, "text", "8 1 0 0 Tahoma", "255 255 255", halign="CENTER", valign="VCENTER",
          ellipsis=1, border_min="3 0", border_max="3 0")
     w.close()
@@ -455,7 +455,7 @@ def battery_extras(w, s):
 
 
 def memory_extras(w, s):
-    centred_text(w, "phys", "9 1 0 0 Tahoma", "255 255 255", 16, 16, side=12)
+    centred_text(w, "phys", "8 1 0 0 Tahoma", "255 255 255", 16, 16, side=3)
 
 
 def clock_extras(w, s):
