@@ -434,6 +434,9 @@ def shared_pictures():
           '  <rect x="30" y="32" width="36" height="28" rx="4" fill="#FFFFFF" fill-opacity="0.8"/>\n'
           '  <rect x="40" y="42" width="36" height="28" rx="4" fill="#FFFFFF"/>\n', "tile_task"),
           "The running programs: windows stacked."))
+    write("icon_link", svg(TILE, TILE, tile("#E9EEF3", "#B9C4CF",
+          '  <rect x="20" y="20" width="56" height="56" rx="12" fill="#FFFFFF" fill-opacity="0.6"/>\n',
+          "tile_link"), "The tile a program's or a file's own icon is drawn on."))
     write("icon_url", svg(TILE, TILE, tile("#F2C14E", "#C98A12",
           '  <path d="M32 20 H64 V78 L48 66 L32 78 Z" fill="#FFFFFF"/>\n'
           '  <circle cx="48" cy="40" r="9" fill="none" stroke="#C98A12" stroke-width="3"/>\n'

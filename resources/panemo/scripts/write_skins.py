@@ -488,13 +488,13 @@ ICONS = [
     ("TaskIcon", "icon_task", "Opens the list of running programs.", None, False),
     ("HelpIcon", "icon_peghelp", "Opens the help.", None, False),
     ("BluetoothIcon", "icon_bluetooth", "Opens the Bluetooth settings.", None, False),
-    ("LinkIcon", "icon_file", "A program or a settings page; the system's own icon\n"
+    ("LinkIcon", "icon_link", "A program or a settings page; the system's own icon\n"
      "of the program shows in \"iconnode\".", link_extras, False),
     ("ContactIcon", "contact_frame", "A contact: its photo cut round by the frame, or\n"
      "the \"unknown\" picture.", contact_extras, False),
     ("MSNIcon", "icon_pmsnlauncher", "The messenger, with its unread count.", None, False),
     ("UrlIcon", "icon_url", "A web favourite.", None, False),
-    ("FileIcon", "icon_file", "A file, with the system's icon of its type.", system_icon,
+    ("FileIcon", "icon_link", "A file, with the system's icon of its type.", system_icon,
      False),
     ("ContactsIcon", "icon_contacts", "The contacts program.", None, False),
     ("BatteryIcon", "icon_battery", "The battery: the charge inside the outline, a bolt\n"
