@@ -289,7 +289,7 @@ def lock_panel(w, s):
 
 def drag_panel(w, s):
     w.comment("The hint shown the first time the icons wobble.")
-    w.node(type="node", id=q("dragpanel"), anchor_y="CENTER", design_size="0 168",
+    w.node(type="node", id=q("dragpanel"), anchor_y="CENTER", design_size="0 220",
            border_min="18 0", border_max="18 0", visibility_animation="pop")
     image(w, "hint_back", s.pic("hint_panel"), NINE64)
     text(w, "dragtext", "10 0 0 0 Tahoma", s.panel_ink, halign="CENTER", wrap=1,
