@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -15,16 +16,14 @@
 #include "framework/platform/clock/VirtualClock.h"
 #include "framework/skin/tree/BuiltinKinds.h"
 #include "shell/app/ShellController.h"
-#include "tests/framework/skin/SkinBuilder.h"
 #include "tests/support/HeadlessLoop.h"
 #include "tests/support/ProfileScope.h"
 #include "tests/support/TempDevice.h"
 
 // Panemo's controller in process: a fresh device with the program's folder,
 // a headless application on a virtual clock under Panemo's profile, and the
-// log on. The content is small and made here: a splash skin with its
-// waiting indicator, a main skin and an English language file; each test
-// takes away what it needs missing.
+// log on, the program's built content (OSTREL_PANEMO_DIR) installed in it;
+// each test takes away what it needs missing.
 class ShellTest : public ::testing::Test {
 public:
     static constexpr const char* kFolder = "Program Files/Ostrel/Panemo/";
@@ -47,26 +46,25 @@ protected:
         unsetenv("OSTREL_DISPLAY");
     }
 
+    // Copies the built content (not the program itself).
     void install() {
-        device.write_file(std::string(kFolder) + "skins/bin/splash.skin", splash_skin());
-        device.write_file(std::string(kFolder) + "skins/bin/default.skin", main_skin());
-        device.write_file(std::string(kFolder) + "English.lng", "NoSkins=No skins here\n");
-    }
-
-    static std::string splash_skin() {
-        SkinBuilder skin;
-        SkinNode waiting;
-        waiting.strings = {{u"type", string_index(skin, u"node")},
-                           {u"id", string_index(skin, u"iphoneWait")}};
-        SkinNode splash;
-        splash.children.push_back(waiting);
-        skin.sections.emplace_back(u"Splash", splash);
-        return skin.build();
-    }
-    static std::string main_skin() {
-        SkinBuilder skin;
-        skin.sections.emplace_back(u"FormMain", SkinNode{});
-        return skin.build();
+        namespace fs = std::filesystem;
+        const fs::path target = device.host(kFolder);
+        fs::remove_all(target);
+        fs::create_directories(target);
+        fs::permissions(target, fs::perms::owner_all, fs::perm_options::replace);
+        const fs::path source = OSTREL_PANEMO_DIR;
+        for (const auto& entry : fs::recursive_directory_iterator(source)) {
+            const fs::path relative = fs::relative(entry.path(), source);
+            if (relative == "panemo") {
+                continue;
+            }
+            if (entry.is_directory()) {
+                fs::create_directories(target / relative);
+            } else {
+                fs::copy_file(entry.path(), target / relative);
+            }
+        }
     }
 
     void start(const WString& command_line) {

@@ -130,27 +130,32 @@ TEST_F(ShellControllerTest, TheTourIsShownOnTheFirstRunsplashStartOnly) {
 }
 
 TEST_F(ShellControllerTest, MissingContentEndsTheProgramWithItsMessage) {
+    // Without a language or a skin of the user's choice any other is taken:
+    // each case removes them all.
     struct Case {
-        const char* removed;
+        std::vector<const char*> removed;
         const char* message;
     };
     const Case cases[] = {
-        {"skins/bin/splash.skin", "Panemo: No languages, please reinstall\n"},
-        {"English.lng", "Panemo: No languages, please reinstall\n"},
-        {"skins/bin/default.skin", "Panemo: No skins here"},
+        {{"skins/bin/splash.skin"}, "Panemo: No languages, please reinstall\n"},
+        {{"English.lng", "Russian.lng"}, "Panemo: No languages, please reinstall\n"},
+        {{"skins/bin/default.skin", "skins/bin/light.skin"},
+         "Panemo: No skins found, please reinstall"},
     };
     for (const Case& c : cases) {
         install();
-        std::filesystem::remove(device.host(std::string(kFolder) + c.removed));
+        for (const char* file : c.removed) {
+            ASSERT_TRUE(std::filesystem::remove(device.host(std::string(kFolder) + file))) << file;
+        }
         testing::internal::CaptureStderr();
         start(ShellController::kRun);
         clock_->advance(150);
         const bool quit = quit_requested();
         const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_TRUE(has(said, c.message)) << c.removed << ": " << said;
-        EXPECT_TRUE(quit) << c.removed;
-        EXPECT_EQ(controller->form_main(), nullptr) << c.removed;
-        EXPECT_EQ(controller->store(), nullptr) << c.removed;
+        EXPECT_TRUE(has(said, c.message)) << c.removed[0] << ": " << said;
+        EXPECT_TRUE(quit) << c.removed[0];
+        EXPECT_EQ(controller->form_main(), nullptr) << c.removed[0];
+        EXPECT_EQ(controller->store(), nullptr) << c.removed[0];
         controller.reset();
     }
 }
