@@ -1,8 +1,95 @@
-// Stand-in: the icon kinds are being written.
 #include "shell/icons/IconFactory.h"
 
-#include "shell/icons/Icon.h"
+#include <algorithm>
+#include <iterator>
 
-std::unique_ptr<Icon> create_icon(WStringView, Properties&, const ShellItem&) {
-    return nullptr;
+#include "shell/icons/Icon.h"
+#include "shell/icons/links/BluetoothIcon.h"
+#include "shell/icons/links/ContactIcon.h"
+#include "shell/icons/links/ContactsIcon.h"
+#include "shell/icons/links/DeviceSleepIcon.h"
+#include "shell/icons/links/FileIcon.h"
+#include "shell/icons/links/HelpIcon.h"
+#include "shell/icons/links/LinkIcon.h"
+#include "shell/icons/links/MSNIcon.h"
+#include "shell/icons/links/PlusIcon.h"
+#include "shell/icons/links/SettingLinkIcon.h"
+#include "shell/icons/links/TaskIcon.h"
+#include "shell/icons/links/UrlIcon.h"
+
+namespace {
+
+using Maker = std::unique_ptr<Icon> (*)(Properties&, const ShellItem&);
+
+template <typename Kind>
+std::unique_ptr<Icon> make(Properties& properties, const ShellItem& item) {
+    return std::make_unique<Kind>(properties, item);
+}
+
+struct KindRow {
+    WStringView kind;
+    Maker make;
+};
+
+// Every kind that has an icon, compared exactly: "Calc" is no kind.
+const KindRow kKinds[] = {
+    // Links to programs; the program kinds have their own skin picture.
+    {u"link", make<LinkIcon>},
+    {u"shfind", make<LinkIcon>},
+    {u"notes", make<LinkIcon>},
+    {u"pword", make<LinkIcon>},
+    {u"pxl", make<LinkIcon>},
+    {u"ppt", make<LinkIcon>},
+    {u"pimg", make<LinkIcon>},
+    {u"fexplore", make<LinkIcon>},
+    {u"sim_mgr", make<LinkIcon>},
+    {u"tmail", make<LinkIcon>},
+    {u"wmplayer", make<LinkIcon>},
+    {u"calc", make<LinkIcon>},
+    {u"camera", make<LinkIcon>},
+    {u"ie", make<LinkIcon>},
+    {u"intshrui", make<LinkIcon>},
+    {u"mytkitapp", make<LinkIcon>},
+    {u"wirelessmanager", make<LinkIcon>},
+    {u"mmp", make<LinkIcon>},
+    {u"sddialer", make<LinkIcon>},
+    {u"plus", make<PlusIcon>},
+    {u"pmsnlauncher", make<MSNIcon>},
+    // Links to settings pages; the applet kinds have their own skin picture.
+    {u"setting", make<SettingLinkIcon>},
+    {u"cplmain.cpl,5", make<SettingLinkIcon>},
+    {u"cplmain.cpl,12", make<SettingLinkIcon>},
+    {u"cplmain.cpl,8", make<SettingLinkIcon>},
+    {u"cplmain.cpl,18", make<SettingLinkIcon>},
+    {u"cplmain.cpl,9", make<SettingLinkIcon>},
+    {u"tvout.cpl,0", make<SettingLinkIcon>},
+    {u"cplmain.cpl,17", make<SettingLinkIcon>},
+    {u"wlan_manager.cpl,0", make<SettingLinkIcon>},
+    {u"oemcpl.cpl,0", make<SettingLinkIcon>},
+    {u"wifisettings.cpl,0", make<SettingLinkIcon>},
+    {u"cplmain.cpl,26", make<SettingLinkIcon>},
+    {u"voicetagcpl.cpl,0", make<SettingLinkIcon>},
+    {u"backlight.cpl,0", make<SettingLinkIcon>},
+    {u"keylight.cpl,0", make<SettingLinkIcon>},
+    {u"masterclear.cpl,0", make<SettingLinkIcon>},
+    {u"cplmain.cpl,7", make<SettingLinkIcon>},
+    {u"systeminfo.cpl,0", make<SettingLinkIcon>},
+    {u"gprsauth.cpl,0", make<SettingLinkIcon>},
+    {u"profilemanager.cpl,0", make<SettingLinkIcon>},
+    {u"task", make<TaskIcon>},
+    {u"contact", make<ContactIcon>},
+    {u"bluetooth", make<BluetoothIcon>},
+    {u"file", make<FileIcon>},
+    {u"peghelp", make<HelpIcon>},
+    {u"contacts", make<ContactsIcon>},
+    {u"url", make<UrlIcon>},
+    {u"devicesleep", make<DeviceSleepIcon>},
+};
+
+}  // namespace
+
+std::unique_ptr<Icon> create_icon(WStringView kind, Properties& properties, const ShellItem& item) {
+    const auto row = std::find_if(std::begin(kKinds), std::end(kKinds),
+                                  [kind](const KindRow& r) { return r.kind == kind; });
+    return row == std::end(kKinds) ? nullptr : row->make(properties, item);
 }
