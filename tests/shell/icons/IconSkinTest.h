@@ -81,22 +81,27 @@ protected:
         }
     }
 
-    // A picture beside the skin, every pixel the colour, and the skin's
-    // reference to it under key.
+    // A picture beside the skin and the skin's reference to it under key.
     SkinNode::PictureEntry picture(const std::u16string& key, const std::u16string& name,
-                                   uint16_t colour, uint16_t side = 8) {
-        auto surface = platform::create_surface(side, side);
-        for (int y = 0; y < side; ++y) {
-            std::fill(surface->row(y), surface->row(y) + side, colour);
-        }
-        device.write_file("Skins/" + std::string(name.begin(), name.end()) + ".bmp",
-                          bmp_file_bytes(*surface));
+                                   const platform::Surface& pixels) {
+        device.write_file("Skins/" + narrow(name) + ".bmp", bmp_file_bytes(pixels));
         auto at = std::find(skin.picture_names.begin(), skin.picture_names.end(), name);
         if (at == skin.picture_names.end()) {
             at = skin.picture_names.insert(at, name);
         }
         const auto index = static_cast<uint8_t>(at - skin.picture_names.begin());
-        return {key, {0, 0, 0, 0, side, side, side, side}, index, 0};
+        const auto width = static_cast<uint16_t>(pixels.width);
+        const auto height = static_cast<uint16_t>(pixels.height);
+        return {key, {0, 0, 0, 0, width, height, width, height}, index, 0};
+    }
+    // The same for a square of one colour.
+    SkinNode::PictureEntry picture(const std::u16string& key, const std::u16string& name,
+                                   uint16_t colour, int side = 8) {
+        auto surface = platform::create_surface(side, side);
+        for (int y = 0; y < side; ++y) {
+            std::fill(surface->row(y), surface->row(y) + side, colour);
+        }
+        return picture(key, name, *surface);
     }
 
     // The node of that id in a section's tree; null when there is none.

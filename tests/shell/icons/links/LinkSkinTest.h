@@ -38,6 +38,7 @@ class LinkSkinTest : public IconSkinTest {
 protected:
     static constexpr uint16_t kCalcColour = 0x07E0;
     static constexpr uint16_t kUnknownColour = 0x001F;
+    static constexpr uint16_t kFrameColour = 0x0400;
 
     void SetUp() override {
         setenv("OSTREL_DISPLAY", "headless", 1);
@@ -54,6 +55,8 @@ protected:
         SkinNode unknown = typed(u"image", u"unknown");
         unknown.pictures = {picture(u"src", u"unknown", kUnknownColour)};
         add_icon_section(u"ContactIcon", {unknown});
+        find_node(skin.sections.back().second, str(u"image"))->pictures = {
+            picture(u"src", u"stencil", *stencil())};
         load();
         store_ = std::make_unique<ItemStore>();
         recorder_ = std::make_unique<EventRecorder>();
@@ -64,6 +67,18 @@ protected:
         app_.reset();
         platform::set_clock(nullptr);
         unsetenv("OSTREL_DISPLAY");
+    }
+
+    // The contact icon's frame, 8 x 8: column 0 the key colour (cut out),
+    // column 1 solid black (the photo shows through), the rest kFrameColour.
+    static std::unique_ptr<platform::Surface> stencil() {
+        auto surface = platform::create_surface(8, 8);
+        for (int y = 0; y < 8; ++y) {
+            std::fill(surface->row(y), surface->row(y) + 8, kFrameColour);
+            surface->row(y)[0] = 0xF81F;
+            surface->row(y)[1] = 0x0020;
+        }
+        return surface;
     }
 
     SkinNode image_of_kind(const std::u16string& kind) {
