@@ -16,6 +16,21 @@
 #include "shell/icons/links/SettingLinkIcon.h"
 #include "shell/icons/links/TaskIcon.h"
 #include "shell/icons/links/UrlIcon.h"
+#include "shell/icons/status/ActiveSyncIcon.h"
+#include "shell/icons/status/BatteryIcon.h"
+#include "shell/icons/status/BluetoothStatusIcon.h"
+#include "shell/icons/status/CalendarIcon.h"
+#include "shell/icons/status/ClockIcon.h"
+#include "shell/icons/status/EmailIcon.h"
+#include "shell/icons/status/MemoryIcon.h"
+#include "shell/icons/status/OperatorIcon.h"
+#include "shell/icons/status/PhoneIcon.h"
+#include "shell/icons/status/ProfileIcon.h"
+#include "shell/icons/status/ScreenIcon.h"
+#include "shell/icons/status/SmsIcon.h"
+#include "shell/icons/status/TasksIcon.h"
+#include "shell/icons/status/WeatherIcon.h"
+#include "shell/icons/status/WifiIcon.h"
 
 namespace {
 
@@ -54,7 +69,11 @@ const KindRow kKinds[] = {
     {u"mmp", make<LinkIcon>},
     {u"sddialer", make<LinkIcon>},
     {u"plus", make<PlusIcon>},
+    {u"battery", make<BatteryIcon>},
+    {u"phone", make<PhoneIcon>},
     {u"pmsnlauncher", make<MSNIcon>},
+    {u"sms", make<SmsIcon>},
+    {u"email", make<EmailIcon>},
     // Links to settings pages; the applet kinds have their own skin picture.
     {u"setting", make<SettingLinkIcon>},
     {u"cplmain.cpl,5", make<SettingLinkIcon>},
@@ -78,12 +97,23 @@ const KindRow kKinds[] = {
     {u"profilemanager.cpl,0", make<SettingLinkIcon>},
     {u"task", make<TaskIcon>},
     {u"contact", make<ContactIcon>},
+    {u"calendar", make<CalendarIcon>},
+    {u"memory", make<MemoryIcon>},
+    {u"activesync", make<ActiveSyncIcon>},
+    {u"profile", make<ProfileIcon>},
+    {u"clock", make<ClockIcon>},
+    {u"operator", make<OperatorIcon>},
     {u"bluetooth", make<BluetoothIcon>},
+    {u"tasks", make<TasksIcon>},
     {u"file", make<FileIcon>},
     {u"peghelp", make<HelpIcon>},
     {u"contacts", make<ContactsIcon>},
+    {u"weather", make<WeatherIcon>},
+    {u"sscreenrotation", make<ScreenIcon>},
+    {u"bluetoothstatus", make<BluetoothStatusIcon>},
     {u"url", make<UrlIcon>},
     {u"devicesleep", make<DeviceSleepIcon>},
+    {u"wifi", make<WifiIcon>},
 };
 
 }  // namespace

@@ -18,13 +18,32 @@
 #include "shell/icons/links/SettingLinkIcon.h"
 #include "shell/icons/links/TaskIcon.h"
 #include "shell/icons/links/UrlIcon.h"
+#include "shell/icons/status/ActiveSyncIcon.h"
+#include "shell/icons/status/BatteryIcon.h"
+#include "shell/icons/status/BluetoothStatusIcon.h"
+#include "shell/icons/status/CalendarIcon.h"
+#include "shell/icons/status/ClockIcon.h"
+#include "shell/icons/status/EmailIcon.h"
+#include "shell/icons/status/MemoryIcon.h"
+#include "shell/icons/status/OperatorIcon.h"
+#include "shell/icons/status/PhoneIcon.h"
+#include "shell/icons/status/ProfileIcon.h"
+#include "shell/icons/status/ScreenIcon.h"
+#include "shell/icons/status/SmsIcon.h"
+#include "shell/icons/status/TasksIcon.h"
+#include "shell/icons/status/WeatherIcon.h"
+#include "shell/icons/status/WifiIcon.h"
 #include "tests/shell/icons/links/LinkSkinTest.h"
+#include "tests/shell/icons/status/StatusIconFixture.h"
 
 namespace {
 
 using icon_test::narrow;
 
 class IconFactoryTest : public icon_test::LinkSkinTest {};
+
+// The status kinds from the skin of the status icons' own tests.
+class StatusKindsTest : public StatusIconTest {};
 
 }  // namespace
 
@@ -84,4 +103,39 @@ TEST_F(IconFactoryTest, AKindWhoseSectionIsMissingThrows) {
     load();
     EXPECT_THROW(make(item(u"plus")), kelmon::NodeNotFoundInSkin);
     EXPECT_THROW(make(item(u"link", u"\\a.lnk")), kelmon::NodeNotFound);
+}
+
+TEST_F(StatusKindsTest, EachStatusKindMakesItsClass) {
+    struct Case {
+        const char16_t* kind;
+        std::type_index type;
+    };
+    const Case cases[] = {
+        {u"battery", typeid(BatteryIcon)},
+        {u"phone", typeid(PhoneIcon)},
+        {u"sms", typeid(SmsIcon)},
+        {u"email", typeid(EmailIcon)},
+        {u"calendar", typeid(CalendarIcon)},
+        {u"memory", typeid(MemoryIcon)},
+        {u"activesync", typeid(ActiveSyncIcon)},
+        {u"profile", typeid(ProfileIcon)},
+        {u"clock", typeid(ClockIcon)},
+        {u"operator", typeid(OperatorIcon)},
+        {u"tasks", typeid(TasksIcon)},
+        {u"weather", typeid(WeatherIcon)},
+        {u"sscreenrotation", typeid(ScreenIcon)},
+        {u"bluetoothstatus", typeid(BluetoothStatusIcon)},
+        {u"wifi", typeid(WifiIcon)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(narrow(c.kind));
+        const std::unique_ptr<Icon> icon = create_icon(c.kind, properties_, item(c.kind));
+        ASSERT_NE(icon, nullptr);
+        const Icon& made = *icon;
+        EXPECT_EQ(std::type_index(typeid(made)), c.type);
+        EXPECT_EQ(icon->kind(), c.kind);
+        std::u16string capital(c.kind);
+        capital[0] = static_cast<char16_t>(capital[0] - u'a' + u'A');
+        EXPECT_EQ(create_icon(capital, properties_, item(capital)), nullptr);
+    }
 }
