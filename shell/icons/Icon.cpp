@@ -9,6 +9,7 @@
 #include "framework/skin/elements/Text.h"
 #include "framework/skin/file/Keywords.h"
 #include "framework/skin/tree/Binding.h"
+#include "shell/store/ItemStore.h"
 
 Icon::Icon(WString kind, WString parameter)
     : kind_(std::move(kind)), parameter_(std::move(parameter)) {}
@@ -68,4 +69,18 @@ void Icon::load_icon(Properties& properties, WStringView section) {
         throw_node_not_found_in_skin(WString(section));
     }
     bind_children(*this, this);
+}
+
+void Icon::post_from_centre(ShellEvent event) const {
+    const Point point = centre();
+    event.x = point.x;
+    event.y = point.y;
+    if (ItemStore* store = ItemStore::instance()) {
+        store->notify(event);
+    }
+}
+
+void Icon::show_bad_image() {
+    image_->set_visible(false);
+    bad_image_->set_visible(true);
 }

@@ -68,5 +68,9 @@ void SystemIcon::draw_content(const Canvas& canvas, Point origin) {
         draw_icon_image(*icon, *surface_->surface());
     }
     surface_->blit(canvas, origin, ChangeFlagCopyOp());
-    log_stream() << "paint\n";
+    // Drawn every frame: the line follows the state the last log_stream call
+    // found rather than reading the registry again each time.
+    if (log_is_on()) {
+        log_stream() << "paint\n";
+    }
 }

@@ -8,14 +8,22 @@
 #include <vector>
 
 #include "framework/foundation/app/ScreenInfo.h"
+#include "framework/platform/display/Surface.h"
+#include "framework/platform/text/Unicode.h"
 #include "framework/skin/file/Properties.h"
 #include "framework/skin/tree/BuiltinKinds.h"
 #include "framework/skin/tree/ElementKind.h"
 #include "shell/icons/SystemIcon.h"
 #include "tests/framework/skin/SkinBuilder.h"
 #include "tests/support/TempDevice.h"
+#include "tests/support/TestFiles.h"
 
 namespace icon_test {
+
+// A wide text as a trace line.
+inline std::string narrow(WStringView text) {
+    return platform::utf16_to_utf8(text);
+}
 
 inline const ElementKind kShellIconKinds[] = {
     {{u"icon", {}}, make_element<SystemIcon>},
@@ -71,6 +79,43 @@ protected:
         for (SkinNode& child : node.children) {
             remove_child(child, id);
         }
+    }
+
+    // A picture beside the skin and the skin's reference to it under key.
+    SkinNode::PictureEntry picture(const std::u16string& key, const std::u16string& name,
+                                   const platform::Surface& pixels) {
+        device.write_file("Skins/" + narrow(name) + ".bmp", bmp_file_bytes(pixels));
+        auto at = std::find(skin.picture_names.begin(), skin.picture_names.end(), name);
+        if (at == skin.picture_names.end()) {
+            at = skin.picture_names.insert(at, name);
+        }
+        const auto index = static_cast<uint8_t>(at - skin.picture_names.begin());
+        const auto width = static_cast<uint16_t>(pixels.width);
+        const auto height = static_cast<uint16_t>(pixels.height);
+        return {key, {0, 0, 0, 0, width, height, width, height}, index, 0};
+    }
+    // The same for a square of one colour.
+    SkinNode::PictureEntry picture(const std::u16string& key, const std::u16string& name,
+                                   uint16_t colour, int side = 8) {
+        auto surface = platform::create_surface(side, side);
+        for (int y = 0; y < side; ++y) {
+            std::fill(surface->row(y), surface->row(y) + side, colour);
+        }
+        return picture(key, name, *surface);
+    }
+
+    // The node of that id in a section's tree; null when there is none.
+    static SkinNode* find_node(SkinNode& node, uint16_t id) {
+        for (SkinNode& child : node.children) {
+            if (std::find(child.strings.begin(), child.strings.end(),
+                          std::pair<std::u16string, uint16_t>{u"id", id}) != child.strings.end()) {
+                return &child;
+            }
+            if (SkinNode* found = find_node(child, id)) {
+                return found;
+            }
+        }
+        return nullptr;
     }
 
     void load() {

@@ -10,18 +10,17 @@
 #include "framework/platform/display/Surface.h"
 #include "framework/platform/icons/IconImage.h"
 #include "framework/platform/icons/IconTable.h"
-#include "tests/support/TempDevice.h"
+#include "tests/support/ProgramLog.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
-class SystemIconTest : public ::testing::Test {
+class SystemIconTest : public ProgramLogTest {
 protected:
     void set_metrics(const std::string& profile) {
         device.write_file("../device.conf", profile);
         platform::Device::current().reload_config();
     }
-
-    TempDevice device;
 };
 
 constexpr uint16_t kGround = 0x4208;  // grey, solid bit clear
@@ -63,6 +62,13 @@ TEST_F(SystemIconTest, SizeComesFromTheIconMetricsWithThirtyTwoForAZero) {
         SystemIcon icon;
         EXPECT_EQ(icon.design_size, c.size);
     }
+}
+
+TEST_F(SystemIconTest, LogsTheMetricsAsTheProfileGivesThem) {
+    set_log(1);
+    set_metrics("SM_CXICON = 0\nSM_CYICON = 48\n");
+    SystemIcon icon;
+    EXPECT_EQ(log_file(), utf16_file(u"Icon GetSystemMetrics :0 48\n"));
 }
 
 TEST_F(SystemIconTest, TheSameHandleAgainChangesNothing) {
