@@ -51,15 +51,6 @@ bool eventually(Check check, int timeout_ms = 10000) {
     return check();
 }
 
-bool window_of(const std::u16string& class_name) {
-    for (const auto& entry : platform::enumerate_windows()) {
-        if (entry.class_name == class_name) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // The pixels that differ between two frames inside a rectangle (left, top,
 // right, bottom).
 int differing_pixels(const platform::Surface& a, const platform::Surface& b, const int box[4]) {
@@ -135,4 +126,47 @@ TEST_F(Panemo, AFirstStartTakesOnlyItsCommandWords) {
         EXPECT_FALSE(fs::exists(device.root() / "shown.bmp")) << word;
     }
     EXPECT_TRUE(has(reg(kPanemoKey, "FirstScreen"), "no value")) << "nothing was started";
+}
+
+// The phone's start-up starts the shell "runsplash" through the launcher: the
+// first time with the gestures tour, which is then marked as shown.
+TEST_F(Panemo, TheStartUpStartsTheShellWithTheTourOnce) {
+    for (const char* name : {"first", "second"}) {
+        const auto started =
+            tool({"start"}, scripted("wait 1500\n" + shot(name + std::string(".bmp"))));
+        ASSERT_EQ(started.status, 0) << started.out;
+        EXPECT_TRUE(eventually([&] {
+            return fs::exists(device.root() / (name + std::string(".bmp")));
+        })) << name;
+        EXPECT_EQ(reg(kPanemoKey, "FirstScreen"), "dword:0") << name;
+    }
+    EXPECT_TRUE(has(journal(), "start \\Program Files\\Ostrel\\Panemo\\Panemo.exe runsplash"))
+        << journal();
+}
+
+// The shell in a real SDL window on a virtual X server draws what it draws
+// headless, pixel for pixel.
+TEST_F(Panemo, RunsInARealSdlWindow) {
+    if (!fs::exists(kXvfb)) {
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
+    const std::string display = ":" + std::to_string(150 + (getpid() + 25) % 100);
+    Subprocess server({kXvfb, display, "-screen", "0", "640x800x24", "-nolisten", "tcp"});
+    ASSERT_TRUE(eventually([&] { return fs::exists("/tmp/.X11-unix/X" + display.substr(1)); }));
+    auto play = [&](const char* backend, const std::string& name) {
+        std::vector<std::string> extra = scripted("wait 2000\n" + shot(name) + "quit\n");
+        extra.push_back("DISPLAY=" + display);
+        extra.push_back(std::string("OSTREL_DISPLAY=") + backend);
+        return run_subprocess({OSTREL_PANEMO, "run"}, extra, 60000, true);
+    };
+    const auto window_run = play("sdl", "window.bmp");
+    ASSERT_EQ(window_run.status, 0) << window_run.out;
+    ASSERT_EQ(play("headless", "headless.bmp").status, 0);
+    const auto window = frame("window.bmp");
+    const auto headless = frame("headless.bmp");
+    ASSERT_TRUE(window && headless);
+    ASSERT_EQ(window->width, headless->width);
+    ASSERT_EQ(window->height, headless->height);
+    const int whole[4] = {0, 0, window->width, window->height};
+    EXPECT_EQ(differing_pixels(*window, *headless, whole), 0);
 }
