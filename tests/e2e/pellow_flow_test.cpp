@@ -20,6 +20,7 @@
 #include "framework/platform/ipc/WindowTable.h"
 #include "framework/platform/text/Unicode.h"
 #include "tests/sms/data/SmsDevice.h"
+#include "tests/support/HeldFrames.h"
 #include "tests/support/Subprocess.h"
 #include "tests/support/TestFiles.h"
 
@@ -165,11 +166,7 @@ protected:
     }
     // A shot the program waits at until the test reads it.
     std::string hold(const std::string& name) const {
-        const fs::path fifo = device.root() / (name + ".fifo");
-        if (!fs::exists(fifo)) {
-            EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-        }
-        return "shot " + fifo.string() + "\n";
+        return held_frames::hold(device.root(), name);
     }
     std::string shot(const std::string& name) const {
         return "shot " + (device.root() / name).string() + "\n";
@@ -177,34 +174,7 @@ protected:
     // The frame of a hold, once the program has reached it; null when it
     // did not within the time.
     std::unique_ptr<platform::Surface> frame_at(const std::string& name, int timeout_ms = 20000) {
-        const fs::path fifo = device.root() / (name + ".fifo");
-        std::atomic<bool> opened{false};
-        std::thread guard([&] {
-            for (int waited = 0; waited < timeout_ms && !opened; waited += 10) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-            if (!opened) {
-                // Releases the test's own open; it then reads nothing.
-                const int peer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-                if (peer >= 0) {
-                    close(peer);
-                }
-            }
-        });
-        const int fd = open(fifo.c_str(), O_RDONLY);
-        opened = true;
-        guard.join();
-        std::string bytes;
-        char buffer[65536];
-        for (ssize_t n; fd >= 0 && (n = read(fd, buffer, sizeof buffer)) > 0;) {
-            bytes.append(buffer, static_cast<size_t>(n));
-        }
-        if (fd >= 0) {
-            close(fd);
-        }
-        const fs::path copy = device.root() / (name + ".bmp");
-        std::ofstream(copy, std::ios::binary) << bytes;
-        return read_bmp_file(copy);
+        return held_frames::frame_at(device.root(), name, timeout_ms);
     }
     std::string log() { return platform::utf16_to_utf8(take_log()); }
     // The log of the last program start, which begins the file anew.
