@@ -9,15 +9,13 @@
 #include "framework/platform/text/Unicode.h"
 #include "tools/ostrel-device/DeviceFiles.h"
 #include "tools/ostrel-device/DeviceTool.h"
+#include "tools/ostrel-device/ProgramInstall.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr char16_t kFolder[] = u"\\Program Files\\Ostrel\\Lumadex";
-// Where programs look an installed program up: its product key under this
-// one, with the folder it was installed to as "InstallDir".
-constexpr char16_t kProductKey[] = u"HKEY_LOCAL_MACHINE\\Software\\Apps\\Ostrel Lumadex";
 
 }  // namespace
 
@@ -34,9 +32,7 @@ bool install_lumadex(const platform::Device& device) {
         std::fprintf(stderr, "ostrel-device: cannot write %s\n", file.c_str());
         return false;
     }
-    if (!registry_write_string(kProductKey, u"InstallDir", kFolder)) {
-        std::fprintf(stderr, "ostrel-device: cannot register Lumadex in %s\n",
-                     device.registry_file().c_str());
+    if (!register_installed(device, u"Lumadex", kFolder)) {
         return false;
     }
     std::printf("installed Lumadex (a stand-in) at %s\n", platform::utf16_to_utf8(kFolder).c_str());

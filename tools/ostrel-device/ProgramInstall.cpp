@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "framework/foundation/system/Registry.h"
 #include "framework/platform/device/Device.h"
 #include "framework/platform/launcher/Launcher.h"
 #include "framework/platform/text/Unicode.h"
@@ -183,7 +184,8 @@ InstallResult install_program(const platform::Device& device, const ProgramSpec&
     }
     const fs::path binary =
         fs::absolute(source.binary.empty() ? output / program.binary : source.binary);
-    if (!write_entries(folder, program, binary)) {
+    if (!write_entries(folder, program, binary) ||
+        !register_installed(device, platform::utf8_to_utf16(program.name), device_folder)) {
         return InstallResult::failed;
     }
     for (const char* data : program.data_folders) {
@@ -196,6 +198,17 @@ InstallResult install_program(const platform::Device& device, const ProgramSpec&
     std::printf("installed %s (%d files) at %s\n", program.name, count,
                 platform::utf16_to_utf8(device_folder).c_str());
     return InstallResult::installed;
+}
+
+bool register_installed(const platform::Device& device, const std::u16string& name,
+                        const std::u16string& device_folder) {
+    const std::u16string key = u"HKEY_LOCAL_MACHINE\\Software\\Apps\\Ostrel " + name;
+    if (registry_write_string(key, u"InstallDir", device_folder)) {
+        return true;
+    }
+    std::fprintf(stderr, "%s: cannot register %s in %s\n", kTool,
+                 platform::utf16_to_utf8(name).c_str(), device.registry_file().c_str());
+    return false;
 }
 
 fs::path own_build_folder() {

@@ -41,5 +41,11 @@ enum class InstallResult { installed, not_built, failed };
 InstallResult install_program(const platform::Device& device, const ProgramSpec& program,
                               const InstallSource& source);
 
+// Registers a program as installed where programs look it up: its product
+// key "Ostrel <name>" under HKEY_LOCAL_MACHINE\Software\Apps, with the
+// device folder it was installed to as "InstallDir". Reports a failure.
+bool register_installed(const platform::Device& device, const std::u16string& name,
+                        const std::u16string& device_folder);
+
 // The build folder this tool was built in, when it is one; else empty.
 std::filesystem::path own_build_folder();
