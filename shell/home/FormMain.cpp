@@ -305,6 +305,11 @@ void FormMain::on_click(Button* button, const ClickEvent&) {
 // The item store's events ---------------------------------------------------
 
 void FormMain::on_document_refresh(const ShellEvent& event) {
+    // Events that come while the screen is first being built have nothing
+    // to change yet.
+    if (!page_) {
+        return;
+    }
     if (event.open_plus_menu) {
         log_stream() << "PlusMenu open\n";
         if (Node* panel = menu_.panel()) {
