@@ -124,7 +124,7 @@ void FormMain::load(Properties& properties) {
     load_pages();
     add_missing_action_icons();
     if (ItemStore* store = ItemStore::instance()) {
-        store->set_name_order(properties.translate(u"SORTING_NAME") == u"LAST" ? 1 : 0);
+        store->set_name_order(properties.get(u"SORTING_NAME", u"FIRST") == u"LAST" ? 1 : 0);
     }
     storage_.set_loaded_pages(page_bytes());
     save_pages();
