@@ -2,11 +2,7 @@
 
 namespace {
 
-// No keys yet: the keys of each kind come with its element.
-const KindSchema kKinds[] = {
-    {u"icon_page", {}},
-    {u"icon", {}},
-};
+const KindSchema kKinds[] = {shell_kind::icon_page, shell_kind::icon};
 
 }  // namespace
 

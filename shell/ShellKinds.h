@@ -4,10 +4,16 @@
 
 #include "framework/skin/tree/ElementKind.h"
 
-// Panemo's (the home screen's) own element kinds: "icon_page" and "icon".
-// Their elements are not built yet, so they are schemas only: the skin
-// compiler accepts them in a node's "type", and no program registers them.
-// The home screen's elements join them here, each as an ElementKind with its
-// create function, when they are built; Panemo then hands them to its
-// program start as its own kinds.
+// Panemo's (the home screen's) own element kinds as the skin compiler knows
+// them: "icon_page" (the icon pages) and "icon" (a system icon). Neither
+// reads keys beyond those every node reads. The program registers the same
+// schemas with their elements (shell_element_kinds, in the shell library),
+// which this list must not depend on.
+namespace shell_kind {
+
+inline constexpr KindSchema icon_page{u"icon_page", {}};
+inline constexpr KindSchema icon{u"icon", {}};
+
+}  // namespace shell_kind
+
 std::span<const KindSchema> shell_kinds();

@@ -27,6 +27,9 @@ public:
     std::pair<DateTime, DateTime> next_occurrence(size_t i) const;
     int32_t upcoming_count();
     void upcoming(std::vector<EventOccurrence>& out);
+    // The same at a given time rather than the clock's.
+    int32_t upcoming_count(DateTime now);
+    void upcoming(std::vector<EventOccurrence>& out, DateTime now);
 
     void on_calendar_event_added(CalendarEventStore& store, const CalendarEvent& event) override;
     void on_calendar_events_load_progress(CalendarEventStore& store, int index, int total) override;
@@ -34,10 +37,20 @@ public:
     void on_calendar_event_removed(CalendarEventStore& store, uint32_t oid) override;
 
     const std::vector<CalendarEvent>& events() const { return events_; }
+    // The store whose change messages the main window passes on.
+    CalendarEventStore& store() { return *store_; }
 
 private:
+    // The end of the day after tomorrow, the last moment a counted
+    // occurrence may start before.
+    static DateTime window_end(DateTime now);
+    static bool in_window(const std::pair<DateTime, DateTime>& entry, DateTime now, DateTime limit);
+    void refresh(DateTime now);
+    std::vector<CalendarEvent>::iterator find(uint32_t oid);
+
     std::unique_ptr<CalendarEventStore> store_;
     std::vector<CalendarEvent> events_;
     std::vector<std::pair<DateTime, DateTime>> next_;
     int32_t count_{0};
+    bool subscribed_{false};
 };

@@ -5,8 +5,10 @@
 #include "shell/icons/PageItem.h"
 
 class Button;
+class Properties;
 class Image;
 class Text;
+struct ShellEvent;
 
 // Every icon of the home screen: a skinned element with a button, a label,
 // a picture and a broken picture, a count badge, a delete child for edit
@@ -38,6 +40,15 @@ protected:
     // The centre of the icon in the pages container's coordinates: where
     // the screens it opens zoom from.
     Point centre() const;
+    // Steps every kind's constructor shares: loads the kind's skin section
+    // (kelmon::NodeNotFoundInSkin when it is missing) and binds the common
+    // children with the icon as the button's listener.
+    void load_icon(Properties& properties, WStringView section);
+    // Tells the item store's listeners of the event, with the icon's centre
+    // as its point.
+    void post_from_centre(ShellEvent event) const;
+    // The icon's target is missing: the broken picture instead of its own.
+    void show_bad_image();
 
     WString kind_;
     WString parameter_;

@@ -14,7 +14,9 @@
 #include "shell/store/ShellEvent.h"
 #include "shell/store/ShellItem.h"
 
+class AppletLibrary;
 class CalendarModel;
+class TextFileWriter;
 
 // The home screen's data model, the shell's one Document: the programs of
 // the start menu, the control-panel applets, the built-in kinds and the
@@ -33,6 +35,12 @@ public:
     static ItemStore* instance() {
         return static_cast<ItemStore*>(Document<ShellEvent>::instance());
     }
+
+    // The shell's own registry key: the status applets, the window mode.
+    static constexpr WStringView kProgramKey = u"HKEY_CURRENT_USER\\Software\\Ostrel\\Panemo";
+    // The description of the device, its applets and its programs, written
+    // afresh at every start.
+    static constexpr WStringView kDeviceLogPath = u"%app_path%/device.log";
 
     void fill_contacts();
     // The contact by id; loaded from the phone when not held yet; an empty
@@ -74,7 +82,23 @@ public:
     int32_t name_order() const { return name_order_; }
     void set_name_order(int32_t order) { name_order_ = order; }
 
+    // The session whose notifications the store follows.
+    ContactsSession& contacts_session() { return contacts_session_; }
+
 private:
+    bool read_status_overrides();
+    void derive_status_overrides();
+    void scan_applet_library(const WString& path);
+    // The library of the path, opened on first use; null when it offers no
+    // applet protocol. `opened` tells whether this call opened it.
+    AppletLibrary* applet_library(const WString& path, bool& opened);
+    // Stores the program a start-menu shortcut starts; its log line is
+    // added to lines.
+    void add_shortcut(const WString& shortcut, WString& lines);
+    // Stores the contact under its oid.
+    void store_contact(const ContactInfo& contact);
+    void write_device_log(WStringView text);
+
     ContactsSession contacts_session_{this};
     std::unique_ptr<CalendarModel> calendar_;
     std::map<WString, ShellItem> settings_;
@@ -87,7 +111,10 @@ private:
     IconCache small_icons_;
     std::map<WString, WString> status_overrides_;
     std::map<WString, WString> shortcut_targets_;
+    // Kept until the store goes, also those that failed to initialise.
+    std::map<WString, std::unique_ptr<AppletLibrary>> applet_libraries_;
     bool settings_scanned_{false};
+    std::unique_ptr<TextFileWriter> device_log_;
     bool first_program_scan_{true};
     WString device_model_;
 };

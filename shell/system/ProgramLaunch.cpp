@@ -7,6 +7,7 @@
 #include "framework/foundation/strings/Strings.h"
 #include "framework/foundation/system/Paths.h"
 #include "framework/foundation/system/PhoneServices.h"
+#include "shell/system/Shortcuts.h"
 
 namespace {
 
@@ -45,6 +46,21 @@ bool run_program(WStringView path, WStringView parameters) {
     WString found;
     if (!find_startable(path, found)) {
         return false;
+    }
+    // The launcher knows no shell aliases: what an alias names is started
+    // here, with its arguments before the caller's.
+    WString program, arguments;
+    if (to_lower(file_extension(found)) == u"lnk" &&
+        shortcut_alias_command(found, program, arguments)) {
+        if (program.empty()) {
+            return false;
+        }
+        if (!parameters.empty()) {
+            arguments += arguments.empty() ? WString() : WString(u" ");
+            arguments += parameters;
+        }
+        suspend_shell();
+        return execute_file(program, arguments);
     }
     suspend_shell();
     return execute_file(found, parameters);

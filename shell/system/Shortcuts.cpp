@@ -41,6 +41,23 @@ WString command_target(const WString& command) {
     return command.substr(0, command.find_first_of(u" \t\r\n"));
 }
 
+// What follows the program part of a command line, without the blanks and
+// line ends around it.
+WString command_arguments(const WString& command) {
+    constexpr WStringView kBlanks = u" \t\r\n";
+    size_t end = command.find_first_of(kBlanks);
+    if (!command.empty() && command[0] == u'"') {
+        const size_t close = command.find(u'"', 1);
+        end = close == WString::npos ? WString::npos : close + 1;
+    }
+    const size_t first =
+        command.find_first_not_of(kBlanks, end == WString::npos ? command.size() : end);
+    if (first == WString::npos) {
+        return WString();
+    }
+    return command.substr(first, command.find_last_not_of(kBlanks) + 1 - first);
+}
+
 // The registered command line of an alias (":name", optionally "?arguments");
 // false when none is registered.
 bool read_alias(const WString& alias, WString& command) {
@@ -48,13 +65,12 @@ bool read_alias(const WString& alias, WString& command) {
     return registry_read_string(WString(kShellAliasKey) + name, u"1", command);
 }
 
-}  // namespace
-
-WString resolve_shortcut(WStringView shortcut_path) {
-    WString command;
-    if (!read_shortcut_command(shortcut_path, command)) {
-        return WString();
-    }
+// The program a command line starts, shell aliases followed, with
+// "\Windows\" put before a bare file name, and its arguments: those of the
+// last command, then those of each command that named it, back to the first.
+// An empty program when an alias leads nowhere.
+WString follow_command(WString command, WString& arguments) {
+    arguments = command_arguments(command);
     for (int depth = 0;; ++depth) {
         command = command_target(command);
         if (command.empty() || command[0] != u':') {
@@ -65,11 +81,26 @@ WString resolve_shortcut(WStringView shortcut_path) {
             return WString();
         }
         command = aliased;
+        WString inner = command_arguments(command);
+        if (!inner.empty() && !arguments.empty()) {
+            inner += u" ";
+        }
+        arguments = inner + arguments;
     }
     if (!command.empty() && command[0] != u'\\') {
         command = u"\\Windows\\" + command;
     }
-    return to_lower(command);
+    return command;
+}
+
+}  // namespace
+
+WString resolve_shortcut(WStringView shortcut_path) {
+    WString command, arguments;
+    if (!read_shortcut_command(shortcut_path, command)) {
+        return WString();
+    }
+    return to_lower(follow_command(command, arguments));
 }
 
 WString shortcut_alias_argument(WStringView shortcut_path) {
@@ -92,6 +123,19 @@ WString shortcut_alias_argument(WStringView shortcut_path) {
         }
     }
     return to_lower(result);
+}
+
+bool shortcut_alias_command(WStringView shortcut_path, WString& program, WString& arguments) {
+    WString command;
+    if (!read_shortcut_command(shortcut_path, command) ||
+        !command_target(command).starts_with(u':')) {
+        return false;
+    }
+    program = follow_command(command, arguments);
+    if (program.empty()) {
+        arguments.clear();
+    }
+    return true;
 }
 
 void program_alias(WString& name, WStringView shortcut_path) {

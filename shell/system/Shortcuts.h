@@ -25,6 +25,14 @@ WString resolve_shortcut(WStringView shortcut_path);
 // empty when the shortcut or its alias cannot be read.
 WString shortcut_alias_argument(WStringView shortcut_path);
 
+// What a shortcut whose command is a shell alias starts: the alias's
+// registered command line (an alias naming another followed to the end)
+// split into its program, with "\Windows\" put before a bare file name, and
+// the arguments after it, then the shortcut's own arguments. False, outs
+// untouched, when the command is no alias (or the shortcut cannot be read);
+// true with an empty program when the alias leads nowhere.
+bool shortcut_alias_command(WStringView shortcut_path, WString& program, WString& arguments);
+
 // Turns the lower-case file title of a shortcut's target into the program
 // kind the shell knows it by ("iexplore" is "ie", "repllog" "activesync", the
 // organiser the view its shortcut selects, ...); other names stay.

@@ -59,9 +59,7 @@ void AppController::show_splash() {
     }
     splash_progress_ = nullptr;
     splash_ = std::make_unique<Element>();
-    if (!splash_->load_from_skin(skin, u"FormSplash")) {
-        throw_node_not_found_in_skin(u"FormSplash");
-    }
+    splash_->load_from_skin_or_throw(skin, u"FormSplash");
     bind_child_or_throw(splash_progress_, *splash_, u"progress", nullptr);
     splash_progress_->set_value(0.0);
     app_.add_modal_form(splash_.get(), true, true);

@@ -21,9 +21,7 @@ void show_text(Text* node, const WString& text, bool shown) {
 }  // namespace
 
 ChatItem::ChatItem(Properties& properties, ChatStore& store) : store_(store) {
-    if (!load_from_skin(properties, u"ChatItem")) {
-        throw_node_not_found_in_skin(u"ChatItem");
-    }
+    load_from_skin_or_throw(properties, u"ChatItem");
     find_child_as(title_, *this, u"title");
     find_child_as(type_, *this, u"type");
     find_child_as(unread_, *this, u"unread");

@@ -21,9 +21,7 @@ ContactItem::ContactItem(FormContacts& form) : form_(form) {}
 
 void ContactItem::load_skin() {
     Properties& properties = form_.skin_properties();
-    if (!load_from_skin(properties, kSection)) {
-        throw_node_not_found_in_skin(WString(kSection));
-    }
+    load_from_skin_or_throw(properties, kSection);
     bind_child_or_throw(title_, *this, u"title", nullptr);
     bind_child_or_throw(number_, *this, u"number", nullptr);
     bind_child_or_throw(active_, *this, u"active", nullptr);

@@ -48,9 +48,7 @@ FormAlert::~FormAlert() {
 }
 
 void FormAlert::reload_skin(Properties& properties) {
-    if (!load_from_skin(properties, u"FormAlert")) {
-        throw_node_not_found_in_skin(u"FormAlert");
-    }
+    load_from_skin_or_throw(properties, u"FormAlert");
     bind_child_or_throw(title_, *this, u"title", nullptr);
     bind_child_or_throw(body_, *this, u"body", nullptr);
     bind_button_or_throw(btn_view_, *this, u"btnView", this);

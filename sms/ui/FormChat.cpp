@@ -98,9 +98,7 @@ FormChat::SmsSize FormChat::sms_size(WStringView text) {
 }
 
 void FormChat::reload_skin(Properties& properties) {
-    if (!load_from_skin(properties, kSection)) {
-        throw_node_not_found_in_skin(WString(kSection));
-    }
+    load_from_skin_or_throw(properties, kSection);
     bind_children();
     // The dialog reloads itself as a skin listener of its own.
     if (!link_) {

@@ -45,9 +45,7 @@ FormContacts::~FormContacts() {
 }
 
 void FormContacts::reload_skin(Properties& properties) {
-    if (!load_from_skin(properties, kSection)) {
-        throw_node_not_found_in_skin(WString(kSection));
-    }
+    load_from_skin_or_throw(properties, kSection);
     bind_child_or_throw(title_, *this, u"title", nullptr);
     bind_child_or_throw(list_, *this, u"list", nullptr);
     bind_child_or_throw(edit_, *this, u"edit", nullptr);

@@ -63,9 +63,7 @@ FormMain::~FormMain() {
 }
 
 void FormMain::reload_skin(Properties& properties) {
-    if (!load_from_skin(properties, u"FormMain")) {
-        throw_node_not_found_in_skin(u"FormMain");
-    }
+    load_from_skin_or_throw(properties, u"FormMain");
     btn_new_ = nullptr;
     btn_menu_ = nullptr;
     if (!bind_child(btn_new_, *this, u"btnNew", this)) {

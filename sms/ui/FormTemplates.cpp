@@ -39,9 +39,7 @@ FormTemplates::~FormTemplates() {
 }
 
 void FormTemplates::reload_skin(Properties& properties) {
-    if (!load_from_skin(properties, kSection)) {
-        throw_node_not_found_in_skin(WString(kSection));
-    }
+    load_from_skin_or_throw(properties, kSection);
     bind_button_or_throw(btn_close_, *this, u"btnClose", this);
     bind_button_or_throw(btn_add_, *this, u"btnAdd", this);
     bind_child_or_throw(list_, *this, u"list", nullptr);

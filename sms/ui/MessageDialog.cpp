@@ -20,9 +20,7 @@ MessageDialog::~MessageDialog() {
 }
 
 void MessageDialog::reload_skin(Properties& properties) {
-    if (!load_from_skin(properties, section_)) {
-        throw_node_not_found_in_skin(section_);
-    }
+    load_from_skin_or_throw(properties, section_);
     cancel_ = bind_button(u"btnCancel");
     ok_ = bind_button(u"btnOk");
     caption_ = nullptr;

@@ -23,9 +23,7 @@ constexpr WStringView kLinkSection = u"link";
 
 SMSItem::SMSItem(Properties& properties, ChatStore& store, Chat& chat)
     : store_(store), chat_(&chat) {
-    if (!load_from_skin(properties, kSection)) {
-        throw_node_not_found_in_skin(WString(kSection));
-    }
+    load_from_skin_or_throw(properties, kSection);
     bind_child_or_throw(body_, *this, u"body", nullptr);
     bind_child_or_throw(day_, *this, u"day", nullptr);
     bind_child_or_throw(day_node_, *this, u"day_node", nullptr);

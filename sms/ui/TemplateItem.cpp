@@ -18,9 +18,7 @@ TemplateItem::TemplateItem(FormTemplates& form) : form_(form) {}
 
 void TemplateItem::bind(VList*, const int& index, bool fresh) {
     if (fresh) {
-        if (!load_from_skin(form_.skin_properties(), kSection)) {
-            throw_node_not_found_in_skin(WString(kSection));
-        }
+        load_from_skin_or_throw(form_.skin_properties(), kSection);
         bind_child_or_throw(rich_, *this, u"text", nullptr);
     }
     const std::vector<WString>& templates = form_.templates();

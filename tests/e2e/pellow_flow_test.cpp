@@ -67,9 +67,13 @@ bool has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
+// Whether the check comes true within the time, measured on the clock: a
+// check that runs a program takes long on a busy machine, and counting only
+// the pauses between checks would wait many times the time given.
 template <typename Check>
 bool eventually(Check check, int timeout_ms = 10000) {
-    for (int waited = 0; waited < timeout_ms; waited += 20) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (std::chrono::steady_clock::now() < end) {
         if (check()) {
             return true;
         }
@@ -399,10 +403,10 @@ TEST_F(PellowFlow, ExportsTheConversationsAndAlertsOffEndWithTheNotification) {
 // A message's menu sends it again and deletes it; the conversation's menu
 // inserts a template and a contact into the entry and deletes the whole
 // conversation from the store.
-// Disabled: under load a `sms list` of the outside world sometimes does not
-// return within its 30 s while Pellow waits at a held shot, so the step
-// after "inserted" finds nothing; the cause is not found yet.
-TEST_F(PellowFlow, DISABLED_ChangesAConversationThroughItsMenus) {
+// The messages sent are looked for while Pellow waits at the hold after the
+// send: once the hold is read the script goes on, and its last steps delete
+// the conversation with what was sent.
+TEST_F(PellowFlow, ChangesAConversationThroughItsMenus) {
     add_anna();
     for (const auto& [time, text] : {std::pair{"2026-03-04T05:00:00Z", "First"},
                                      std::pair{"2026-03-04T06:00:00Z", "Second"}}) {
@@ -420,17 +424,17 @@ TEST_F(PellowFlow, DISABLED_ChangesAConversationThroughItsMenus) {
                  kTapDeleteChat + "wait 800\n" + kTapReallyDelete + "wait 800\n" + hold("gone")),
         true);
     ASSERT_TRUE(pellow.started());
-    ASSERT_TRUE(frame_at("resent"));
-    EXPECT_TRUE(eventually([&] { return has(sms_list("sent"), "+79161234567\tFirst"); }))
+    EXPECT_TRUE(eventually([&] { return has(sms_list("sent"), "+79161234567\tFirst"); }, 30000))
         << sms_list("sent");
+    ASSERT_TRUE(frame_at("resent"));
 
     ASSERT_TRUE(frame_at("deleted"));
     EXPECT_FALSE(has(sms_list("inbox"), "Second")) << sms_list("inbox");
     EXPECT_TRUE(has(sms_list("inbox"), "First")) << sms_list("inbox");
 
-    ASSERT_TRUE(frame_at("inserted"));
-    EXPECT_TRUE(eventually([&] { return has(sms_list("sent"), "On my way!Carter Ben"); }))
+    EXPECT_TRUE(eventually([&] { return has(sms_list("sent"), "On my way!Carter Ben"); }, 30000))
         << sms_list("sent");
+    ASSERT_TRUE(frame_at("inserted"));
 
     ASSERT_TRUE(frame_at("gone"));
     EXPECT_FALSE(has(sms_list("inbox") + sms_list("sent"), "+79161234567"))

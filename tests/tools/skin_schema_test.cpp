@@ -57,7 +57,7 @@ TEST(SkinSchema, TypeNamesTheToolkitsKindsThenThePrograms) {
         expected.push_back(narrow(kind.name));
     }
     EXPECT_EQ(skin_schema::kind_names(), expected);
-    // Panemo's kinds have no elements yet; the compiler knows them all the same.
+    // Panemo's kinds come from the shell's own list; the compiler knows them.
     EXPECT_TRUE(skin_schema::keyword_known(skin_schema::Keyword::kind, "icon_page"));
     EXPECT_TRUE(skin_schema::keyword_known(skin_schema::Keyword::kind, "icon"));
     EXPECT_TRUE(skin_schema::keyword_known(skin_schema::Keyword::kind, "richtext"));

@@ -33,9 +33,7 @@ SoftkeyMenu::~SoftkeyMenu() {
 }
 
 void SoftkeyMenu::reload_skin(Properties& properties) {
-    if (!load_from_skin(properties, section_)) {
-        throw_node_not_found_in_skin(section_);
-    }
+    load_from_skin_or_throw(properties, section_);
     list_ = nullptr;
     cancel_button_ = nullptr;
     caption_ = nullptr;

@@ -33,9 +33,7 @@ AboutContainer::~AboutContainer() {
 
 void AboutContainer::reload_skin(Properties& properties) {
     const Stopwatch stopwatch;
-    if (!load_from_skin(properties, u"About")) {
-        throw_node_not_found_in_skin(u"About");
-    }
+    load_from_skin_or_throw(properties, u"About");
     list_ = nullptr;
     back_ = nullptr;
     bind_child_or_throw(about_panel_, *this, u"about_panel", nullptr);

@@ -19,9 +19,7 @@ void AboutElementTop::bind(VList*, const int&, bool fresh) {
     if (!fresh) {
         return;
     }
-    if (!load_from_skin(container_.skin_properties(), kSection)) {
-        throw_node_not_found_in_skin(WString(kSection));
-    }
+    load_from_skin_or_throw(container_.skin_properties(), kSection);
     bind_child_or_throw(portal_, *this, u"portal", nullptr);
     bind_button(portal_button_, u"btn_portal");
     bind_button(maker_button_, u"ostrel");

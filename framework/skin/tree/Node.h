@@ -133,6 +133,9 @@ public:
     // Rebuilds the node from the top-level section; false when the skin has
     // no such section (the node is then untouched).
     bool load_from_skin(Properties& properties, WStringView section);
+    // The same for a section the program cannot do without: a skin without
+    // it throws kelmon::NodeNotFoundInSkin naming the section.
+    void load_from_skin_or_throw(Properties& properties, WStringView section);
 
     // Direct children first, then each child's subtree in child order.
     Node* find_child(const WString& wanted) const;

@@ -4,6 +4,8 @@
 #include "framework/skin/file/Properties.h"
 #include "framework/skin/file/SkinBytes.h"
 #include "framework/skin/tree/Node.h"
+
+#include "framework/skin/file/Keywords.h"
 #include "framework/skin/tree/NodeFactory.h"
 
 namespace {
@@ -80,4 +82,10 @@ bool Node::load_from_skin(Properties& properties, WStringView section) {
     load(properties, record);
     invalidate_layout();
     return true;
+}
+
+void Node::load_from_skin_or_throw(Properties& properties, WStringView section) {
+    if (!load_from_skin(properties, section)) {
+        throw_node_not_found_in_skin(WString(section));
+    }
 }

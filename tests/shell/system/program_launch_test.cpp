@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/foundation/system/Registry.h"
+#include "framework/platform/device/Device.h"
+#include "shell/system/Shortcuts.h"
 #include "tests/framework/foundation/app/AppFixture.h"
+#include "tests/support/Subprocess.h"
 
 namespace fs = std::filesystem;
 
@@ -44,6 +49,26 @@ protected:
     }
 
     bool suspended() { return game().suspended(); }
+
+    // A start-menu shortcut whose command is a shell alias, with aliases
+    // registered as a phone's may be.
+    void alias_shortcut(const std::string& command) {
+        const struct {
+            const char16_t* name;
+            const char16_t* command;
+        } aliases[] = {
+            {u":Web", u"\"\\Windows\\iexplore.exe\" http://example.com/"},
+            {u":Mail", u"tmail.exe -service \"SMS\" "},
+            {u":Next", u":Web?view more"},
+            {u":Loop", u":Loop"},
+            {u":Empty", u""},
+        };
+        for (const auto& alias : aliases) {
+            registry_write_string(WString(kShellAliasKey) + alias.name, u"1", alias.command);
+        }
+        device_.write_file("Windows/Start Menu/Alias.lnk",
+                           std::to_string(command.size()) + "#" + command);
+    }
 };
 
 }  // namespace
@@ -134,4 +159,74 @@ TEST_F(ProgramLaunchTest, ContactActionsSuspendTheShellAndStartTheService) {
                              "start \\Windows\\tmail.exe mailto:ann@example.com",
                              "start \\Windows\\iexplore.exe \"http://example.com/a b\"",
                          }));
+}
+
+TEST_F(ProgramLaunchTest, AnAliasShortcutStartsTheProgramItsAliasNames) {
+    const struct {
+        const char* command;
+        const char16_t* parameters;
+        const char* started;
+    } cases[] = {
+        {":Web", u"", "start \\Windows\\iexplore.exe http://example.com/"},
+        {":Mail -to 5", u"-body x", "start \\Windows\\tmail.exe -service \"SMS\" -to 5 -body x"},
+        {":Next", u"", "start \\Windows\\iexplore.exe http://example.com/ more"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        fs::remove(device_.root() / "journal.log");
+        alias_shortcut(c.command);
+        EXPECT_TRUE(run_program(u"%start_menu%\\Alias.lnk", c.parameters));
+        EXPECT_EQ(journal(), std::vector<std::string>{c.started});
+    }
+    EXPECT_TRUE(suspended());
+}
+
+TEST_F(ProgramLaunchTest, AnAliasThatLeadsNowhereStartsNothing) {
+    const struct {
+        const char* command;
+        bool web_registered;
+    } cases[] = {{":Missing", true}, {":Loop", true}, {":Empty", true}, {":Next", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        alias_shortcut(c.command);
+        if (!c.web_registered) {
+            ASSERT_TRUE(registry_delete_value(WString(kShellAliasKey) + u":Web", u"1"));
+        }
+        EXPECT_FALSE(run_program(u"%start_menu%\\Alias.lnk", u""));
+    }
+    EXPECT_FALSE(suspended());
+    EXPECT_TRUE(journal().empty());
+}
+
+// The organiser's views through the aliases the device registers itself.
+TEST(ProgramLaunchDeviceTest, TheOrganisersShortcutsStartItWithTheirView) {
+    TempDevice device;
+    const auto init =
+        run_subprocess({OSTREL_DEVICE_TOOL, "--device", device.root().string(), "init"});
+    ASSERT_EQ(init.status, 0) << init.out;
+    platform::Device::current().reload_config();
+    const struct {
+        const char16_t* shortcut;
+        const char16_t* parameters;
+        std::string view;
+    } cases[] = {
+        {u"%start_menu%\\Contacts.lnk", u"", "contacts"},
+        {u"%start_menu%\\Calendar.lnk", u"-d 20261214", "calendar -d 20261214"},
+        {u"%programs%\\Tasks.lnk", u"", "tasks"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.view);
+        ASSERT_TRUE(run_program(c.shortcut, c.parameters));
+        // The organiser records its view a moment after its start.
+        std::string journal;
+        for (int i = 0; i < 500 && journal.find(" poutlook " + c.view + "\n") == std::string::npos;
+             ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            journal = device.read_file("../journal.log");
+        }
+        EXPECT_NE(journal.find(" start \\Windows\\poutlook.exe " + c.view + "\n"),
+                  std::string::npos)
+            << journal;
+        EXPECT_NE(journal.find(" poutlook " + c.view + "\n"), std::string::npos) << journal;
+    }
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 
 #include "framework/foundation/core/Point.h"
 #include "framework/foundation/input/InputEvents.h"
@@ -54,11 +55,42 @@ public:
     static constexpr int kMinSpan = 50;
 
 private:
+    // The newest samples, oldest first, in a fixed ring: a stroke's frames
+    // then never allocate.
+    class Samples {
+    public:
+        void clear() { count_ = 0; }
+        bool empty() const { return count_ == 0; }
+        size_t size() const { return count_; }
+        // Drops the oldest sample when the ring is full.
+        void push_back(const PointerEvent& event) {
+            if (count_ == slots_.size()) {
+                pop_front();
+            }
+            slots_[(first_ + count_) % slots_.size()] = event;
+            ++count_;
+        }
+        void pop_front() {
+            first_ = (first_ + 1) % slots_.size();
+            --count_;
+        }
+        const PointerEvent& operator[](size_t i) const {
+            return slots_[(first_ + i) % slots_.size()];
+        }
+        const PointerEvent& front() const { return (*this)[0]; }
+        const PointerEvent& back() const { return (*this)[count_ - 1]; }
+
+    private:
+        std::array<PointerEvent, kMaxSamples + 1> slots_{};
+        size_t first_{0};
+        size_t count_{0};
+    };
+
     double velocity_x_{0.0};
     double velocity_y_{0.0};
     uint8_t dpi_shift_{0};
     double hold_time_{-1.0};
     PointerEvent press_;
-    std::deque<PointerEvent> samples_;  // oldest first
+    Samples samples_;
     bool pressed_{false};
 };

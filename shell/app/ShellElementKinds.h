@@ -1,0 +1,9 @@
+#pragma once
+
+#include <span>
+
+#include "framework/skin/tree/ElementKind.h"
+
+// Panemo's own element kinds with their elements, for the program start:
+// the schemas the skin compiler reads (shell_kinds) and how to make each.
+std::span<const ElementKind> shell_element_kinds();

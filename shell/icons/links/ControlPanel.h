@@ -1,0 +1,7 @@
+#pragma once
+
+#include "framework/platform/text/WString.h"
+
+// Opens a control-panel applet by its key ("cplmain.cpl,17") through the
+// control panel program; false when it cannot be started.
+bool open_applet(WStringView applet_key);

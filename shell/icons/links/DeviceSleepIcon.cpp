@@ -1,0 +1,13 @@
+#include "shell/icons/links/DeviceSleepIcon.h"
+
+#include "framework/platform/state/SystemPower.h"
+#include "shell/store/ShellItem.h"
+
+DeviceSleepIcon::DeviceSleepIcon(Properties& properties, const ShellItem&)
+    : ActionIcon(properties, u"devicesleep", u"", u"DeviceSleepIcon", u"DeviceSleep") {}
+
+void DeviceSleepIcon::on_click(Button* button, const ClickEvent&) {
+    if (button == button_) {
+        platform::request_suspend();
+    }
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "shell/icons/links/HandleIcon.h"
+#include "shell/store/ShellItem.h"
+
+// A document or folder the finder chose: its shell icon and title; opens it
+// when tapped.
+class FileIcon : public HandleIcon {
+public:
+    FileIcon(Properties& properties, const ShellItem& item);
+
+private:
+    void find_handle() override;
+};

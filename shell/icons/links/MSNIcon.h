@@ -1,0 +1,21 @@
+#pragma once
+
+#include "framework/foundation/core/Document.h"
+#include "shell/icons/Icon.h"
+#include "shell/store/ShellEvent.h"
+#include "shell/store/ShellItem.h"
+
+class Properties;
+
+// "pmsnlauncher": the instant messenger, with its count of unread messages
+// kept current.
+class MSNIcon : public Icon, public DocumentListener<ShellEvent> {
+public:
+    MSNIcon(Properties& properties, const ShellItem& item);
+
+    void on_click(Button* button, const ClickEvent& event) override;
+    void on_document_refresh(const ShellEvent& event) override;
+
+private:
+    ShellItem item_;
+};

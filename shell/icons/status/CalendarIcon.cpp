@@ -1,0 +1,60 @@
+#include "shell/icons/status/CalendarIcon.h"
+
+#include "framework/foundation/strings/Numbers.h"
+#include "framework/foundation/system/Paths.h"
+#include "framework/skin/elements/Text.h"
+#include "framework/skin/file/Properties.h"
+#include "framework/skin/tree/Binding.h"
+#include "shell/calendar/CalendarModel.h"
+#include "shell/store/ItemStore.h"
+#include "shell/system/DeviceState.h"
+#include "shell/system/ProgramLaunch.h"
+
+namespace {
+
+int upcoming_count() {
+    return ItemStore::instance()->calendar().upcoming_count();
+}
+
+// Zero-padded to two digits.
+WString two_digits(int value) {
+    WString text = format_int(value).wide();
+    return text.size() < 2 ? u"0" + text : text;
+}
+
+}  // namespace
+
+CalendarIcon::CalendarIcon(Properties& properties, const ShellItem& item)
+    : StatusIcon(u"calendar", item.path), properties_(properties) {
+    build(properties, u"CalendarIcon", file_title(item.path));
+    bind_child_or_throw(day_of_week_, *this, u"dayofweek", nullptr);
+    bind_child_or_throw(day_text_, *this, u"day", nullptr);
+    refresh();
+}
+
+void CalendarIcon::refresh() {
+    day_ = DateTime::now();
+    const int index = weekday(day_.to_system_time());
+    day_of_week_->set_text(properties_.translate(u"DAY_OF_WEEK_" + format_int(index).wide()));
+    day_text_->set_text(day_.format_day());
+    show_count(upcoming_count());
+}
+
+WString CalendarIcon::day_view_parameters(DateTime date) {
+    const SystemTime day = date.to_system_time();
+    return u"calendar -va -d" + format_int(day.year).wide() + two_digits(day.month) +
+           two_digits(day.day);
+}
+
+void CalendarIcon::click() {
+    if (upcoming_count() != 0) {
+        ShellEvent event;
+        event.open_calendar = true;
+        const Point point = centre();
+        event.x = point.x;
+        event.y = point.y;
+        ItemStore::instance()->notify(event);
+    } else {
+        run_program(u"%windows%/poutlook.exe", day_view_parameters(DateTime::now()));
+    }
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "shell/icons/status/StatusIcon.h"
+
+struct ShellItem;
+
+// "clock": the time of day, and a badge while an alarm is set; a click
+// opens the clock applet.
+class ClockIcon : public StatusIcon {
+public:
+    ClockIcon(Properties& properties, const ShellItem& item);
+
+    void refresh() override;
+
+protected:
+    void click() override;
+
+private:
+    Text* time_{nullptr};
+};

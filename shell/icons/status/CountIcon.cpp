@@ -1,0 +1,5 @@
+#include "shell/icons/status/CountIcon.h"
+
+void CountIcon::refresh() {
+    show_count(count());
+}

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/foundation/app/ScreenInfo.h"
+#include "framework/platform/display/Surface.h"
+#include "framework/platform/text/Unicode.h"
+#include "framework/skin/file/Properties.h"
+#include "framework/skin/tree/BuiltinKinds.h"
+#include "framework/skin/tree/ElementKind.h"
+#include "shell/icons/SystemIcon.h"
+#include "tests/framework/skin/SkinBuilder.h"
+#include "tests/support/TempDevice.h"
+#include "tests/support/TestFiles.h"
+
+namespace icon_test {
+
+// A wide text as a trace line.
+inline std::string narrow(WStringView text) {
+    return platform::utf16_to_utf8(text);
+}
+
+inline const ElementKind kShellIconKinds[] = {
+    {{u"icon", {}}, make_element<SystemIcon>},
+};
+
+// Icons built from a small skin of the test's own, in a fresh device, with
+// the toolkit's kinds and the system icon registered. Each icon section is
+// a 64 x 64 cell whose button holds the children every icon binds: the
+// delete child is the 16 x 16 square at the top right.
+class IconSkinTest : public ::testing::Test {
+protected:
+    uint16_t str(const std::u16string& text) { return string_index(skin, text); }
+
+    SkinNode typed(const std::u16string& type, const std::u16string& id) {
+        SkinNode node;
+        node.strings = {{u"type", str(type)}, {u"id", str(id)}};
+        return node;
+    }
+
+    // The section of an icon kind with extra children under its button,
+    // without the child `omit` when one is named.
+    void add_icon_section(const std::u16string& section, std::vector<SkinNode> extra = {},
+                          const std::u16string& omit = u"") {
+        SkinNode indicator = typed(u"node", u"indicator");
+        indicator.children = {typed(u"text", u"text")};
+        SkinNode remove = typed(u"button", u"delete");
+        remove.strings.push_back({u"anchor_x", str(u"MAX_SIDE")});
+        remove.strings.push_back({u"anchor_y", str(u"MIN_SIDE")});
+        remove.points = {{u"design_size", {16, 16}}};
+        SkinNode button = typed(u"button", u"btnIcon");
+        button.children = {typed(u"text", u"text"),
+                           typed(u"image", u"image"),
+                           typed(u"image", u"bad_image"),
+                           remove,
+                           indicator,
+                           typed(u"node", u"bottom_node")};
+        for (SkinNode& node : extra) {
+            button.children.push_back(std::move(node));
+        }
+        SkinNode root;
+        root.children = {button};
+        if (!omit.empty()) {
+            remove_child(root, str(omit));
+        }
+        skin.sections.push_back({section, root});
+    }
+
+    static void remove_child(SkinNode& node, uint16_t id) {
+        std::erase_if(node.children, [id](const SkinNode& child) {
+            return std::find(child.strings.begin(), child.strings.end(),
+                             std::pair<std::u16string, uint16_t>{u"id", id}) != child.strings.end();
+        });
+        for (SkinNode& child : node.children) {
+            remove_child(child, id);
+        }
+    }
+
+    // A picture beside the skin and the skin's reference to it under key.
+    SkinNode::PictureEntry picture(const std::u16string& key, const std::u16string& name,
+                                   const platform::Surface& pixels) {
+        device.write_file("Skins/" + narrow(name) + ".bmp", bmp_file_bytes(pixels));
+        auto at = std::find(skin.picture_names.begin(), skin.picture_names.end(), name);
+        if (at == skin.picture_names.end()) {
+            at = skin.picture_names.insert(at, name);
+        }
+        const auto index = static_cast<uint8_t>(at - skin.picture_names.begin());
+        const auto width = static_cast<uint16_t>(pixels.width);
+        const auto height = static_cast<uint16_t>(pixels.height);
+        return {key, {0, 0, 0, 0, width, height, width, height}, index, 0};
+    }
+    // The same for a square of one colour.
+    SkinNode::PictureEntry picture(const std::u16string& key, const std::u16string& name,
+                                   uint16_t colour, int side = 8) {
+        auto surface = platform::create_surface(side, side);
+        for (int y = 0; y < side; ++y) {
+            std::fill(surface->row(y), surface->row(y) + side, colour);
+        }
+        return picture(key, name, *surface);
+    }
+
+    // The node of that id in a section's tree; null when there is none.
+    static SkinNode* find_node(SkinNode& node, uint16_t id) {
+        for (SkinNode& child : node.children) {
+            if (std::find(child.strings.begin(), child.strings.end(),
+                          std::pair<std::u16string, uint16_t>{u"id", id}) != child.strings.end()) {
+                return &child;
+            }
+            if (SkinNode* found = find_node(child, id)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
+    void load() {
+        device.write_file("Skins/Icons.skin", skin.build());
+        ASSERT_TRUE(properties.load_skin(u"\\Skins\\Icons.skin", ScreenInfo{}));
+    }
+
+    TempDevice device;
+    BuiltinKinds kinds;
+    KindRegistration shell_kinds{kShellIconKinds};
+    SkinBuilder skin;
+    Properties properties;
+};
+
+}  // namespace icon_test

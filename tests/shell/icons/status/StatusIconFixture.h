@@ -1,0 +1,181 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/foundation/system/Registry.h"
+#include "framework/platform/device/Device.h"
+#include "framework/skin/elements/Button.h"
+#include "framework/skin/elements/MultiNode.h"
+#include "framework/skin/elements/Progress.h"
+#include "framework/skin/elements/Text.h"
+#include "framework/skin/file/Properties.h"
+#include "framework/skin/tree/BuiltinKinds.h"
+#include "shell/icons/Icon.h"
+#include "shell/store/ItemStore.h"
+#include "tests/framework/foundation/app/AppFixture.h"
+#include "tests/framework/skin/SkinBuilder.h"
+#include "tests/support/Subprocess.h"
+
+// A headless shell in a fresh device with the item store, a skin of every
+// status icon's section, and the device's programs as entries that start
+// /bin/true, so that each start shows only in the journal.
+class StatusIconTest : public AppTest {
+protected:
+    // The multi-state children and how many states each has.
+    struct StateChild {
+        const char16_t* id;
+        int states;
+    };
+
+    StatusIconTest() {
+        for (const char* name :
+             {"tmail.exe", "cprog.exe", "ctlpnl.exe", "poutlook.exe", "repllog.exe"}) {
+            device_.write_file(std::string("Windows/") + name, "exec = /bin/true\n");
+        }
+        write_skin();
+        store_ = std::make_unique<ItemStore>();
+    }
+    ~StatusIconTest() override { store_.reset(); }
+
+    // Sets a value of the device's state as its tool does.
+    void set(const std::string& key, const std::string& value) const {
+        const auto result = run_subprocess(
+            {OSTREL_DEVICE_TOOL, "--device", device_.root().string(), "state", "set", key, value},
+            {}, 20000, true);
+        ASSERT_EQ(result.status, 0) << key << " " << value << ": " << result.out;
+        platform::Device::current().reload_config();
+    }
+
+    // A program installed as another program of the phone finds it.
+    void install(const char16_t* key, const std::string& folder, const std::string& file) {
+        ASSERT_TRUE(registry_write_string(
+            u"HKEY_LOCAL_MACHINE\\Software\\Apps\\" + std::u16string(key), u"InstallDir",
+            u"\\" + std::u16string(folder.begin(), folder.end())));
+        device_.write_file(folder + "/" + file, "exec = /bin/true\n");
+    }
+
+    void refresh() {
+        ShellEvent event;
+        event.refresh_status = true;
+        store_->notify(event);
+    }
+
+    static void click(Icon& icon) {
+        auto* button = dynamic_cast<Button*>(icon.find_child(u"btnIcon"));
+        ASSERT_NE(button, nullptr);
+        icon.on_click(button, ClickEvent{});
+    }
+
+    template <typename Kind>
+    static Kind& child(const Node& icon, const char16_t* id) {
+        auto* found = dynamic_cast<Kind*>(icon.find_child(id));
+        EXPECT_NE(found, nullptr) << "no child";
+        return *found;
+    }
+    static bool shown(const Icon& icon, const char16_t* id) {
+        return child<Node>(icon, id).visible;
+    }
+    static std::u16string text(const Icon& icon, const char16_t* id) {
+        return child<Text>(icon, id).text;
+    }
+    // The badge's number, or "" while it is hidden.
+    static std::u16string badge(const Icon& icon) {
+        const Node& indicator = child<Node>(icon, u"indicator");
+        return indicator.visible ? child<Text>(indicator, u"text").text : u"";
+    }
+    static int state(const Icon& icon, const char16_t* id) {
+        return child<MultiNode>(icon, id).current;
+    }
+
+    // The journal's lines without their time stamps, from the last call on.
+    std::vector<std::string> journal() {
+        std::vector<std::string> lines;
+        std::ifstream in(device_.root() / "journal.log");
+        std::string line;
+        while (std::getline(in, line)) {
+            lines.push_back(line.substr(line.find(' ', line.find(' ') + 1) + 1));
+        }
+        std::filesystem::remove(device_.root() / "journal.log");
+        return lines;
+    }
+
+    ShellItem item(const std::u16string& kind, const std::u16string& path = u"") const {
+        ShellItem made;
+        made.kind = kind;
+        made.path = path;
+        return made;
+    }
+
+    // Loads the skin as the sections stand now.
+    void load_skin() {
+        device_.write_file("Skins/Test.skin", skin_.build());
+        ASSERT_TRUE(properties_.load_skin(u"\\Skins\\Test.skin", ScreenInfo{}));
+    }
+
+    BuiltinKinds kinds_;
+    SkinBuilder skin_;
+    Properties properties_;
+    std::unique_ptr<ItemStore> store_;
+
+private:
+    SkinNode node(const char16_t* type, const char16_t* id) {
+        SkinNode made;
+        made.strings = {{u"type", string_index(skin_, type)}, {u"id", string_index(skin_, id)}};
+        return made;
+    }
+
+    // The children every icon binds, then the kind's own.
+    SkinNode section(std::vector<SkinNode> extra) {
+        SkinNode indicator = node(u"node", u"indicator");
+        indicator.children = {node(u"text", u"text")};
+        SkinNode button = node(u"button", u"btnIcon");
+        button.children = {node(u"text", u"text"),
+                           node(u"image", u"image"),
+                           node(u"image", u"bad_image"),
+                           node(u"button", u"delete"),
+                           indicator,
+                           node(u"node", u"bottom_node")};
+        SkinNode root = node(u"node", u"icon");
+        root.children = {button};
+        root.children.insert(root.children.end(), extra.begin(), extra.end());
+        return root;
+    }
+
+    SkinNode states(const StateChild& child) {
+        SkinNode made = node(u"multinode", child.id);
+        for (int i = 0; i < child.states; ++i) {
+            made.children.push_back(node(u"node", u"state"));
+        }
+        return made;
+    }
+
+    void write_skin() {
+        skin_.sections = {
+            {u"BatteryIcon",
+             section({node(u"progress", u"power_progress"), node(u"node", u"critical"),
+                      node(u"progress", u"power_progress_critical"), node(u"node", u"charging")})},
+            {u"MemoryIcon", section({node(u"text", u"phys")})},
+            {u"PhoneIcon", section({})},
+            {u"EmailIcon", section({})},
+            {u"SmsIcon", section({})},
+            {u"TasksIcon", section({})},
+            {u"ClockIcon", section({node(u"text", u"time")})},
+            {u"OperatorIcon",
+             section({node(u"progress", u"strength_progress"), node(u"text", u"name")})},
+            {u"CalendarIcon", section({node(u"text", u"dayofweek"), node(u"text", u"day")})},
+            {u"ProfileIcon", section({states({u"indicator_profile", 3})})},
+            {u"BluetoothStatusIcon", section({states({u"indicator_bluetooth", 2})})},
+            {u"WifiIcon", section({states({u"indicator_wifi", 2})})},
+            {u"ActiveSyncIcon", section({states({u"indicator_action", 2})})},
+            {u"ScreenIcon", section({states({u"indicator_screen", 3})})},
+            {u"WeatherIcon", section({node(u"text", u"m_degree"), states({u"state", 49})})},
+        };
+        load_skin();
+    }
+};

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/foundation/system/DateTime.h"
+#include "framework/platform/text/Unicode.h"
+#include "shell/icons/status/ActiveSyncIcon.h"
+#include "shell/icons/status/BatteryIcon.h"
+#include "shell/icons/status/BluetoothStatusIcon.h"
+#include "shell/icons/status/CalendarIcon.h"
+#include "shell/icons/status/EmailIcon.h"
+#include "shell/icons/status/PhoneIcon.h"
+#include "shell/icons/status/ProfileIcon.h"
+#include "shell/icons/status/SmsIcon.h"
+#include "shell/icons/status/TasksIcon.h"
+#include "tests/shell/icons/status/StatusIconFixture.h"
+
+namespace {
+
+// Keeps what the icons ask the home screen for.
+class EventLog : public DocumentListener<ShellEvent> {
+public:
+    void on_document_refresh(const ShellEvent& event) override {
+        if (event.open_profile_menu) {
+            seen.push_back("profile menu");
+        }
+    }
+    std::vector<std::string> seen;
+};
+
+}  // namespace
+
+TEST_F(StatusIconTest, ClicksStartThePhonesPrograms) {
+    const std::string lumadex = "Program Files/Ostrel/Lumadex";
+    const std::string pellow = "Program Files/Ostrel/Pellow";
+    device_.write_file("Windows/Start Menu/Tasks.lnk", "19#\\Windows\\poutlook.exe");
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+        std::function<std::unique_ptr<Icon>()> make;
+        std::string started;
+    } cases[] = {
+        {"phone without missed calls", [&] { install(u"Ostrel Lumadex", lumadex, "Lumadex.exe"); },
+         [&] { return std::make_unique<PhoneIcon>(properties_, item(u"phone")); },
+         "start \\Windows\\cprog.exe"},
+        {"phone with missed calls", [&] { set("missed-calls", "2"); },
+         [&] { return std::make_unique<PhoneIcon>(properties_, item(u"phone")); },
+         "start \\Program Files\\Ostrel\\Lumadex\\Lumadex.exe recents"},
+        {"email", [] {}, [&] { return std::make_unique<EmailIcon>(properties_, item(u"email")); },
+         "start \\Windows\\tmail.exe"},
+        {"sms without Pellow", [] {},
+         [&] { return std::make_unique<SmsIcon>(properties_, item(u"sms")); },
+         "start \\Windows\\tmail.exe -service \"SMS\""},
+        {"sms with Pellow", [&] { install(u"Ostrel Pellow", pellow, "Pellow.exe"); },
+         [&] { return std::make_unique<SmsIcon>(properties_, item(u"sms")); },
+         "start \\Program Files\\Ostrel\\Pellow\\Pellow.exe"},
+        {"tasks", [] {},
+         [&] {
+             return std::make_unique<TasksIcon>(
+                 properties_, item(u"tasks", u"\\Windows\\Start Menu\\Tasks.lnk"));
+         },
+         "start \\Windows\\poutlook.exe \\windows\\poutlook.exe"},
+        {"activesync", [] {},
+         [&] {
+             return std::make_unique<ActiveSyncIcon>(
+                 properties_, item(u"activesync", u"\\Windows\\Start Menu\\Tasks.lnk"));
+         },
+         "start \\Windows\\poutlook.exe \\windows\\repllog.exe"},
+        {"calendar without coming appointments", [] {},
+         [&] { return std::make_unique<CalendarIcon>(properties_, item(u"calendar")); },
+         "start \\Windows\\poutlook.exe " +
+             platform::utf16_to_utf8(CalendarIcon::day_view_parameters(DateTime::now()))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        auto icon = c.make();
+        journal();
+        click(*icon);
+        EXPECT_EQ(journal(), std::vector<std::string>{c.started});
+        EXPECT_FALSE(shown(*icon, u"bad_image"));
+    }
+}
+
+TEST_F(StatusIconTest, AShortcutThatDoesNotStartShowsTheBrokenPicture) {
+    const ShellItem gone = item(u"x", u"\\Windows\\Start Menu\\Gone.lnk");
+    TasksIcon tasks(properties_, gone);
+    ActiveSyncIcon sync(properties_, gone);
+    click(tasks);
+    click(sync);
+    EXPECT_TRUE(journal().empty());
+    for (const Icon* icon : {static_cast<const Icon*>(&tasks), static_cast<const Icon*>(&sync)}) {
+        EXPECT_TRUE(shown(*icon, u"bad_image"));
+    }
+    EXPECT_FALSE(shown(tasks, u"image"));
+    EXPECT_FALSE(shown(sync, u"indicator_action"));
+}
+
+TEST_F(StatusIconTest, AppletIconsOpenNothingWithoutAnApplet) {
+    BatteryIcon icon(properties_, item(u"battery"));
+    click(icon);
+    EXPECT_TRUE(journal().empty());
+}
+
+TEST_F(StatusIconTest, ProfileClickAsksTheHomeScreenForItsMenu) {
+    EventLog log;
+    ProfileIcon profile(properties_, item(u"profile"));
+    click(profile);
+    // A click on another button of the icon is not its own.
+    Button other;
+    profile.on_click(&other, ClickEvent{});
+    EXPECT_EQ(log.seen, std::vector<std::string>{"profile menu"});
+    EXPECT_TRUE(journal().empty());
+}
+
+TEST_F(StatusIconTest, BluetoothClickSwitchesTheRadioOver) {
+    set("bluetooth", "off");
+    BluetoothStatusIcon icon(properties_, item(u"bluetoothstatus"));
+    EXPECT_EQ(state(icon, u"indicator_bluetooth"), 0);
+    EXPECT_FALSE(shown(icon, u"image"));
+    click(icon);
+    EXPECT_EQ(state(icon, u"indicator_bluetooth"), 1);
+    click(icon);
+    EXPECT_EQ(state(icon, u"indicator_bluetooth"), 0);
+}
