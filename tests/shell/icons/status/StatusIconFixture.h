@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/foundation/system/Registry.h"
@@ -19,7 +20,7 @@
 #include "shell/icons/Icon.h"
 #include "shell/store/ItemStore.h"
 #include "tests/framework/foundation/app/AppFixture.h"
-#include "tests/framework/skin/SkinBuilder.h"
+#include "tests/shell/icons/IconSkinTest.h"
 #include "tests/support/Subprocess.h"
 
 // A headless shell in a fresh device with the item store, a skin of every
@@ -125,26 +126,11 @@ protected:
 
 private:
     SkinNode node(const char16_t* type, const char16_t* id) {
-        SkinNode made;
-        made.strings = {{u"type", string_index(skin_, type)}, {u"id", string_index(skin_, id)}};
-        return made;
+        return icon_test::typed_node(skin_, type, id);
     }
 
-    // The children every icon binds, then the kind's own.
     SkinNode section(std::vector<SkinNode> extra) {
-        SkinNode indicator = node(u"node", u"indicator");
-        indicator.children = {node(u"text", u"text")};
-        SkinNode button = node(u"button", u"btnIcon");
-        button.children = {node(u"text", u"text"),
-                           node(u"image", u"image"),
-                           node(u"image", u"bad_image"),
-                           node(u"button", u"delete"),
-                           indicator,
-                           node(u"node", u"bottom_node")};
-        SkinNode root = node(u"node", u"icon");
-        root.children = {button};
-        root.children.insert(root.children.end(), extra.begin(), extra.end());
-        return root;
+        return icon_test::icon_section(skin_, std::move(extra));
     }
 
     SkinNode states(const StateChild& child) {

@@ -237,7 +237,7 @@ TEST_F(StatusIconTest, AMissingSectionOrChildStopsTheIcon) {
     std::erase_if(skin_.sections, [](const auto& s) { return s.first == u"PhoneIcon"; });
     for (auto& [name, section] : skin_.sections) {
         if (name == u"MemoryIcon") {
-            section.children.resize(1);
+            icon_test::remove_child(section, string_index(skin_, u"phys"));
         }
     }
     load_skin();
