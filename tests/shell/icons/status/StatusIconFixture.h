@@ -35,14 +35,27 @@ protected:
     };
 
     StatusIconTest() {
-        for (const char* name :
-             {"tmail.exe", "cprog.exe", "ctlpnl.exe", "poutlook.exe", "repllog.exe"}) {
-            device_.write_file(std::string("Windows/") + name, "exec = /bin/true\n");
-        }
+        quiet_programs();
         write_skin();
         store_ = std::make_unique<ItemStore>();
     }
     ~StatusIconTest() override { store_.reset(); }
+
+    // The device as its tool's init makes it (its applet libraries and the
+    // model they are numbered for), its programs quiet again.
+    void init_device() {
+        const auto result =
+            run_subprocess({OSTREL_DEVICE_TOOL, "--device", device_.root().string(), "init"});
+        ASSERT_EQ(result.status, 0) << result.out;
+        platform::Device::current().reload_config();
+        quiet_programs();
+    }
+
+    // A new item store over the device and the registry as they are now.
+    void restart_store() {
+        store_.reset();
+        store_ = std::make_unique<ItemStore>();
+    }
 
     // Sets a value of the device's state as its tool does.
     void set(const std::string& key, const std::string& value) const {
@@ -125,6 +138,13 @@ protected:
     std::unique_ptr<ItemStore> store_;
 
 private:
+    void quiet_programs() {
+        for (const char* name :
+             {"tmail.exe", "cprog.exe", "ctlpnl.exe", "poutlook.exe", "repllog.exe"}) {
+            device_.write_file(std::string("Windows/") + name, "exec = /bin/true\n");
+        }
+    }
+
     SkinNode node(const char16_t* type, const char16_t* id) {
         return icon_test::typed_node(skin_, type, id);
     }

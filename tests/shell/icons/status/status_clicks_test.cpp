@@ -11,11 +11,15 @@
 #include "shell/icons/status/BatteryIcon.h"
 #include "shell/icons/status/BluetoothStatusIcon.h"
 #include "shell/icons/status/CalendarIcon.h"
+#include "shell/icons/status/ClockIcon.h"
 #include "shell/icons/status/EmailIcon.h"
+#include "shell/icons/status/MemoryIcon.h"
+#include "shell/icons/status/OperatorIcon.h"
 #include "shell/icons/status/PhoneIcon.h"
 #include "shell/icons/status/ProfileIcon.h"
 #include "shell/icons/status/SmsIcon.h"
 #include "shell/icons/status/TasksIcon.h"
+#include "shell/icons/status/WifiIcon.h"
 #include "tests/shell/icons/status/StatusIconFixture.h"
 
 namespace {
@@ -103,6 +107,48 @@ TEST_F(StatusIconTest, AppletIconsOpenNothingWithoutAnApplet) {
     BatteryIcon icon(properties_, item(u"battery"));
     click(icon);
     EXPECT_TRUE(journal().empty());
+}
+
+// The applet each icon opens is the one the registry keeps for its kind or,
+// when the registry keeps none, the one the device's applets stand for.
+TEST_F(StatusIconTest, AppletIconsOpenTheAppletTheStoreNamesForTheirKind) {
+    const struct {
+        const char16_t* kind;
+        std::function<std::unique_ptr<Icon>()> make;
+        std::string derived;
+    } icons[] = {
+        {u"battery", [&] { return std::make_unique<BatteryIcon>(properties_, item(u"battery")); },
+         "mycpl.cpl,7"},
+        {u"memory", [&] { return std::make_unique<MemoryIcon>(properties_, item(u"memory")); },
+         "cplmain.cpl,4"},
+        {u"clock", [&] { return std::make_unique<ClockIcon>(properties_, item(u"clock")); },
+         "cplmain.cpl,16"},
+        {u"operator",
+         [&] { return std::make_unique<OperatorIcon>(properties_, item(u"operator")); },
+         "cplmain.cpl,20"},
+        {u"wifi", [&] { return std::make_unique<WifiIcon>(properties_, item(u"wifi")); },
+         "cplmain.cpl,17"},
+    };
+    const auto expect_opened = [&](const std::string& from, auto applet_of) {
+        for (const auto& icon : icons) {
+            SCOPED_TRACE(from + " " + platform::utf16_to_utf8(icon.kind));
+            auto made = icon.make();
+            journal();
+            click(*made);
+            EXPECT_EQ(journal(),
+                      std::vector<std::string>{"start \\Windows\\ctlpnl.exe " + applet_of(icon)});
+        }
+    };
+    init_device();
+    restart_store();
+    expect_opened("derived", [](const auto& icon) { return icon.derived; });
+    for (const auto& icon : icons) {
+        ASSERT_TRUE(registry_write_string(ItemStore::kProgramKey, icon.kind,
+                                          u"own.cpl," + std::u16string(icon.kind)));
+    }
+    restart_store();
+    expect_opened("kept",
+                  [](const auto& icon) { return "own.cpl," + platform::utf16_to_utf8(icon.kind); });
 }
 
 TEST_F(StatusIconTest, ProfileClickAsksTheHomeScreenForItsMenu) {
