@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/foundation/system/DateTime.h"
+#include "framework/platform/pim/PimProperties.h"
 #include "framework/platform/text/Unicode.h"
 #include "shell/icons/status/ActiveSyncIcon.h"
 #include "shell/icons/status/BatteryIcon.h"
@@ -21,6 +22,7 @@
 #include "shell/icons/status/TasksIcon.h"
 #include "shell/icons/status/WifiIcon.h"
 #include "tests/shell/icons/status/StatusIconFixture.h"
+#include "tests/support/PimItems.h"
 
 namespace {
 
@@ -31,9 +33,23 @@ public:
         if (event.open_profile_menu) {
             seen.push_back("profile menu");
         }
+        if (event.open_calendar) {
+            seen.push_back("calendar at " + std::to_string(event.x) + "," +
+                           std::to_string(event.y));
+        }
     }
     std::vector<std::string> seen;
 };
+
+// An appointment of the phone from minutes before now to minutes after.
+uint32_t add_appointment(const WString& subject, int64_t from, int64_t to) {
+    const int64_t now = DateTime::now().ticks();
+    return add_event(
+        {pim_text(platform::kEventSubject, subject),
+         pim_number(platform::kEventStartTime, now + from * DateTime::ticks_per_minute),
+         pim_number(platform::kEventEndTime, now + to * DateTime::ticks_per_minute),
+         pim_number(platform::kEventAllDay, 0)});
+}
 
 }  // namespace
 
@@ -171,4 +187,21 @@ TEST_F(StatusIconTest, BluetoothClickSwitchesTheRadioOver) {
     EXPECT_EQ(state(icon, u"indicator_bluetooth"), 1);
     click(icon);
     EXPECT_EQ(state(icon, u"indicator_bluetooth"), 0);
+}
+
+TEST_F(StatusIconTest, CalendarCountsTheComingAppointmentsAndOpensTheirScreenFromItsCentre) {
+    add_appointment(u"gone", -61, -1);
+    add_appointment(u"running", -30, 30);
+    add_appointment(u"later", 60, 90);
+    restart_store();
+    EventLog log;
+    CalendarIcon icon(properties_, item(u"calendar"));
+    EXPECT_EQ(badge(icon), u"2");
+    icon.place(64, 48);
+    icon.grid_x = 100.7;
+    icon.grid_y = 40.2;
+    journal();
+    click(icon);
+    EXPECT_EQ(log.seen, std::vector<std::string>{"calendar at 132,64"});
+    EXPECT_TRUE(journal().empty());
 }
