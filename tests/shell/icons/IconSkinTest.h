@@ -29,56 +29,70 @@ inline const ElementKind kShellIconKinds[] = {
     {{u"icon", {}}, make_element<SystemIcon>},
 };
 
+// A skin node of a type and an id.
+inline SkinNode typed_node(SkinBuilder& skin, const std::u16string& type,
+                           const std::u16string& id) {
+    SkinNode node;
+    node.strings = {{u"type", string_index(skin, type)}, {u"id", string_index(skin, id)}};
+    return node;
+}
+
+// An icon section's tree: a button holding the children every icon binds,
+// then the kind's own. The delete child is the 16 x 16 square at the top
+// right.
+inline SkinNode icon_section(SkinBuilder& skin, std::vector<SkinNode> extra) {
+    SkinNode indicator = typed_node(skin, u"node", u"indicator");
+    indicator.children = {typed_node(skin, u"text", u"text")};
+    SkinNode remove = typed_node(skin, u"button", u"delete");
+    remove.strings.push_back({u"anchor_x", string_index(skin, u"MAX_SIDE")});
+    remove.strings.push_back({u"anchor_y", string_index(skin, u"MIN_SIDE")});
+    remove.points = {{u"design_size", {16, 16}}};
+    SkinNode button = typed_node(skin, u"button", u"btnIcon");
+    button.children = {typed_node(skin, u"text", u"text"),
+                       typed_node(skin, u"image", u"image"),
+                       typed_node(skin, u"image", u"bad_image"),
+                       remove,
+                       indicator,
+                       typed_node(skin, u"node", u"bottom_node")};
+    for (SkinNode& node : extra) {
+        button.children.push_back(std::move(node));
+    }
+    SkinNode root;
+    root.children = {button};
+    return root;
+}
+
+// Removes every node of that id from the tree.
+inline void remove_child(SkinNode& node, uint16_t id) {
+    std::erase_if(node.children, [id](const SkinNode& child) {
+        return std::find(child.strings.begin(), child.strings.end(),
+                         std::pair<std::u16string, uint16_t>{u"id", id}) != child.strings.end();
+    });
+    for (SkinNode& child : node.children) {
+        remove_child(child, id);
+    }
+}
+
 // Icons built from a small skin of the test's own, in a fresh device, with
 // the toolkit's kinds and the system icon registered. Each icon section is
-// a 64 x 64 cell whose button holds the children every icon binds: the
-// delete child is the 16 x 16 square at the top right.
+// a 64 x 64 cell (see icon_section).
 class IconSkinTest : public ::testing::Test {
 protected:
     uint16_t str(const std::u16string& text) { return string_index(skin, text); }
 
     SkinNode typed(const std::u16string& type, const std::u16string& id) {
-        SkinNode node;
-        node.strings = {{u"type", str(type)}, {u"id", str(id)}};
-        return node;
+        return typed_node(skin, type, id);
     }
 
     // The section of an icon kind with extra children under its button,
     // without the child `omit` when one is named.
     void add_icon_section(const std::u16string& section, std::vector<SkinNode> extra = {},
                           const std::u16string& omit = u"") {
-        SkinNode indicator = typed(u"node", u"indicator");
-        indicator.children = {typed(u"text", u"text")};
-        SkinNode remove = typed(u"button", u"delete");
-        remove.strings.push_back({u"anchor_x", str(u"MAX_SIDE")});
-        remove.strings.push_back({u"anchor_y", str(u"MIN_SIDE")});
-        remove.points = {{u"design_size", {16, 16}}};
-        SkinNode button = typed(u"button", u"btnIcon");
-        button.children = {typed(u"text", u"text"),
-                           typed(u"image", u"image"),
-                           typed(u"image", u"bad_image"),
-                           remove,
-                           indicator,
-                           typed(u"node", u"bottom_node")};
-        for (SkinNode& node : extra) {
-            button.children.push_back(std::move(node));
-        }
-        SkinNode root;
-        root.children = {button};
+        SkinNode root = icon_section(skin, std::move(extra));
         if (!omit.empty()) {
             remove_child(root, str(omit));
         }
         skin.sections.push_back({section, root});
-    }
-
-    static void remove_child(SkinNode& node, uint16_t id) {
-        std::erase_if(node.children, [id](const SkinNode& child) {
-            return std::find(child.strings.begin(), child.strings.end(),
-                             std::pair<std::u16string, uint16_t>{u"id", id}) != child.strings.end();
-        });
-        for (SkinNode& child : node.children) {
-            remove_child(child, id);
-        }
     }
 
     // A picture beside the skin and the skin's reference to it under key.

@@ -50,9 +50,6 @@ protected:
 }  // namespace
 
 TEST_F(LinkIconTest, AProgramKindShowsItsOwnSkinPicture) {
-    if (store_->default_programs().empty()) {
-        GTEST_SKIP() << "the item store names no program kinds";
-    }
     auto icon = make(item(u"calc", u"\\Windows\\Start Menu\\Programs\\Tools\\Calculator.lnk"));
     const auto& image = dynamic_cast<const Image&>(*icon->find_child(u"image"));
     const auto& own = dynamic_cast<const Image&>(*icon->find_child(u"image_calc"));
