@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,6 +74,25 @@ inline void remove_child(SkinNode& node, uint16_t id) {
     }
 }
 
+// Writes the skin beside the device's others under that name and loads it.
+inline void load_skin(const TempDevice& device, SkinBuilder& skin, Properties& properties,
+                      const std::string& name) {
+    device.write_file("Skins/" + name + ".skin", skin.build());
+    ASSERT_TRUE(properties.load_skin(u"\\Skins\\" + platform::utf8_to_utf16(name) + u".skin",
+                                     ScreenInfo{}));
+}
+
+// The lines of the device's journal without their time stamps.
+inline std::vector<std::string> journal_lines(const TempDevice& device) {
+    std::vector<std::string> lines;
+    std::ifstream in(device.root() / "journal.log");
+    std::string line;
+    while (std::getline(in, line)) {
+        lines.push_back(line.substr(line.find(' ', line.find(' ') + 1) + 1));
+    }
+    return lines;
+}
+
 // Icons built from a small skin of the test's own, in a fresh device, with
 // the toolkit's kinds and the system icon registered. Each icon section is
 // a 64 x 64 cell (see icon_section).
@@ -132,10 +152,7 @@ protected:
         return nullptr;
     }
 
-    void load() {
-        device.write_file("Skins/Icons.skin", skin.build());
-        ASSERT_TRUE(properties.load_skin(u"\\Skins\\Icons.skin", ScreenInfo{}));
-    }
+    void load() { load_skin(device, skin, properties, "Icons"); }
 
     TempDevice device;
     BuiltinKinds kinds;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -109,12 +108,7 @@ protected:
 
     // The journal's lines without their time stamps, from the last call on.
     std::vector<std::string> journal() {
-        std::vector<std::string> lines;
-        std::ifstream in(device_.root() / "journal.log");
-        std::string line;
-        while (std::getline(in, line)) {
-            lines.push_back(line.substr(line.find(' ', line.find(' ') + 1) + 1));
-        }
+        std::vector<std::string> lines = icon_test::journal_lines(device_);
         std::filesystem::remove(device_.root() / "journal.log");
         return lines;
     }
@@ -127,10 +121,7 @@ protected:
     }
 
     // Loads the skin as the sections stand now.
-    void load_skin() {
-        device_.write_file("Skins/Test.skin", skin_.build());
-        ASSERT_TRUE(properties_.load_skin(u"\\Skins\\Test.skin", ScreenInfo{}));
-    }
+    void load_skin() { icon_test::load_skin(device_, skin_, properties_, "Test"); }
 
     BuiltinKinds kinds_;
     SkinBuilder skin_;
