@@ -133,7 +133,7 @@ public:
         }
     }
 
-    bool ready() const { return pages_ && placed_ == kPages * kPerPage; }
+    bool ready() const { return pages_ && placed_ == kPages * kPerPage && pellow_link_; }
     MultiIcon& pages() { return *pages_; }
     ItemStore& store() { return *store_; }
 
@@ -194,6 +194,8 @@ private:
                              platform::utf16_to_utf8(item.kind).c_str());
             }
             if (icon) {
+                pellow_link_ = pellow_link_ || (icon->kind() == u"link" &&
+                                                icon->parameter().ends_with(u"Pellow.lnk"));
                 pages_->add_icon(placed_ / kPerPage, placed_ % kPerPage, std::move(icon));
                 ++placed_;
             }
@@ -210,6 +212,8 @@ private:
     Node root_;
     MultiIcon* pages_{nullptr};
     int placed_{0};
+    // The link whose badge counts the unread messages is among them.
+    bool pellow_link_{false};
     RenderSurface screen_{Size{kWidth, kHeight}};
     int time_ms_{0};
 };
