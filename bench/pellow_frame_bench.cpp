@@ -19,12 +19,14 @@
 // dropped rows ("allocs_per_row" for each row made), and the probe's
 // "allocs_per_frame", with the allocations of one row apart: "row_build"
 // (made from the skin) and "row_bind" (bound to a message). Goal for frames
-// whose rows exist: none.
+// whose rows exist (rows kept while flinging; settling, rest and a press):
+// none. Frames that bring rows in are shown with what each row costs.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -242,8 +244,15 @@ int main(int argc, char** argv) {
         if (reporter.counter(fling, "still_frames") > 0) {
             reporter.print_counter_goal("allocs, fling, rows kept", fling, "still_allocs", 0);
         }
-        reporter.print_counter_goal("allocs, fling, rows made", fling, "row_allocs", 0);
-        reporter.print_counter_goal("allocs, probe frames", "frame_allocs/iterations:3",
-                                    "allocs_per_frame", 0);
+        // The goal holds for frames whose rows exist; a frame that brings a
+        // row in builds it from the skin and binds it to its message, which
+        // allocates, so those are shown for what they cost.
+        const std::string probe = "frame_allocs/iterations:3";
+        for (const char* kind : {"settling", "resting", "press"}) {
+            reporter.print_counter_goal((std::string("allocs, probe, ") + kind).c_str(), probe,
+                                        kind, 0);
+        }
+        std::printf("info  allocs per row made %12.1f (fling), drag frames %g in all\n",
+                    reporter.counter(fling, "allocs_per_row"), reporter.counter(probe, "drag"));
     });
 }

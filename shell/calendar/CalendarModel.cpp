@@ -105,8 +105,16 @@ void CalendarModel::on_calendar_event_added(CalendarEventStore& store, const Cal
         return;
     }
     log_stream() << "on_calendar_event_added for id: " << static_cast<int>(event.oid) << "\n";
+    // The message of an appointment added just before the model loaded can
+    // still be on its way: the load has read it already, so it is held once.
+    const std::pair<DateTime, DateTime> next = next_occurrence_of(event, DateTime::now());
+    if (const auto found = find(event.oid); found != events_.end()) {
+        *found = event;
+        next_[static_cast<size_t>(found - events_.begin())] = next;
+        return;
+    }
     events_.push_back(event);
-    next_.push_back(next_occurrence_of(event, DateTime::now()));
+    next_.push_back(next);
 }
 
 void CalendarModel::on_calendar_events_load_progress(CalendarEventStore&, int, int) {}

@@ -287,9 +287,7 @@ void ItemStore::add_shortcut(const WString& shortcut, WString& lines) {
     item.path = shortcut;
     item.title = file_title(shortcut);
     item.target = target;
-    if (!icons_.find(shortcut)) {
-        add_program_icon(shortcut);
-    }
+    add_program_icon(shortcut);
     WString name = to_lower(file_title(target));
     program_alias(name, shortcut);
     if (name == u"cprog") {
@@ -308,6 +306,9 @@ std::optional<platform::IconHandle> ItemStore::program_icon(WStringView key) con
 }
 
 std::optional<platform::IconHandle> ItemStore::add_program_icon(const WString& path) {
+    if (const auto cached = icons_.find(path)) {
+        return cached;
+    }
     const platform::IconHandle icon = shell_file_icon(path);
     if (icon == 0) {
         return std::nullopt;

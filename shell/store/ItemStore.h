@@ -56,7 +56,8 @@ public:
     void scan_programs();
     void scan_settings();
     std::optional<platform::IconHandle> program_icon(WStringView key) const;
-    // Loads the large shell icon of the path into the icon cache.
+    // The large shell icon of the path from the icon cache, loaded into it
+    // on the first request; none when the file has no icon.
     std::optional<platform::IconHandle> add_program_icon(const WString& path);
     WString contact_display_name(const ContactInfo& contact) const;
     // The status kind an applet key stands for on this device model;

@@ -10,6 +10,7 @@
 #include "framework/foundation/messaging/RowSetGuard.h"
 #include "framework/foundation/strings/Strings.h"
 #include "framework/foundation/system/Registry.h"
+#include "framework/platform/messaging/MessageDatabase.h"
 
 namespace {
 
@@ -71,29 +72,46 @@ HResult get_one(const Fetched& fetched, uint32_t tag, PropValue*& out) {
     return mapi::kOk;
 }
 
-bool get_text_tag(const Fetched& message, uint32_t tag, WString& out) {
-    PropValue* value = nullptr;
-    if (failed(get_one(message, tag, value)) || !value->text_value(tag)) {
-        log_stream() << "error in get_text_tag " << hex(tag).text << "\n";
-        return false;
-    }
-    WString& text = std::get<WString>(value->value);
+// A text of the message without its carriage returns; it is read once, so
+// it is taken, not copied.
+void take_text(WString& text, WString& out) {
     if (text.find(u'\r') == WString::npos) {
         out = std::move(text);
     } else {
         out = remove_chars(text, u"\r");
     }
+}
+
+void log_missing_text(uint32_t tag) {
+    log_stream() << "error in get_text_tag " << hex(tag).text << "\n";
+}
+
+void log_missing_time(uint32_t tag) {
+    log_stream() << "error in get_time_tag " << hex(tag).text << "\n";
+}
+
+bool get_text_tag(const Fetched& message, uint32_t tag, WString& out) {
+    PropValue* value = nullptr;
+    if (failed(get_one(message, tag, value)) || !value->text_value(tag)) {
+        log_missing_text(tag);
+        return false;
+    }
+    take_text(std::get<WString>(value->value), out);
     return true;
 }
 
 // The time in the device's local time, by its current distance from UTC.
+DateTime local_time(int64_t utc_ticks) {
+    return DateTime(utc_ticks - time_zone_bias() * DateTime::ticks_per_minute);
+}
+
 bool get_time_tag(const Fetched& message, uint32_t tag, DateTime& out) {
     PropValue* value = nullptr;
     if (failed(get_one(message, tag, value)) || !value->time_value(tag)) {
-        log_stream() << "error in get_time_tag " << hex(tag).text << "\n";
+        log_missing_time(tag);
         return false;
     }
-    out = DateTime(*value->time_value(tag) - time_zone_bias() * DateTime::ticks_per_minute);
+    out = local_time(*value->time_value(tag));
     return true;
 }
 
@@ -144,16 +162,15 @@ bool get_recipients(MapiMessage& message, std::vector<Party>& out) {
     }
 }
 
-// The same from rows read with the message.
-void recipients_of(const std::vector<PropRow>& rows, std::vector<Party>& out) {
-    out.clear();
-    Party party;
-    for (const PropRow& row : rows) {
-        if (!party_of(row, party)) {
-            return;
-        }
-        out.push_back(std::move(party));
+// The report kind a message class names; `kind` for an ordinary message.
+int32_t report_kind_of_class(const WString& name, int32_t kind) {
+    if (name == u"REPORT.IPM.SMStext.DR") {
+        return Message::kDeliveryReport;
     }
+    if (name == u"REPORT.IPM.SMStext.NDR") {
+        return Message::kNonDeliveryReport;
+    }
+    return kind;
 }
 
 int32_t report_kind_of(const Fetched& message, int32_t kind) {
@@ -161,16 +178,7 @@ int32_t report_kind_of(const Fetched& message, int32_t kind) {
     const WString* name = failed(get_one(message, mapi::kMessageClass, value))
                               ? nullptr
                               : value->text_value(mapi::kMessageClass);
-    if (!name) {
-        return kind;
-    }
-    if (*name == u"REPORT.IPM.SMStext.DR") {
-        return Message::kDeliveryReport;
-    }
-    if (*name == u"REPORT.IPM.SMStext.NDR") {
-        return Message::kNonDeliveryReport;
-    }
-    return kind;
+    return name ? report_kind_of_class(*name, kind) : kind;
 }
 
 // The message's fields from its properties; recipients only for one sent
@@ -193,6 +201,51 @@ bool fill_message(const Fetched& props, const std::function<bool(std::vector<Par
         return false;
     }
     message.report_kind = report_kind_of(props, message.report_kind);
+    return true;
+}
+
+// The sender's name or address as the database holds it; missing, it fails
+// the read as a missing property does.
+bool take_sender_text(std::optional<WString>& text, uint32_t tag, WString& out) {
+    if (!text) {
+        log_missing_text(tag);
+        return false;
+    }
+    take_text(*text, out);
+    return true;
+}
+
+// The recipients up to the first with neither a name nor an address.
+void recipients_of(std::vector<platform::RecipientRow>& rows, std::vector<Party>& out) {
+    out.clear();
+    for (platform::RecipientRow& row : rows) {
+        if (!row.name && !row.address) {
+            return;
+        }
+        out.push_back({row.name ? std::move(*row.name) : WString(),
+                       row.address ? std::move(*row.address) : WString()});
+    }
+}
+
+// What fill_message makes of the message's properties, straight from the
+// message as the database holds it, with the same log lines for what it
+// lacks: a first start reads every message of the phone this way.
+bool fill_stored(platform::StoredMessage& stored, Message& message) {
+    platform::MessageRow& row = stored.row;
+    message.flags = row.flags;
+    take_text(row.subject, message.text);
+    if (!row.delivery_time) {
+        log_missing_time(mapi::kMessageDeliveryTime);
+    }
+    message.time = local_time(row.delivery_time.value_or(row.modification_time));
+    if (!message.is_incoming()) {
+        recipients_of(stored.recipients, message.recipients);
+    } else if (!take_sender_text(row.sender_name, mapi::kSenderName, message.sender.name) ||
+               !take_sender_text(row.sender_address, mapi::kSenderEmailAddress,
+                                 message.sender.address)) {
+        return false;
+    }
+    message.report_kind = report_kind_of_class(row.message_class, message.report_kind);
     return true;
 }
 
@@ -282,23 +335,18 @@ void SmsStore::read_many(int folder, std::span<Message> messages, std::vector<bo
     for (const Message& message : messages) {
         ids.push_back(entry_id_of(message.entry_id));
     }
-    std::vector<MessageProps> found;
-    if (!held || !held->folder() || failed(held->folder()->read_messages(ids, kReadTags, found))) {
+    std::vector<std::optional<platform::StoredMessage>> found;
+    if (!held || !held->folder() || failed(held->folder()->read_stored(ids, found))) {
         log_stream() << "Unable to open the message\n";
         return;
     }
     for (size_t i = 0; i < messages.size(); ++i) {
-        MessageProps& props = found[i];
-        if (props.result == mapi::kNotFound || props.result == mapi::kInvalidEntryId) {
+        if (!found[i]) {
             log_stream() << "Unable to open the message\n"
                          << "No message in read_sms\n";
             continue;
         }
-        const auto recipients = [&](std::vector<Party>& out) {
-            recipients_of(props.recipients, out);
-            return true;
-        };
-        read[i] = fill_message({kReadTags, &props.props, props.result}, recipients, messages[i]);
+        read[i] = fill_stored(*found[i], messages[i]);
     }
 }
 

@@ -76,6 +76,28 @@ HResult MapiFolder::read_messages(const std::vector<EntryId>& ids,
                                   const std::vector<uint32_t>& tags,
                                   std::vector<MessageProps>& out) {
     out.assign(ids.size(), MessageProps{});
+    std::vector<std::optional<platform::StoredMessage>> stored;
+    const HResult read = read_stored(ids, stored);
+    if (failed(read)) {
+        return read;
+    }
+    for (size_t i = 0; i < ids.size(); ++i) {
+        MessageProps& props = out[i];
+        if (!stored[i]) {
+            if (!entry_id_row(ids[i], EntryKind::Message)) {
+                props.result = mapi::kInvalidEntryId;
+            }
+            continue;
+        }
+        props.result = MapiMessage::props_of(std::move(stored[i]->row), tags, props.props);
+        props.recipients = MapiMessage::recipient_rows(stored[i]->recipients);
+    }
+    return mapi::kOk;
+}
+
+HResult MapiFolder::read_stored(const std::vector<EntryId>& ids,
+                                std::vector<std::optional<platform::StoredMessage>>& out) {
+    out.assign(ids.size(), std::nullopt);
     std::vector<int64_t> rows;
     std::vector<size_t> places;
     rows.reserve(ids.size());
@@ -84,8 +106,6 @@ HResult MapiFolder::read_messages(const std::vector<EntryId>& ids,
         if (const auto row = entry_id_row(ids[i], EntryKind::Message)) {
             rows.push_back(*row);
             places.push_back(i);
-        } else {
-            out[i].result = mapi::kInvalidEntryId;
         }
     }
     auto found = database_.messages(rows);
@@ -94,12 +114,9 @@ HResult MapiFolder::read_messages(const std::vector<EntryId>& ids,
     }
     for (size_t i = 0; i < rows.size(); ++i) {
         auto& message = (*found)[i];
-        if (!message || message->row.folder != row_) {
-            continue;
+        if (message && message->row.folder == row_) {
+            out[places[i]] = std::move(message);
         }
-        MessageProps& props = out[places[i]];
-        props.result = MapiMessage::props_of(std::move(message->row), tags, props.props);
-        props.recipients = MapiMessage::recipient_rows(message->recipients);
     }
     return mapi::kOk;
 }

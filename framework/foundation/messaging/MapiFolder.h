@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "framework/foundation/messaging/MapiMessage.h"
@@ -10,7 +11,8 @@
 
 namespace platform {
 class MessageDatabase;
-}
+struct StoredMessage;
+}  // namespace platform
 
 // One message of a batched read: what get_props and the recipient table
 // give, or kNotFound when the folder does not hold it.
@@ -34,6 +36,11 @@ public:
     // message's get_props gives them and its recipient rows.
     HResult read_messages(const std::vector<EntryId>& ids, const std::vector<uint32_t>& tags,
                           std::vector<MessageProps>& out);
+    // The same read without property values: per id, in order, the message
+    // as the database holds it, or nothing when the folder does not hold it
+    // (or the id names no message).
+    HResult read_stored(const std::vector<EntryId>& ids,
+                        std::vector<std::optional<platform::StoredMessage>>& out);
     // A new message at the end of the folder, read and not yet sent.
     HResult create_message(std::unique_ptr<MapiMessage>& out);
     // Deletes messages of this folder; an id that names none of them fails

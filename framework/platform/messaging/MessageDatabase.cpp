@@ -186,6 +186,39 @@ const std::string kBatchMessages =
 const std::string kBatchRecipients =
     "SELECT message, type, address_type, name, address FROM recipients WHERE message IN (" +
     batch_parameters() + ") ORDER BY message, position";
+// The same for a batch of ids close together (a first start reads a folder's
+// messages in id order): one walk over the range instead of a lookup of each
+// id, the rows no id asked for passed over.
+const std::string kRangeMessages =
+    "SELECT id, folder, flags, subject, delivery_time, modification_time, sender_name,"
+    " sender_address, message_class, report_requested, status, sms_unicode, submitted"
+    " FROM messages WHERE id BETWEEN ?1 AND ?2";
+const std::string kRangeRecipients =
+    "SELECT message, type, address_type, name, address FROM recipients"
+    " WHERE message BETWEEN ?1 AND ?2 ORDER BY message, position";
+
+// Whether a batch's ids (sorted) span few enough rows to be read as a range:
+// at most twice as many as the batch asks for.
+bool dense(int64_t lowest, int64_t highest, size_t count) {
+    return static_cast<uint64_t>(highest) - static_cast<uint64_t>(lowest) < 2 * count;
+}
+
+void bind_range(StatementUse& s, int64_t lowest, int64_t highest) {
+    s.bind(1, lowest);
+    s.bind(2, highest);
+}
+
+// Binds a batch's ids to the IN list, the places left over to null.
+void bind_batch(StatementUse& s, std::span<const int64_t> ids) {
+    for (size_t i = 0; i < kBatch; ++i) {
+        const int parameter = static_cast<int>(i) + 1;
+        if (i < ids.size()) {
+            s.bind(parameter, ids[i]);
+        } else {
+            s.bind_null(parameter);
+        }
+    }
+}
 
 // Where a sequential read of a folder's ids stopped, and what the database
 // looked like then: it is only continued while nothing has been written.
@@ -562,17 +595,18 @@ std::optional<std::vector<std::optional<StoredMessage>>> MessageDatabase::messag
             wanted.emplace_back(ids[i], i);
         }
         std::sort(wanted.begin(), wanted.end());
-        StatementUse rows(impl_->connection.prepared(kBatchMessages));
-        StatementUse recipients(impl_->connection.prepared(kBatchRecipients));
-        for (size_t i = 0; i < kBatch; ++i) {
-            const int parameter = static_cast<int>(i) + 1;
-            if (start + i < end) {
-                rows.bind(parameter, ids[start + i]);
-                recipients.bind(parameter, ids[start + i]);
-            } else {
-                rows.bind_null(parameter);
-                recipients.bind_null(parameter);
-            }
+        const int64_t lowest = wanted.front().first;
+        const int64_t highest = wanted.back().first;
+        const bool range = dense(lowest, highest, wanted.size());
+        StatementUse rows(impl_->connection.prepared(range ? kRangeMessages : kBatchMessages));
+        StatementUse recipients(
+            impl_->connection.prepared(range ? kRangeRecipients : kBatchRecipients));
+        if (range) {
+            bind_range(rows, lowest, highest);
+            bind_range(recipients, lowest, highest);
+        } else {
+            bind_batch(rows, ids.subspan(start, end - start));
+            bind_batch(recipients, ids.subspan(start, end - start));
         }
         int status;
         while ((status = rows.step()) == SQLITE_ROW) {

@@ -8,7 +8,6 @@
 #include "framework/skin/tree/Binding.h"
 #include "shell/icons/SystemIcon.h"
 #include "shell/store/ItemStore.h"
-#include "shell/system/FileIcons.h"
 #include "shell/system/ProgramLaunch.h"
 
 HandleIcon::HandleIcon(WString kind, WString parameter, const ShellItem& item)
@@ -47,11 +46,7 @@ void HandleIcon::use_skin_picture(KindList kinds_with_picture) {
 }
 
 platform::IconHandle HandleIcon::file_icon(ItemStore& store, const WString& path) {
-    if (const auto cached = store.program_icon(path)) {
-        return *cached;
-    }
-    const platform::IconHandle loaded = shell_file_icon(path);
-    return loaded == 0 ? 0 : store.icons().add(path, loaded);
+    return store.add_program_icon(path).value_or(0);
 }
 
 void HandleIcon::show_broken() {

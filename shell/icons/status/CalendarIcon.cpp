@@ -50,10 +50,7 @@ void CalendarIcon::click() {
     if (upcoming_count() != 0) {
         ShellEvent event;
         event.open_calendar = true;
-        const Point point = centre();
-        event.x = point.x;
-        event.y = point.y;
-        ItemStore::instance()->notify(event);
+        post_from_centre(event);
     } else {
         run_program(u"%windows%/poutlook.exe", day_view_parameters(DateTime::now()));
     }

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "framework/skin/elements/Text.h"
+#include "shell/icons/links/ControlPanel.h"
 #include "shell/store/ItemStore.h"
-#include "shell/system/ProgramLaunch.h"
 
 StatusIcon::StatusIcon(WString kind, WString parameter)
     : Icon(std::move(kind), std::move(parameter)) {}
@@ -29,6 +29,6 @@ void StatusIcon::on_click(Button* button, const ClickEvent&) {
 void StatusIcon::open_status_applet() {
     const WString applet = ItemStore::instance()->status_applet(kind_);
     if (!applet.empty()) {
-        run_program(u"%windows%/ctlpnl.exe", applet);
+        open_applet(applet);
     }
 }

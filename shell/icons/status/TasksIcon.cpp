@@ -2,7 +2,6 @@
 
 #include "framework/foundation/strings/Strings.h"
 #include "framework/foundation/system/Paths.h"
-#include "framework/skin/elements/Image.h"
 #include "shell/system/DeviceState.h"
 #include "shell/system/ProgramLaunch.h"
 
@@ -18,7 +17,6 @@ int TasksIcon::count() const {
 
 void TasksIcon::click() {
     if (!run_program(item_.path, to_lower(expand_path(u"%windows%/poutlook.exe")))) {
-        image_->set_visible(false);
-        bad_image_->set_visible(true);
+        show_bad_image();
     }
 }

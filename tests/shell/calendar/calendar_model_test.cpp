@@ -124,10 +124,16 @@ TEST_F(CalendarModelTest, AnOccurrenceThatIsOverGivesWayToTheNext) {
 // nothing.
 TEST_F(CalendarModelTest, FollowsTheStoresChanges) {
     const DateTime soon = plus_minutes(now_, 60);
-    add(single(u"first", soon, plus_minutes(soon, 30)));
+    const uint32_t first = add(single(u"first", soon, plus_minutes(soon, 30)));
     CalendarModel model;
     const uint32_t oid = add(single(u"added", soon, plus_minutes(soon, 30), true));
     model.store().on_window_message(platform::kPimItemCreated, oid, kCalendar);
+    EXPECT_EQ(model.upcoming_count(now_), 2);
+    // Creations the model holds already (the load read the first while its
+    // message was still queued) are held once.
+    model.store().on_window_message(platform::kPimItemCreated, first, kCalendar);
+    model.store().on_window_message(platform::kPimItemCreated, oid, kCalendar);
+    ASSERT_EQ(model.events().size(), 2u);
     EXPECT_EQ(model.upcoming_count(now_), 2);
 
     // Moved past the window, its subject cleared.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,56 +30,89 @@ inline const ElementKind kShellIconKinds[] = {
     {{u"icon", {}}, make_element<SystemIcon>},
 };
 
+// A skin node of a type and an id.
+inline SkinNode typed_node(SkinBuilder& skin, const std::u16string& type,
+                           const std::u16string& id) {
+    SkinNode node;
+    node.strings = {{u"type", string_index(skin, type)}, {u"id", string_index(skin, id)}};
+    return node;
+}
+
+// An icon section's tree: a button holding the children every icon binds,
+// then the kind's own. The delete child is the 16 x 16 square at the top
+// right.
+inline SkinNode icon_section(SkinBuilder& skin, std::vector<SkinNode> extra) {
+    SkinNode indicator = typed_node(skin, u"node", u"indicator");
+    indicator.children = {typed_node(skin, u"text", u"text")};
+    SkinNode remove = typed_node(skin, u"button", u"delete");
+    remove.strings.push_back({u"anchor_x", string_index(skin, u"MAX_SIDE")});
+    remove.strings.push_back({u"anchor_y", string_index(skin, u"MIN_SIDE")});
+    remove.points = {{u"design_size", {16, 16}}};
+    SkinNode button = typed_node(skin, u"button", u"btnIcon");
+    button.children = {typed_node(skin, u"text", u"text"),
+                       typed_node(skin, u"image", u"image"),
+                       typed_node(skin, u"image", u"bad_image"),
+                       remove,
+                       indicator,
+                       typed_node(skin, u"node", u"bottom_node")};
+    for (SkinNode& node : extra) {
+        button.children.push_back(std::move(node));
+    }
+    SkinNode root;
+    root.children = {button};
+    return root;
+}
+
+// Removes every node of that id from the tree.
+inline void remove_child(SkinNode& node, uint16_t id) {
+    std::erase_if(node.children, [id](const SkinNode& child) {
+        return std::find(child.strings.begin(), child.strings.end(),
+                         std::pair<std::u16string, uint16_t>{u"id", id}) != child.strings.end();
+    });
+    for (SkinNode& child : node.children) {
+        remove_child(child, id);
+    }
+}
+
+// Writes the skin beside the device's others under that name and loads it.
+inline void load_skin(const TempDevice& device, SkinBuilder& skin, Properties& properties,
+                      const std::string& name) {
+    device.write_file("Skins/" + name + ".skin", skin.build());
+    ASSERT_TRUE(properties.load_skin(u"\\Skins\\" + platform::utf8_to_utf16(name) + u".skin",
+                                     ScreenInfo{}));
+}
+
+// The lines of the device's journal without their time stamps.
+inline std::vector<std::string> journal_lines(const TempDevice& device) {
+    std::vector<std::string> lines;
+    std::ifstream in(device.root() / "journal.log");
+    std::string line;
+    while (std::getline(in, line)) {
+        lines.push_back(line.substr(line.find(' ', line.find(' ') + 1) + 1));
+    }
+    return lines;
+}
+
 // Icons built from a small skin of the test's own, in a fresh device, with
 // the toolkit's kinds and the system icon registered. Each icon section is
-// a 64 x 64 cell whose button holds the children every icon binds: the
-// delete child is the 16 x 16 square at the top right.
+// a 64 x 64 cell (see icon_section).
 class IconSkinTest : public ::testing::Test {
 protected:
     uint16_t str(const std::u16string& text) { return string_index(skin, text); }
 
     SkinNode typed(const std::u16string& type, const std::u16string& id) {
-        SkinNode node;
-        node.strings = {{u"type", str(type)}, {u"id", str(id)}};
-        return node;
+        return typed_node(skin, type, id);
     }
 
     // The section of an icon kind with extra children under its button,
     // without the child `omit` when one is named.
     void add_icon_section(const std::u16string& section, std::vector<SkinNode> extra = {},
                           const std::u16string& omit = u"") {
-        SkinNode indicator = typed(u"node", u"indicator");
-        indicator.children = {typed(u"text", u"text")};
-        SkinNode remove = typed(u"button", u"delete");
-        remove.strings.push_back({u"anchor_x", str(u"MAX_SIDE")});
-        remove.strings.push_back({u"anchor_y", str(u"MIN_SIDE")});
-        remove.points = {{u"design_size", {16, 16}}};
-        SkinNode button = typed(u"button", u"btnIcon");
-        button.children = {typed(u"text", u"text"),
-                           typed(u"image", u"image"),
-                           typed(u"image", u"bad_image"),
-                           remove,
-                           indicator,
-                           typed(u"node", u"bottom_node")};
-        for (SkinNode& node : extra) {
-            button.children.push_back(std::move(node));
-        }
-        SkinNode root;
-        root.children = {button};
+        SkinNode root = icon_section(skin, std::move(extra));
         if (!omit.empty()) {
             remove_child(root, str(omit));
         }
         skin.sections.push_back({section, root});
-    }
-
-    static void remove_child(SkinNode& node, uint16_t id) {
-        std::erase_if(node.children, [id](const SkinNode& child) {
-            return std::find(child.strings.begin(), child.strings.end(),
-                             std::pair<std::u16string, uint16_t>{u"id", id}) != child.strings.end();
-        });
-        for (SkinNode& child : node.children) {
-            remove_child(child, id);
-        }
     }
 
     // A picture beside the skin and the skin's reference to it under key.
@@ -118,10 +152,7 @@ protected:
         return nullptr;
     }
 
-    void load() {
-        device.write_file("Skins/Icons.skin", skin.build());
-        ASSERT_TRUE(properties.load_skin(u"\\Skins\\Icons.skin", ScreenInfo{}));
-    }
+    void load() { load_skin(device, skin, properties, "Icons"); }
 
     TempDevice device;
     BuiltinKinds kinds;

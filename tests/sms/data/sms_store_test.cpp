@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -85,6 +86,79 @@ TEST_F(SmsStoreTest, FailedReadsAreLogged) {
     EXPECT_EQ(take_log(), u"Unable to open the message\nNo message in read_sms\n");
     EXPECT_FALSE(store.set_sms_read(entry_id(gone), true));
     EXPECT_EQ(take_log(), u"Unable to open the message\nNo message in set_sms_read\n");
+}
+
+// Reading a folder's messages in one batch gives each message and log line
+// that reading it alone does; a message the folder does not hold is not read.
+TEST_F(SmsStoreTest, BatchedReadsMatchSingleReads) {
+    const int64_t last_gone = receive(u"Amy", u"1", u"x");
+    std::vector<int64_t> inbox = {receive(u"Анна", u"+7 912 345-67-89", u"Привет\r\n😀"),
+                                  receive(u"", u"900", u"", kMarch4, platform::kMessageRead)};
+    platform::MessageRow nameless;
+    nameless.folder = folder(FolderKind::Inbox);
+    nameless.subject = u"no sender";
+    inbox.push_back(database->add_message(nameless).value());
+    auto report = database->message(receive(u"SMSC", u"SMSC", u"Delivered"));
+    report->message_class = u"REPORT.IPM.SMStext.DR";
+    ASSERT_TRUE(database->update_message(*report));
+    inbox.push_back(report->id);
+    inbox.push_back(last_gone);
+    ASSERT_TRUE(database->delete_message(last_gone));
+    platform::MessageRow to_many;
+    to_many.folder = folder(FolderKind::SentItems);
+    to_many.flags = platform::kMessageRead | platform::kMessageFromMe;
+    to_many.subject = u"Hello\r";
+    const std::vector<int64_t> sent_items = {
+        sent({{u"Bob", u"+15550102"}, {u"", u"900"}}, u"Hello", kMarch4 + kHour), sent({}, u""),
+        database
+            ->add_message(to_many, {{1, u"SMS", u"Bob", u"1"},
+                                    {1, u"SMS", std::nullopt, std::nullopt},
+                                    {1, u"SMS", u"Cy", u"2"}})
+            .value()};
+    SmsStore store;
+    // `held` are the folder's messages among those asked.
+    const auto check = [&](int kind, const std::vector<int64_t>& held,
+                           const std::vector<int64_t>& asked) {
+        take_log();
+        std::vector<Message> alone(asked.size());
+        std::vector<bool> alone_read;
+        std::u16string alone_log;
+        for (size_t i = 0; i < asked.size(); ++i) {
+            const bool holds = std::find(held.begin(), held.end(), asked[i]) != held.end();
+            alone_read.push_back(holds && store.read_sms(entry_id(asked[i]), alone[i]));
+            alone_log +=
+                holds ? take_log() : u"Unable to open the message\nNo message in read_sms\n";
+        }
+        std::vector<Message> batch(asked.size());
+        for (size_t i = 0; i < asked.size(); ++i) {
+            batch[i].entry_id = entry_id(asked[i]);
+        }
+        std::vector<bool> batch_read;
+        store.read_many(kind, batch, batch_read);
+        EXPECT_EQ(take_log(), alone_log);
+        EXPECT_EQ(batch_read, alone_read);
+        for (size_t i = 0; i < asked.size(); ++i) {
+            SCOPED_TRACE(asked[i]);
+            EXPECT_EQ(ByteBuffer::compare(batch[i].entry_id, entry_id(asked[i])), 0);
+            EXPECT_EQ(batch[i].text, alone[i].text);
+            EXPECT_EQ(batch[i].time, alone[i].time);
+            EXPECT_EQ(batch[i].flags, alone[i].flags);
+            EXPECT_EQ(batch[i].sender, alone[i].sender);
+            EXPECT_EQ(batch[i].recipients, alone[i].recipients);
+            EXPECT_EQ(batch[i].report_kind, alone[i].report_kind);
+        }
+    };
+    check(kInboxFolder, inbox, inbox);
+    check(kSentItemsFolder, sent_items, sent_items);
+    // With a message of another folder and an id far from the others, which
+    // the batch cannot read as one run of rows.
+    const int64_t far = 1'000'000;
+    std::vector<int64_t> asked = inbox;
+    asked.insert(asked.begin() + 1, {sent_items[0], far});
+    check(kInboxFolder, inbox, asked);
+    asked = sent_items;
+    asked.insert(asked.end(), {inbox[0], far});
+    check(kSentItemsFolder, sent_items, asked);
 }
 
 TEST_F(SmsStoreTest, SetsTheReadFlagOnlyWhenItDiffers) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -126,15 +125,7 @@ protected:
     }
 
     // The journal's lines without their time stamps.
-    std::vector<std::string> journal() const {
-        std::vector<std::string> lines;
-        std::ifstream in(device.root() / "journal.log");
-        std::string line;
-        while (std::getline(in, line)) {
-            lines.push_back(line.substr(line.find(' ', line.find(' ') + 1) + 1));
-        }
-        return lines;
-    }
+    std::vector<std::string> journal() const { return journal_lines(device); }
 
     std::shared_ptr<platform::VirtualClock> clock_ = std::make_shared<platform::VirtualClock>(1000);
     std::unique_ptr<Application> app_;

@@ -25,6 +25,8 @@ protected:
         device.write_file("Windows/Icons/kinds.txt", "txt = text.bmp\r\n");
         device.write_file("Windows/Icons/text.bmp", icon_picture());
         device.write_file("My Documents/a.txt", "a");
+        device.write_file("Windows/Start Menu/Programs/Notes.lnk", "18#\\Windows\\notes.exe");
+        device.write_file("Windows/Start Menu/Programs/Gone.lnk", "17#\\Windows\\gone.exe");
     }
 
     std::string icon_picture() {
@@ -48,9 +50,6 @@ protected:
 }  // namespace
 
 TEST_F(LinkIconTest, AProgramKindShowsItsOwnSkinPicture) {
-    if (store_->default_programs().empty()) {
-        GTEST_SKIP() << "the item store names no program kinds";
-    }
     auto icon = make(item(u"calc", u"\\Windows\\Start Menu\\Programs\\Tools\\Calculator.lnk"));
     const auto& image = dynamic_cast<const Image&>(*icon->find_child(u"image"));
     const auto& own = dynamic_cast<const Image&>(*icon->find_child(u"image_calc"));
@@ -83,8 +82,8 @@ TEST_F(LinkIconTest, LinksAndFilesFindTheirIconOnceOnTheirFirstDrawing) {
         bool found;
     };
     const Case cases[] = {
-        {item(u"link", u"\\Windows\\notes.exe"), true},
-        {item(u"link", u"\\Windows\\gone.exe"), false},
+        {item(u"link", u"\\Windows\\Start Menu\\Programs\\Notes.lnk"), true},
+        {item(u"link", u"\\Windows\\Start Menu\\Programs\\Gone.lnk"), false},
         {item(u"file", u"\\My Documents\\a.txt"), true},
         {item(u"file", u"\\My Documents\\gone.txt"), false},
     };
@@ -102,7 +101,7 @@ TEST_F(LinkIconTest, LinksAndFilesFindTheirIconOnceOnTheirFirstDrawing) {
     // A second icon of the same file and a second drawing take the cached
     // icon.
     const size_t cached = store_->icons().size();
-    auto again = make(item(u"link", u"\\Windows\\notes.exe"));
+    auto again = make(item(u"link", u"\\Windows\\Start Menu\\Programs\\Notes.lnk"));
     draw(*again);
     draw(*again);
     EXPECT_TRUE(icon_node(*again).has_icon());

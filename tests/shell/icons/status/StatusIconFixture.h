@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/foundation/system/Registry.h"
@@ -19,7 +19,7 @@
 #include "shell/icons/Icon.h"
 #include "shell/store/ItemStore.h"
 #include "tests/framework/foundation/app/AppFixture.h"
-#include "tests/framework/skin/SkinBuilder.h"
+#include "tests/shell/icons/IconSkinTest.h"
 #include "tests/support/Subprocess.h"
 
 // A headless shell in a fresh device with the item store, a skin of every
@@ -34,14 +34,27 @@ protected:
     };
 
     StatusIconTest() {
-        for (const char* name :
-             {"tmail.exe", "cprog.exe", "ctlpnl.exe", "poutlook.exe", "repllog.exe"}) {
-            device_.write_file(std::string("Windows/") + name, "exec = /bin/true\n");
-        }
+        quiet_programs();
         write_skin();
         store_ = std::make_unique<ItemStore>();
     }
     ~StatusIconTest() override { store_.reset(); }
+
+    // The device as its tool's init makes it (its applet libraries and the
+    // model they are numbered for), its programs quiet again.
+    void init_device() {
+        const auto result =
+            run_subprocess({OSTREL_DEVICE_TOOL, "--device", device_.root().string(), "init"});
+        ASSERT_EQ(result.status, 0) << result.out;
+        platform::Device::current().reload_config();
+        quiet_programs();
+    }
+
+    // A new item store over the device and the registry as they are now.
+    void restart_store() {
+        store_.reset();
+        store_ = std::make_unique<ItemStore>();
+    }
 
     // Sets a value of the device's state as its tool does.
     void set(const std::string& key, const std::string& value) const {
@@ -95,12 +108,7 @@ protected:
 
     // The journal's lines without their time stamps, from the last call on.
     std::vector<std::string> journal() {
-        std::vector<std::string> lines;
-        std::ifstream in(device_.root() / "journal.log");
-        std::string line;
-        while (std::getline(in, line)) {
-            lines.push_back(line.substr(line.find(' ', line.find(' ') + 1) + 1));
-        }
+        std::vector<std::string> lines = icon_test::journal_lines(device_);
         std::filesystem::remove(device_.root() / "journal.log");
         return lines;
     }
@@ -113,10 +121,7 @@ protected:
     }
 
     // Loads the skin as the sections stand now.
-    void load_skin() {
-        device_.write_file("Skins/Test.skin", skin_.build());
-        ASSERT_TRUE(properties_.load_skin(u"\\Skins\\Test.skin", ScreenInfo{}));
-    }
+    void load_skin() { icon_test::load_skin(device_, skin_, properties_, "Test"); }
 
     BuiltinKinds kinds_;
     SkinBuilder skin_;
@@ -124,27 +129,19 @@ protected:
     std::unique_ptr<ItemStore> store_;
 
 private:
-    SkinNode node(const char16_t* type, const char16_t* id) {
-        SkinNode made;
-        made.strings = {{u"type", string_index(skin_, type)}, {u"id", string_index(skin_, id)}};
-        return made;
+    void quiet_programs() {
+        for (const char* name :
+             {"tmail.exe", "cprog.exe", "ctlpnl.exe", "poutlook.exe", "repllog.exe"}) {
+            device_.write_file(std::string("Windows/") + name, "exec = /bin/true\n");
+        }
     }
 
-    // The children every icon binds, then the kind's own.
+    SkinNode node(const char16_t* type, const char16_t* id) {
+        return icon_test::typed_node(skin_, type, id);
+    }
+
     SkinNode section(std::vector<SkinNode> extra) {
-        SkinNode indicator = node(u"node", u"indicator");
-        indicator.children = {node(u"text", u"text")};
-        SkinNode button = node(u"button", u"btnIcon");
-        button.children = {node(u"text", u"text"),
-                           node(u"image", u"image"),
-                           node(u"image", u"bad_image"),
-                           node(u"button", u"delete"),
-                           indicator,
-                           node(u"node", u"bottom_node")};
-        SkinNode root = node(u"node", u"icon");
-        root.children = {button};
-        root.children.insert(root.children.end(), extra.begin(), extra.end());
-        return root;
+        return icon_test::icon_section(skin_, std::move(extra));
     }
 
     SkinNode states(const StateChild& child) {

@@ -6,17 +6,23 @@
 #include <vector>
 
 #include "framework/foundation/system/DateTime.h"
+#include "framework/platform/pim/PimProperties.h"
 #include "framework/platform/text/Unicode.h"
 #include "shell/icons/status/ActiveSyncIcon.h"
 #include "shell/icons/status/BatteryIcon.h"
 #include "shell/icons/status/BluetoothStatusIcon.h"
 #include "shell/icons/status/CalendarIcon.h"
+#include "shell/icons/status/ClockIcon.h"
 #include "shell/icons/status/EmailIcon.h"
+#include "shell/icons/status/MemoryIcon.h"
+#include "shell/icons/status/OperatorIcon.h"
 #include "shell/icons/status/PhoneIcon.h"
 #include "shell/icons/status/ProfileIcon.h"
 #include "shell/icons/status/SmsIcon.h"
 #include "shell/icons/status/TasksIcon.h"
+#include "shell/icons/status/WifiIcon.h"
 #include "tests/shell/icons/status/StatusIconFixture.h"
+#include "tests/support/PimItems.h"
 
 namespace {
 
@@ -27,9 +33,23 @@ public:
         if (event.open_profile_menu) {
             seen.push_back("profile menu");
         }
+        if (event.open_calendar) {
+            seen.push_back("calendar at " + std::to_string(event.x) + "," +
+                           std::to_string(event.y));
+        }
     }
     std::vector<std::string> seen;
 };
+
+// An appointment of the phone from minutes before now to minutes after.
+uint32_t add_appointment(const WString& subject, int64_t from, int64_t to) {
+    const int64_t now = DateTime::now().ticks();
+    return add_event(
+        {pim_text(platform::kEventSubject, subject),
+         pim_number(platform::kEventStartTime, now + from * DateTime::ticks_per_minute),
+         pim_number(platform::kEventEndTime, now + to * DateTime::ticks_per_minute),
+         pim_number(platform::kEventAllDay, 0)});
+}
 
 }  // namespace
 
@@ -105,6 +125,48 @@ TEST_F(StatusIconTest, AppletIconsOpenNothingWithoutAnApplet) {
     EXPECT_TRUE(journal().empty());
 }
 
+// The applet each icon opens is the one the registry keeps for its kind or,
+// when the registry keeps none, the one the device's applets stand for.
+TEST_F(StatusIconTest, AppletIconsOpenTheAppletTheStoreNamesForTheirKind) {
+    const struct {
+        const char16_t* kind;
+        std::function<std::unique_ptr<Icon>()> make;
+        std::string derived;
+    } icons[] = {
+        {u"battery", [&] { return std::make_unique<BatteryIcon>(properties_, item(u"battery")); },
+         "mycpl.cpl,7"},
+        {u"memory", [&] { return std::make_unique<MemoryIcon>(properties_, item(u"memory")); },
+         "cplmain.cpl,4"},
+        {u"clock", [&] { return std::make_unique<ClockIcon>(properties_, item(u"clock")); },
+         "cplmain.cpl,16"},
+        {u"operator",
+         [&] { return std::make_unique<OperatorIcon>(properties_, item(u"operator")); },
+         "cplmain.cpl,20"},
+        {u"wifi", [&] { return std::make_unique<WifiIcon>(properties_, item(u"wifi")); },
+         "cplmain.cpl,17"},
+    };
+    const auto expect_opened = [&](const std::string& from, auto applet_of) {
+        for (const auto& icon : icons) {
+            SCOPED_TRACE(from + " " + platform::utf16_to_utf8(icon.kind));
+            auto made = icon.make();
+            journal();
+            click(*made);
+            EXPECT_EQ(journal(),
+                      std::vector<std::string>{"start \\Windows\\ctlpnl.exe " + applet_of(icon)});
+        }
+    };
+    init_device();
+    restart_store();
+    expect_opened("derived", [](const auto& icon) { return icon.derived; });
+    for (const auto& icon : icons) {
+        ASSERT_TRUE(registry_write_string(ItemStore::kProgramKey, icon.kind,
+                                          u"own.cpl," + std::u16string(icon.kind)));
+    }
+    restart_store();
+    expect_opened("kept",
+                  [](const auto& icon) { return "own.cpl," + platform::utf16_to_utf8(icon.kind); });
+}
+
 TEST_F(StatusIconTest, ProfileClickAsksTheHomeScreenForItsMenu) {
     EventLog log;
     ProfileIcon profile(properties_, item(u"profile"));
@@ -125,4 +187,21 @@ TEST_F(StatusIconTest, BluetoothClickSwitchesTheRadioOver) {
     EXPECT_EQ(state(icon, u"indicator_bluetooth"), 1);
     click(icon);
     EXPECT_EQ(state(icon, u"indicator_bluetooth"), 0);
+}
+
+TEST_F(StatusIconTest, CalendarCountsTheComingAppointmentsAndOpensTheirScreenFromItsCentre) {
+    add_appointment(u"gone", -61, -1);
+    add_appointment(u"running", -30, 30);
+    add_appointment(u"later", 60, 90);
+    restart_store();
+    EventLog log;
+    CalendarIcon icon(properties_, item(u"calendar"));
+    EXPECT_EQ(badge(icon), u"2");
+    icon.place(64, 48);
+    icon.grid_x = 100.7;
+    icon.grid_y = 40.2;
+    journal();
+    click(icon);
+    EXPECT_EQ(log.seen, std::vector<std::string>{"calendar at 132,64"});
+    EXPECT_TRUE(journal().empty());
 }

@@ -188,6 +188,23 @@ TEST_F(StatusIconTest, CalendarShowsTodayAndItsTitle) {
     EXPECT_EQ(icon.parameter(), u"\\Windows\\Start Menu\\Calendar.lnk");
 }
 
+// The Wi-Fi icon is named after the applet its item names; an applet the
+// device does not have leaves it nameless.
+TEST_F(StatusIconTest, WifiIsNamedAfterItsApplet) {
+    init_device();
+    restart_store();
+    const struct {
+        const char16_t* applet;
+        const char16_t* label;
+    } cases[] = {{u"cplmain.cpl,17", u"Wi-Fi"}, {u"cplmain.cpl,99", u""}};
+    for (const auto& c : cases) {
+        ShellItem wifi = item(u"wifi");
+        wifi.key = c.applet;
+        WifiIcon icon(properties_, wifi);
+        EXPECT_EQ(text(icon, u"text"), c.label);
+    }
+}
+
 TEST(CalendarIconText, TheDayViewParametersRunTheDateTogether) {
     const struct {
         uint16_t year, month, day;
@@ -237,7 +254,7 @@ TEST_F(StatusIconTest, AMissingSectionOrChildStopsTheIcon) {
     std::erase_if(skin_.sections, [](const auto& s) { return s.first == u"PhoneIcon"; });
     for (auto& [name, section] : skin_.sections) {
         if (name == u"MemoryIcon") {
-            section.children.resize(1);
+            icon_test::remove_child(section, string_index(skin_, u"phys"));
         }
     }
     load_skin();

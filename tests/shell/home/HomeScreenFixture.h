@@ -1,0 +1,87 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "framework/foundation/app/ScreenInfo.h"
+#include "framework/foundation/system/Paths.h"
+#include "framework/platform/device/Device.h"
+#include "framework/skin/file/Properties.h"
+#include "framework/skin/tree/BuiltinKinds.h"
+#include "shell/app/ShellElementKinds.h"
+#include "shell/home/FormMain.h"
+#include "shell/store/ItemStore.h"
+#include "tests/framework/foundation/app/AppFixture.h"
+#include "tests/support/Subprocess.h"
+
+// The home screen in process: a device made by the device tool's init with
+// Panemo's built content installed, a headless application on a virtual
+// clock, the item store, and the home screen on the form stack.
+class HomeScreenTest : public AppTest {
+public:
+    static constexpr const char* kFolder = "Program Files/Ostrel/Panemo/";
+
+protected:
+    void SetUp() override {
+        const auto result =
+            run_subprocess({OSTREL_DEVICE_TOOL, "--device", device_.root().string(), "init"});
+        ASSERT_EQ(result.status, 0) << result.out;
+        platform::Device::current().reload_config();
+        const std::filesystem::path installed = device_.host(kFolder);
+        std::filesystem::create_directories(installed);
+        std::filesystem::copy(OSTREL_PANEMO_DIR, installed,
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+        set_app_path(u"\\Program Files\\Ostrel\\Panemo\\Panemo.exe");
+        app().set_windowed(false);
+        app().set_fullscreen(get_screen_info().orientation);
+    }
+    void TearDown() override {
+        close();
+        store.reset();
+    }
+
+    // English and the default skin, the store, then the home screen on the
+    // stack.
+    void open() {
+        ASSERT_TRUE(properties.load(u"\\Program Files\\Ostrel\\Panemo\\English.lng"));
+        ASSERT_TRUE(properties.load_skin(
+            u"\\Program Files\\Ostrel\\Panemo\\skins\\bin\\default.skin", get_screen_info()));
+        if (!store) {
+            store = std::make_unique<ItemStore>();
+        }
+        form = std::make_unique<FormMain>(properties);
+        app().add_modal_form(form.get(), false, false);
+        run_for(20);
+    }
+    // Ends the home screen as the program does: it saves on its way out.
+    void close() {
+        if (form) {
+            app().remove_modal_form(form.get(), false);
+            form.reset();
+        }
+    }
+
+    std::string page_file() const { return device_.read_file(std::string(kFolder) + "pages.db"); }
+    void write_page_file(const std::string& bytes) const {
+        device_.write_file(std::string(kFolder) + "pages.db", bytes);
+    }
+
+    // Time passes in frames of 10 ms.
+    void run_for(int ms) {
+        for (int passed = 0; passed < ms; passed += 10) {
+            clock().advance(10);
+            drain();
+            game().frame(false);
+        }
+    }
+
+    BuiltinKinds kinds_;
+    KindRegistration shell_kinds_{shell_element_kinds()};
+    Properties properties;
+    std::unique_ptr<ItemStore> store;
+    std::unique_ptr<FormMain> form;
+};

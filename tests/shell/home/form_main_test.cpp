@@ -1,0 +1,286 @@
+#include "shell/home/FormMain.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/foundation/io/MemoryWriter.h"
+#include "framework/foundation/system/Registry.h"
+#include "framework/platform/ipc/MessageQueue.h"
+#include "framework/skin/elements/Button.h"
+#include "framework/skin/elements/Text.h"
+#include "framework/skin/elements/vlist/VList.h"
+#include "shell/home/FormFirst.h"
+#include "shell/home/PageFile.h"
+#include "shell/icons/Icon.h"
+#include "shell/pages/MultiIcon.h"
+#include "tests/shell/home/HomeScreenFixture.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string file_of(const std::vector<PageRecord>& records) {
+    MemoryWriter writer;
+    write_page_file(writer, records);
+    return std::string(writer.bytes.begin(), writer.bytes.end());
+}
+
+class FormMainTest : public HomeScreenTest {
+protected:
+    // The kinds of the icons, page after page; "" for an empty slot.
+    std::vector<std::u16string> icon_kinds() const {
+        std::vector<std::u16string> kinds;
+        MultiIcon& pages = *form->pages();
+        for (int page = 0; page < pages.page_count(); ++page) {
+            for (int i = 0; i < pages.icon_count(page); ++i) {
+                const Icon* icon = dynamic_cast<const Icon*>(pages.icon_at(page, i));
+                kinds.push_back(icon ? icon->kind() : u"");
+            }
+        }
+        return kinds;
+    }
+
+    std::vector<MenuItem> fill(const WString& name) {
+        WString caption;
+        std::vector<MenuItem> items;
+        form->fill_menu(&form->menu(), name, caption, items);
+        return items;
+    }
+
+    static const MenuItem* find(const std::vector<MenuItem>& items, const WString& name) {
+        for (const MenuItem& item : items) {
+            if (item.name == name) {
+                return &item;
+            }
+        }
+        return nullptr;
+    }
+
+    // Holds the first icon still until edit mode opens, then lets go.
+    void enter_edit_mode() {
+        const PageItem* icon = form->pages()->icon_at(0, 0);
+        ASSERT_NE(icon, nullptr);
+        PointerEvent press{icon->x + icon->width / 2, icon->y + icon->height / 2};
+        press.pressed = true;
+        app().on_pointer_button(press);
+        run_for(700);
+        PointerEvent release = press;
+        release.pressed = false;
+        app().on_pointer_button(release);
+        run_for(50);
+        ASSERT_TRUE(form->pages()->is_drag_mode());
+    }
+
+    void key(KeyCode code, bool down) { app().on_key(KeyEvent{code, down, true}); }
+
+    void drag_knob(int dx) {
+        DragEvent event{0, 0, dx, 0};
+        form->on_drag(form->knob(), event);
+    }
+
+    // The lock queue's listener outside the shell.
+    void listen() { listener = platform::MessageQueueReader::open(u"Ostrel/Panemo", 274); }
+    std::vector<uint8_t> heard() {
+        std::vector<uint8_t> bytes;
+        while (auto message = listener->read(0ms)) {
+            bytes.insert(bytes.end(), message->begin(), message->end());
+        }
+        return bytes;
+    }
+
+    std::unique_ptr<platform::MessageQueueReader> listener;
+};
+
+}  // namespace
+
+TEST_F(FormMainTest, AFileWithoutPlusAndTaskGetsBothOnTheFirstPage) {
+    write_page_file(file_of({{0, u"sms", u""}, {1, u"battery", u""}}));
+    open();
+    EXPECT_EQ(icon_kinds(), (std::vector<std::u16string>{u"sms", u"plus", u"task", u"battery"}));
+    close();
+    EXPECT_EQ(
+        page_file(),
+        file_of({{0, u"sms", u""}, {0, u"plus", u""}, {0, u"task", u""}, {1, u"battery", u""}}));
+}
+
+TEST_F(FormMainTest, WithoutAFileTheFirstPageHoldsTheDefaultIcons) {
+    open();
+    const std::vector<std::u16string> kinds = icon_kinds();
+    const std::vector<std::u16string> first = {
+        u"plus",    u"phone", u"sms",    u"task",     u"email",          u"battery",
+        u"profile", u"clock", u"memory", u"operator", u"bluetoothstatus"};
+    ASSERT_GE(kinds.size(), first.size());
+    EXPECT_EQ(std::vector<std::u16string>(kinds.begin(), kinds.begin() + first.size()), first);
+    EXPECT_FALSE(page_file().empty()) << "written at the end of the load";
+}
+
+TEST_F(FormMainTest, ADamagedFileIsKeptUntilTheUserChangesThePages) {
+    const std::string whole = file_of({{0, u"plus", u""}, {0, u"task", u""}, {0, u"sms", u""}});
+    const std::string cut = whole.substr(0, whole.size() - 3);
+    write_page_file(cut);
+    open();
+    EXPECT_EQ(icon_kinds(), (std::vector<std::u16string>{u"plus", u"task"}));
+    key(KeyCode::Up, true);
+    close();
+    EXPECT_EQ(page_file(), cut) << "loads and saves without a change";
+
+    open();
+    ShellEvent chosen;
+    chosen.url_chosen = true;
+    chosen.path = u"http://example.org";
+    chosen.name = u"Example";
+    store->notify(chosen);
+    close();
+    EXPECT_EQ(page_file(), file_of({{0, u"plus", u""},
+                                    {0, u"task", u""},
+                                    {0, u"url", u"http://example.org|||||Example"}}));
+}
+
+TEST_F(FormMainTest, APageBeyondTheLimitLandsOnTheLastPage) {
+    write_page_file(file_of({{0, u"plus", u""}, {0, u"task", u""}, {100000, u"sms", u""}}));
+    open();
+    EXPECT_EQ(form->pages()->page_count(), 10);
+    EXPECT_EQ(form->pages()->icon_count(9), 1);
+}
+
+TEST_F(FormMainTest, KeysOtherThanReleasedLeftOrRightLeaveEditModeAndSave) {
+    struct Case {
+        const char* name;
+        KeyCode code;
+        bool down;
+        bool leaves;
+    } cases[] = {
+        {"Up pressed", KeyCode::Up, true, true},
+        {"Left pressed", KeyCode::Left, true, true},
+        {"Right released", KeyCode::Right, false, false},
+    };
+    open();
+    for (const Case& c : cases) {
+        enter_edit_mode();
+        device_.write_file(std::string(kFolder) + "pages.db", "");
+        key(c.code, c.down);
+        EXPECT_EQ(form->pages()->is_drag_mode(), !c.leaves) << c.name;
+        EXPECT_EQ(page_file().empty(), !c.leaves) << c.name << ": saved";
+        form->pages()->stop_drag_mode();
+    }
+}
+
+TEST_F(FormMainTest, TheKnobStaysRightOfRestAndSlidesBackTenPixelsAFrame) {
+    open();
+    form->set_lock(true);
+    ASSERT_TRUE(form->lock_panel()->visible);
+    const int rest = form->knob_rest();
+    drag_knob(-30);
+    EXPECT_EQ(form->knob_position(), rest) << "left of rest";
+    drag_knob(35);
+    EXPECT_EQ(form->knob_position(), rest + 35);
+    std::vector<int> frames;
+    for (int i = 0; i < 5; ++i) {
+        run_for(10);
+        frames.push_back(form->knob_position() - rest);
+    }
+    EXPECT_EQ(frames, (std::vector<int>{25, 15, 5, 0, 0}));
+    EXPECT_TRUE(form->lock_panel()->visible);
+}
+
+TEST_F(FormMainTest, LockingAndUnlockingTellTheQueue) {
+    listen();
+    ASSERT_TRUE(listener);
+    open();
+    form->set_lock(true);
+    EXPECT_TRUE(form->lock_panel()->visible);
+    EXPECT_FALSE(form->pages()->effectively_enabled());
+    drag_knob(10000);
+    EXPECT_FALSE(form->lock_panel()->visible) << "dragged to the end";
+    EXPECT_TRUE(form->pages()->effectively_enabled());
+    EXPECT_EQ(heard(), (std::vector<uint8_t>{16, 17}));
+}
+
+TEST_F(FormMainTest, WithTheLockFeatureOffTheQueueStillHearsOfLockAndLockup) {
+    listen();
+    ASSERT_TRUE(listener);
+    open();
+    fill(u"LockScreen");
+    ASSERT_FALSE(form->lock_enabled());
+    form->set_lock(true);
+    EXPECT_FALSE(form->lock_panel()->visible);
+    EXPECT_TRUE(form->pages()->effectively_enabled());
+    EXPECT_EQ(heard(), std::vector<uint8_t>{16});
+    ShellEvent lockup;
+    lockup.lock_status_update = true;
+    store->notify(lockup);
+    EXPECT_EQ(heard(), std::vector<uint8_t>{17});
+    close();
+    uint32_t saved = 1;
+    EXPECT_TRUE(registry_read_dword(FormMain::kSettingsKey, u"Lock", saved));
+    EXPECT_EQ(saved, 0u);
+}
+
+TEST_F(FormMainTest, LockingInEditModeLeavesItAndShowsTheFirstPage) {
+    open();
+    enter_edit_mode();
+    form->pages()->set_page(1);
+    run_for(500);
+    form->set_lock(true);
+    run_for(500);
+    EXPECT_FALSE(form->pages()->is_drag_mode());
+    EXPECT_EQ(form->pages()->current_page(), 0);
+}
+
+TEST_F(FormMainTest, TheOptionsShowTheLockAndWindowModes) {
+    open();
+    std::vector<MenuItem> options = fill(u"Options");
+    ASSERT_TRUE(find(options, u"LockScreen") && find(options, u"WindowedMode"));
+    EXPECT_TRUE(find(options, u"LockScreen")->checked);
+    EXPECT_TRUE(find(options, u"WindowedMode")->checked) << "full screen";
+    fill(u"WindowedMode");
+    EXPECT_TRUE(app().is_windowed());
+    options = fill(u"Options");
+    EXPECT_FALSE(find(options, u"WindowedMode")->checked);
+}
+
+TEST_F(FormMainTest, ChoosingASkinCopiesItToTheWeatherProgram) {
+    open();
+    fill(u"Skin#light");
+    run_for(50);
+    WString skin;
+    EXPECT_TRUE(registry_read_string(FormMain::kWeatherKey, u"Skin", skin));
+    EXPECT_EQ(skin, u"light");
+    EXPECT_TRUE(form->pages()->icon_count(0) > 0) << "the pages came back after the reload";
+}
+
+TEST_F(FormMainTest, TheTourShowsItsFourPagesAndLeadsToTheHomeScreen) {
+    open();
+    form->show_tour(true);
+    run_for(50);
+    ASSERT_TRUE(form->tour_shown());
+    ASSERT_EQ(form->tour().list()->count(), FormFirst::kPageCount);
+    // Run, close, tip, menu: their texts are 0, 3, 1 and 2.
+    const std::pair<const char16_t*, const char16_t*> pages[] = {
+        {u"text", u"GESTURE_TEXT_0"},
+        {u"text", u"GESTURE_TEXT_3"},
+        {u"text", u"GESTURE_TEXT_1"},
+        {u"text1", u"GESTURE_TEXT_2_1"},
+    };
+    for (int i = 0; i <= FormFirst::kPageCount; ++i) {
+        std::unique_ptr<ListItem> row;
+        form->tour().create_item(row, form->tour().list(), i);
+        if (i == FormFirst::kPageCount) {
+            EXPECT_EQ(row, nullptr) << "no fifth page";
+            break;
+        }
+        ASSERT_NE(row, nullptr) << i;
+        const auto* text = dynamic_cast<const Text*>(row->find_child(pages[i].first));
+        ASSERT_NE(text, nullptr) << i;
+        EXPECT_EQ(text->text, properties.translate(pages[i].second)) << i;
+        EXPECT_NE(text->text, pages[i].second) << i << ": English has the text";
+    }
+    form->tour().on_click(form->tour().run_button(), ClickEvent{});
+    run_for(50);
+    EXPECT_FALSE(form->tour_shown());
+    EXPECT_EQ(app().top_form(), form.get());
+}
