@@ -31,7 +31,12 @@ constexpr const char* kXvfb = "/usr/bin/Xvfb";
 // Where things lie on the default 480 x 640 screen in the default skin: the
 // cells of the default first page (plus, phone, sms, task; email, battery,
 // ...), the lock screen's knob and the end it is dragged to.
-constexpr const char* kTapSms = "tap 300 80\n";
+constexpr const char* kTapSms = "tap 300 65\n";
+// The plus icon's menu, its Options row, the Skin row there and the light
+// skin ("Day") in that level.
+constexpr const char* kChooseLightSkin =
+    "tap 60 65\nwait 1000\ntap 240 391\nwait 1000\ntap 240 409\nwait 1000\ntap 240 349\n";
+constexpr int kPlusCell[4] = {0, 0, 120, 150};
 constexpr int kSmsCell[4] = {240, 0, 360, 150};
 constexpr int kBatteryCell[4] = {120, 150, 240, 300};
 constexpr const char* kDragKnob = "drag 92 540 470 540 600\n";
@@ -49,6 +54,15 @@ bool eventually(Check check, int timeout_ms = 10000) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return check();
+}
+
+bool window_of(const std::u16string& class_name) {
+    for (const auto& entry : platform::enumerate_windows()) {
+        if (entry.class_name == class_name) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The pixels that differ between two frames inside a rectangle (left, top,
@@ -169,4 +183,106 @@ TEST_F(Panemo, RunsInARealSdlWindow) {
     ASSERT_EQ(window->height, headless->height);
     const int whole[4] = {0, 0, window->width, window->height};
     EXPECT_EQ(differing_pixels(*window, *headless, whole), 0);
+}
+
+// A tap on the SMS icon starts Pellow through the launcher, as a user's would.
+TEST_F(Panemo, TappingTheSmsIconStartsPellow) {
+    // Pellow inherits the script and plays it too: it passes the same held
+    // shot after the shell, and both end with the script.
+    Subprocess shell(
+        {OSTREL_PANEMO, "run"},
+        scripted("wait 2000\n" + std::string(kTapSms) + "wait 1500\n" + hold("tapped")), true);
+    ASSERT_TRUE(shell.started());
+    ASSERT_TRUE(frame_at("tapped"));
+    EXPECT_TRUE(eventually([&] {
+        return has(journal(), "start \\Program Files\\Ostrel\\Pellow\\Pellow.exe");
+    })) << journal();
+    EXPECT_TRUE(eventually([] { return window_of(u"HideraClass_Pellow"); }));
+    ASSERT_TRUE(frame_at("tapped")) << "Pellow's turn";
+    EXPECT_EQ(shell.wait(30000), 0) << shell.output();
+}
+
+// The outside world changes the phone's state while the shell runs: the
+// icon that shows it changes within one status tick.
+TEST_F(Panemo, TheStatusIconsFollowThePhoneWithinOneStatusTick) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> change;
+        const int* cell;
+    };
+    const Case cases[] = {
+        {"sms", {"sms", "receive", "--from", "+15550101", "--text", "Hello"}, kSmsCell},
+        {"battery", {"state", "set", "battery", "15"}, kBatteryCell},
+    };
+    for (const Case& c : cases) {
+        const std::string before = std::string(c.name) + "_before";
+        const std::string after = std::string(c.name) + "_after";
+        // The change comes while the shell stands at the second hold: on
+        // virtual time it would otherwise run past the tick at once.
+        const std::string held = std::string(c.name) + "_held";
+        Subprocess shell(
+            {OSTREL_PANEMO, "run"},
+            scripted("wait 2000\n" + hold(before) + hold(held) + "wait 10000\n" + hold(after)),
+            true);
+        ASSERT_TRUE(shell.started());
+        const auto first = frame_at(before);
+        ASSERT_TRUE(first) << c.name;
+        const auto changed = tool(c.change);
+        ASSERT_EQ(changed.status, 0) << changed.out;
+        ASSERT_TRUE(frame_at(held));
+        const auto second = frame_at(after);
+        ASSERT_TRUE(second) << c.name;
+        EXPECT_GT(differing_pixels(*first, *second, c.cell), 20) << c.name;
+        EXPECT_EQ(differing_pixels(*first, *second, kPlusCell), 0) << c.name;
+        EXPECT_EQ(shell.wait(30000), 0) << c.name;
+    }
+}
+
+// "lock" handed to the running shell engages the lock screen; dragging the
+// knob to the right end releases it. The lock queue's reader hears both.
+TEST_F(Panemo, ASecondStartLocksAndTheKnobUnlocks) {
+    Subprocess watch({OSTREL_DEVICE_TOOL, "lock", "watch"}, env());
+    ASSERT_TRUE(watch.started());
+    Subprocess shell({OSTREL_PANEMO, "run"},
+                     scripted("wait 2000\n" + hold("home") + hold("held") + "wait 1000\n" +
+                              hold("locked") + kDragKnob + "wait 1000\n" + hold("unlocked")),
+                     true);
+    ASSERT_TRUE(shell.started());
+    const auto home = frame_at("home");
+    ASSERT_TRUE(home);
+    // The shell stands at "held" while the second start hands "lock" over;
+    // the hand-over waits a few seconds for an answer, then leaves the word
+    // queued for the shell.
+    const auto second = run_subprocess({OSTREL_PANEMO, "lock"}, env(), 30000, true);
+    EXPECT_EQ(second.status, 0) << second.out;
+    ASSERT_TRUE(frame_at("held"));
+    const auto locked = frame_at("locked");
+    const auto unlocked = frame_at("unlocked");
+    ASSERT_TRUE(locked && unlocked);
+    EXPECT_EQ(shell.wait(30000), 0) << shell.output();
+    const int whole[4] = {0, 0, home->width, home->height};
+    EXPECT_GT(differing_pixels(*home, *locked, whole), home->width * home->height / 4);
+    EXPECT_LT(differing_pixels(*home, *unlocked, whole), home->width * home->height / 20);
+    EXPECT_TRUE(eventually([&] { return watch.output() == "16\n17\n"; })) << watch.output();
+}
+
+// Choosing the light skin from the menu reloads the home screen in it (3 x 3
+// pages) and tells the weather program of the choice.
+TEST_F(Panemo, ASkinChosenFromTheMenuReloadsTheScreens) {
+    const auto run = run_subprocess(
+        {OSTREL_PANEMO, "run"},
+        scripted("wait 2000\n" + shot("night.bmp") + kChooseLightSkin + "wait 3000\n" +
+                 shot("day.bmp") + "tap 80 80\nwait 1000\n" + shot("day_menu.bmp") + "quit\n"),
+        60000, true);
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(reg(kPanemoKey, "Skin"), "light");
+    EXPECT_EQ(reg("HKEY_CURRENT_USER\\Software\\Ostrel\\Weather", "Skin"), "light");
+    const auto night = frame("night.bmp");
+    const auto day = frame("day.bmp");
+    const auto day_menu = frame("day_menu.bmp");
+    ASSERT_TRUE(night && day && day_menu);
+    const int whole[4] = {0, 0, night->width, night->height};
+    EXPECT_GT(differing_pixels(*night, *day, whole), night->width * night->height / 2);
+    EXPECT_GT(differing_pixels(*day, *day_menu, whole), night->width * night->height / 4)
+        << "the plus menu opens in the new skin";
 }

@@ -16,6 +16,7 @@
 #include "framework/platform/clock/VirtualClock.h"
 #include "framework/skin/tree/BuiltinKinds.h"
 #include "shell/app/ShellController.h"
+#include "shell/app/ShellElementKinds.h"
 #include "tests/support/HeadlessLoop.h"
 #include "tests/support/ProfileScope.h"
 #include "tests/support/TempDevice.h"
@@ -88,6 +89,7 @@ protected:
     TempDevice device;
     ProfileScope profile_{ShellController::profile()};
     BuiltinKinds kinds_;
+    KindRegistration shell_kinds_{shell_element_kinds()};
     Properties properties;
     std::shared_ptr<platform::VirtualClock> clock_ = std::make_shared<platform::VirtualClock>(1000);
     std::unique_ptr<Application> app_;
