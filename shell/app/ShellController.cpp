@@ -10,6 +10,7 @@
 #include "framework/skin/program/ProgramStart.h"
 #include "shell/app/Splash.h"
 #include "shell/home/FormMain.h"
+#include "shell/home/ScreenMode.h"
 #include "shell/store/ItemStore.h"
 #include "shell/store/ShellEvent.h"
 
@@ -46,10 +47,8 @@ bool ShellController::is_device_locked() {
     return state == 1 || state == 2;
 }
 
-void ShellController::reenter_fullscreen(Application& app) {
-    if (!app.is_windowed()) {
-        app.set_fullscreen(get_screen_info().orientation);
-    }
+void ShellController::reenter_fullscreen(Application&) {
+    ::reenter_fullscreen();
 }
 
 ShellController::ShellController(Application& app, Properties& properties, WString command_line)
@@ -284,16 +283,7 @@ void ShellController::on_activate() {
 }
 
 void ShellController::set_window_mode(bool windowed) {
-    if (windowed == app_.is_windowed()) {
-        return;
-    }
-    if (windowed) {
-        app_.set_menu_bar_visible(false);
-        app_.set_windowed(true);
-    } else {
-        app_.set_windowed(false);
-        app_.set_fullscreen(get_screen_info().orientation);
-    }
+    ::set_window_mode(windowed);
 }
 
 void ShellController::refit_windowed() {
