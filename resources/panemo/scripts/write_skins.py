@@ -459,12 +459,12 @@ def memory_extras(w, s):
 
 
 def clock_extras(w, s):
-    centred_text(w, "time", "11 1 0 0 Tahoma", "255 255 255", 15, 18)
+    centred_text(w, "time", "8 1 0 0 Tahoma", "255 255 255", 15, 18)
 
 
 def operator_extras(w, s):
     image(w, "operator_back", "operator_tile")
-    centred_text(w, "name", "7 1 0 0 Tahoma", "255 255 255", 3, 11, side=4)
+    centred_text(w, "name", "6 1 0 0 Tahoma", "255 255 255", 3, 11, side=3)
     w.node(type="progress", id=q("strength_progress"), anchor_y="MIN_SIDE", design_size="0 6",
            border_min="9 36", border_max="9 0")
     image(w, "signal_track", "signal_track", "0 0 4 4 12 12 16 16")
