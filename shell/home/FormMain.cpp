@@ -30,6 +30,13 @@
 #include "shell/icons/Icon.h"
 #include "shell/icons/IconFactory.h"
 #include "shell/pages/MultiIcon.h"
+#include "shell/screens/FormCalendar.h"
+#include "shell/screens/FormContact.h"
+#include "shell/screens/FormContactsList.h"
+#include "shell/screens/FormFavorites.h"
+#include "shell/screens/FormFinder.h"
+#include "shell/screens/FormList.h"
+#include "shell/screens/FormTask.h"
 #include "shell/store/ItemStore.h"
 #include "shell/system/RingProfile.h"
 #include "shell/system/Shortcuts.h"
@@ -77,7 +84,14 @@ FormMain::FormMain(Properties& properties)
       skin_choice_(properties, kProgramName, WString()),
       storage_(expand_path_macros(kPageFile)) {
     Stopwatch clock;
+    program_list_ = std::make_unique<FormList>(properties);
+    task_list_ = std::make_unique<FormTask>(properties);
+    contacts_list_ = std::make_unique<FormContactsList>(properties);
+    contact_card_ = std::make_unique<FormContact>(properties);
     tour_ = std::make_unique<FormFirst>(properties, *this);
+    calendar_ = std::make_unique<FormCalendar>(properties);
+    finder_ = std::make_unique<FormFinder>(properties);
+    favorites_ = std::make_unique<FormFavorites>(properties);
     load(properties);
     pump();
     bool first = false;
@@ -377,20 +391,23 @@ void FormMain::add_chosen_contacts(const ShellEvent& event) {
     save_pages();
 }
 
-// The task list, the calendar and the contact screen join the home screen
-// later; until then their events do the store's part and say so in the log.
 void FormMain::open_screen(const ShellEvent& event) {
+    const Point point{event.x, event.y};
     if (event.open_tasks) {
-        log_stream() << "task list not available\n";
+        task_list_->on_layout_changed();
+        task_list_->show(point);
     }
     if (event.open_calendar) {
-        log_stream() << "calendar not available\n";
+        reenter_fullscreen();
+        calendar_->show(point);
     }
     if (event.open_contact) {
+        reenter_fullscreen();
         ItemStore* store = ItemStore::instance();
         const ContactInfo contact = store ? store->find_contact(event.contact_id) : ContactInfo{};
-        log_stream() << "contact screen not available for " << static_cast<int>(contact.oid)
-                     << "\n";
+        if (contact.oid != 0) {
+            contact_card_->show(contact, point);
+        }
     }
 }
 
@@ -521,19 +538,29 @@ void FormMain::run_command(const WString& name) {
     } else if (name == u"Help") {
         open_help();
     } else if (name == u"Applications" || name == u"Settings") {
+        const bool programs = name == u"Applications";
         if (store) {
-            name == u"Applications" ? store->scan_programs() : store->scan_settings();
+            programs ? store->scan_programs() : store->scan_settings();
         }
-        log_stream() << "program list not available\n";
+        reenter_fullscreen();
+        if (store) {
+            program_list_->show(programs ? store->programs() : store->settings(),
+                                programs ? u"link" : u"setting");
+        }
     } else if (name == u"Contacts") {
         Stopwatch clock;
         if (store) {
             store->fill_contacts();
         }
         log_stream() << "Contacts open " << clock.elapsed() << "\n";
-        log_stream() << "contacts list not available\n";
-    } else if (name == u"Finder" || name == u"Favorites") {
-        log_stream() << name << " not available\n";
+        reenter_fullscreen();
+        contacts_list_->show();
+    } else if (name == u"Finder") {
+        reenter_fullscreen();
+        finder_->show();
+    } else if (name == u"Favorites") {
+        reenter_fullscreen();
+        favorites_->show();
     } else if (name == u"ProfileRing" || name == u"ProfileVibrate" || name == u"ProfileSilent") {
         choose_profile(name == u"ProfileRing" ? 0 : name == u"ProfileVibrate" ? 1 : 2);
     } else if (name == u"LockScreen") {

@@ -17,7 +17,14 @@
 #include "shell/store/ShellEvent.h"
 
 class Button;
+class FormCalendar;
+class FormContact;
+class FormContactsList;
+class FormFavorites;
+class FormFinder;
 class FormFirst;
+class FormList;
+class FormTask;
 class Icon;
 class MultiIcon;
 class Properties;
@@ -82,6 +89,13 @@ public:
     SoftkeyMenu& menu() { return menu_; }
     AboutContainer& about() { return about_; }
     FormFirst& tour() { return *tour_; }
+    FormList& program_list() { return *program_list_; }
+    FormTask& task_list() { return *task_list_; }
+    FormContactsList& contacts_list() { return *contacts_list_; }
+    FormContact& contact_card() { return *contact_card_; }
+    FormCalendar& calendar() { return *calendar_; }
+    FormFinder& finder() { return *finder_; }
+    FormFavorites& favorites() { return *favorites_; }
     bool lock_enabled() const { return lock_enabled_; }
     int knob_position() const { return knob_position_; }
     int knob_rest() const { return knob_rest_; }
@@ -125,6 +139,14 @@ private:
     AboutContainer about_;
     SkinChoiceMenu skin_choice_;
     bool drag_hint_pending_{false};
+    // The other screens, built in the order the home screen owns them.
+    std::unique_ptr<FormList> program_list_;
+    std::unique_ptr<FormTask> task_list_;
+    std::unique_ptr<FormContactsList> contacts_list_;
+    std::unique_ptr<FormContact> contact_card_;
     std::unique_ptr<FormFirst> tour_;
+    std::unique_ptr<FormCalendar> calendar_;
+    std::unique_ptr<FormFinder> finder_;
+    std::unique_ptr<FormFavorites> favorites_;
     PageStorage storage_;
 };

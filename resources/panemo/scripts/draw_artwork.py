@@ -610,6 +610,27 @@ def skin_pictures(prefix, c):
 
 
 
+# Each screen's own pictures are drawn by its module in screens/ (the one
+# that writes its skin sections), which has pictures(prefix, colours) for
+# the pictures each skin draws its own way and may have shared() for the
+# others; it takes svg, write and the colours from this module.
+SCREENS = ["contact", "contacts_list", "program_list", "finder", "task_list", "calendar"]
+
+
+def screen_pictures():
+    import importlib
+    import sys
+    sys.path.insert(0, HERE)
+    for name in SCREENS:
+        if not os.path.exists(os.path.join(HERE, "screens", name + "_art.py")):
+            continue
+        module = importlib.import_module("screens." + name + "_art")
+        if hasattr(module, "shared"):
+            module.shared()
+        for prefix, colours in SKINS.items():
+            module.pictures(prefix, colours)
+
+
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     program_pictures()
@@ -618,3 +639,4 @@ if __name__ == "__main__":
     shared_pictures()
     for prefix, colours in SKINS.items():
         skin_pictures(prefix, colours)
+    screen_pictures()

@@ -10,7 +10,9 @@ Sizes are in units of a 240 x 320 screen; a 480 x 640 screen doubles them,
 the size the pictures are drawn at.
 """
 
+import importlib
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "skins")
@@ -360,6 +362,20 @@ def tour(w, s):
         w.close()
 
 
+# ---- the other screens ----
+
+# Each screen's sections are written by its own module in screens/, which
+# has write(w, s) and takes the helpers above from this module.
+SCREENS = ["contact", "contacts_list", "program_list", "finder", "task_list", "calendar"]
+
+
+def screen_sections(w, s):
+    sys.path.insert(0, HERE)
+    for name in SCREENS:
+        if os.path.exists(os.path.join(HERE, "screens", name + ".py")):
+            importlib.import_module("screens." + name).write(w, s)
+
+
 # ---- icons ----
 
 def tile_node(w, id, picture=None, **values):
@@ -539,6 +555,9 @@ def write_skin(s):
     w.comment("---- home screen and tour ----")
     form_main(w, s)
     tour(w, s)
+    w.line()
+    w.comment("---- the other screens ----")
+    screen_sections(w, s)
     w.line()
     w.comment("---- icons ----")
     for section, picture, comment, extras, hidden in ICONS:

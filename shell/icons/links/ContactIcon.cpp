@@ -1,16 +1,13 @@
 #include "shell/icons/links/ContactIcon.h"
 
 #include "framework/foundation/core/Log.h"
-#include "framework/foundation/drawing/Photo.h"
-#include "framework/foundation/drawing/RenderSurface.h"
-#include "framework/foundation/io/ByteBuffer.h"
 #include "framework/foundation/pim/ContactsSession.h"
-#include "framework/foundation/pixel_ops/AlphaBlendOp.h"
 #include "framework/foundation/strings/Numbers.h"
 #include "framework/skin/elements/Button.h"
 #include "framework/skin/elements/Image.h"
 #include "framework/skin/elements/Text.h"
 #include "framework/skin/tree/Binding.h"
+#include "shell/screens/ContactPhoto.h"
 #include "shell/store/ItemStore.h"
 
 namespace {
@@ -39,18 +36,7 @@ ContactIcon::ContactIcon(Properties& properties, const ShellItem& item)
 ContactIcon::~ContactIcon() = default;
 
 std::optional<Picture> ContactIcon::framed_photo() {
-    ByteBuffer bytes;
-    const Size size = stencil_.size();
-    if (!contacts_->load_photo(contact_id_, bytes)) {
-        return std::nullopt;
-    }
-    std::unique_ptr<platform::Surface> photo = decode_photo(bytes, size, kPhotoGround);
-    if (!photo) {
-        return std::nullopt;
-    }
-    const Canvas canvas(photo.get());
-    stencil_.draw(canvas, {0, 0}, size, AlphaBlendOp());
-    return make_picture(std::move(photo));
+    return framed_contact_photo(*contacts_, contact_id_, stencil_, kPhotoGround);
 }
 
 void ContactIcon::show_instead_of_image(bool bad) {
