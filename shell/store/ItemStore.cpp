@@ -418,4 +418,10 @@ void ItemStore::on_contact_removed(ContactsSession& session, uint32_t oid) {
     }
     log_stream() << "on_contact_removed for id:" << static_cast<int>(oid) << "\n";
     contacts_.erase(static_cast<int32_t>(oid));
+    // The screens that show the contact learn of it as a change of a contact
+    // the store no longer holds.
+    ShellEvent event;
+    event.contact_changed = true;
+    event.contact_id = static_cast<int32_t>(oid);
+    notify(event);
 }

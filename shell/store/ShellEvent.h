@@ -22,7 +22,7 @@ struct ShellEvent {
     bool open_tasks{false};          // the task icon was tapped at (x, y)
     bool open_contact{false};        // a contact icon: `contact_id` at (x, y)
     bool contacts_chosen{false};     // the contacts list chose `contact_ids`
-    bool contact_changed{false};     // the phone changed `contact_id`
+    bool contact_changed{false};     // the phone changed or removed `contact_id`
     bool unused_14{false};
     bool lock_engaged{false};  // the lock screen engaged or released
     bool open_profile_menu{false};

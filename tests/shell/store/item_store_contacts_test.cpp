@@ -86,6 +86,12 @@ TEST_F(ItemStoreContactsTest, TheStoreFollowsThePhonesContacts) {
     // The window hands the phone's messages to the store.
     post(platform::kPimItemDeleted, taxi, platform::kContactsFolder);
     EXPECT_EQ(store.contacts().count(taxi), 0u);
+    // The screens showing it hear of the removal as a change of a contact
+    // the store no longer holds.
+    ASSERT_EQ(recorder.events.size(), 1u);
+    EXPECT_EQ(flags_set(recorder.events[0]), std::vector<int>{13});
+    EXPECT_EQ(recorder.events[0].contact_id, static_cast<int32_t>(taxi));
+    recorder.events.clear();
 
     ASSERT_TRUE(
         PimStore::current()->change(anna, std::vector<PimValue>{{kFirstName, 0, 0, u"Ann"}}));
@@ -109,6 +115,7 @@ TEST_F(ItemStoreContactsTest, TheStoreFollowsThePhonesContacts) {
     EXPECT_EQ(recorder.events.size(), 1u);
     store.on_contact_removed(store.contacts_session(), anna);
     EXPECT_EQ(store.contacts().count(anna), 0u);
+    EXPECT_EQ(recorder.events.size(), 2u);
 
     const std::u16string text = log();
     for (const char16_t* line : {u"on_contact_removed for id:", u"on_contact_changed for id:",
