@@ -1,7 +1,8 @@
 // A small program on the framework for end-to-end tests: it takes over later
 // starts of itself, records every command line it is handed in
 // \Temp\demo.txt, and shows a background colour that command lines and keys
-// change ("red", "green", "blue"; Enter cycles; "quit" ends it).
+// change ("red", "green", "blue"; Enter cycles; "quit" ends it). Started
+// "stubborn", it refuses to close when asked, as a hung program would.
 
 #include <cstdlib>
 #include <string>
@@ -44,6 +45,8 @@ public:
         ApplicationListener::on_other_instance_started(command_line);
     }
 
+    bool can_close() override { return !stubborn; }
+
     bool on_key(const KeyEvent& event) override {
         if (event.down && event.code == KeyCode::Enter) {
             show((colour_ + 1) % std::size(kColours));
@@ -67,6 +70,10 @@ private:
         out.write(line.data(), line.data() + line.size());
     }
 
+public:
+    bool stubborn{false};
+
+private:
     Application& app_;
     size_t colour_{0};
 };
@@ -83,6 +90,7 @@ int main(int argc, char** argv) {
     }
     Application app(kName);
     DemoController controller(app);
+    controller.stubborn = command_line == u"stubborn";
     app.set_gx_input(false);
     app.set_windowed(false);
     app.set_fullscreen(get_screen_info().orientation);
