@@ -44,6 +44,8 @@ constexpr int kPlusCell[4] = {0, 0, 120, 150};
 constexpr int kSmsCell[4] = {240, 0, 360, 150};
 constexpr int kBatteryCell[4] = {120, 150, 240, 300};
 constexpr const char* kDragKnob = "drag 92 540 470 540 600\n";
+// The tour's run button, under its list.
+constexpr const char* kTapTourRun = "tap 240 585\n";
 // The SMS icon held still until edit mode lifts it, dragged to the
 // battery's cell and let go there.
 constexpr const char* kDragSmsToBatteryCell =
@@ -178,19 +180,38 @@ TEST_F(Panemo, AFirstStartTakesOnlyItsCommandWords) {
 }
 
 // The phone's start-up starts the shell "runsplash" through the launcher: the
-// first time with the gestures tour, which is then marked as shown.
+// first time with the gestures tour, whose run button brings the home screen
+// with its icons to the front; the tour is then marked as shown and the
+// next start shows the home screen at once.
 TEST_F(Panemo, TheStartUpStartsTheShellWithTheTourOnce) {
-    for (const char* name : {"first", "second"}) {
-        const auto started =
-            tool({"start"}, scripted("wait 1500\n" + shot(name + std::string(".bmp"))));
+    struct Start {
+        std::string script;
+        const char* last_shot;
+    };
+    const Start starts[] = {
+        {"wait 1500\n" + shot("tour.bmp") + kTapTourRun + "wait 1000\n" + shot("first.bmp"),
+         "first.bmp"},
+        {"wait 1500\n" + shot("second.bmp"), "second.bmp"},
+    };
+    for (const Start& start : starts) {
+        const auto started = tool({"start"}, scripted(start.script));
         ASSERT_EQ(started.status, 0) << started.out;
-        EXPECT_TRUE(eventually([&] {
-            return fs::exists(device.root() / (name + std::string(".bmp")));
-        })) << name;
-        EXPECT_EQ(reg(kPanemoKey, "FirstScreen"), "dword:0") << name;
+        EXPECT_TRUE(eventually([&] { return fs::exists(device.root() / start.last_shot); }))
+            << start.last_shot;
+        // The next start is a first instance again: this one has ended.
+        EXPECT_TRUE(eventually([] { return !window_of(u"HideraClass_Panemo"); }));
+        EXPECT_EQ(reg(kPanemoKey, "FirstScreen"), "dword:0") << start.last_shot;
     }
     EXPECT_TRUE(has(journal(), "start \\Program Files\\Ostrel\\Panemo\\Panemo.exe runsplash"))
         << journal();
+    const auto tour = frame("tour.bmp");
+    const auto first = frame("first.bmp");
+    const auto second = frame("second.bmp");
+    ASSERT_TRUE(tour && first && second);
+    for (const int* cell : {kPlusCell, kSmsCell}) {
+        EXPECT_GT(differing_pixels(*tour, *first, cell), 1000) << "the tour stood in front";
+        EXPECT_EQ(differing_pixels(*first, *second, cell), 0) << "the home screen in both";
+    }
 }
 
 // The shell in a real SDL window on a virtual X server draws what it draws
