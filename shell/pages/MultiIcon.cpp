@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "framework/foundation/app/Application.h"
 #include "framework/foundation/core/Log.h"
 #include "framework/foundation/drawing/Canvas.h"
 #include "framework/foundation/drawing/ClipScope.h"
@@ -102,6 +103,13 @@ void MultiIcon::tick(double seconds) {
         enter_edit_mode();
     } else if (drag_mode_ && held && !dragged_) {
         lift_icon();
+    }
+    // A finger held still sends nothing, and the run loop sleeps without
+    // frames: the hold time grows only while ticks are asked for.
+    if (tracker_.pressed() && tracker_.hold_time() >= 0.0 && !dragged_) {
+        if (Application* app = Application::instance()) {
+            app->request_tick();
+        }
     }
     ++frame_;
     // The wobble of edit mode never rests.

@@ -15,7 +15,11 @@
 #include <thread>
 #include <vector>
 
+#include "framework/foundation/io/ByteBuffer.h"
+#include "framework/foundation/io/MemoryReader.h"
+#include "framework/foundation/io/RecordEncoding.h"
 #include "framework/platform/ipc/WindowTable.h"
+#include "framework/platform/text/Unicode.h"
 #include "tests/support/HeldFrames.h"
 #include "tests/support/Subprocess.h"
 #include "tests/support/TempDevice.h"
@@ -40,6 +44,14 @@ constexpr int kPlusCell[4] = {0, 0, 120, 150};
 constexpr int kSmsCell[4] = {240, 0, 360, 150};
 constexpr int kBatteryCell[4] = {120, 150, 240, 300};
 constexpr const char* kDragKnob = "drag 92 540 470 540 600\n";
+// The tour's run button, under its list.
+constexpr const char* kTapTourRun = "tap 240 585\n";
+// The SMS icon held still until edit mode lifts it, dragged to the
+// battery's cell and let go there.
+constexpr const char* kDragSmsToBatteryCell =
+    "press 300 65\nwait 700\nmove 290 80\nwait 100\nmove 240 150\nwait 100\n"
+    "move 180 225\nwait 300\nrelease 180 225\n";
+constexpr const char* kPageFile = "Program Files/Ostrel/Panemo/pages.db";
 
 bool has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -63,6 +75,31 @@ bool window_of(const std::u16string& class_name) {
         }
     }
     return false;
+}
+
+// The kinds of the icons of a page file, page by page: a count, then for
+// each icon its page (4 bytes), its kind and its parameter, in the record
+// encoding. Empty when the file does not read whole.
+std::vector<std::vector<std::string>> kinds_by_page(const std::string& file) {
+    const ByteBuffer buffer(static_cast<int>(file.size()), file.data());
+    MemoryReader reader(buffer);
+    int count = 0;
+    if (!read_int(reader, count, 4)) {
+        return {};
+    }
+    std::vector<std::vector<std::string>> pages;
+    for (int i = 0; i < count; ++i) {
+        int page = 0;
+        WString kind;
+        WString parameter;
+        if (!read_int(reader, page, 4) || page < 0 || !read_string(reader, kind) ||
+            !read_string(reader, parameter)) {
+            return {};
+        }
+        pages.resize(std::max(pages.size(), static_cast<size_t>(page) + 1));
+        pages[static_cast<size_t>(page)].push_back(platform::utf16_to_utf8(kind));
+    }
+    return pages;
 }
 
 // The pixels that differ between two frames inside a rectangle (left, top,
@@ -143,19 +180,38 @@ TEST_F(Panemo, AFirstStartTakesOnlyItsCommandWords) {
 }
 
 // The phone's start-up starts the shell "runsplash" through the launcher: the
-// first time with the gestures tour, which is then marked as shown.
+// first time with the gestures tour, whose run button brings the home screen
+// with its icons to the front; the tour is then marked as shown and the
+// next start shows the home screen at once.
 TEST_F(Panemo, TheStartUpStartsTheShellWithTheTourOnce) {
-    for (const char* name : {"first", "second"}) {
-        const auto started =
-            tool({"start"}, scripted("wait 1500\n" + shot(name + std::string(".bmp"))));
+    struct Start {
+        std::string script;
+        const char* last_shot;
+    };
+    const Start starts[] = {
+        {"wait 1500\n" + shot("tour.bmp") + kTapTourRun + "wait 1000\n" + shot("first.bmp"),
+         "first.bmp"},
+        {"wait 1500\n" + shot("second.bmp"), "second.bmp"},
+    };
+    for (const Start& start : starts) {
+        const auto started = tool({"start"}, scripted(start.script));
         ASSERT_EQ(started.status, 0) << started.out;
-        EXPECT_TRUE(eventually([&] {
-            return fs::exists(device.root() / (name + std::string(".bmp")));
-        })) << name;
-        EXPECT_EQ(reg(kPanemoKey, "FirstScreen"), "dword:0") << name;
+        EXPECT_TRUE(eventually([&] { return fs::exists(device.root() / start.last_shot); }))
+            << start.last_shot;
+        // The next start is a first instance again: this one has ended.
+        EXPECT_TRUE(eventually([] { return !window_of(u"HideraClass_Panemo"); }));
+        EXPECT_EQ(reg(kPanemoKey, "FirstScreen"), "dword:0") << start.last_shot;
     }
     EXPECT_TRUE(has(journal(), "start \\Program Files\\Ostrel\\Panemo\\Panemo.exe runsplash"))
         << journal();
+    const auto tour = frame("tour.bmp");
+    const auto first = frame("first.bmp");
+    const auto second = frame("second.bmp");
+    ASSERT_TRUE(tour && first && second);
+    for (const int* cell : {kPlusCell, kSmsCell}) {
+        EXPECT_GT(differing_pixels(*tour, *first, cell), 1000) << "the tour stood in front";
+        EXPECT_EQ(differing_pixels(*first, *second, cell), 0) << "the home screen in both";
+    }
 }
 
 // The shell in a real SDL window on a virtual X server draws what it draws
@@ -235,6 +291,42 @@ TEST_F(Panemo, TheStatusIconsFollowThePhoneWithinOneStatusTick) {
         EXPECT_GT(differing_pixels(*first, *second, c.cell), 20) << c.name;
         EXPECT_EQ(differing_pixels(*first, *second, kPlusCell), 0) << c.name;
         EXPECT_EQ(shell.wait(30000), 0) << c.name;
+    }
+}
+
+// Holding the SMS icon still opens edit mode and lifts it; dragged to the
+// battery's cell and let go, it stays there once the back key has left edit
+// mode: in the page file and on the next start's home screen.
+TEST_F(Panemo, AnIconDraggedInEditModeKeepsItsPlaceAfterARestart) {
+    const auto edited = run_subprocess(
+        {OSTREL_PANEMO, "run"},
+        scripted("wait 2000\n" + shot("before.bmp") + kDragSmsToBatteryCell + "wait 1000\n" +
+                 "key Backspace\nwait 1000\n" + shot("moved.bmp") + "quit\n"),
+        60000, true);
+    ASSERT_EQ(edited.status, 0) << edited.out;
+    const auto pages = kinds_by_page(device.read_file(kPageFile));
+    ASSERT_FALSE(pages.empty()) << "the page file reads whole";
+    const std::vector<std::string> expected = {"plus",    "phone", "task",   "email",
+                                               "battery", "sms",   "profile"};
+    ASSERT_GE(pages[0].size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(pages[0].begin(), pages[0].begin() + 7), expected);
+    int sms_icons = 0;
+    for (const auto& page : pages) {
+        sms_icons += static_cast<int>(std::count(page.begin(), page.end(), "sms"));
+    }
+    EXPECT_EQ(sms_icons, 1);
+
+    const auto again =
+        run_subprocess({OSTREL_PANEMO, "run"},
+                       scripted("wait 2000\n" + shot("again.bmp") + "quit\n"), 60000, true);
+    ASSERT_EQ(again.status, 0) << again.out;
+    const auto before = frame("before.bmp");
+    const auto moved = frame("moved.bmp");
+    const auto restarted = frame("again.bmp");
+    ASSERT_TRUE(before && moved && restarted);
+    for (const int* cell : {kSmsCell, kBatteryCell}) {
+        EXPECT_GT(differing_pixels(*before, *restarted, cell), 1000) << "the icons moved";
+        EXPECT_EQ(differing_pixels(*moved, *restarted, cell), 0) << "and stayed";
     }
 }
 
