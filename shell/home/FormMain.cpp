@@ -107,6 +107,10 @@ FormMain::FormMain(Properties& properties)
 
 FormMain::~FormMain() {
     tick_timer_.cancel();
+    // An icon still lifted would be missing from the file.
+    if (page_) {
+        page_->force_drop();
+    }
     save_pages();
     registry_write_dword(kSettingsKey, u"Lock", lock_enabled_ ? 1 : 0);
     if (Application* app = Application::instance()) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <utility>
@@ -167,6 +168,25 @@ TEST_F(FormMainTest, KeysOtherThanReleasedLeftOrRightLeaveEditModeAndSave) {
         EXPECT_EQ(page_file().empty(), !c.leaves) << c.name << ": saved";
         form->pages()->stop_drag_mode();
     }
+}
+
+// An icon still under the finger when the program ends is dropped where it
+// hovers, not lost from the page file.
+TEST_F(FormMainTest, AnIconLiftedAtExitIsKept) {
+    write_page_file(file_of({{0, u"sms", u""}, {0, u"battery", u""}}));
+    open();
+    const PageItem* icon = form->pages()->icon_at(0, 0);
+    ASSERT_NE(icon, nullptr);
+    PointerEvent press{icon->x + icon->width / 2, icon->y + icon->height / 2};
+    press.pressed = true;
+    app().on_pointer_button(press);
+    run_for(700);
+    ASSERT_TRUE(form->pages()->is_drag_mode());
+    close();
+    open();
+    std::vector<std::u16string> kinds = icon_kinds();
+    std::sort(kinds.begin(), kinds.end());
+    EXPECT_EQ(kinds, (std::vector<std::u16string>{u"battery", u"plus", u"sms", u"task"}));
 }
 
 TEST_F(FormMainTest, TheKnobStaysRightOfRestAndSlidesBackTenPixelsAFrame) {
