@@ -5,31 +5,16 @@
 // program at a known step while the outside world acts.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "framework/foundation/io/ByteBuffer.h"
-#include "framework/foundation/io/MemoryReader.h"
-#include "framework/foundation/io/RecordEncoding.h"
-#include "framework/platform/ipc/WindowTable.h"
-#include "framework/platform/text/Unicode.h"
-#include "tests/support/HeldFrames.h"
-#include "tests/support/Subprocess.h"
-#include "tests/support/TempDevice.h"
-#include "tests/support/TestFiles.h"
-
-namespace fs = std::filesystem;
+#include "tests/e2e/PanemoDevice.h"
 
 namespace {
 
-constexpr const char* kPanemoKey = "HKEY_CURRENT_USER\\Software\\Ostrel\\Panemo";
+using namespace panemo_e2e;
+
 constexpr const char* kXvfb = "/usr/bin/Xvfb";
 
 // Where things lie on the default 480 x 640 screen in the default skin: the
@@ -51,120 +36,8 @@ constexpr const char* kTapTourRun = "tap 240 585\n";
 constexpr const char* kDragSmsToBatteryCell =
     "press 300 65\nwait 700\nmove 290 80\nwait 100\nmove 240 150\nwait 100\n"
     "move 180 225\nwait 300\nrelease 180 225\n";
-constexpr const char* kPageFile = "Program Files/Ostrel/Panemo/pages.db";
 
-bool has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-template <typename Check>
-bool eventually(Check check, int timeout_ms = 10000) {
-    for (int waited = 0; waited < timeout_ms; waited += 20) {
-        if (check()) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return check();
-}
-
-bool window_of(const std::u16string& class_name) {
-    for (const auto& entry : platform::enumerate_windows()) {
-        if (entry.class_name == class_name) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// The kinds of the icons of a page file, page by page: a count, then for
-// each icon its page (4 bytes), its kind and its parameter, in the record
-// encoding. Empty when the file does not read whole.
-std::vector<std::vector<std::string>> kinds_by_page(const std::string& file) {
-    const ByteBuffer buffer(static_cast<int>(file.size()), file.data());
-    MemoryReader reader(buffer);
-    int count = 0;
-    if (!read_int(reader, count, 4)) {
-        return {};
-    }
-    std::vector<std::vector<std::string>> pages;
-    for (int i = 0; i < count; ++i) {
-        int page = 0;
-        WString kind;
-        WString parameter;
-        if (!read_int(reader, page, 4) || page < 0 || !read_string(reader, kind) ||
-            !read_string(reader, parameter)) {
-            return {};
-        }
-        pages.resize(std::max(pages.size(), static_cast<size_t>(page) + 1));
-        pages[static_cast<size_t>(page)].push_back(platform::utf16_to_utf8(kind));
-    }
-    return pages;
-}
-
-// The pixels that differ between two frames inside a rectangle (left, top,
-// right, bottom).
-int differing_pixels(const platform::Surface& a, const platform::Surface& b, const int box[4]) {
-    int count = 0;
-    for (int y = box[1]; y < std::min({box[3], a.height, b.height}); ++y) {
-        for (int x = box[0]; x < std::min({box[2], a.width, b.width}); ++x) {
-            count += a.row(y)[x] != b.row(y)[x];
-        }
-    }
-    return count;
-}
-
-class Panemo : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const auto installed = tool({"init", "--build", OSTREL_BUILD_DIR});
-        ASSERT_EQ(installed.status, 0) << installed.out;
-    }
-
-    std::vector<std::string> env() const {
-        return {"OSTREL_DEVICE=" + device.root().string(), "OSTREL_DISPLAY=headless",
-                "ASAN_OPTIONS=detect_leaks=0"};
-    }
-    // The outside world; what it starts gets its environment too.
-    SubprocessResult tool(std::vector<std::string> args,
-                          std::vector<std::string> extra = {}) const {
-        args.insert(args.begin(), OSTREL_DEVICE_TOOL);
-        if (extra.empty()) {
-            extra = env();
-        }
-        return run_subprocess(args, extra, 30000, true);
-    }
-    std::vector<std::string> scripted(const std::string& script,
-                                      const std::string& name = "script.txt") const {
-        const fs::path file = device.root() / name;
-        std::ofstream(file) << script;
-        std::vector<std::string> extra = env();
-        extra.push_back("OSTREL_SCRIPT=" + file.string());
-        return extra;
-    }
-    std::string hold(const std::string& name) const {
-        return held_frames::hold(device.root(), name);
-    }
-    std::unique_ptr<platform::Surface> frame_at(const std::string& name) const {
-        return held_frames::frame_at(device.root(), name);
-    }
-    std::string shot(const std::string& name) const {
-        return "shot " + (device.root() / name).string() + "\n";
-    }
-    std::unique_ptr<platform::Surface> frame(const std::string& name) const {
-        return read_bmp_file(device.root() / name);
-    }
-    std::string reg(const std::string& key, const std::string& value) const {
-        std::string out = tool({"reg", "get", key, value}).out;
-        while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) {
-            out.pop_back();
-        }
-        return out;
-    }
-    std::string journal() const { return device.read_file("../journal.log"); }
-
-    TempDevice device;
-};
+class Panemo : public panemo_e2e::PanemoDevice {};
 
 }  // namespace
 
