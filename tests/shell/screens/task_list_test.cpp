@@ -31,6 +31,10 @@ class TaskListTest : public HomeScreenTest {
 protected:
     void open_tasks() {
         open();
+        show_tasks();
+    }
+    // The task icon's event, as a tap on it posts it.
+    void show_tasks() {
         spy = std::make_unique<RefreshSpy>();
         ShellEvent event;
         event.open_tasks = true;
@@ -123,6 +127,20 @@ TEST(TaskListColumns, FollowTheScreenWidthAndTheSkin) {
         EXPECT_EQ(FormTask::columns_for(c.width, c.scale_shift, c.light), c.columns)
             << c.width << " >> " << c.scale_shift << (c.light ? " light" : "");
     }
+}
+
+TEST_F(TaskListTest, TheLightSkinHasRoomierCells) {
+    for (const char16_t* title : {u"a", u"b", u"c"}) {
+        windows.add(u"HideraClass_Any", title);
+    }
+    open();
+    ASSERT_TRUE(properties.load_skin(u"\\Program Files\\Ostrel\\Panemo\\skins\\bin\\light.skin",
+                                     get_screen_info()));
+    properties.send_reload_skin();
+    show_tasks();
+    EXPECT_EQ(tasks().columns(), 2);
+    EXPECT_EQ(titles(0), (std::vector<WString>{u"a", u"b"}));
+    EXPECT_EQ(titles(1), std::vector<WString>{u"c"});
 }
 
 TEST_F(TaskListTest, SevenTasksInThreeColumnsLeaveTwoCellsOfTheLastRowOff) {
