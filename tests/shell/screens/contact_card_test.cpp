@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "framework/foundation/drawing/RenderSurface.h"
+#include "framework/foundation/system/Registry.h"
 #include "framework/platform/pim/PimProperties.h"
 #include "framework/platform/pim/PimStore.h"
 #include "framework/platform/text/Unicode.h"
@@ -15,6 +17,7 @@
 #include "framework/skin/elements/MultiNode.h"
 #include "framework/skin/elements/Text.h"
 #include "framework/skin/elements/vlist/VList.h"
+#include "shell/app/ZoomAnimation.h"
 #include "shell/screens/ContactFieldElement.h"
 #include "shell/screens/ContactHead.h"
 #include "tests/framework/foundation/drawing/PhotoFiles.h"
@@ -292,7 +295,7 @@ TEST_F(ContactCardTest, BackAndTheLockCloseTheCard) {
     EXPECT_TRUE(journal().empty());
 }
 
-TEST_F(ContactCardTest, ARemovedContactClosesItsCardAndIsForgotten) {
+TEST_F(ContactCardTest, ATappedContactOpensFromTheTapAndItsRemovalClosesTheCard) {
     const uint32_t anna = add_contact({pim_text(platform::kContactFirstName, u"Anna"),
                                        pim_text(platform::kContactMobileTel, u"+15550101")});
     const uint32_t cy = add_contact({pim_text(platform::kContactFirstName, u"Cy")});
@@ -306,6 +309,10 @@ TEST_F(ContactCardTest, ARemovedContactClosesItsCardAndIsForgotten) {
     run_for(500);
     ASSERT_EQ(app().top_form(), &card());
     ASSERT_EQ(card().contact().oid, anna);
+    // It grew from the tapped icon.
+    const auto* zoom = dynamic_cast<const ZoomAnimation*>(card().visibility_animation());
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_EQ(zoom->centre(), (Point{40, 60}));
 
     // Another contact's removal, and a change of the one shown, leave it.
     store->on_contact_removed(store->contacts_session(), cy);
@@ -321,4 +328,16 @@ TEST_F(ContactCardTest, ARemovedContactClosesItsCardAndIsForgotten) {
     EXPECT_TRUE(card().contact().fields.empty());
     EXPECT_TRUE(card().order().empty());
     EXPECT_EQ(list().count(), 0);
+}
+
+TEST_F(ContactCardTest, TheCardLogsHowLongItTookToLoad) {
+    ASSERT_TRUE(registry_write_dword(u"HKEY_CURRENT_USER\\Software\\Ostrel", u"Log", 1));
+    open();
+    const std::string bytes = device_.read_file("Temp/Panemo.exe.txt");
+    std::string text;
+    // UTF-16LE after its byte-order mark; the line looked for is ASCII.
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        text.push_back(static_cast<char>(bytes[i]));
+    }
+    EXPECT_TRUE(std::regex_search(text, std::regex("load FormContact [0-9.e-]+\n"))) << text;
 }
