@@ -45,24 +45,26 @@ def form(w, s):
 
 
 def rows(w, s):
-    w.section("CalendarCaption", "A day's caption above its appointments: today, tomorrow, the day\n"
-                                 "after tomorrow.")
+    w.section("CalendarCaption",
+              "A day's caption above its appointments: today, tomorrow, the day\n"
+              "after tomorrow.")
     w.attrs(id=q("calendar_caption"), design_size="0 26")
     image(w, "caption_band", s.pic("calendar_caption"), CAPTION_POINTS, border_min="2 3",
           border_max="2 1")
-    text(w, "subject", "10 1 0 0 Tahoma", s.accent, halign="LEFT", valign="VCENTER", ellipsis=1,
-         border_min="10 3", border_max="8 1")
+    text(w, "subject", "10 1 0 0 Tahoma", s.accent, halign="LEFT", valign="VCENTER",
+         ellipsis=1, border_min="10 3", border_max="8 1")
     w.close()
 
-    w.section("CalendarElement", "An appointment: when it takes place above its subject, a tint while\n"
-                                 "pressed.")
+    w.section("CalendarElement",
+              "An appointment: when it takes place above its subject, a tint while\n"
+              "pressed.")
     w.attrs(id=q("calendar_element"), design_size="0 42")
     image(w, "#vlist_pressed", s.pic("menu_row_pressed"), NINE32, border_min="2 1",
           border_max="2 1")
-    text(w, "time", "9 0 0 0 Tahoma", s.soft_ink, halign="LEFT", ellipsis=1, anchor_y="MIN_SIDE",
-         design_size="0 15", border_min="10 4", border_max="8 0")
-    text(w, "subject", "11 0 0 0 Tahoma", s.panel_ink, halign="LEFT", ellipsis=1, anchor_y="MIN_SIDE",
-         design_size="0 18", border_min="10 19", border_max="8 0")
+    text(w, "time", "9 0 0 0 Tahoma", s.soft_ink, halign="LEFT", ellipsis=1,
+         anchor_y="MIN_SIDE", design_size="0 15", border_min="10 4", border_max="8 0")
+    text(w, "subject", "11 0 0 0 Tahoma", s.panel_ink, halign="LEFT", ellipsis=1,
+         anchor_y="MIN_SIDE", design_size="0 18", border_min="10 19", border_max="8 0")
     image(w, "separator", s.pic("separator"), anchor_y="MAX_SIDE", design_size="0 1",
           border_min="8 0", border_max="8 0")
     w.close()
