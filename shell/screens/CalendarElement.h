@@ -1,0 +1,22 @@
+#pragma once
+
+#include "framework/platform/text/WString.h"
+#include "framework/skin/elements/vlist/ListItem.h"
+
+class Properties;
+struct EventOccurrence;
+
+// An appointment's occurrence in the calendar's list (section
+// "CalendarElement"): when it takes place in "time", its subject in
+// "subject".
+class CalendarElement : public ListItem {
+public:
+    // Loads the section (kelmon::NodeNotFoundInSkin) and fills both texts
+    // (kelmon::NodeNotFound without either).
+    CalendarElement(Properties& properties, const EventOccurrence& occurrence);
+
+    // "CALENDAR_ALLDAY" for a whole day; start and end times without
+    // seconds for an occurrence that ends on the day of the month it
+    // starts; otherwise "CALENDAR_MULTI".
+    static WString time_text(Properties& properties, const EventOccurrence& occurrence);
+};
