@@ -1,17 +1,39 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 #include "framework/foundation/core/Document.h"
+#include "framework/platform/text/WString.h"
+#include "framework/skin/elements/AlphabetRuler.h"
+#include "framework/skin/elements/AlphabetRulerListener.h"
+#include "framework/skin/elements/ButtonListener.h"
+#include "framework/skin/elements/vlist/VListItemProvider.h"
 #include "framework/skin/tree/Form.h"
 #include "shell/store/ShellEvent.h"
 
+class Button;
 class Properties;
+class VList;
 
 // The contacts list: every contact of the item store, sorted by name, with
 // ticks and an alphabet ruler; back hands the ticked contacts to the home
 // screen.
-class FormContactsList : public Form, public DocumentListener<ShellEvent> {
+class FormContactsList : public Form,
+                         public DocumentListener<ShellEvent>,
+                         public VListItemProvider,
+                         public ButtonListener,
+                         public AlphabetRulerListener {
 public:
+    // A contact as the list shows it.
+    struct Row {
+        int32_t contact_id{0};
+        WString name;
+    };
+
     explicit FormContactsList(Properties& properties);
+    // Leaves the form stack first: the stack does not own its forms.
     ~FormContactsList() override;
     FormContactsList(const FormContactsList&) = delete;
     FormContactsList& operator=(const FormContactsList&) = delete;
@@ -19,11 +41,43 @@ public:
     // Rebuilds the rows, clears the ticks and pushes the screen.
     void show();
     bool shown() const { return shown_; }
+    // One row a contact of the item store, sorted by the lower-cased name,
+    // none ticked; the ruler gets the names' initials.
+    void refresh();
 
     // Loads the screen's section again and binds its nodes.
     void reload_skin(Properties& properties) override;
     void on_document_refresh(const ShellEvent& event) override;
 
+    // A tap on a row ticks it or takes its tick away.
+    void on_select(VList* list, const int& index) override;
+    // The row of the contact at index; none past the rows.
+    void create_item(std::unique_ptr<ListItem>& out, VList* list, int index) override;
+    // Back hands the ticked contacts to the home screen and closes.
+    void on_click(Button* button, const ClickEvent& event) override;
+    // Shows the letter while the finger is on the ruler and scrolls to the
+    // first name that begins with it.
+    void on_letter(AlphabetRuler* ruler, const RulerChoice& choice) override;
+
+    const std::vector<Row>& rows() const { return rows_; }
+    const std::vector<bool>& checked() const { return checked_; }
+    VList* list() const { return list_; }
+    Button* back_button() const { return btn_back_; }
+    Node* hint() const { return hint_; }
+    AlphabetRuler& ruler() { return ruler_; }
+
 private:
+    void close_screen();
+    // The row of a contact the item store no longer holds goes; the other
+    // rows keep their ticks.
+    void drop_removed_contact(int32_t contact_id);
+    void set_ruler_letters();
+
+    VList* list_{nullptr};
+    Button* btn_back_{nullptr};
+    AlphabetRuler ruler_;
+    std::vector<bool> checked_;
+    std::vector<Row> rows_;
+    Node* hint_{nullptr};
     bool shown_{false};
 };

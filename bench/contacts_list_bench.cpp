@@ -1,0 +1,342 @@
+// Panemo's contacts list on a 480 x 640 headless screen with the program's
+// built default skin and English texts, in a device whose phone holds 5,000
+// contacts (one in four with a 96 x 96 photo), as the home screen opens it:
+//
+//   open_first_frame  the home screen's "Contacts" command: the item store
+//                     reads every contact again, the list is rebuilt (5,000
+//                     rows sorted, the ruler's letters) and pushed, then the
+//                     first frame is ticked and painted, which makes the
+//                     rows in view (their photos read and cut on the way).
+//                     Goal: at most 100 ms. Counters give its steps in
+//                     milliseconds: "fill", "show" and "frame".
+//   fling_frame       one frame (tick and paint) while the list flings
+//                     through the contacts, flicked again whenever it slows
+//                     down, to the last contact and back to the first. The
+//                     frames that bring rows in make them. Goal: at most 2 ms.
+//
+// Counted allocations per frame, as Pellow's frame benchmark counts them:
+// "still_allocs" over the fling frames whose rows stayed the rows that exist
+// ("still_frames" of them), "row_allocs" over those that made or dropped rows
+// ("allocs_per_row" for each row made). A fast fling brings rows in nearly
+// every frame, so the frame allocation probe's frames (settling, rest, a
+// press held on a row, a slow drag) are counted too, as frame_alloc_bench
+// counts Magniva's ("frame_allocs"). Goal for frames whose rows exist: none.
+// A frame that brings a row in builds it from the skin, which allocates;
+// those are shown for what they cost.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/support/BenchDevice.h"
+#include "bench/support/ProbeCounters.h"
+#include "bench/support/RatioReporter.h"
+#include "framework/foundation/app/Application.h"
+#include "framework/foundation/app/ScreenInfo.h"
+#include "framework/foundation/drawing/RenderSurface.h"
+#include "framework/foundation/input/InputEvents.h"
+#include "framework/foundation/system/Paths.h"
+#include "framework/foundation/system/ProgramProfile.h"
+#include "framework/platform/clock/Clock.h"
+#include "framework/platform/clock/VirtualClock.h"
+#include "framework/platform/pim/PimProperties.h"
+#include "framework/platform/pim/PimStore.h"
+#include "framework/platform/text/Unicode.h"
+#include "framework/skin/elements/vlist/VList.h"
+#include "framework/skin/file/Properties.h"
+#include "framework/skin/tree/BuiltinKinds.h"
+#include "framework/skin/tree/ElementKind.h"
+#include "shell/app/ShellController.h"
+#include "shell/app/ShellElementKinds.h"
+#include "shell/screens/FormContactsList.h"
+#include "shell/store/ItemStore.h"
+#include "tests/framework/foundation/drawing/PhotoFiles.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/FrameAllocations.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kContacts = 5000;
+constexpr int kPhotoEvery = 4;
+constexpr int kWidth = 480;
+constexpr int kHeight = 640;
+constexpr int kFrameMs = 40;
+// The list is flicked again below this speed (pixels a second).
+constexpr double kReflingSpeed = 300.0;
+
+double ms_since(Clock::time_point& lap) {
+    const Clock::time_point now = Clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(now - lap).count();
+    lap = now;
+    return ms;
+}
+
+// A name of the address book: first names and surnames of every initial,
+// so that the ruler has its letters and the sort has work to do.
+WString contact_name(int i, bool last) {
+    static const char* const kFirst[] = {"Anna",  "boris", "Clara", "dmitri", "Eva",  "Farid",
+                                         "greta", "Hugo",  "Ines",  "Jonas",  "karl", "Lena",
+                                         "Mira",  "Nils",  "olga",  "Pavel",  "Rosa", "Sven",
+                                         "Tara",  "Ugo",   "Vera",  "Wim",    "Yara", "Zoltan"};
+    constexpr int kCount = static_cast<int>(std::size(kFirst));
+    const int index = last ? (i * 7 + 3) % kCount : i % kCount;
+    return platform::utf8_to_utf16(std::string(kFirst[index]) + (last ? "son " : " ") +
+                                   std::to_string(i));
+}
+
+// The device with Panemo's content and the address book, for the whole run.
+bool installed() {
+    static BenchDevice device;
+    static const bool ready = [] {
+        setenv("OSTREL_DISPLAY", "headless", 1);
+        set_app_path(u"\\Program Files\\Ostrel\\Panemo\\Panemo.exe");
+        const std::filesystem::path folder = device.root() / "fs/Program Files/Ostrel/Panemo";
+        std::filesystem::create_directories(folder);
+        std::error_code error;
+        std::filesystem::copy(OSTREL_PANEMO_DIR, folder, std::filesystem::copy_options::recursive,
+                              error);
+        platform::PimStore* pim = platform::PimStore::current();
+        if (error || !pim) {
+            return false;
+        }
+        photo_files::Image photo = photo_files::make_image(96, 96, {0, 0, 0, 255});
+        for (int y = 0; y < 96; ++y) {
+            for (int x = 0; x < 96; ++x) {
+                photo.at(x, y) = {static_cast<uint8_t>(x * 2), static_cast<uint8_t>(y * 2), 160,
+                                  255};
+            }
+        }
+        const std::vector<uint8_t> photo_bytes = photo_files::encode_jpeg(photo);
+        for (int i = 0; i < kContacts; ++i) {
+            const platform::PimValue values[] = {
+                {platform::kContactFirstName, 0, 0, contact_name(i, false)},
+                {platform::kContactLastName, 0, 0, contact_name(i, true)},
+                {platform::kContactMobileTel, 0, 0,
+                 u"+49 170 " + platform::utf8_to_utf16(std::to_string(i))},
+            };
+            const uint32_t oid = pim->add(platform::kContactsFolder, values);
+            if (oid == 0 || (i % kPhotoEvery == 0 && !pim->set_photo(oid, photo_bytes))) {
+                return false;
+            }
+        }
+        return std::filesystem::exists(folder / "skins/bin/default.skin");
+    }();
+    return ready;
+}
+
+// Panemo's profile and a virtual clock for as long as the screen lives.
+struct PanemoSetting {
+    PanemoSetting() {
+        set_program_profile(ShellController::profile());
+        platform::set_clock(clock);
+    }
+    ~PanemoSetting() {
+        platform::set_clock(nullptr);
+        set_program_profile(ProgramProfile());
+    }
+    std::shared_ptr<platform::VirtualClock> clock = std::make_shared<platform::VirtualClock>(1000);
+};
+
+// The application, the item store and the contacts list, closed.
+class ContactsScreen {
+public:
+    ContactsScreen() {
+        const WString folder = u"\\Program Files\\Ostrel\\Panemo\\";
+        app_.set_windowed(false);
+        app_.set_fullscreen(get_screen_info().orientation);
+        if (!installed_ || !properties_.load(folder + u"English.lng") ||
+            !properties_.load_skin(folder + u"skins\\bin\\default.skin", get_screen_info())) {
+            return;
+        }
+        store_ = std::make_unique<ItemStore>();
+        form_ = std::make_unique<FormContactsList>(properties_);
+    }
+    ~ContactsScreen() {
+        form_.reset();
+        store_.reset();
+    }
+
+    bool ready() const { return form_ != nullptr; }
+    ItemStore& store() { return *store_; }
+    FormContactsList& form() { return *form_; }
+    VList& list() { return *form_->list(); }
+    Application& app() { return app_; }
+    RenderSurface& surface() { return screen_; }
+
+    void frame() {
+        app_.tick(kFrameMs / 1000.0);
+        app_.paint(screen_);
+        time_ms_ += kFrameMs;
+    }
+    void close() { app_.remove_modal_form(form_.get(), false); }
+
+    // A quick flick: the finger travels 240 pixels in 40 ms and lets go.
+    // Upwards (direction -1) the list moves toward its last contact.
+    void flick(int direction) {
+        const Point middle{list().x + list().width / 2, list().y + list().height / 2};
+        Point at{middle.x, middle.y - direction * 120};
+        app_.on_pointer_button(PointerEvent{at.x, at.y, time_ms_, 0, true, false});
+        for (int i = 0; i < 4; ++i) {
+            time_ms_ += 10;
+            at.y += direction * 60;
+            app_.on_pointer_move(PointerEvent{at.x, at.y, time_ms_, 0, false, false});
+        }
+        app_.on_pointer_button(PointerEvent{at.x, at.y, time_ms_, 0, false, false});
+    }
+
+private:
+    // The device first: the application and the store live in it.
+    bool installed_{installed()};
+    PanemoSetting setting_;
+    Application app_{u"Panemo"};
+    BuiltinKinds kinds_;
+    KindRegistration shell_kinds_{shell_element_kinds()};
+    Properties properties_;
+    RenderSurface screen_{Size{kWidth, kHeight}};
+    std::unique_ptr<ItemStore> store_;
+    std::unique_ptr<FormContactsList> form_;
+    int time_ms_{0};
+};
+
+// False, with the reason given to the state, when there is nothing to measure.
+bool ready(benchmark::State& state, const ContactsScreen& screen) {
+    if (!screen.ready()) {
+        state.SkipWithError("Panemo's content is not built or the contacts were not written");
+        return false;
+    }
+    return true;
+}
+
+void open_first_frame(benchmark::State& state) {
+    ContactsScreen screen;
+    if (!ready(state, screen)) {
+        return;
+    }
+    double steps[3] = {};
+    for (auto _ : state) {
+        Clock::time_point lap = Clock::now();
+        screen.store().fill_contacts();
+        steps[0] += ms_since(lap);
+        screen.form().show();
+        steps[1] += ms_since(lap);
+        screen.frame();
+        steps[2] += ms_since(lap);
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        if (screen.list().count() != kContacts || screen.list().rows().empty()) {
+            state.SkipWithError("the list did not show the contacts");
+        }
+        screen.close();
+        state.ResumeTiming();
+    }
+    const char* names[] = {"fill", "show", "frame"};
+    for (int i = 0; i < 3; ++i) {
+        state.counters[names[i]] = steps[i] / static_cast<double>(state.iterations());
+    }
+}
+BENCHMARK(open_first_frame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void fling_frame(benchmark::State& state) {
+    ContactsScreen screen;
+    if (!ready(state, screen)) {
+        return;
+    }
+    screen.form().show();
+    for (int i = 0; i < 40; ++i) {
+        screen.frame();
+    }
+    VList& list = screen.list();
+    int direction = -1;
+    size_t still_allocs = 0;
+    size_t row_allocs = 0;
+    int still_frames = 0;
+    int row_frames = 0;
+    int rows_made = 0;
+    int passes = 0;
+    for (auto _ : state) {
+        if (std::abs(list.velocity()) < kReflingSpeed) {
+            state.PauseTiming();
+            const bool turned =
+                direction < 0 ? list.row_after() == list.count() : list.row_above() == -1;
+            if (turned) {
+                direction = -direction;
+                ++passes;
+            }
+            screen.flick(direction);
+            state.ResumeTiming();
+        }
+        const int above = list.row_above();
+        const int after = list.row_after();
+        const AllocationCounter counter;
+        screen.frame();
+        const size_t made = counter.count();
+        if (above == list.row_above() && after == list.row_after()) {
+            still_allocs += made;
+            ++still_frames;
+        } else {
+            row_allocs += made;
+            ++row_frames;
+            rows_made +=
+                std::max(0, above - list.row_above()) + std::max(0, list.row_after() - after);
+        }
+    }
+    state.counters["still_frames"] = still_frames;
+    state.counters["still_allocs"] = static_cast<double>(still_allocs) / std::max(1, still_frames);
+    state.counters["row_frames"] = row_frames;
+    state.counters["row_allocs"] = static_cast<double>(row_allocs) / std::max(1, row_frames);
+    state.counters["allocs_per_row"] = static_cast<double>(row_allocs) / std::max(1, rows_made);
+    state.counters["passes"] = passes;
+}
+BENCHMARK(fling_frame)->Unit(benchmark::kMillisecond)->Iterations(4000);
+
+void frame_allocs(benchmark::State& state) {
+    ContactsScreen screen;
+    if (!ready(state, screen)) {
+        return;
+    }
+    screen.form().show();
+    FrameAllocationProbe probe(screen.app(), screen.surface());
+    measure_frame_allocations(state, probe, [&] {
+        return Point{screen.list().x + screen.list().width / 2,
+                     screen.list().y + screen.list().height / 2};
+    });
+}
+BENCHMARK(frame_allocs)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return run_with_ratios(argc, argv, [](const RatioReporter& reporter) {
+        reporter.print_goal("contacts list open to first frame", "open_first_frame/iterations:10",
+                            100.0);
+        const std::string fling = "fling_frame/iterations:4000";
+        reporter.print_goal("contacts list fling frame", fling, 2.0);
+        if (reporter.counter(fling, "still_frames") > 0) {
+            reporter.print_counter_goal("allocs, fling, rows kept", fling, "still_allocs", 0);
+        }
+        // The goal holds for frames whose rows exist; a frame that brings a
+        // row in builds it from the skin (and reads its photo), which
+        // allocates, so those are shown for what they cost.
+        const std::string probe = "frame_allocs/iterations:3";
+        for (const char* kind : {"settling", "resting", "press"}) {
+            reporter.print_counter_goal((std::string("allocs, probe, ") + kind).c_str(), probe,
+                                        kind, 0);
+        }
+        std::printf("info  allocs of the probe's drag (rows brought in) %g\n",
+                    reporter.counter(probe, "drag"));
+        std::printf(
+            "info  allocs per row made %12.1f (fling), row frames %g of %g\n",
+            reporter.counter(fling, "allocs_per_row"), reporter.counter(fling, "row_frames"),
+            reporter.counter(fling, "row_frames") + reporter.counter(fling, "still_frames"));
+    });
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <vector>
+
+#include "framework/foundation/drawing/Picture.h"
+#include "framework/skin/elements/vlist/ListItem.h"
+
+class Image;
+class Node;
+class Properties;
+class Text;
+struct ShellItem;
+
+// A row of the contacts list (skin section "ContactItem"): the contact's
+// photo cut by the skin's placeholder in "image" (the placeholder itself
+// when there is no photo), its name in "name" and the tick "checked", shown
+// while the screen's flag of the row's index is set.
+class ContactItem : public ListItem {
+public:
+    // Loads the section (kelmon::NodeNotFoundInSkin) and binds its children
+    // (kelmon::NodeNotFound). check_flags is the screen's, not owned.
+    ContactItem(Properties& properties, const ShellItem& contact,
+                const std::vector<bool>* check_flags);
+
+    void bind(VList* list, const int& index, bool fresh) override;
+
+    const Picture& placeholder() const { return placeholder_; }
+
+private:
+    Node* checked_{nullptr};
+    Image* image_{nullptr};
+    Text* name_{nullptr};
+    const std::vector<bool>* check_flags_{nullptr};
+    Picture placeholder_;
+};
