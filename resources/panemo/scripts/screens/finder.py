@@ -61,7 +61,7 @@ def row(w, s, name, comment, picture=None, icon=False):
     if icon:
         w.leaf(type="icon", id=q("iconnode"), anchor_x="MIN_SIDE", anchor_y="CENTER",
                design_size="16 16", border_min="8 0")
-    text(w, "text", "10 0 0 0 Tahoma", s.panel_ink, valign="VCENTER", ellipsis=1,
+    text(w, "text", "10 0 0 0 Tahoma", s.panel_ink, halign="LEFT", valign="VCENTER", ellipsis=1,
          border_min="32 0", border_max="8 0")
     w.close()
 
