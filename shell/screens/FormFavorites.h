@@ -1,7 +1,16 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "framework/foundation/core/Document.h"
+#include "framework/platform/text/WString.h"
+#include "framework/skin/elements/AlphabetRuler.h"
+#include "framework/skin/elements/AlphabetRulerListener.h"
+#include "framework/skin/elements/ButtonListener.h"
+#include "framework/skin/elements/vlist/VListItemProvider.h"
 #include "framework/skin/tree/Form.h"
+#include "shell/screens/FinderNodes.h"
 #include "shell/store/ShellEvent.h"
 
 class Properties;
@@ -9,9 +18,20 @@ class Properties;
 // The favorites: the saved web links of the browser's favorites folder and
 // of the first link list file, sorted by name; a chosen link becomes a URL
 // icon.
-class FormFavorites : public Form, public DocumentListener<ShellEvent> {
+class FormFavorites : public Form,
+                      public DocumentListener<ShellEvent>,
+                      public VListItemProvider,
+                      public ButtonListener,
+                      public AlphabetRulerListener {
 public:
+    // A saved link: the name it is listed by and its address.
+    struct Entry {
+        WString name;
+        WString url;
+    };
+
     explicit FormFavorites(Properties& properties);
+    // Leaves the form stack first: the stack does not own its forms.
     ~FormFavorites() override;
     FormFavorites(const FormFavorites&) = delete;
     FormFavorites& operator=(const FormFavorites&) = delete;
@@ -20,10 +40,39 @@ public:
     void show();
     bool shown() const { return shown_; }
 
-    // Loads the screen's section again and binds its nodes.
+    // The address of a ".url" file: the text after its first "URL=" up to
+    // the line's end, without the line end; empty when the file cannot be
+    // read or has no "URL=".
+    static WString read_url_file(const WString& path);
+    // Appends the links of a link list file: its "#URL" blocks in file
+    // order, each with a "NAME==" line and then a "URL==" line; a block
+    // without either ends the reading.
+    void read_link_list(const WString& path);
+
+    // Loads the "FormFinder" section (kelmon::NodeNotFoundInSkin) and binds
+    // "btnBack", "listFinder", "hint" and the ruler's nodes
+    // (kelmon::NodeNotFound).
     void reload_skin(Properties& properties) override;
     void on_document_refresh(const ShellEvent& event) override;
 
+    void create_item(std::unique_ptr<ListItem>& out, VList* list, int index) override;
+    void on_select(VList* list, const int& index) override;
+    void on_click(Button* button, const ClickEvent& event) override;
+    void on_letter(AlphabetRuler* ruler, const RulerChoice& choice) override;
+
+    const std::vector<Entry>& entries() const { return entries_; }
+    Button* back_button() const { return nodes_.back; }
+    VList* list() const { return nodes_.list; }
+    Node* hint() const { return nodes_.hint; }
+    AlphabetRuler& ruler() { return ruler_; }
+
 private:
+    void collect();
+    void show_entries();
+    void close();
+
     bool shown_{false};
+    FinderNodes nodes_;
+    AlphabetRuler ruler_;
+    std::vector<Entry> entries_;
 };

@@ -1,0 +1,6 @@
+#include "shell/screens/FavoritesItem.h"
+
+#include "framework/foundation/system/Paths.h"
+
+FavoritesItem::FavoritesItem(Properties& properties, WStringView name)
+    : TextRow(properties, u"FavoritesItem", file_name(name)) {}

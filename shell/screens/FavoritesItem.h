@@ -1,0 +1,10 @@
+#pragma once
+
+#include "shell/screens/TextRow.h"
+
+// A saved link of the favorites (section "FavoritesItem"), shown by the file
+// name part of its name.
+class FavoritesItem : public TextRow {
+public:
+    FavoritesItem(Properties& properties, WStringView name);
+};

@@ -1,0 +1,26 @@
+#include "shell/screens/FinderFileItem.h"
+
+#include "framework/foundation/system/Paths.h"
+#include "framework/skin/tree/Binding.h"
+#include "shell/icons/SystemIcon.h"
+#include "shell/store/ItemStore.h"
+#include "shell/system/FileIcons.h"
+
+FinderFileItem::FinderFileItem(Properties& properties, const WString& path)
+    : TextRow(properties, u"FinderFile", file_name(path)) {
+    bind_child_or_throw(icon_, *this, u"iconnode", nullptr);
+    icon_->set_hicon(small_icon(path), true);
+}
+
+platform::IconHandle FinderFileItem::small_icon(const WString& path) {
+    ItemStore* store = ItemStore::instance();
+    // Without the store nothing would own a fetched icon.
+    if (!store) {
+        return 0;
+    }
+    if (const auto held = store->small_icons().find(path)) {
+        return *held;
+    }
+    // Kept even when there is no picture, so that the file is not read again.
+    return store->small_icons().add(path, shell_small_file_icon(path));
+}

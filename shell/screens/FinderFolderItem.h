@@ -1,0 +1,10 @@
+#pragma once
+
+#include "shell/screens/TextRow.h"
+
+// A sub-folder of the finder's folder (section "FinderFolder"), shown by its
+// own name.
+class FinderFolderItem : public TextRow {
+public:
+    FinderFolderItem(Properties& properties, WStringView path);
+};
