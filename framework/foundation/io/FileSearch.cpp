@@ -1,6 +1,7 @@
 #include "framework/foundation/io/FileSearch.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -56,16 +57,43 @@ bool match_from(WStringView pattern, WStringView name) {
 
 struct Entry {
     WString name;
+    WString key;  // the name in lower case: what the pattern and the order see
     bool folder;
 };
 
-// The entries of a device folder matching a pattern, in name order. Links are
-// listed as what they lead to inside the device; links to folders are not
-// followed, so a search never loops.
+// Whether a directory entry is listed and as what. The entry's kind comes
+// from the directory itself where the file system gives it, which saves a
+// stat per entry in big folders. Links are listed as what they lead to
+// inside the device; links to folders are not followed, so a search never
+// loops.
+bool entry_kind(int dir_fd, const dirent& entry, WStringView folder, const WString& name,
+                bool& is_folder) {
+    unsigned char type = entry.d_type;
+    struct stat info;
+    if (type == DT_UNKNOWN) {
+        if (fstatat(dir_fd, entry.d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            return false;
+        }
+        type = S_ISLNK(info.st_mode) ? DT_LNK : S_ISDIR(info.st_mode) ? DT_DIR : DT_REG;
+    }
+    if (type == DT_LNK) {
+        const auto target = platform::Device::current().host_path(join_path(folder, name));
+        if (!target || stat(target->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+            return false;
+        }
+        type = DT_REG;
+    }
+    is_folder = type == DT_DIR;
+    return true;
+}
+
+// The entries of a device folder matching a pattern, in name order.
 std::vector<Entry> list_matching(WStringView search) {
     std::vector<Entry> entries;
     const WString folder = folder_part(search);
-    const WString pattern = file_name(search);
+    const WString lowered = to_lower(file_name(search));
+    // "*.*" is the phone's "everything", names without a dot included.
+    const WStringView pattern = lowered == u"*.*" ? WStringView(u"*") : WStringView(lowered);
     const auto host = platform::Device::current().host_path(folder.empty() ? u"\\" : folder);
     if (!host) {
         return entries;
@@ -74,26 +102,18 @@ std::vector<Entry> list_matching(WStringView search) {
     if (!dir.get()) {
         return entries;
     }
+    const int dir_fd = dirfd(dir.get());
     while (const dirent* entry = readdir(dir.get())) {
-        const WString name = platform::utf8_to_utf16(entry->d_name);
-        if (!matches_file_pattern(pattern, name)) {
+        WString name = platform::utf8_to_utf16(entry->d_name);
+        WString key = to_lower(name);
+        bool is_folder = false;
+        if (!match_from(pattern, key) || !entry_kind(dir_fd, *entry, folder, name, is_folder)) {
             continue;
         }
-        struct stat info;
-        if (lstat((*host / entry->d_name).c_str(), &info) != 0) {
-            continue;
-        }
-        if (S_ISLNK(info.st_mode)) {
-            const auto target = platform::Device::current().host_path(join_path(folder, name));
-            if (!target || stat(target->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-                continue;
-            }
-        }
-        entries.push_back({name, S_ISDIR(info.st_mode)});
+        entries.push_back({std::move(name), std::move(key), is_folder});
     }
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        const WString la = to_lower(a.name), lb = to_lower(b.name);
-        return la != lb ? la < lb : a.name < b.name;
+        return a.key != b.key ? a.key < b.key : a.name < b.name;
     });
     return entries;
 }
@@ -114,12 +134,17 @@ bool matches_file_pattern(WStringView pattern, WStringView name) {
 
 int find_files(FileSearchListener& listener, WStringView folder, WStringView file_pattern,
                WStringView folder_pattern, bool recursive) {
-    for (const Entry& entry : list_matching(search_pattern(folder, file_pattern))) {
+    const std::vector<Entry> files = list_matching(search_pattern(folder, file_pattern));
+    for (const Entry& entry : files) {
         if (!entry.folder && !listener.on_file(join_path(folder, entry.name))) {
             return 1;
         }
     }
-    for (const Entry& entry : list_matching(search_pattern(folder, folder_pattern))) {
+    // One reading of the folder serves both when the patterns are the same.
+    const std::vector<Entry> folders = folder_pattern == file_pattern
+                                           ? std::vector<Entry>{}
+                                           : list_matching(search_pattern(folder, folder_pattern));
+    for (const Entry& entry : folder_pattern == file_pattern ? files : folders) {
         if (!entry.folder || entry.name == u"." || entry.name == u"..") {
             continue;
         }
