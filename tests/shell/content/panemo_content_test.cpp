@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/foundation/app/ScreenInfo.h"
@@ -33,8 +34,8 @@ constexpr const char16_t* kFolder = u"\\Program Files\\Ostrel\\Panemo\\";
 constexpr const char16_t* kSkins[] = {u"default", u"light"};
 constexpr const char16_t* kLanguages[] = {u"English", u"Russian"};
 
-// Every section some code loads: the screens, the menu and its row kinds,
-// the tour's pages and one section an icon kind.
+// Every section some code loads: the screens and their rows, the menu and
+// its row kinds, the tour's pages and one section an icon kind.
 constexpr const char16_t* kSections[] = {
     u"Menu",
     u"MenuElement",
@@ -52,6 +53,24 @@ constexpr const char16_t* kSections[] = {
     u"GestureClose",
     u"GestureTip",
     u"GestureMenu",
+    u"FormContact",
+    u"ContactHead",
+    u"ContactFieldElement",
+    u"FormContactsList",
+    u"AlphabetRulerText",
+    u"ContactItem",
+    u"FormList",
+    u"AppletItem",
+    u"FormFinder",
+    u"FinderEllipsis",
+    u"FinderFolder",
+    u"FinderFile",
+    u"FavoritesItem",
+    u"FormTask",
+    u"TaskListElement",
+    u"FormCalendar",
+    u"CalendarCaption",
+    u"CalendarElement",
     u"PlusIcon",
     u"DeviceSleepIcon",
     u"TaskIcon",
@@ -82,7 +101,13 @@ constexpr const char16_t* kSections[] = {
 
 // The sections built from the Icon base, which binds the same children in
 // each.
-constexpr int kFirstIcon = 16;
+constexpr size_t kFirstIcon = [] {
+    size_t i = 0;
+    while (std::u16string_view(kSections[i]) != u"PlusIcon") {
+        ++i;
+    }
+    return i;
+}();
 
 // A node some code binds: the path is searched the way the code searches,
 // each step among the descendants of the one before (direct children
