@@ -6,6 +6,7 @@
 #include "framework/skin/file/Properties.h"
 #include "framework/skin/tree/Binding.h"
 #include "shell/calendar/CalendarModel.h"
+#include "shell/screens/FormCalendar.h"
 #include "shell/store/ItemStore.h"
 #include "shell/system/DeviceState.h"
 #include "shell/system/ProgramLaunch.h"
@@ -14,12 +15,6 @@ namespace {
 
 int upcoming_count() {
     return ItemStore::instance()->calendar().upcoming_count();
-}
-
-// Zero-padded to two digits.
-WString two_digits(int value) {
-    WString text = format_int(value).wide();
-    return text.size() < 2 ? u"0" + text : text;
 }
 
 }  // namespace
@@ -41,9 +36,7 @@ void CalendarIcon::refresh() {
 }
 
 WString CalendarIcon::day_view_parameters(DateTime date) {
-    const SystemTime day = date.to_system_time();
-    return u"calendar -va -d" + format_int(day.year).wide() + two_digits(day.month) +
-           two_digits(day.day);
+    return u"calendar -va -d" + FormCalendar::date_text(date);
 }
 
 void CalendarIcon::click() {
