@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/PanemoDevice.h"
@@ -18,6 +21,55 @@ using namespace panemo_e2e;
 constexpr const char* kTapTaskIcon = "tap 420 65\n";
 // The first cell's stop button in the task list.
 constexpr const char* kTapFirstStop = "tap 148 148\n";
+// The plus menu's "Add icon" row, and in its level the Files and the
+// Favorites rows.
+constexpr const char* kOpenFinder = "tap 60 65\nwait 1000\ntap 240 331\nwait 1000\ntap 240 379\n";
+constexpr const char* kOpenFavorites =
+    "tap 60 65\nwait 1000\ntap 240 331\nwait 1000\ntap 240 439\n";
+// The first and the second row of the finder's and the favorites' lists.
+constexpr const char* kTapFirstRow = "tap 200 42\n";
+constexpr const char* kTapSecondRow = "tap 200 102\n";
+// The calendar icon of the default first page, the calendar screen's Back
+// button and the area of its list.
+constexpr const char* kTapCalendar = "tap 180 500\n";
+constexpr const char* kTapCalendarBack = "tap 88 72\n";
+constexpr int kCalendarCell[4] = {120, 450, 240, 600};
+constexpr int kCalendarList[4] = {40, 110, 440, 520};
+
+// The icons of a page file as (kind, parameter), page after page; empty
+// when the file does not read whole.
+using Icons = std::vector<std::pair<std::string, std::string>>;
+Icons icons_of(const std::string& file) {
+    const ByteBuffer buffer(static_cast<int>(file.size()), file.data());
+    MemoryReader reader(buffer);
+    int count = 0;
+    if (!read_int(reader, count, 4)) {
+        return {};
+    }
+    Icons icons;
+    for (int i = 0; i < count; ++i) {
+        int page = 0;
+        WString kind;
+        WString parameter;
+        if (!read_int(reader, page, 4) || !read_string(reader, kind) ||
+            !read_string(reader, parameter)) {
+            return {};
+        }
+        icons.emplace_back(platform::utf16_to_utf8(kind), platform::utf16_to_utf8(parameter));
+    }
+    return icons;
+}
+
+// A local time of the device `seconds` from now, in the device tool's
+// form: "2026-03-02T16:00" with the time, "2026-03-02" without.
+std::string local_time(std::time_t seconds, bool with_time) {
+    const std::time_t at = std::time(nullptr) + seconds;
+    std::tm fields{};
+    localtime_r(&at, &fields);
+    char text[32];
+    std::strftime(text, sizeof text, with_time ? "%Y-%m-%dT%H:%M" : "%Y-%m-%d", &fields);
+    return text;
+}
 
 class PanemoScreens : public PanemoDevice {
 protected:
@@ -53,6 +105,17 @@ protected:
         ASSERT_EQ(
             tool({"reg", "set", "HKEY_CURRENT_USER\\Software\\Ostrel", "Log", "dword:1"}).status,
             0);
+    }
+    // The first words of the lines a tool printed: the oids of a list.
+    static std::vector<std::string> first_words(const std::string& lines) {
+        std::vector<std::string> words;
+        std::istringstream in(lines);
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty()) {
+                words.push_back(line.substr(0, line.find_first_of(" \t")));
+            }
+        }
+        return words;
     }
     // The titles of the tasks of the task list's last refresh.
     std::vector<std::string> last_listed_titles() const {
@@ -110,4 +173,86 @@ TEST_F(PanemoScreens, TheTaskListClosesAProgramAndEndsOneThatIgnoresTheClose) {
     EXPECT_TRUE(window_of(u"HideraClass_Pellow")) << "the others are left alone";
     ASSERT_TRUE(go_on("ended"));
     EXPECT_EQ(shell.wait(30000), 0) << shell.output();
+}
+
+// A file chosen in the finder (in "My Documents", below the root) and a
+// favourite chosen from the browser's favourites folder become a file icon
+// and a URL icon in the page file: the file by its full path, the link by
+// its name and its address without the ".url" file's line end.
+TEST_F(PanemoScreens, AFileFromTheFinderAndAFavouriteBecomeIconsInThePageFile) {
+    device.write_file("My Documents/Report.txt", "Quarterly report\r\n");
+    device.write_file("Windows/Favorites/Aardvark.url",
+                      "[InternetShortcut]\r\nURL=http://example.org/finder\r\n");
+    // The root lists "Application Data" first, then "My Documents"; below
+    // it the up row comes before the file. "Aardvark" sorts before the
+    // other favourites.
+    const auto run = run_subprocess(
+        {OSTREL_PANEMO, "run"},
+        scripted("wait 2000\n" + std::string(kOpenFinder) + "wait 1500\n" + kTapSecondRow +
+                 "wait 1000\n" + kTapSecondRow + "wait 1500\n" + kOpenFavorites + "wait 1500\n" +
+                 kTapFirstRow + "wait 1500\nquit\n"),
+        60000, true);
+    ASSERT_EQ(run.status, 0) << run.out;
+    const auto icons = icons_of(device.read_file(kPageFile));
+    ASSERT_FALSE(icons.empty()) << "the page file reads whole";
+    const Icons added = {
+        {"file", "\\My Documents\\Report.txt"},
+        {"url", "Aardvark|||||http://example.org/finder"},
+    };
+    ASSERT_GE(icons.size(), added.size());
+    EXPECT_EQ(Icons(icons.end() - 2, icons.end()), added) << "appended in the order chosen";
+}
+
+// The calendar screen lists what the appointment model holds when it
+// opens. An appointment the phone gains while the screen stands open
+// reaches the model at once and the calendar icon's count at the next
+// status tick; opened again, the screen lists it just as a start that had
+// it from the beginning does.
+TEST_F(PanemoScreens, AnAppointmentAddedWhileTheCalendarIsOpenIsListedWhenItOpensAgain) {
+    log_on();
+    // Only appointments of the test's own, so that the lists do not change
+    // between the runs as the samples' times pass; the calendar icon opens
+    // the screen only when something is coming.
+    for (const std::string& oid : first_words(tool({"appointment", "list"}).out)) {
+        ASSERT_EQ(tool({"appointment", "remove", oid}).status, 0) << oid;
+    }
+    const auto planning = tool({"appointment", "add", "--subject", "Planning", "--start",
+                                local_time(2 * 24 * 3600, false) + "T10:00"});
+    ASSERT_EQ(planning.status, 0) << planning.out;
+
+    Subprocess shell(
+        {OSTREL_PANEMO, "run"},
+        scripted("wait 2000\n" + hold("home") + kTapCalendar + "wait 1500\n" + pause("opened") +
+                 "wait 6000\n" + hold("ticked") + kTapCalendarBack + "wait 1500\n" +
+                 hold("home_again") + kTapCalendar + "wait 1500\n" + hold("reopened") + "quit\n"),
+        true);
+    ASSERT_TRUE(shell.started());
+    const auto home = frame_at("home");
+    const auto opened = frame_at("opened");
+    ASSERT_TRUE(home && opened);
+    // Later today, or early tomorrow late at night: listed either way.
+    const auto added = tool(
+        {"appointment", "add", "--subject", "Finder review", "--start", local_time(20 * 60, true)});
+    ASSERT_EQ(added.status, 0) << added.out;
+    const std::string oid = first_words(added.out).at(0);
+    ASSERT_TRUE(go_on("opened"));
+    ASSERT_TRUE(frame_at("ticked"));
+    EXPECT_TRUE(has(panemo_log(), "on_calendar_event_added for id: " + oid + "\n")) << panemo_log();
+    const auto home_again = frame_at("home_again");
+    const auto reopened = frame_at("reopened");
+    ASSERT_TRUE(home_again && reopened);
+    EXPECT_EQ(shell.wait(30000), 0) << shell.output();
+    EXPECT_GT(differing_pixels(*home, *home_again, kCalendarCell), 20) << "the count went up";
+    EXPECT_GT(differing_pixels(*opened, *reopened, kCalendarList), 1000)
+        << "a caption and a row more";
+
+    const auto again = run_subprocess({OSTREL_PANEMO, "run"},
+                                      scripted("wait 2000\n" + std::string(kTapCalendar) +
+                                               "wait 1500\n" + shot("loaded.bmp") + "quit\n"),
+                                      60000, true);
+    ASSERT_EQ(again.status, 0) << again.out;
+    const auto loaded = frame("loaded.bmp");
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(differing_pixels(*reopened, *loaded, kCalendarList), 0)
+        << "listed with its time and subject as one read at the start";
 }
