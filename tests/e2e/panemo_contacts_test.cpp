@@ -117,8 +117,8 @@ protected:
     // looks: frame_at(name) returns once it got there, frame_at(name +
     // "_go") lets it go on.
     std::string pause(const std::string& name) const { return hold(name) + hold(name + "_go"); }
-    // Adds a contact to the device's address book; its id as the tool
-    // printed it, empty when the tool failed.
+    // Adds a contact with a mobile and a home number to the device's address
+    // book; its id as the tool printed it, empty when the tool failed.
     std::string add_contact(const std::string& first, const std::string& last,
                             const std::string& mobile) const {
         const auto added = tool({"contact", "add", "--first", first, "--last", last, "--mobile",
