@@ -18,6 +18,9 @@ const std::vector<std::pair<std::string, std::string>>& default_rows() {
         {"screen_width", "480"},
         {"screen_height", "640"},
         {"dpi", "192"},
+        // The system icon size of a 192-dpi screen: twice the 32 of 96 dpi.
+        {"SM_CXICON", "64"},
+        {"SM_CYICON", "64"},
         {"orientation", "0"},
         {"platform_type", "PocketPC"},
         {"os_major", "5"},

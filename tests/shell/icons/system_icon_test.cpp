@@ -51,7 +51,7 @@ TEST_F(SystemIconTest, SizeComesFromTheIconMetricsWithThirtyTwoForAZero) {
         Point size;
     };
     const Case cases[] = {
-        {"", {32, 32}},
+        {"", {64, 64}},  // the default profile's 192-dpi size
         {"SM_CXICON = 0\nSM_CYICON = 48\n", {32, 32}},
         {"SM_CXICON = 48\nSM_CYICON = 0\n", {32, 32}},
         {"SM_CXICON = 48\nSM_CYICON = 40\n", {48, 40}},

@@ -106,7 +106,7 @@ TEST_F(FileIconsTest, LargeAndSmallFollowTheSystemIconSize) {
     const struct {
         const char* profile;
         int large;
-    } cases[] = {{"SM_CXICON = 0\n", 32}, {"SM_CXICON = 64\n", 64}, {"", 32}};
+    } cases[] = {{"SM_CXICON = 0\n", 32}, {"SM_CXICON = 64\n", 64}, {"", 64}};
     for (const auto& c : cases) {
         configure(c.profile);
         EXPECT_EQ(look(shell_file_icon(u"\\My Documents\\notes.TXT")).second, c.large);

@@ -39,7 +39,7 @@ TEST_F(IconFileTest, TheSystemIconSizeComesFromTheProfile) {
         const char* profile;
         int large;
     } cases[] = {
-        {"", 32},
+        {"", 64},  // the default profile's 192-dpi size
         {"SM_CXICON = 0\n", 32},
         {"SM_CXICON = 48\n", 48},
         {"SM_CXICON = -16\n", 32},
