@@ -165,7 +165,10 @@ bool GameBase::idle() {
         void on_close() override { acted = true, real.on_close(); }
     } probe(*this, acted);
     screen_->pump_events(probe, 0);
-    if (script_ && !script_->playing()) {
+    // The script's next line waits for the run loop: played from a pump
+    // inside a handler, it would come before the work that the line before
+    // started (a list being filled, a screen being opened) is done.
+    if (script_ && !script_->playing() && pump_depth_ == 0) {
         if (!script_->step()) {
             script_.reset();
         }
@@ -265,6 +268,13 @@ bool GameBase::run_until(uint64_t until) {
 }
 
 void GameBase::pump() {
+    ++pump_depth_;
+    pump_messages_once();
+    --pump_depth_;
+    frame(true);
+}
+
+void GameBase::pump_messages_once() {
     Message message;
     while (queue().peek(message, PeekMode::keep)) {
         if (message.message == WM_QUIT) {
@@ -278,7 +288,6 @@ void GameBase::pump() {
             break;
         }
     }
-    frame(true);
 }
 
 void GameBase::frame(bool forced) {

@@ -114,6 +114,8 @@ private:
     void come_forward();
     int64_t handle_request(const platform::WindowRequest& request);
     bool idle();
+    // The messages that are ready, up to the next frame tick.
+    void pump_messages_once();
     void paint_windowed();
     Point to_window(int x, int y) const;
     void open_text_entry(bool create);
@@ -143,6 +145,8 @@ private:
     // then (none while nothing wants one).
     uint64_t rest_end_{0};
     bool frame_due_{true};
+    // Inside a pump that a handler runs while it works.
+    int pump_depth_{0};
 
     std::unique_ptr<Display> display_;
     bool windowed_{true};

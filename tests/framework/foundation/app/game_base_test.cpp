@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "framework/foundation/input/KeyCode.h"
@@ -414,4 +415,29 @@ TEST_F(GameBaseTest, NotifiersAreSubscribedAndOfferedEveryMessage) {
     EXPECT_EQ(contacts.offered, both);
     EXPECT_EQ(calendar.offered.size(), 3u);
     game().set_calendar_notifier(nullptr);
+}
+
+// A handler that pumps while it works (a list filled behind a progress bar)
+// does not play the script's next line: that waits for the run loop, so a
+// line always comes after the work the line before started.
+TEST(ScriptedRun, APumpInsideAHandlerLeavesTheNextLineToTheRunLoop) {
+    TempDevice device;
+    std::ofstream(device.root() / "script.txt") << "text a\nquit\n";
+    setenv("OSTREL_DISPLAY", "headless", 1);
+    setenv("OSTREL_SCRIPT", (device.root() / "script.txt").c_str(), 1);
+    platform::set_clock(std::make_shared<platform::VirtualClock>(1000));
+    {
+        Application app(u"Test");
+        RecordingForm form;
+        app.add_modal_form(&form, false, false);
+        app.set_fullscreen(0);
+        app.pump_messages();
+        EXPECT_TRUE(form.texts.empty());
+        EXPECT_EQ(app.run(), 0);
+        EXPECT_EQ(form.texts, std::vector<WString>{u"a"});
+        app.remove_modal_form(&form, false);
+    }
+    platform::set_clock(nullptr);
+    unsetenv("OSTREL_SCRIPT");
+    unsetenv("OSTREL_DISPLAY");
 }
