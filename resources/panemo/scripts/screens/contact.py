@@ -80,10 +80,12 @@ def field(w, s):
     icons(w, s, "iconsP", "_pressed")
     w.close()
     w.close()
-    text(w, "big", "11 0 0 0 Tahoma", s.panel_ink, halign="LEFT", valign="VCENTER", ellipsis=1,
-         anchor_y="MIN_SIDE", design_size="0 18", border_min="40 5", border_max="48 0")
+    # The value's font leaves room for a long international number beside
+    # the SMS button.
+    text(w, "big", "10 0 0 0 Tahoma", s.panel_ink, halign="LEFT", valign="VCENTER", ellipsis=1,
+         anchor_y="MIN_SIDE", design_size="0 18", border_min="38 5", border_max="44 0")
     text(w, "small", "9 0 0 0 Tahoma", s.soft_ink, halign="LEFT", valign="VCENTER", ellipsis=1,
-         anchor_y="MIN_SIDE", design_size="0 14", border_min="40 24", border_max="48 0")
+         anchor_y="MIN_SIDE", design_size="0 14", border_min="38 24", border_max="44 0")
     w.node(type="button", id=q("sms"), anchor_x="MAX_SIDE", anchor_y="CENTER",
            design_size="36 36", border_max="6 0")
     image(w, "#normal", s.pic("contact_sms"))
