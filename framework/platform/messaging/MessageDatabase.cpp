@@ -141,9 +141,9 @@ std::optional<WString> optional_utf16(const StatementUse& s, int column) {
                              : std::optional<WString>(utf8_to_utf16(s.text_view(column)));
 }
 
-// A message's columns as the message queries list them, from `first` on.
-MessageRow message_row(const StatementUse& s, int first) {
-    MessageRow row;
+// A message's columns as the message queries list them, from `first` on,
+// into a row as made by default (read in place, a row is not moved).
+void read_message_row(const StatementUse& s, int first, MessageRow& row) {
     row.id = s.number(first);
     row.folder = s.number(first + 1);
     row.flags = static_cast<uint32_t>(s.number(first + 2));
@@ -161,6 +161,11 @@ MessageRow message_row(const StatementUse& s, int first) {
     row.status = static_cast<uint32_t>(s.number(first + 10));
     row.sms_unicode = s.number(first + 11) != 0;
     row.submitted = s.number(first + 12) != 0;
+}
+
+MessageRow message_row(const StatementUse& s, int first) {
+    MessageRow row;
+    read_message_row(s, first, row);
     return row;
 }
 
@@ -653,7 +658,7 @@ std::optional<std::vector<std::optional<StoredMessage>>> MessageDatabase::messag
                     continue;
                 }
                 --left;
-                found[at.first->second].emplace(StoredMessage{message_row(rows, 0), {}});
+                read_message_row(rows, 0, found[at.first->second].emplace().row);
             }
             if (at.first != at.second && !rows.is_null(kWalkRecipient)) {
                 found[at.first->second]->recipients.push_back(recipient_row(rows, kWalkRecipient));
