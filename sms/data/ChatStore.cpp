@@ -288,15 +288,18 @@ void ChatStore::read_new(const NewIds& fresh, std::vector<Message>& read,
     read.reserve(read.size() + fresh.total);
     for (int folder = 0; folder < kSmsFolderCount; ++folder) {
         const std::vector<ByteBuffer>& ids = fresh.ids[static_cast<size_t>(folder)];
+        Message blank;
+        blank.folder = folder;
         for (size_t start = 0; start < ids.size(); start += kRun) {
             // The run is read in place at the end of `read`; what cannot be
             // read is dropped from it.
             const size_t count = std::min(ids.size(), start + kRun) - start;
             const size_t first = read.size();
-            read.resize(first + count);
             for (size_t i = 0; i < count; ++i) {
-                read[first + i].folder = folder;
-                read[first + i].entry_id = ids[start + i];
+                // Copies of one blank message share its empty id, where a
+                // message made afresh would allocate one to be replaced.
+                read.push_back(blank);
+                read.back().entry_id = ids[start + i];
             }
             sms_->read_many(folder, std::span(read).subspan(first, count), done);
             size_t kept = first;
