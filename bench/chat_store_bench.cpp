@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -211,16 +212,30 @@ void BM_FirstStartUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstStartUpdate)->Unit(benchmark::kMillisecond);
 
+// The processor time this thread used, in milliseconds: on a busy machine
+// it tells the reading's own cost apart from waits for the processor.
+double thread_cpu_ms() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 // Notes when the placing begins: the update reports 0.8 at its first message
-// placed, after every message was read.
+// placed, after every message was read. The folders' scan reports below 0.2
+// (the clock is read there only, not for every message read).
 class ReadingEnd : public ProgressListener {
 public:
     void on_progress(double fraction) override {
         if (fraction >= 0.8 && !ended) {
             ended = std::chrono::steady_clock::now();
+            ended_cpu = thread_cpu_ms();
+        } else if (fraction < 0.2) {
+            scanned = std::chrono::steady_clock::now();
         }
     }
+    std::optional<std::chrono::steady_clock::time_point> scanned;
     std::optional<std::chrono::steady_clock::time_point> ended;
+    double ended_cpu = 0;
 };
 
 // The reading alone: the scan of the folders and the read of every message,
@@ -228,19 +243,38 @@ public:
 void BM_FirstStartReading(benchmark::State& state) {
     phone();
     std::optional<ChatStore> store;
+    // Where the reading's time goes, in milliseconds an iteration: the scan
+    // of the folders, the read of the messages up to the first placed, and
+    // the processor time of the whole.
+    double scan = 0;
+    double read = 0;
+    double cpu = 0;
+    const auto ms = [](auto from, auto to) {
+        return std::chrono::duration<double, std::milli>(to - from).count();
+    };
     for (auto _ : state) {
         store.reset();
         remove_cache();
         store.emplace();
         ReadingEnd reading;
+        const double start_cpu = thread_cpu_ms();
         const auto start = std::chrono::steady_clock::now();
         store->update_chats(false, &reading);
-        if (!reading.ended) {
+        if (!reading.ended || !reading.scanned) {
             state.SkipWithError("nothing was placed");
             return;
         }
         state.SetIterationTime(std::chrono::duration<double>(*reading.ended - start).count());
+        scan += ms(start, *reading.scanned);
+        read += ms(*reading.scanned, *reading.ended);
+        cpu += reading.ended_cpu - start_cpu;
     }
+    const auto per_iteration = [&](double total) {
+        return benchmark::Counter(total, benchmark::Counter::kAvgIterations);
+    };
+    state.counters["scan_ms"] = per_iteration(scan);
+    state.counters["read_ms"] = per_iteration(read);
+    state.counters["cpu_ms"] = per_iteration(cpu);
 }
 BENCHMARK(BM_FirstStartReading)->UseManualTime()->Unit(benchmark::kMillisecond);
 

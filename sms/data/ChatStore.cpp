@@ -37,8 +37,9 @@ int milliseconds(double seconds) {
 class IdSet {
 public:
     void reserve(size_t n) { ids_.reserve(n); }
-    void add(const ByteBuffer& id) { ids_.push_back(id); }
-    // Call once every id is added.
+    void add(ByteBuffer id) { ids_.push_back(std::move(id)); }
+    // Call once every id is added, before contains; the ids are hashed only
+    // when something is looked up.
     void index() {
         set_.reserve(ids_.size());
         for (const ByteBuffer& id : ids_) {
@@ -47,6 +48,11 @@ public:
     }
     bool contains(const ByteBuffer& id) const { return set_.count(view(id)) != 0; }
     const std::vector<ByteBuffer>& ids() const { return ids_; }
+    // The ids, in the order added; the set is left empty.
+    std::vector<ByteBuffer> take_ids() {
+        set_.clear();
+        return std::move(ids_);
+    }
 
 private:
     static std::string_view view(const ByteBuffer& id) {
@@ -227,13 +233,12 @@ void ChatStore::scan_folder(int folder, bool notify, NewIds& fresh) {
     IdSet current;
     current.reserve(static_cast<size_t>(*length));
     for (int row = 0; row < *length; ++row) {
-        const ByteBuffer id = sms_->get_id(folder, row);
+        ByteBuffer id = sms_->get_id(folder, row);
         if (!id.empty()) {
-            current.add(id);
+            current.add(std::move(id));
         }
     }
     folder_counts_[f] = static_cast<int32_t>(current.ids().size());
-    current.index();
     log_stream() << " folders:" << folder << " len:" << *length
                  << " final len:" << static_cast<int>(current.ids().size()) << "\n";
     IdSet held;
@@ -244,6 +249,9 @@ void ChatStore::scan_folder(int folder, bool notify, NewIds& fresh) {
             if (message.folder != folder) {
                 continue;
             }
+            if (held.ids().empty()) {
+                current.index();
+            }
             held.add(message.entry_id);
             if (!current.contains(message.entry_id)) {
                 log_stream() << " erase message from chat " << chat.key << "\n";
@@ -252,19 +260,19 @@ void ChatStore::scan_folder(int folder, bool notify, NewIds& fresh) {
             }
         }
     }
-    held.index();
-    // The new ids in byte-buffer order (shorter first, then bytes).
-    std::vector<const ByteBuffer*> added;
-    for (const ByteBuffer& id : current.ids()) {
-        if (!held.contains(id)) {
-            added.push_back(&id);
+    // The new ids stay in the folder's own order: the store reads
+    // neighbouring rows together, and the placing orders the messages by
+    // time and id itself.
+    std::vector<ByteBuffer>& added = fresh.ids[f];
+    if (held.ids().empty()) {
+        added = current.take_ids();
+    } else {
+        held.index();
+        for (ByteBuffer& id : current.take_ids()) {
+            if (!held.contains(id)) {
+                added.push_back(std::move(id));
+            }
         }
-    }
-    std::sort(added.begin(), added.end(), [](const ByteBuffer* a, const ByteBuffer* b) {
-        return ByteBuffer::compare(*a, *b) < 0;
-    });
-    for (const ByteBuffer* id : added) {
-        fresh.ids[f].push_back(*id);
     }
     fresh.total += added.size();
 }
@@ -280,15 +288,18 @@ void ChatStore::read_new(const NewIds& fresh, std::vector<Message>& read,
     read.reserve(read.size() + fresh.total);
     for (int folder = 0; folder < kSmsFolderCount; ++folder) {
         const std::vector<ByteBuffer>& ids = fresh.ids[static_cast<size_t>(folder)];
+        Message blank;
+        blank.folder = folder;
         for (size_t start = 0; start < ids.size(); start += kRun) {
             // The run is read in place at the end of `read`; what cannot be
             // read is dropped from it.
             const size_t count = std::min(ids.size(), start + kRun) - start;
             const size_t first = read.size();
-            read.resize(first + count);
             for (size_t i = 0; i < count; ++i) {
-                read[first + i].folder = folder;
-                read[first + i].entry_id = ids[start + i];
+                // Copies of one blank message share its empty id, where a
+                // message made afresh would allocate one to be replaced.
+                read.push_back(blank);
+                read.back().entry_id = ids[start + i];
             }
             sms_->read_many(folder, std::span(read).subspan(first, count), done);
             size_t kept = first;

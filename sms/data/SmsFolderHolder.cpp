@@ -1,7 +1,10 @@
 #include "sms/data/SmsFolderHolder.h"
 
+#include <algorithm>
+
 #include "framework/foundation/core/Log.h"
 #include "framework/foundation/messaging/MapiBufferGuard.h"
+#include "framework/foundation/messaging/RowSetGuard.h"
 
 void SmsFolderHolder::open(MapiStore& store, uint32_t property) {
     MapiBufferGuard values;
@@ -39,18 +42,19 @@ ByteBuffer SmsFolderHolder::id(int index) {
     if (index < 0) {
         return ByteBuffer();
     }
-    const bool inside = window_.get() && index >= window_start_ &&
-                        static_cast<size_t>(index - window_start_) < window_->size();
+    const bool inside = !window_ids_.empty() && index >= window_start_ &&
+                        static_cast<size_t>(index - window_start_) < window_ids_.size();
     if (!inside && !fetch_window(index)) {
         return ByteBuffer();
     }
-    const auto row = (*window_)[static_cast<size_t>(index - window_start_)];
-    const EntryId* id = row.empty() ? nullptr : row.front().binary_value(mapi::kEntryId);
-    return id ? ByteBuffer(static_cast<int>(id->size()), id->data()) : ByteBuffer();
+    const IdPlace place = window_ids_[static_cast<size_t>(index - window_start_)];
+    return place.length < 0 ? ByteBuffer()
+                            : ByteBuffer::slice(window_bytes_, place.offset, place.length);
 }
 
 void SmsFolderHolder::forget_window() {
-    window_.out();  // frees the rows held
+    window_bytes_ = ByteBuffer();
+    window_ids_.clear();
     window_start_ = 0;
 }
 
@@ -65,11 +69,30 @@ bool SmsFolderHolder::fetch_window(int index) {
         log_stream() << "SeekRow failed\n";
         return false;
     }
-    if (failed(table->query_rows(kWindowRows, 0, window_.out())) || !window_.get() ||
-        window_->empty()) {
-        forget_window();
+    RowSetGuard rows;
+    if (failed(table->query_rows(kWindowRows, 0, rows.out())) || !rows.get() || rows->empty()) {
         log_stream() << "QueryRows failed\n";
         return false;
+    }
+    std::vector<const EntryId*> ids(rows->size());
+    size_t bytes = 0;
+    for (size_t r = 0; r < ids.size(); ++r) {
+        const auto row = (*rows)[r];
+        ids[r] = row.empty() ? nullptr : row.front().binary_value(mapi::kEntryId);
+        bytes += ids[r] ? ids[r]->size() : 0;
+    }
+    window_bytes_ = ByteBuffer(static_cast<int>(bytes));
+    window_ids_.resize(ids.size());
+    uint8_t* out = bytes > 0 ? window_bytes_.data() : nullptr;
+    int offset = 0;
+    for (size_t r = 0; r < ids.size(); ++r) {
+        if (!ids[r]) {
+            continue;
+        }
+        const int length = static_cast<int>(ids[r]->size());
+        std::copy(ids[r]->begin(), ids[r]->end(), out + offset);
+        window_ids_[r] = {offset, length};
+        offset += length;
     }
     window_start_ = index;
     return true;

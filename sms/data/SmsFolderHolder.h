@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "framework/foundation/io/ByteBuffer.h"
 #include "framework/foundation/messaging/MapiFolder.h"
 #include "framework/foundation/messaging/MapiStore.h"
-#include "framework/foundation/messaging/RowSetGuard.h"
 
 // One open folder of the SMS store and the window of its contents table last
 // read: entry ids are fetched a thousand rows at a time, so a scan of a
@@ -35,9 +35,20 @@ public:
     void forget_window();
 
 private:
+    // Where a row's id lies in window_bytes_; a negative length for a row
+    // without one.
+    struct IdPlace {
+        int offset = 0;
+        int length = -1;
+    };
+
     bool fetch_window(int index);
 
     std::unique_ptr<MapiFolder> folder_;
-    RowSetGuard window_;
+    // The ids of the window's rows, one after the other in one buffer: the
+    // ids handed out are views of it, so a scan of a folder does not
+    // allocate for each of its messages.
+    ByteBuffer window_bytes_;
+    std::vector<IdPlace> window_ids_;
     int window_start_ = 0;
 };

@@ -100,9 +100,10 @@ bool get_text_tag(const Fetched& message, uint32_t tag, WString& out) {
     return true;
 }
 
-// The time in the device's local time, by its current distance from UTC.
-DateTime local_time(int64_t utc_ticks) {
-    return DateTime(utc_ticks - time_zone_bias() * DateTime::ticks_per_minute);
+// The time in the device's local time, by its current distance from UTC
+// (`bias`, in minutes).
+DateTime local_time(int64_t utc_ticks, int bias = time_zone_bias()) {
+    return DateTime(utc_ticks - bias * DateTime::ticks_per_minute);
 }
 
 bool get_time_tag(const Fetched& message, uint32_t tag, DateTime& out) {
@@ -229,15 +230,16 @@ void recipients_of(std::vector<platform::RecipientRow>& rows, std::vector<Party>
 
 // What fill_message makes of the message's properties, straight from the
 // message as the database holds it, with the same log lines for what it
-// lacks: a first start reads every message of the phone this way.
-bool fill_stored(platform::StoredMessage& stored, Message& message) {
+// lacks: a first start reads every message of the phone this way. `bias` is
+// the time zone's current one, looked up once for many messages.
+bool fill_stored(platform::StoredMessage& stored, int bias, Message& message) {
     platform::MessageRow& row = stored.row;
     message.flags = row.flags;
     take_text(row.subject, message.text);
     if (!row.delivery_time) {
         log_missing_time(mapi::kMessageDeliveryTime);
     }
-    message.time = local_time(row.delivery_time.value_or(row.modification_time));
+    message.time = local_time(row.delivery_time.value_or(row.modification_time), bias);
     if (!message.is_incoming()) {
         recipients_of(stored.recipients, message.recipients);
     } else if (!take_sender_text(row.sender_name, mapi::kSenderName, message.sender.name) ||
@@ -340,13 +342,14 @@ void SmsStore::read_many(int folder, std::span<Message> messages, std::vector<bo
         log_stream() << "Unable to open the message\n";
         return;
     }
+    const int bias = time_zone_bias();
     for (size_t i = 0; i < messages.size(); ++i) {
         if (!found[i]) {
             log_stream() << "Unable to open the message\n"
                          << "No message in read_sms\n";
             continue;
         }
-        read[i] = fill_stored(*found[i], messages[i]);
+        read[i] = fill_stored(*found[i], bias, messages[i]);
     }
 }
 

@@ -141,9 +141,9 @@ std::optional<WString> optional_utf16(const StatementUse& s, int column) {
                              : std::optional<WString>(utf8_to_utf16(s.text_view(column)));
 }
 
-// A message's columns as the message queries list them, from `first` on.
-MessageRow message_row(const StatementUse& s, int first) {
-    MessageRow row;
+// A message's columns as the message queries list them, from `first` on,
+// into a row as made by default (read in place, a row is not moved).
+void read_message_row(const StatementUse& s, int first, MessageRow& row) {
     row.id = s.number(first);
     row.folder = s.number(first + 1);
     row.flags = static_cast<uint32_t>(s.number(first + 2));
@@ -152,11 +152,20 @@ MessageRow message_row(const StatementUse& s, int first) {
     row.modification_time = s.number(first + 5);
     row.sender_name = optional_utf16(s, first + 6);
     row.sender_address = optional_utf16(s, first + 7);
-    row.message_class = utf8_to_utf16(s.text_view(first + 8));
+    // Nearly every message is of the class a row starts with.
+    if (const std::string_view message_class = s.text_view(first + 8);
+        message_class != "IPM.SMStext") {
+        row.message_class = utf8_to_utf16(message_class);
+    }
     row.report_requested = s.number(first + 9) != 0;
     row.status = static_cast<uint32_t>(s.number(first + 10));
     row.sms_unicode = s.number(first + 11) != 0;
     row.submitted = s.number(first + 12) != 0;
+}
+
+MessageRow message_row(const StatementUse& s, int first) {
+    MessageRow row;
+    read_message_row(s, first, row);
     return row;
 }
 
@@ -196,6 +205,21 @@ const std::string kRangeMessages =
 const std::string kRangeRecipients =
     "SELECT message, type, address_type, name, address FROM recipients"
     " WHERE message BETWEEN ?1 AND ?2 ORDER BY message, position";
+
+// A folder's messages with their recipients in folder order, from a
+// position on: a message with several recipients comes as that many rows.
+// Ids asked for in the order a folder lists them (a first start reads each
+// folder's new messages so) are read in one walk, as a reader of the whole
+// folder would.
+const std::string kWalkStart = "SELECT folder, position FROM messages WHERE id = ?1";
+const std::string kWalkMessages =
+    "SELECT m.id, m.folder, m.flags, m.subject, m.delivery_time, m.modification_time,"
+    " m.sender_name, m.sender_address, m.message_class, m.report_requested, m.status,"
+    " m.sms_unicode, m.submitted, r.type, r.address_type, r.name, r.address"
+    " FROM messages m LEFT JOIN recipients r ON r.message = m.id"
+    " WHERE m.folder = ?1 AND m.position >= ?2 ORDER BY m.position, r.position";
+// The walk's first recipient column; a row without a recipient has null there.
+constexpr int kWalkRecipient = 13;
 
 // Whether a batch's ids (sorted) span few enough rows to be read as a range:
 // at most twice as many as the batch asks for.
@@ -581,23 +605,91 @@ std::optional<std::vector<RecipientRow>> MessageDatabase::recipients(int64_t mes
 std::optional<std::vector<std::optional<StoredMessage>>> MessageDatabase::messages(
     std::span<const int64_t> ids) {
     std::vector<std::optional<StoredMessage>> found(ids.size());
-    // Positions of the ids of one batch by id, so that rows (which come in
-    // id order, not the order asked) find their places.
-    std::vector<std::pair<int64_t, size_t>> wanted;
-    const auto places = [&](int64_t id) {
-        return std::equal_range(wanted.begin(), wanted.end(), std::pair<int64_t, size_t>(id, 0),
+    // Positions of the ids by id, so that rows (which come in folder or id
+    // order, not the order asked) find their places.
+    std::vector<std::pair<int64_t, size_t>> all;
+    all.reserve(ids.size());
+    for (size_t i = 0; i < ids.size(); ++i) {
+        all.emplace_back(ids[i], i);
+    }
+    std::sort(all.begin(), all.end());
+    using Places = std::vector<std::pair<int64_t, size_t>>;
+    const auto places_in = [](const Places& places, int64_t id) {
+        return std::equal_range(places.begin(), places.end(), std::pair<int64_t, size_t>(id, 0),
                                 [](const auto& a, const auto& b) { return a.first < b.first; });
     };
+    // The walk from the first id's place in its folder, while it finds the
+    // ids asked for; it stops once it passed over as many other messages as
+    // were asked for. What it does not find is looked up by id after it.
+    const auto walk = [&] {
+        int64_t folder = 0;
+        int64_t position = 0;
+        {
+            StatementUse start(impl_->connection.prepared(kWalkStart));
+            start.bind(1, ids.front());
+            const int status = start.step();
+            if (status != SQLITE_ROW) {
+                return status == SQLITE_DONE;
+            }
+            folder = start.number(0);
+            position = start.number(1);
+        }
+        StatementUse rows(impl_->connection.prepared(kWalkMessages));
+        rows.bind(1, folder);
+        rows.bind(2, position);
+        size_t left = 0;
+        for (size_t i = 0; i < all.size(); ++i) {
+            left += i == 0 || all[i].first != all[i - 1].first ? 1 : 0;
+        }
+        size_t others = 0;
+        std::optional<int64_t> current;
+        std::pair<Places::const_iterator, Places::const_iterator> at{all.end(), all.end()};
+        int status;
+        while ((status = rows.step()) == SQLITE_ROW) {
+            const int64_t id = rows.number(0);
+            if (id != current) {
+                if (left == 0 || others > ids.size()) {
+                    return true;
+                }
+                current = id;
+                at = places_in(all, id);
+                if (at.first == at.second) {
+                    ++others;
+                    continue;
+                }
+                --left;
+                read_message_row(rows, 0, found[at.first->second].emplace().row);
+            }
+            if (at.first != at.second && !rows.is_null(kWalkRecipient)) {
+                found[at.first->second]->recipients.push_back(recipient_row(rows, kWalkRecipient));
+            }
+        }
+        return status == SQLITE_DONE;
+    };
+    // The same ids asked for more than once get the same message.
+    const auto copy_repeated = [&] {
+        for (size_t i = 1; i < all.size(); ++i) {
+            if (all[i].first == all[i - 1].first) {
+                found[all[i].second] = found[all[i - 1].second];
+            }
+        }
+    };
+    // The ids the walk did not find (all when the ids are far apart), a
+    // batch at a time.
+    Places wanted;
+    const auto places = [&](int64_t id) { return places_in(wanted, id); };
+    std::vector<int64_t> missing;
     const auto read_batch = [&](size_t start) {
-        const size_t end = std::min(ids.size(), start + kBatch);
+        const size_t end = std::min(missing.size(), start + kBatch);
+        const std::span<const int64_t> batch(missing.data() + start, end - start);
         wanted.clear();
         for (size_t i = start; i < end; ++i) {
-            wanted.emplace_back(ids[i], i);
+            const auto [first, last] = places_in(all, missing[i]);
+            wanted.insert(wanted.end(), first, last);
         }
-        std::sort(wanted.begin(), wanted.end());
         const int64_t lowest = wanted.front().first;
         const int64_t highest = wanted.back().first;
-        const bool range = dense(lowest, highest, wanted.size());
+        const bool range = dense(lowest, highest, batch.size());
         StatementUse rows(impl_->connection.prepared(range ? kRangeMessages : kBatchMessages));
         StatementUse recipients(
             impl_->connection.prepared(range ? kRangeRecipients : kBatchRecipients));
@@ -605,8 +697,8 @@ std::optional<std::vector<std::optional<StoredMessage>>> MessageDatabase::messag
             bind_range(rows, lowest, highest);
             bind_range(recipients, lowest, highest);
         } else {
-            bind_batch(rows, ids.subspan(start, end - start));
-            bind_batch(recipients, ids.subspan(start, end - start));
+            bind_batch(rows, batch);
+            bind_batch(recipients, batch);
         }
         int status;
         while ((status = rows.step()) == SQLITE_ROW) {
@@ -631,7 +723,20 @@ std::optional<std::vector<std::optional<StoredMessage>>> MessageDatabase::messag
     std::lock_guard lock(impl_->mutex);
     impl_->reading();
     const bool read = impl_->connection.read([&] {
-        for (size_t start = 0; start < ids.size(); start += kBatch) {
+        if (ids.empty()) {
+            return true;
+        }
+        if (!walk()) {
+            return false;
+        }
+        copy_repeated();
+        // Distinct ids in id order, each looked up once.
+        for (size_t i = 0; i < all.size(); ++i) {
+            if (!found[all[i].second] && (i == 0 || all[i].first != all[i - 1].first)) {
+                missing.push_back(all[i].first);
+            }
+        }
+        for (size_t start = 0; start < missing.size(); start += kBatch) {
             if (!read_batch(start)) {
                 return false;
             }

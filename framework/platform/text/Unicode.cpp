@@ -3,6 +3,8 @@
 #include <locale.h>
 #include <wctype.h>
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -106,7 +108,31 @@ std::string utf16_to_utf8(WStringView text) {
     return out;
 }
 
+namespace {
+
+// Whether every byte is below 0x80, looked at eight bytes at a time.
+bool all_ascii(std::string_view text) {
+    uint64_t bits = 0;
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        bits |= word;
+    }
+    for (; i < text.size(); ++i) {
+        bits |= static_cast<unsigned char>(text[i]);
+    }
+    return (bits & 0x8080808080808080u) == 0;
+}
+
+}  // namespace
+
 WString utf8_to_utf16(std::string_view text) {
+    // Text that is all ASCII, the common case (numbers, most messages),
+    // widens unit for unit.
+    if (all_ascii(text)) {
+        return WString(text.begin(), text.end());
+    }
     WString out;
     out.reserve(text.size());
     size_t i = 0;
@@ -124,7 +150,8 @@ WString utf8_to_utf16(std::string_view text) {
             const size_t at = out.size();
             out.resize(at + (end - i));
             std::copy(text.begin() + static_cast<std::ptrdiff_t>(i),
-                      text.begin() + static_cast<std::ptrdiff_t>(end), out.begin() + static_cast<std::ptrdiff_t>(at));
+                      text.begin() + static_cast<std::ptrdiff_t>(end),
+                      out.begin() + static_cast<std::ptrdiff_t>(at));
             i = end;
             continue;
         }

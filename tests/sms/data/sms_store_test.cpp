@@ -159,6 +159,13 @@ TEST_F(SmsStoreTest, BatchedReadsMatchSingleReads) {
     asked = sent_items;
     asked.insert(asked.end(), {inbox[0], far});
     check(kSentItemsFolder, sent_items, asked);
+    // Against the folder's order, with a message asked twice, and starting
+    // with a message of another folder.
+    asked.assign(inbox.rbegin(), inbox.rend());
+    asked.push_back(inbox[1]);
+    check(kInboxFolder, inbox, asked);
+    asked = {inbox[0], sent_items[2], sent_items[0], sent_items[2]};
+    check(kSentItemsFolder, sent_items, asked);
 }
 
 TEST_F(SmsStoreTest, SetsTheReadFlagOnlyWhenItDiffers) {
