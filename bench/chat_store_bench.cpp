@@ -98,7 +98,12 @@ public:
     }
 
     // A party of kUnreadChat more received messages, all unread.
+    // Once per run: the benchmark may be entered more than once.
     void add_unread_party() {
+        if (unread_party_added_) {
+            return;
+        }
+        unread_party_added_ = true;
         exec(db_, "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                       std::to_string(kUnreadChat - 1) +
                       ") INSERT INTO messages (folder, position, flags, subject, delivery_time,"
@@ -167,6 +172,7 @@ private:
 
     BenchDevice device_;
     sqlite3* db_ = nullptr;
+    bool unread_party_added_ = false;
     sqlite3_stmt* select_ = nullptr;
 };
 
