@@ -273,6 +273,22 @@ TEST_F(FormMainTest, ChoosingASkinCopiesItToTheWeatherProgram) {
     EXPECT_TRUE(form->pages()->icon_count(0) > 0) << "the pages came back after the reload";
 }
 
+// A language without a page's text shows the key itself there.
+TEST_F(FormMainTest, ATourTextMissingFromTheLanguageShowsItsKey) {
+    open();
+    device_.write_file("Temp/partial.lng", "GESTURE_TEXT_3=Close\n");
+    ASSERT_TRUE(properties.load(u"\\Temp\\partial.lng"));
+    form->show_tour(true);
+    run_for(50);
+    std::unique_ptr<ListItem> first;
+    std::unique_ptr<ListItem> second;
+    form->tour().create_item(first, form->tour().list(), 0);
+    form->tour().create_item(second, form->tour().list(), 1);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(dynamic_cast<const Text&>(*first->find_child(u"text")).text, u"GESTURE_TEXT_0");
+    EXPECT_EQ(dynamic_cast<const Text&>(*second->find_child(u"text")).text, u"Close");
+}
+
 TEST_F(FormMainTest, TheTourShowsItsFourPagesAndLeadsToTheHomeScreen) {
     open();
     form->show_tour(true);
