@@ -57,17 +57,23 @@ inline bool window_of(const std::u16string& class_name) {
     return false;
 }
 
-// The kinds of the icons of a page file, page by page: a count, then for
-// each icon its page (4 bytes), its kind and its parameter, in the record
-// encoding. Empty when the file does not read whole.
-inline std::vector<std::vector<std::string>> kinds_by_page(const std::string& file) {
+// The icons of a page file with their parameters, in the file's order: a
+// count, then for each icon its page (4 bytes), its kind and its parameter,
+// in the record encoding. Empty when the file does not read whole.
+struct PageIcon {
+    int page;
+    std::string kind;
+    std::string parameter;
+};
+
+inline std::vector<PageIcon> page_icons(const std::string& file) {
     const ByteBuffer buffer(static_cast<int>(file.size()), file.data());
     MemoryReader reader(buffer);
     int count = 0;
     if (!read_int(reader, count, 4)) {
         return {};
     }
-    std::vector<std::vector<std::string>> pages;
+    std::vector<PageIcon> icons;
     for (int i = 0; i < count; ++i) {
         int page = 0;
         WString kind;
@@ -76,8 +82,17 @@ inline std::vector<std::vector<std::string>> kinds_by_page(const std::string& fi
             !read_string(reader, parameter)) {
             return {};
         }
-        pages.resize(std::max(pages.size(), static_cast<size_t>(page) + 1));
-        pages[static_cast<size_t>(page)].push_back(platform::utf16_to_utf8(kind));
+        icons.push_back({page, platform::utf16_to_utf8(kind), platform::utf16_to_utf8(parameter)});
+    }
+    return icons;
+}
+
+// The kinds of the icons of a page file, page by page.
+inline std::vector<std::vector<std::string>> kinds_by_page(const std::string& file) {
+    std::vector<std::vector<std::string>> pages;
+    for (const PageIcon& icon : page_icons(file)) {
+        pages.resize(std::max(pages.size(), static_cast<size_t>(icon.page) + 1));
+        pages[static_cast<size_t>(icon.page)].push_back(icon.kind);
     }
     return pages;
 }

@@ -34,35 +34,7 @@ constexpr const char* kTapFirstSms = "tap 400 298\n";
 // The middle of the screen, where the card stands over an empty page.
 constexpr int kCardMiddle[4] = {40, 200, 440, 460};
 
-// The icons of a page file with their parameters, in the file's order;
-// empty when the file does not read whole.
-struct PageIcon {
-    int page;
-    std::string kind;
-    std::string parameter;
-};
-
-std::vector<PageIcon> page_icons(const std::string& file) {
-    const ByteBuffer buffer(static_cast<int>(file.size()), file.data());
-    MemoryReader reader(buffer);
-    int count = 0;
-    if (!read_int(reader, count, 4)) {
-        return {};
-    }
-    std::vector<PageIcon> icons;
-    for (int i = 0; i < count; ++i) {
-        int page = 0;
-        WString kind;
-        WString parameter;
-        if (!read_int(reader, page, 4) || !read_string(reader, kind) ||
-            !read_string(reader, parameter)) {
-            return {};
-        }
-        icons.push_back({page, platform::utf16_to_utf8(kind), platform::utf16_to_utf8(parameter)});
-    }
-    return icons;
-}
-
+// A page file holding these icons.
 std::string page_file(const std::vector<PageIcon>& icons) {
     MemoryWriter writer;
     write_int(writer, static_cast<int>(icons.size()), 4);

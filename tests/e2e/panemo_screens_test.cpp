@@ -40,22 +40,9 @@ constexpr int kCalendarList[4] = {40, 110, 440, 520};
 // when the file does not read whole.
 using Icons = std::vector<std::pair<std::string, std::string>>;
 Icons icons_of(const std::string& file) {
-    const ByteBuffer buffer(static_cast<int>(file.size()), file.data());
-    MemoryReader reader(buffer);
-    int count = 0;
-    if (!read_int(reader, count, 4)) {
-        return {};
-    }
     Icons icons;
-    for (int i = 0; i < count; ++i) {
-        int page = 0;
-        WString kind;
-        WString parameter;
-        if (!read_int(reader, page, 4) || !read_string(reader, kind) ||
-            !read_string(reader, parameter)) {
-            return {};
-        }
-        icons.emplace_back(platform::utf16_to_utf8(kind), platform::utf16_to_utf8(parameter));
+    for (const PageIcon& icon : page_icons(file)) {
+        icons.emplace_back(icon.kind, icon.parameter);
     }
     return icons;
 }
