@@ -284,6 +284,12 @@ void FormMain::tick(double seconds) {
     if (lockpanel_->visible && !slider_->pressed() && knob_position_ != knob_rest_) {
         move_knob(std::max(knob_rest_, knob_position_ - kKnobReturnStep));
     }
+    // A drop or a deletion is saved at once: a program ended before it
+    // leaves edit mode keeps what the user arranged.
+    if (page_->arrangement_changes() != saved_changes_) {
+        saved_changes_ = page_->arrangement_changes();
+        save_pages();
+    }
     if (drag_hint_pending_ && page_->is_drag_mode()) {
         show_drag_hint(true);
         drag_hint_pending_ = false;

@@ -139,6 +139,8 @@ private:
     AboutContainer about_;
     SkinChoiceMenu skin_choice_;
     bool drag_hint_pending_{false};
+    // The icon pages' count of drops and deletions when they were last saved.
+    int saved_changes_{0};
     // The other screens, built in the order the home screen owns them.
     std::unique_ptr<FormList> program_list_;
     std::unique_ptr<FormTask> task_list_;

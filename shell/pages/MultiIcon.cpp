@@ -361,6 +361,7 @@ bool MultiIcon::delete_tapped(const PointerEvent& event) {
         return false;
     }
     remove_icon(page, cell);
+    ++arrangement_changes_;
     return true;
 }
 
@@ -384,6 +385,7 @@ bool MultiIcon::force_drop() {
     const int page = target_page();
     const int index = drop_index();
     add_icon(page, index, std::move(dragged_));
+    ++arrangement_changes_;
     if (page == page_count() - 1) {
         pages_.emplace_back();
     }

@@ -78,6 +78,9 @@ public:
     double target() const { return target_; }
     // The icon following the finger, in no page; null when none is.
     PageItem* dragged_icon() const { return dragged_.get(); }
+    // Counts the drops and deletions of edit mode, so that the owner can
+    // save the pages as soon as the user changed them.
+    int arrangement_changes() const { return arrangement_changes_; }
 
 private:
     using Page = std::vector<std::unique_ptr<PageItem>>;
@@ -120,6 +123,7 @@ private:
     PageItem* pressed_{nullptr};
     // The icon lifted out of its page, following the finger.
     std::unique_ptr<PageItem> dragged_;
+    int arrangement_changes_{0};
     std::array<MultiNode*, kMaxPages> dot_states_{};
     Node* bottom_panel_{nullptr};
     std::array<Text*, kMaxPages> dot_texts_{};

@@ -189,6 +189,41 @@ TEST_F(FormMainTest, AnIconLiftedAtExitIsKept) {
     EXPECT_EQ(kinds, (std::vector<std::u16string>{u"battery", u"plus", u"sms", u"task"}));
 }
 
+// A drop in edit mode is in the page file at once, before edit mode or the
+// program ends.
+TEST_F(FormMainTest, AnIconDroppedInEditModeIsSavedAtOnce) {
+    write_page_file(file_of({{0, u"sms", u""}, {0, u"battery", u""}}));
+    open();
+    const std::string before = page_file();
+    // The first and the fourth cell of the first row of four.
+    const Node& pages = *form->pages();
+    const int row_middle = pages.y + pages.height / 8;
+    PointerEvent event{pages.x + pages.width / 8, row_middle};
+    event.pressed = true;
+    app().on_pointer_button(event);
+    run_for(700);
+    ASSERT_NE(form->pages()->dragged_icon(), nullptr);
+    const Point start{event.x, event.y};
+    const Point end{pages.x + pages.width * 7 / 8, row_middle};
+    for (int step = 1; step <= 10; ++step) {
+        event.x = start.x + (end.x - start.x) * step / 10;
+        event.y = start.y + (end.y - start.y) * step / 10;
+        app().on_pointer_move(event);
+        run_for(20);
+    }
+    event.pressed = false;
+    app().on_pointer_button(event);
+    run_for(50);
+    ASSERT_EQ(form->pages()->dragged_icon(), nullptr);
+    ASSERT_TRUE(form->pages()->is_drag_mode());
+    std::vector<PageRecord> shown;
+    for (const std::u16string& kind : icon_kinds()) {
+        shown.push_back({0, kind, u""});
+    }
+    EXPECT_NE(page_file(), before);
+    EXPECT_EQ(page_file(), file_of(shown));
+}
+
 TEST_F(FormMainTest, TheKnobStaysRightOfRestAndSlidesBackTenPixelsAFrame) {
     open();
     form->set_lock(true);

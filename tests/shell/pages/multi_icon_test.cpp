@@ -280,9 +280,11 @@ TEST_F(IconPagesTest, ADropBehindTheLastIconLandsRightAfterIt) {
     ASSERT_NE(pages->dragged_icon(), nullptr);
     move(cell(10), 100);
     EXPECT_EQ(layout(), "[b c _] []");
+    EXPECT_EQ(pages->arrangement_changes(), 0);
     release(cell(10), 100);
     EXPECT_EQ(layout(), "[b c a] []");
     EXPECT_EQ(pages->dragged_icon(), nullptr);
+    EXPECT_EQ(pages->arrangement_changes(), 1) << "the owner saves the drop";
 }
 
 TEST_F(IconPagesTest, AFullPageTakingADroppedIconPassesItsLastOn) {
@@ -395,6 +397,8 @@ TEST_F(IconPagesTest, AQuickTapOnTheDeleteCornerDeletes) {
         press(at);
         release(at, c.ms);
         EXPECT_EQ(layout(), c.after) << c.name;
+        EXPECT_EQ(pages->arrangement_changes(), std::string(c.after) == "[a c] []" ? 1 : 0)
+            << c.name << ": the owner saves a deletion";
     }
 }
 
