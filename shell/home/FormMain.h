@@ -38,6 +38,9 @@ class FormMain : public Form,
                  public ButtonListener,
                  public SoftkeyMenuListener {
 public:
+    // The skin node's own load stays callable beside this form's.
+    using Form::load;
+
     // The program's registry key.
     static constexpr const WChar* kSettingsKey = u"HKEY_CURRENT_USER\\Software\\Ostrel\\Panemo";
     // Where the weather program reads the skin and language to follow.

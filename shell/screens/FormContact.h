@@ -25,6 +25,9 @@ class FormContact : public Form,
                     public VListItemProvider,
                     public ButtonListener {
 public:
+    // The skin node's own load stays callable beside this form's.
+    using Form::load;
+
     // The entry of the row order that stands for the head row.
     static constexpr int32_t kHeadRow = -3;
 
