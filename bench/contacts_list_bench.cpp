@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "bench/support/BenchDevice.h"
+#include "bench/support/FlingFrames.h"
 #include "bench/support/ProbeCounters.h"
 #include "bench/support/RatioReporter.h"
 #include "framework/foundation/app/Application.h"
@@ -71,8 +72,6 @@ constexpr int kPhotoEvery = 4;
 constexpr int kWidth = 480;
 constexpr int kHeight = 640;
 constexpr int kFrameMs = 40;
-// The list is flicked again below this speed (pixels a second).
-constexpr double kReflingSpeed = 300.0;
 
 double ms_since(Clock::time_point& lap) {
     const Clock::time_point now = Clock::now();
@@ -256,46 +255,8 @@ void fling_frame(benchmark::State& state) {
         screen.frame();
     }
     VList& list = screen.list();
-    int direction = -1;
-    size_t still_allocs = 0;
-    size_t row_allocs = 0;
-    int still_frames = 0;
-    int row_frames = 0;
-    int rows_made = 0;
-    int passes = 0;
-    for (auto _ : state) {
-        if (std::abs(list.velocity()) < kReflingSpeed) {
-            state.PauseTiming();
-            const bool turned =
-                direction < 0 ? list.row_after() == list.count() : list.row_above() == -1;
-            if (turned) {
-                direction = -direction;
-                ++passes;
-            }
-            screen.flick(direction);
-            state.ResumeTiming();
-        }
-        const int above = list.row_above();
-        const int after = list.row_after();
-        const AllocationCounter counter;
-        screen.frame();
-        const size_t made = counter.count();
-        if (above == list.row_above() && after == list.row_after()) {
-            still_allocs += made;
-            ++still_frames;
-        } else {
-            row_allocs += made;
-            ++row_frames;
-            rows_made +=
-                std::max(0, above - list.row_above()) + std::max(0, list.row_after() - after);
-        }
-    }
-    state.counters["still_frames"] = still_frames;
-    state.counters["still_allocs"] = static_cast<double>(still_allocs) / std::max(1, still_frames);
-    state.counters["row_frames"] = row_frames;
-    state.counters["row_allocs"] = static_cast<double>(row_allocs) / std::max(1, row_frames);
-    state.counters["allocs_per_row"] = static_cast<double>(row_allocs) / std::max(1, rows_made);
-    state.counters["passes"] = passes;
+    measure_fling_frames(
+        state, list, -1, [&](int direction) { screen.flick(direction); }, [&] { screen.frame(); });
 }
 BENCHMARK(fling_frame)->Unit(benchmark::kMillisecond)->Iterations(4000);
 

@@ -30,6 +30,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/FlingFrames.h"
 #include "bench/support/PellowPhone.h"
 #include "bench/support/ProbeCounters.h"
 #include "bench/support/RatioReporter.h"
@@ -58,8 +59,6 @@ constexpr int kMessages = 10'000;
 // One message every 20 minutes: 72 a day.
 constexpr int kStepSeconds = 1200;
 constexpr int kFrameMs = 50;
-// The list is flicked again below this speed (pixels a second).
-constexpr double kReflingSpeed = 300.0;
 
 // The conversation screen asks nothing of a list here.
 class NoMainScreen : public MainScreen {
@@ -167,48 +166,8 @@ void fling_frame(benchmark::State& state) {
         return;
     }
     VList& list = chat.list();
-    int direction = 1;
-    // Allocations and frames, apart for the frames that keep their rows and
-    // for those that bring rows in (and how many they bring).
-    size_t still_allocs = 0;
-    size_t row_allocs = 0;
-    int still_frames = 0;
-    int row_frames = 0;
-    int rows_made = 0;
-    int passes = 0;
-    for (auto _ : state) {
-        if (std::abs(list.velocity()) < kReflingSpeed) {
-            state.PauseTiming();
-            const bool turned =
-                direction > 0 ? list.row_above() == -1 : list.row_after() == list.count();
-            if (turned) {
-                direction = -direction;
-                ++passes;
-            }
-            chat.flick(direction);
-            state.ResumeTiming();
-        }
-        const int above = list.row_above();
-        const int after = list.row_after();
-        const AllocationCounter counter;
-        chat.frame();
-        const size_t made = counter.count();
-        if (above == list.row_above() && after == list.row_after()) {
-            still_allocs += made;
-            ++still_frames;
-        } else {
-            row_allocs += made;
-            ++row_frames;
-            rows_made +=
-                std::max(0, above - list.row_above()) + std::max(0, list.row_after() - after);
-        }
-    }
-    state.counters["still_frames"] = still_frames;
-    state.counters["still_allocs"] = static_cast<double>(still_allocs) / std::max(1, still_frames);
-    state.counters["row_frames"] = row_frames;
-    state.counters["row_allocs"] = static_cast<double>(row_allocs) / std::max(1, row_frames);
-    state.counters["allocs_per_row"] = static_cast<double>(row_allocs) / std::max(1, rows_made);
-    state.counters["passes"] = passes;
+    measure_fling_frames(
+        state, list, 1, [&](int direction) { chat.flick(direction); }, [&] { chat.frame(); });
 }
 // One run of a fixed number of frames: the screen is built once, and the
 // frames pass from the last message to the first and some way back.
