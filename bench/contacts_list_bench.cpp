@@ -38,6 +38,8 @@
 
 #include "bench/support/BenchDevice.h"
 #include "bench/support/FlingFrames.h"
+#include "bench/support/Laps.h"
+#include "bench/support/PanemoContent.h"
 #include "bench/support/ProbeCounters.h"
 #include "bench/support/RatioReporter.h"
 #include "framework/foundation/app/Application.h"
@@ -65,20 +67,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr int kContacts = 5000;
 constexpr int kPhotoEvery = 4;
 constexpr int kWidth = 480;
 constexpr int kHeight = 640;
 constexpr int kFrameMs = 40;
-
-double ms_since(Clock::time_point& lap) {
-    const Clock::time_point now = Clock::now();
-    const double ms = std::chrono::duration<double, std::milli>(now - lap).count();
-    lap = now;
-    return ms;
-}
 
 // A name of the address book: first names and surnames of every initial,
 // so that the ruler has its letters and the sort has work to do.
@@ -97,15 +90,9 @@ WString contact_name(int i, bool last) {
 bool installed() {
     static BenchDevice device;
     static const bool ready = [] {
-        setenv("OSTREL_DISPLAY", "headless", 1);
-        set_app_path(u"\\Program Files\\Ostrel\\Panemo\\Panemo.exe");
-        const std::filesystem::path folder = device.root() / "fs/Program Files/Ostrel/Panemo";
-        std::filesystem::create_directories(folder);
-        std::error_code error;
-        std::filesystem::copy(OSTREL_PANEMO_DIR, folder, std::filesystem::copy_options::recursive,
-                              error);
+        const std::filesystem::path folder = install_panemo(device, OSTREL_PANEMO_DIR);
         platform::PimStore* pim = platform::PimStore::current();
-        if (error || !pim) {
+        if (folder.empty() || !pim) {
             return false;
         }
         photo_files::Image photo = photo_files::make_image(96, 96, {0, 0, 0, 255});

@@ -26,6 +26,8 @@
 #include <string>
 
 #include "bench/support/BenchDevice.h"
+#include "bench/support/Laps.h"
+#include "bench/support/PanemoContent.h"
 #include "framework/foundation/app/Application.h"
 #include "framework/foundation/app/ScreenInfo.h"
 #include "framework/foundation/drawing/RenderSurface.h"
@@ -42,18 +44,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr int kFiles = 10000;
 constexpr const char16_t* kFolder = u"\\Big";
 constexpr const char16_t* kPanemo = u"\\Program Files\\Ostrel\\Panemo\\";
-
-double ms_since(Clock::time_point& lap) {
-    const Clock::time_point now = Clock::now();
-    const double ms = std::chrono::duration<double, std::milli>(now - lap).count();
-    lap = now;
-    return ms;
-}
 
 // The device with Panemo's content installed and the big folder, for the
 // whole run. The files have the kinds a phone's folder has, so that the
@@ -61,14 +54,8 @@ double ms_since(Clock::time_point& lap) {
 bool installed() {
     static BenchDevice device;
     static const bool ready = [] {
-        setenv("OSTREL_DISPLAY", "headless", 1);
-        set_app_path(u"\\Program Files\\Ostrel\\Panemo\\Panemo.exe");
         const std::filesystem::path fs = device.root() / "fs";
-        const std::filesystem::path folder = fs / "Program Files/Ostrel/Panemo";
-        std::filesystem::create_directories(folder);
-        std::error_code error;
-        std::filesystem::copy(OSTREL_PANEMO_DIR, folder, std::filesystem::copy_options::recursive,
-                              error);
+        const std::filesystem::path folder = install_panemo(device, OSTREL_PANEMO_DIR);
         std::filesystem::create_directories(fs / "Big");
         const char* kinds[] = {".txt", ".mp3", ".jpg", ".doc", ".exe"};
         for (int i = 0; i < kFiles; ++i) {

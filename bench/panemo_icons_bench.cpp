@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "bench/support/BenchDevice.h"
+#include "bench/support/PanemoContent.h"
 #include "bench/support/RatioReporter.h"
 #include "framework/foundation/app/Application.h"
 #include "framework/foundation/app/ScreenInfo.h"
@@ -74,15 +75,7 @@ public:
             return;
         }
         platform::Device::current().reload_config();
-        set_app_path(u"\\Program Files\\Ostrel\\Panemo\\Panemo.exe");
-        const auto installed = device_.root() / "fs/Program Files/Ostrel/Panemo";
-        std::error_code ec;
-        std::filesystem::create_directories(installed, ec);
-        std::filesystem::copy(OSTREL_PANEMO_DIR, installed,
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing,
-                              ec);
-        installed_ = !ec;
+        installed_ = !install_panemo(device_, OSTREL_PANEMO_DIR).empty();
         platform::set_clock(clock_);
     }
     ~PanemoPhone() { platform::set_clock(nullptr); }

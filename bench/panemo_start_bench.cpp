@@ -25,6 +25,8 @@
 #include <optional>
 
 #include "bench/support/BenchDevice.h"
+#include "bench/support/Laps.h"
+#include "bench/support/PanemoContent.h"
 #include "bench/support/RatioReporter.h"
 #include "framework/foundation/app/Application.h"
 #include "framework/foundation/app/GameBase.h"
@@ -43,26 +45,12 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double ms_since(Clock::time_point& lap) {
-    const Clock::time_point now = Clock::now();
-    const double ms = std::chrono::duration<double, std::milli>(now - lap).count();
-    lap = now;
-    return ms;
-}
-
 // The device with Panemo's content installed, for the whole run.
 bool installed() {
     static BenchDevice device;
     static const bool ready = [] {
-        setenv("OSTREL_DISPLAY", "headless", 1);
-        set_app_path(u"\\Program Files\\Ostrel\\Panemo\\Panemo.exe");
-        const std::filesystem::path folder = device.root() / "fs/Program Files/Ostrel/Panemo";
-        std::filesystem::create_directories(folder);
+        const std::filesystem::path folder = install_panemo(device, OSTREL_PANEMO_DIR);
         std::error_code error;
-        std::filesystem::copy(OSTREL_PANEMO_DIR, folder, std::filesystem::copy_options::recursive,
-                              error);
         std::filesystem::remove(folder / "panemo", error);
         return std::filesystem::exists(folder / "skins/bin/splash.skin");
     }();

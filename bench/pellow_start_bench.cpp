@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 
+#include "bench/support/Laps.h"
 #include "bench/support/PellowPhone.h"
 #include "bench/support/RatioReporter.h"
 #include "framework/foundation/app/Application.h"
@@ -38,15 +39,6 @@ constexpr int kMessages = 100'000;
 constexpr int kParties = 1000;
 // One message every ten seconds.
 constexpr int kStepSeconds = 10;
-
-using Clock = std::chrono::steady_clock;
-
-double ms_since(Clock::time_point& lap) {
-    const Clock::time_point now = Clock::now();
-    const double ms = std::chrono::duration<double, std::milli>(now - lap).count();
-    lap = now;
-    return ms;
-}
 
 // The phone, filled once, and its cache written by a first start.
 PellowPhone* phone() {
