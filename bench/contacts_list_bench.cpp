@@ -41,6 +41,7 @@
 #include "bench/support/Laps.h"
 #include "bench/support/PanemoContent.h"
 #include "bench/support/ProbeCounters.h"
+#include "bench/support/ProgramSetting.h"
 #include "bench/support/RatioReporter.h"
 #include "framework/foundation/app/Application.h"
 #include "framework/foundation/app/ScreenInfo.h"
@@ -120,19 +121,6 @@ bool installed() {
     return ready;
 }
 
-// Panemo's profile and a virtual clock for as long as the screen lives.
-struct PanemoSetting {
-    PanemoSetting() {
-        set_program_profile(ShellController::profile());
-        platform::set_clock(clock);
-    }
-    ~PanemoSetting() {
-        platform::set_clock(nullptr);
-        set_program_profile(ProgramProfile());
-    }
-    std::shared_ptr<platform::VirtualClock> clock = std::make_shared<platform::VirtualClock>(1000);
-};
-
 // The application, the item store and the contacts list, closed.
 class ContactsScreen {
 public:
@@ -183,7 +171,7 @@ public:
 private:
     // The device first: the application and the store live in it.
     bool installed_{installed()};
-    PanemoSetting setting_;
+    ProgramSetting setting_{ShellController::profile()};
     Application app_{u"Panemo"};
     BuiltinKinds kinds_;
     KindRegistration shell_kinds_{shell_element_kinds()};

@@ -33,6 +33,7 @@
 #include "bench/support/FlingFrames.h"
 #include "bench/support/PellowPhone.h"
 #include "bench/support/ProbeCounters.h"
+#include "bench/support/ProgramSetting.h"
 #include "bench/support/RatioReporter.h"
 #include "framework/foundation/app/Application.h"
 #include "framework/foundation/app/ScreenInfo.h"
@@ -69,19 +70,6 @@ public:
     void open_chat(const ContactRecord&) override {}
     void refresh_chat() override {}
     void load_chat_entry() override {}
-};
-
-// Pellow's profile and a virtual clock for as long as the screen lives.
-struct PellowSetting {
-    PellowSetting() {
-        set_program_profile(AppController::profile());
-        platform::set_clock(clock);
-    }
-    ~PellowSetting() {
-        platform::set_clock(nullptr);
-        set_program_profile(ProgramProfile());
-    }
-    std::shared_ptr<platform::VirtualClock> clock = std::make_shared<platform::VirtualClock>(1000);
 };
 
 // The phone, the program's screen stack and the open conversation.
@@ -147,7 +135,7 @@ public:
     }
 
 private:
-    PellowSetting setting_;
+    ProgramSetting setting_{AppController::profile()};
     PellowPhone phone_{OSTREL_PELLOW_DIR};
     Application app_{u"Pellow"};
     BuiltinKinds kinds_;

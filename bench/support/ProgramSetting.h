@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+
+#include "framework/foundation/system/ProgramProfile.h"
+#include "framework/platform/clock/Clock.h"
+#include "framework/platform/clock/VirtualClock.h"
+
+// A program's profile and a virtual clock for as long as a screen lives.
+struct ProgramSetting {
+    explicit ProgramSetting(const ProgramProfile& profile) {
+        set_program_profile(profile);
+        platform::set_clock(clock);
+    }
+    ~ProgramSetting() {
+        platform::set_clock(nullptr);
+        set_program_profile(ProgramProfile());
+    }
+    ProgramSetting(const ProgramSetting&) = delete;
+    ProgramSetting& operator=(const ProgramSetting&) = delete;
+
+    std::shared_ptr<platform::VirtualClock> clock = std::make_shared<platform::VirtualClock>(1000);
+};
