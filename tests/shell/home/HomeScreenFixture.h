@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/foundation/app/ScreenInfo.h"
 #include "framework/foundation/system/Paths.h"
@@ -13,6 +14,8 @@
 #include "framework/skin/tree/BuiltinKinds.h"
 #include "shell/app/ShellElementKinds.h"
 #include "shell/home/FormMain.h"
+#include "shell/icons/Icon.h"
+#include "shell/pages/MultiIcon.h"
 #include "shell/store/ItemStore.h"
 #include "tests/framework/foundation/app/AppFixture.h"
 #include "tests/support/Subprocess.h"
@@ -68,6 +71,33 @@ protected:
     std::string page_file() const { return device_.read_file(std::string(kFolder) + "pages.db"); }
     void write_page_file(const std::string& bytes) const {
         device_.write_file(std::string(kFolder) + "pages.db", bytes);
+    }
+
+    // A finger pressed at a point for `hold_ms` and lifted, then `after_ms`
+    // pass.
+    void tap(Point at, int hold_ms = 50, int after_ms = 50) {
+        PointerEvent press{at.x, at.y};
+        press.pressed = true;
+        app().on_pointer_button(press);
+        run_for(hold_ms);
+        PointerEvent release = press;
+        release.pressed = false;
+        app().on_pointer_button(release);
+        run_for(after_ms);
+    }
+
+    // The kinds of the home screen's icons, page after page; "" for an empty
+    // slot.
+    std::vector<WString> icon_kinds() const {
+        std::vector<WString> kinds;
+        MultiIcon& pages = *form->pages();
+        for (int page = 0; page < pages.page_count(); ++page) {
+            for (int i = 0; i < pages.icon_count(page); ++i) {
+                const Icon* icon = dynamic_cast<const Icon*>(pages.icon_at(page, i));
+                kinds.push_back(icon ? icon->kind() : u"");
+            }
+        }
+        return kinds;
     }
 
     // Time passes in frames of 10 ms.

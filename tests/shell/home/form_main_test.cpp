@@ -32,19 +32,6 @@ std::string file_of(const std::vector<PageRecord>& records) {
 
 class FormMainTest : public HomeScreenTest {
 protected:
-    // The kinds of the icons, page after page; "" for an empty slot.
-    std::vector<std::u16string> icon_kinds() const {
-        std::vector<std::u16string> kinds;
-        MultiIcon& pages = *form->pages();
-        for (int page = 0; page < pages.page_count(); ++page) {
-            for (int i = 0; i < pages.icon_count(page); ++i) {
-                const Icon* icon = dynamic_cast<const Icon*>(pages.icon_at(page, i));
-                kinds.push_back(icon ? icon->kind() : u"");
-            }
-        }
-        return kinds;
-    }
-
     std::vector<MenuItem> fill(const WString& name) {
         WString caption;
         std::vector<MenuItem> items;

@@ -70,17 +70,8 @@ protected:
     }
     bool on_screen() { return app().top_form() == &calendar(); }
 
-    void tap(int x, int y) {
-        PointerEvent press{x, y};
-        press.pressed = true;
-        app().on_pointer_button(press);
-        run_for(50);
-        PointerEvent release = press;
-        release.pressed = false;
-        app().on_pointer_button(release);
-        run_for(50);
-    }
-    void tap(const Node& node) { tap(node.x + node.width / 2, node.y + node.height / 2); }
+    using HomeScreenTest::tap;
+    void tap(const Node& node) { tap({node.x + node.width / 2, node.y + node.height / 2}); }
     // The middle of a row on the screen; the row must be in view.
     void tap_row(int index) {
         VList& list = *calendar().list();
@@ -96,7 +87,7 @@ protected:
             ASSERT_TRUE(list.position_of(index + 1, top, height));
             top -= row->height;
         }
-        tap(list.x + list.width / 2, static_cast<int>(top) + row->height / 2);
+        tap({list.x + list.width / 2, static_cast<int>(top) + row->height / 2});
     }
 
     // The programs the shell started since the last call.

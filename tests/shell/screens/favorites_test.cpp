@@ -189,13 +189,7 @@ TEST_F(FavoritesTest, ChoosingALinkPostsItsNameAndAddressAndCloses) {
     ScreenEvents heard;
     const Point at = row_centre(*favorites().list(), 0);
     ASSERT_GE(at.y, 0);
-    PointerEvent press{at.x, at.y};
-    press.pressed = true;
-    app().on_pointer_button(press);
-    run_for(50);
-    press.pressed = false;
-    app().on_pointer_button(press);
-    run_for(500);
+    tap(at, 50, 500);
     ASSERT_EQ(heard.events.size(), 1u);
     EXPECT_TRUE(heard.events[0].url_chosen);
     EXPECT_EQ(heard.events[0].path, u"Site");

@@ -59,14 +59,7 @@ protected:
     void tap_row(int index) {
         const Point at = row_centre(*finder().list(), index);
         ASSERT_GE(at.y, 0) << "row " << index << " is not on the screen";
-        PointerEvent press{at.x, at.y};
-        press.pressed = true;
-        app().on_pointer_button(press);
-        run_for(50);
-        PointerEvent release = press;
-        release.pressed = false;
-        app().on_pointer_button(release);
-        run_for(500);
+        tap(at, 50, 500);
     }
 
     void choose_letter(const WString& letter) {

@@ -60,16 +60,7 @@ protected:
         ASSERT_EQ(app().top_form(), &list());
     }
 
-    void tap(Point at) {
-        PointerEvent press{at.x, at.y};
-        press.pressed = true;
-        app().on_pointer_button(press);
-        run_for(30);
-        PointerEvent release = press;
-        release.pressed = false;
-        app().on_pointer_button(release);
-        run_for(30);
-    }
+    void tap(Point at) { HomeScreenTest::tap(at, 30, 30); }
 
     // Taps the row, scrolled into view first.
     void tap_row(int index) {
@@ -118,20 +109,6 @@ protected:
     static bool ticked(const ListItem& row) { return row.find_child(u"checked")->visible; }
     static const Picture& picture(const ListItem& row, const WString& id) {
         return dynamic_cast<const Image&>(*row.find_child(id)).picture;
-    }
-
-    // The kinds of the icons, page after page: a full page passes new ones
-    // on to the next.
-    std::vector<WString> icon_kinds() const {
-        std::vector<WString> kinds;
-        MultiIcon& pages = *form->pages();
-        for (int page = 0; page < pages.page_count(); ++page) {
-            for (int i = 0; i < pages.icon_count(page); ++i) {
-                const Icon* icon = dynamic_cast<const Icon*>(pages.icon_at(page, i));
-                kinds.push_back(icon ? icon->kind() : u"");
-            }
-        }
-        return kinds;
     }
 };
 

@@ -81,15 +81,7 @@ protected:
         }
         tap_at(list.x + node.x + node.width / 2, top + node.y + node.height / 2);
     }
-    void tap_at(int x, int y) {
-        PointerEvent press{x, y};
-        press.pressed = true;
-        app().on_pointer_button(press);
-        run_for(20);
-        PointerEvent release{x, y};
-        app().on_pointer_button(release);
-        run_for(20);
-    }
+    void tap_at(int x, int y) { HomeScreenTest::tap({x, y}, 20, 20); }
 
     TaskWindows windows;
     std::unique_ptr<RefreshSpy> spy;
