@@ -33,7 +33,9 @@ bool first_screen() {
 }  // namespace
 
 ProgramProfile ShellController::profile() {
-    return ProgramProfile{};
+    ProgramProfile profile;
+    profile.translates_skin_names = true;
+    return profile;
 }
 
 bool ShellController::accepts(WStringView command_line) {

@@ -88,18 +88,18 @@ void FormFavorites::read_link_list(const WString& path) {
     constexpr WStringView kBlock = u"#URL";
     constexpr WStringView kName = u"NAME==";
     constexpr WStringView kUrl = u"URL==";
-    for (size_t at = text.find(kBlock); at != WString::npos; at = text.find(kBlock, at)) {
+    // A block's name and address are its own: one without them is skipped,
+    // never given the next block's address.
+    for (size_t at = text.find(kBlock); at != WString::npos;) {
+        const size_t next = text.find(kBlock, at + kBlock.size());
+        const size_t end = next == WString::npos ? text.size() : next;
         const size_t name = text.find(kName, at);
-        if (name == WString::npos) {
-            return;
+        const size_t url = name < end ? text.find(kUrl, name) : WString::npos;
+        if (url < end) {
+            entries_.push_back(
+                {rest_of_line(text, name + kName.size()), rest_of_line(text, url + kUrl.size())});
         }
-        const size_t url = text.find(kUrl, name);
-        if (url == WString::npos) {
-            return;
-        }
-        entries_.push_back(
-            {rest_of_line(text, name + kName.size()), rest_of_line(text, url + kUrl.size())});
-        at = url;
+        at = next;
     }
 }
 

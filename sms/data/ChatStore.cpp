@@ -164,6 +164,10 @@ ChatStore::ChatStore() : sms_(std::make_unique<SmsStore>()), contacts_session_(t
 }
 
 ChatStore::~ChatStore() {
+    // The window must not hand messages to a session that is gone.
+    if (auto* game = dynamic_cast<GameBase*>(PlatformApplication::instance())) {
+        game->set_contact_notifier(nullptr);
+    }
     if (!alerts_) {
         stop_app_notification(kNotificationName);
         registry_delete_value(kInboxMachineSettings, u"SMSNoSentMsg");

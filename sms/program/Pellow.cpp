@@ -14,11 +14,14 @@ int main(int argc, char** argv) {
     ProgramStart start;
     start.name = AppController::kProgramName;
     start.profile = AppController::profile();
+    // time1: the instance check; time2: the application and its screen mode.
+    start.on_step = [&lap](StartStep done) {
+        const char* label = done == StartStep::instance_checked ? "time1: " : "time2: ";
+        log_stream() << label << static_cast<int>(lap.lap_ms()) << "\n";
+    };
     // The controller chooses the language and skin itself, behind the
     // splash (or not at all before the first alert).
     start.make_controller = [&](ProgramContext& context) -> std::unique_ptr<ApplicationListener> {
-        log_stream() << "time1: " << static_cast<int>(lap.lap_ms()) << "\n";
-        log_stream() << "time2: " << static_cast<int>(lap.lap_ms()) << "\n";
         auto controller =
             std::make_unique<AppController>(context.app, context.properties, context.command_line);
         log_stream() << "time3:" << static_cast<int>(lap.lap_ms()) << "\n";

@@ -24,6 +24,7 @@ ProgramProfile AppController::profile() {
     profile.list_inserts_rows = true;
     profile.rich_text_keeps_fragments = true;
     profile.unknown_path_macros = {u"%favorites%", u"%appdata%"};
+    profile.lists_today_skins = true;
     return profile;
 }
 
@@ -121,6 +122,13 @@ void AppController::poll() {
     }
     if (store_->pending_message()) {
         show_alert(store_->take_pending_message());
+    }
+    // A start for a message that was read elsewhere, or for a count that
+    // fell, has nothing to show: left polling, it would run unseen for ever.
+    if (!form_main_ && !splash_ && !alert_) {
+        log_stream() << "poll: nothing to alert\n";
+        app_.quit();
+        return;
     }
     update_timer_.after(1.0);
 }

@@ -167,10 +167,39 @@ TEST_F(Panemo, TheStatusIconsFollowThePhoneWithinOneStatusTick) {
     }
 }
 
+// A new phone's first edit mode shows the hint over the pages; its button
+// closes it, and the next edit mode goes without it.
+TEST_F(Panemo, ANewPhoneShowsTheEditModeHintOnce) {
+    ASSERT_EQ(reg(kPanemoKey, "First"), "dword:1") << "a new phone has its hint to show";
+    // Held still until edit mode, let go, then the hint's button; once more
+    // after the back key has left edit mode.
+    const std::string hold_sms = "press 300 65\nwait 700\nrelease 300 65\nwait 500\n";
+    const auto run = run_subprocess(
+        {OSTREL_PANEMO, "run"},
+        scripted("wait 2000\n" + shot("home.bmp") + hold_sms + shot("hint.bmp") +
+                 "tap 240 487\nwait 500\n" + shot("dismissed.bmp") + "key Backspace\nwait 500\n" +
+                 hold_sms + shot("again.bmp") + "quit\n"),
+        60000, true);
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(reg(kPanemoKey, "First"), "dword:0") << "shown once";
+    const auto home = frame("home.bmp");
+    const auto hint = frame("hint.bmp");
+    const auto dismissed = frame("dismissed.bmp");
+    const auto again = frame("again.bmp");
+    ASSERT_TRUE(home && hint && dismissed && again);
+    // The middle of the page: icons and labels, or the hint's text.
+    constexpr int kMiddle[4] = {60, 170, 420, 390};
+    EXPECT_GT(differing_pixels(*home, *hint, kMiddle), 20000) << "the hint covers the page";
+    EXPECT_GT(differing_pixels(*hint, *dismissed, kMiddle), 20000) << "its button closed it";
+    EXPECT_GT(differing_pixels(*hint, *again, kMiddle), 20000) << "not shown a second time";
+}
+
 // Holding the SMS icon still opens edit mode and lifts it; dragged to the
 // battery's cell and let go, it stays there once the back key has left edit
 // mode: in the page file and on the next start's home screen.
 TEST_F(Panemo, AnIconDraggedInEditModeKeepsItsPlaceAfterARestart) {
+    // A phone whose edit-mode hint was seen before.
+    ASSERT_EQ(tool({"reg", "set", kPanemoKey, "First", "dword:0"}).status, 0);
     const auto edited = run_subprocess(
         {OSTREL_PANEMO, "run"},
         scripted("wait 2000\n" + shot("before.bmp") + kDragSmsToBatteryCell + "wait 1000\n" +

@@ -68,6 +68,15 @@ TEST_F(Pellow, StartsOnItsListBehindTheSplash) {
     const std::string text = log();
     EXPECT_TRUE(has(text, "total_load_time:")) << text;
     EXPECT_TRUE(has(text, "start time2:")) << text;
+    // Each lap is logged where the step it names ends: time1 the instance
+    // check, time2 the application, time3 the controller.
+    size_t at = 0;
+    for (const char* step : {"show_running_instance_open_bracket cmd_line=", "time1: ",
+                             "Application::Application()", "time2: ", "time3:"}) {
+        const size_t found = text.find(step, at);
+        ASSERT_NE(found, std::string::npos) << step << " after " << at << ":\n" << text;
+        at = found;
+    }
     EXPECT_FALSE(has(text, "form_alert")) << "the user looks at the list";
     EXPECT_TRUE(fs::exists(device.root() / "list.bmp"));
 }
@@ -102,4 +111,15 @@ TEST_F(Pellow, ASecondStartHandsItsCommandLineToTheFirst) {
     }
     EXPECT_TRUE(has(text, "on_other_instance_started:open:+79990001122")) << text;
     EXPECT_TRUE(has(text, "view_action:open:+79990001122")) << text;
+    // The second start added its lines to the running instance's log and
+    // emptied nothing: the first start's lines are still there, and the
+    // running program's lines and the second start's follow without a gap.
+    const std::u16string whole = utf16_text(device.read_file("Temp/Pellow.exe.txt"));
+    EXPECT_EQ(whole.find(u'\0'), std::u16string::npos) << "no hole in the log";
+    const std::string all = platform::utf16_to_utf8(whole);
+    const size_t first_start = all.find("time1: ");
+    const size_t handed = all.find("cmd_line=open:+79990001122");
+    EXPECT_NE(first_start, std::string::npos) << all;
+    EXPECT_NE(handed, std::string::npos) << all;
+    EXPECT_LT(first_start, handed) << all;
 }

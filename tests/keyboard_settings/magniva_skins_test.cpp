@@ -11,6 +11,7 @@
 #include "framework/foundation/app/ScreenInfo.h"
 #include "framework/foundation/drawing/RenderSurface.h"
 #include "framework/foundation/strings/Strings.h"
+#include "framework/foundation/system/Paths.h"
 #include "framework/skin/elements/Button.h"
 #include "framework/skin/elements/Text.h"
 #include "framework/skin/elements/vlist/VList.h"
@@ -20,7 +21,11 @@
 #include "framework/skin/screens/AboutContainer.h"
 #include "framework/skin/tree/Binding.h"
 #include "framework/skin/tree/BuiltinKinds.h"
+#include "keyboard_settings/MagnivaProgram.h"
 #include "tests/framework/foundation/app/AppFixture.h"
+#include "tests/framework/skin/menus/SkinMenuRows.h"
+#include "tests/support/ProfileScope.h"
+#include "tests/support/ProgramTraits.h"
 
 namespace fs = std::filesystem;
 
@@ -210,6 +215,34 @@ TEST_F(MagnivaSkinsTest, MenusAndAboutScreenFitTheScreen) {
         check_level(menu, properties, u"Zoom_Types", std::string(skin.name) + ", zoom level");
         AboutContainer about(properties, nullptr, u"Magniva v2.0.3");
         check_about(about, properties, std::string(skin.name) + ", about");
+    }
+}
+
+TEST_F(MagnivaSkinsTest, TheProgramStartsWithMagnivasTraits) {
+    expect_program_profile(magniva_profile(), Program::magniva);
+}
+
+// The skin level shows the language's text for each look's command (the
+// command itself when the language has none) and offers no "today" look.
+TEST_F(MagnivaSkinsTest, TheSkinLevelNamesTheLooksInEitherLanguage) {
+    ProfileScope profile(magniva_profile());
+    set_app_path(u"\\Program Files\\Ostrel\\Magniva\\Magniva.exe");
+    const fs::path skins = device_.host("Program Files/Ostrel/Magniva/skins/bin");
+    fs::copy_file(skins / "default.skin", skins / "blue.skin");
+    fs::copy_file(skins / "default.skin", skins / "TodayGreen.skin");
+    const struct {
+        SkinCase skin;
+        std::vector<ShownRow> rows;
+    } cases[] = {
+        {{"English", u"default.skin", u"English.lng"},
+         {{u"Skin#blue"}, {u"Dark"}, {u"Light", true}, {u"Cancel"}}},
+        {{"German", u"default.skin", u"German.lng"},
+         {{u"Skin#blue"}, {u"Dunkel"}, {u"Hell", true}, {u"Abbrechen"}}},
+    };
+    for (const auto& c : cases) {
+        Properties properties;
+        load(properties, c.skin);
+        EXPECT_EQ(shown_skin_rows(properties, u"Magniva"), c.rows) << c.skin.name;
     }
 }
 

@@ -35,6 +35,11 @@ TEST(DeviceTool, InitMakesAWorkingDevice) {
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_EQ(run_tool(device, {"reg", "get", "HKEY_CURRENT_USER\\Software\\Ostrel", "Log"}).out,
               "dword:0\n");
+    // The home screen shows its edit-mode hint once on a new phone.
+    EXPECT_EQ(
+        run_tool(device, {"reg", "get", "HKEY_CURRENT_USER\\Software\\Ostrel\\Panemo", "First"})
+            .out,
+        "dword:1\n");
     EXPECT_EQ(run_tool(device, {"path"}).out, device.string() + "\n");
 }
 
@@ -45,9 +50,18 @@ TEST(DeviceTool, InitKeepsTheUsersValues) {
         run_tool(device, {"reg", "set", "HKEY_CURRENT_USER\\Software\\Ostrel", "Log", "dword:1"})
             .status,
         0);
+    ASSERT_EQ(run_tool(device, {"reg", "set", "HKEY_CURRENT_USER\\Software\\Ostrel\\Panemo",
+                                "First", "dword:0"})
+                  .status,
+              0);
     ASSERT_EQ(run_tool(device, {"init"}).status, 0);
     EXPECT_EQ(run_tool(device, {"reg", "get", "HKEY_CURRENT_USER\\Software\\Ostrel", "Log"}).out,
               "dword:1\n");
+    EXPECT_EQ(
+        run_tool(device, {"reg", "get", "HKEY_CURRENT_USER\\Software\\Ostrel\\Panemo", "First"})
+            .out,
+        "dword:0\n")
+        << "the hint was seen already";
 }
 
 TEST(DeviceTool, RegistryValuesRoundTrip) {

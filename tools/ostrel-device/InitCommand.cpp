@@ -58,6 +58,8 @@ bool write_registry_defaults() {
     const Default defaults[] = {
         {u"HKEY_CURRENT_USER\\Software\\Ostrel", u"Log", 0},
         {u"HKEY_CURRENT_USER\\System\\State\\Phone", u"Missed Call Count", 0},
+        // A new phone shows the home screen's edit-mode hint once.
+        {u"HKEY_CURRENT_USER\\Software\\Ostrel\\Panemo", u"First", 1},
     };
     for (const Default& d : defaults) {
         uint32_t existing = 0;

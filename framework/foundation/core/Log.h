@@ -7,10 +7,11 @@
 #include "framework/foundation/io/TextFileWriter.h"
 
 // The log file: a text file whose writes hold a lock, so that whole ranges
-// from different threads do not interleave.
+// from different threads do not interleave. Fresh, it starts empty;
+// otherwise it goes on after what the file holds.
 class LogFileStream : public TextFileWriter {
 public:
-    explicit LogFileStream(WStringView path);
+    LogFileStream(WStringView path, bool fresh);
     void write(const WChar* first, const WChar* last) override;
     void flush() override;
 
@@ -43,6 +44,14 @@ private:
 LogStreamRef log_stream();
 // Whether the last log_stream call found logging on (no registry read).
 bool log_is_on();
+
+// A program's start and its log. The file belongs to the first instance, so
+// a start keeps its lines in memory until it knows whether it is that
+// instance: the first one then starts the file afresh with them; a start
+// that handed its command line over appends them to the running instance's
+// log and never empties it, also when logging switches on again.
+void hold_log_until_instance_known();
+void release_held_log(bool first_instance);
 
 // Writes "Gluck: <message> @ <where>" to the log and to standard error, then
 // ends the process at once with a failure exit code.

@@ -27,7 +27,8 @@ File::File(WStringView path, int mode) {
             flags |= O_WRONLY | O_CREAT | O_TRUNC;
             break;
         case 2:
-            flags |= O_WRONLY | O_CREAT;
+            // Every write lands at the end, also after another process's.
+            flags |= O_WRONLY | O_CREAT | O_APPEND;
             break;
         default:
             flags |= O_RDWR | O_CREAT;

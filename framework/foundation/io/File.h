@@ -10,8 +10,9 @@
 class File : public ByteReader, public ByteWriter {
 public:
     // Modes: 0 read an existing file; 1 write, created or truncated; 2 write,
-    // created when missing, positioned at the end; any other read and write,
-    // created when missing. New files are private to the user (0600).
+    // created when missing, every write at the end (also when another
+    // process wrote meanwhile); any other read and write, created when
+    // missing. New files are private to the user (0600).
     File(WStringView path, int mode);
     ~File() override;
     File(const File&) = delete;

@@ -33,6 +33,8 @@ struct ProgramProfile {
     // A row of the skin choice shows the language's text for the skin's
     // command name instead of the file title.
     bool translates_skin_names{false};
+
+    bool operator==(const ProgramProfile&) const = default;
 };
 
 const ProgramProfile& program_profile();

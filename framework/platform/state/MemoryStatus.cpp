@@ -11,8 +11,22 @@ namespace {
 constexpr int64_t kDefaultPhysical = 128 * 1024 * 1024;
 constexpr int64_t kDefaultVirtual = 32 * 1024 * 1024;
 
+// The bytes left when load_percent of total are in use. The readers show
+// the whole per cent of (total - available) / total, so the used part is
+// rounded up: rounded down, 40 % of 128 MiB would read as 39 %. The check
+// in doubles follows the readers' own arithmetic.
 uint64_t available(uint64_t total, uint32_t load_percent) {
-    return total - total * std::min<uint32_t>(load_percent, 100) / 100;
+    const uint64_t load = std::min<uint32_t>(load_percent, 100);
+    // total * load / 100, rounded up, without overflowing for any total.
+    uint64_t used = total / 100 * load + (total % 100 * load + 99) / 100;
+    const auto shown = [total](uint64_t bytes) {
+        return static_cast<uint64_t>(static_cast<double>(bytes) / static_cast<double>(total) *
+                                     100.0);
+    };
+    while (used < total && shown(used) < load) {
+        ++used;
+    }
+    return total - std::min(used, total);
 }
 
 }  // namespace

@@ -87,13 +87,24 @@ int run_program(int argc, char** argv, const ProgramStart& start) {
         return kCannotStart;
     }
     const WString command_line = platform::command_line_from_main(argc, argv);
-    if (SingleInstance::show_running_instance_open_bracket(command_line, start.name)) {
+    hold_log_until_instance_known();
+    const bool handed_over =
+        SingleInstance::show_running_instance_open_bracket(command_line, start.name);
+    release_held_log(!handed_over);
+    if (handed_over) {
         return 0;
     }
+    const auto step = [&start](StartStep done) {
+        if (start.on_step) {
+            start.on_step(done);
+        }
+    };
+    step(StartStep::instance_checked);
     Application app(start.name);
     app.set_gx_input(false);
     app.set_windowed(false);
     app.set_fullscreen(get_screen_info().orientation);
+    step(StartStep::application_built);
     return run_controller(app, start, command_line);
 }
 

@@ -23,6 +23,14 @@ struct ProgramContext {
     WString command_line;
 };
 
+// The steps of a start that a program may time.
+enum class StartStep {
+    // This start is the program's first instance (nothing was handed over).
+    instance_checked,
+    // The application exists in its screen mode; the controller comes next.
+    application_built,
+};
+
 // How one program starts: everything its main hands to run_program.
 struct ProgramStart {
     // "Magniva": the window class and instance lock, the caption of the
@@ -42,6 +50,8 @@ struct ProgramStart {
     // (the program could not start, and said why) ends it without running
     // the loop, with a non-zero exit code.
     std::function<std::unique_ptr<ApplicationListener>(ProgramContext&)> make_controller;
+    // Told as each step ends, when set.
+    std::function<void(StartStep)> on_step;
 };
 
 // A program's whole life: the hand-over of its command line to a running

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "framework/foundation/app/ScreenInfo.h"
+#include "framework/foundation/system/Paths.h"
 #include "framework/platform/text/Unicode.h"
 #include "framework/skin/elements/Text.h"
 #include "framework/skin/elements/vlist/VList.h"
@@ -24,7 +25,11 @@
 #include "framework/skin/tree/BuiltinKinds.h"
 #include "framework/skin/tree/ElementKind.h"
 #include "framework/skin/tree/Node.h"
+#include "shell/app/ShellController.h"
 #include "tests/framework/foundation/app/AppFixture.h"
+#include "tests/framework/skin/menus/SkinMenuRows.h"
+#include "tests/support/ProfileScope.h"
+#include "tests/support/ProgramTraits.h"
 
 namespace fs = std::filesystem;
 
@@ -630,6 +635,38 @@ TEST_F(PanemoContentTest, MenuLevelsShowEveryRowWithItsTextAndCheck) {
                 }
             }
         }
+    }
+}
+
+TEST_F(PanemoContentTest, TheProgramStartsWithPanemosTraits) {
+    expect_program_profile(ShellController::profile(), Program::panemo);
+}
+
+// The skin level names each look by the language's text for it, or by its
+// title when the language has none; the splash and the home screen's
+// "today" pages are no looks for the whole program.
+TEST_F(PanemoContentTest, TheSkinLevelNamesTheLooksInEitherLanguage) {
+    ProfileScope profile(ShellController::profile());
+    set_app_path(u"\\Program Files\\Ostrel\\Panemo\\Panemo.exe");
+    const fs::path skins = device_.host("Program Files/Ostrel/Panemo/skins/bin");
+    fs::copy_file(skins / "default.skin", skins / "blue.skin");
+    fs::copy_file(skins / "default.skin", skins / "TodayGreen.skin");
+    const struct {
+        const char16_t* language;
+        std::vector<ShownRow> rows;
+    } cases[] = {
+        {u"English", {{u"blue"}, {u"Night", true}, {u"Day"}, {u"Cancel"}}},
+        {u"Russian",
+         {{u"blue"},
+          {u"\u041d\u043e\u0447\u044c", true},
+          {u"\u0414\u0435\u043d\u044c"},
+          {u"\u041e\u0442\u043c\u0435\u043d\u0430"}}},
+    };
+    for (const auto& c : cases) {
+        Properties skin;
+        ASSERT_TRUE(skin.load(kFolder + WString(c.language) + u".lng"));
+        load_skin(skin, u"default");
+        EXPECT_EQ(shown_skin_rows(skin, ShellController::kProgramName), c.rows) << text(c.language);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "framework/foundation/app/ScreenInfo.h"
 #include "framework/foundation/system/Paths.h"
+#include "framework/foundation/system/Registry.h"
 #include "framework/platform/device/Device.h"
 #include "framework/skin/file/Properties.h"
 #include "framework/skin/tree/BuiltinKinds.h"
@@ -33,6 +34,9 @@ protected:
             run_subprocess({OSTREL_DEVICE_TOOL, "--device", device_.root().string(), "init"});
         ASSERT_EQ(result.status, 0) << result.out;
         platform::Device::current().reload_config();
+        // A phone whose edit-mode hint was seen: the hint would hold the
+        // pages still in every test that enters edit mode.
+        ASSERT_TRUE(registry_write_dword(FormMain::kSettingsKey, u"First", 0));
         const std::filesystem::path installed = device_.host(kFolder);
         std::filesystem::create_directories(installed);
         std::filesystem::copy(OSTREL_PANEMO_DIR, installed,

@@ -91,7 +91,7 @@ struct ListCase {
     Entries entries;
 };
 
-TEST_F(FavoritesTest, ALinkListGivesItsBlocksInFileOrderUntilOneIsIncomplete) {
+TEST_F(FavoritesTest, ALinkListGivesItsWholeBlocksInFileOrder) {
     const ListCase cases[] = {
         {"three blocks",
          block("Zeta", "http://z.example/") + block("alpha", "http://a.example/") +
@@ -105,6 +105,13 @@ TEST_F(FavoritesTest, ALinkListGivesItsBlocksInFileOrderUntilOneIsIncomplete) {
         {"a last block without NAME==",
          block("One", "http://1.example/") + "#URL\r\n\tURL==http://2.example/\r\n",
          {{u"One", u"http://1.example/"}}},
+        {"a block without its own address takes none of the next one's",
+         "#URL\r\n\tNAME==One\r\n\r\n" + block("Two", "http://2.example/"),
+         {{u"Two", u"http://2.example/"}}},
+        {"a block without its own name",
+         "#URL\r\n\tURL==http://1.example/\r\n" + block("Two", "http://2.example/") +
+             block("Three", "http://3.example/"),
+         {{u"Two", u"http://2.example/"}, {u"Three", u"http://3.example/"}}},
         {"no line end at the end",
          "#URL\n\tNAME==Last\n\tURL==http://l.example/",
          {{u"Last", u"http://l.example/"}}},

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "framework/foundation/app/Application.h"
 #include "framework/foundation/app/GameBase.h"
@@ -80,11 +81,15 @@ protected:
     Application& app() { return *app_; }
     GameBase& game() { return app_->game_base(); }
 
-    // Dispatches what is ready now, without moving the clock.
+    // Dispatches what is ready now, without moving the clock; a quit stops
+    // it and is remembered for quit_requested.
     void drain() {
         platform::Message message;
-        while (game().queue().peek(message, platform::PeekMode::remove) &&
-               message.message != platform::WM_QUIT) {
+        while (game().queue().peek(message, platform::PeekMode::remove)) {
+            if (message.message == platform::WM_QUIT) {
+                quit_seen_ = true;
+                return;
+            }
             game().queue().dispatch(message);
         }
     }
@@ -99,6 +104,9 @@ protected:
     }
     // Whether a quit was asked for (left in the queue).
     bool quit_requested() {
+        if (std::exchange(quit_seen_, false)) {
+            return true;
+        }
         platform::Message message;
         while (game().queue().peek(message, platform::PeekMode::remove)) {
             if (message.message == platform::WM_QUIT) {
@@ -110,6 +118,7 @@ protected:
     }
 
     ProfileScope profile_{AppController::profile()};
+    bool quit_seen_{false};
     BuiltinKinds kinds_;
     Properties properties;
     std::shared_ptr<platform::VirtualClock> clock_ = std::make_shared<platform::VirtualClock>(1000);

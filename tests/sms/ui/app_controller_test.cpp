@@ -143,6 +143,41 @@ TEST_F(AppControllerTest, AMessageStartShowsOnlyTheAlertAndCancelReadsTheMessage
     EXPECT_TRUE(quit_requested());
 }
 
+// A start for a message that is gone by the time of its scan has nothing to
+// show and ends; a user start that came in meanwhile keeps it running.
+TEST_F(AppControllerTest, AMessageStartWithNothingToAlertEndsAfterItsScan) {
+    const struct {
+        const char* name;
+        bool unread;
+        bool user_start;
+        bool quits;
+    } cases[] = {
+        {"the message was read elsewhere", false, false, true},
+        {"nothing new: the count fell but stayed above zero", true, false, true},
+        {"a user start came before the scan", false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.unread) {
+            // An unread message the alert was shown for before: the cache
+            // knows it, so the scan finds nothing new.
+            receive(u"Anna", u"+79161234567", u"old news");
+            start_to_list();
+            drop_screens();
+        } else {
+            receive(u"Anna", u"+79161234567", u"read elsewhere", kMarch4, platform::kMessageRead);
+        }
+        start(u"message");
+        if (c.user_start) {
+            controller->on_other_instance_started(u"");
+        }
+        run_for(20);
+        EXPECT_EQ(controller->alert(), nullptr);
+        EXPECT_EQ(quit_requested(), c.quits);
+        drop_screens();
+    }
+}
+
 TEST_F(AppControllerTest, ViewOnAMessageStartBuildsTheProgramAndOpensTheConversation) {
     receive(u"Anna", u"+79161234567", u"Are you coming?");
     start(u"message");

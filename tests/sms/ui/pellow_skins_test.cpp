@@ -3,14 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "framework/foundation/app/ScreenInfo.h"
 #include "framework/platform/text/Unicode.h"
 #include "framework/skin/file/LanguageTable.h"
 #include "framework/skin/file/Properties.h"
+#include "tests/framework/skin/menus/SkinMenuRows.h"
 #include "tests/sms/ui/MainScreenFixture.h"
+#include "tests/support/ProgramTraits.h"
 
 namespace {
 
@@ -113,6 +117,37 @@ TEST_F(PellowSkinsTest, BothSkinsHoldTheSamePartsAndTheirTextsAreInBothLanguages
         for (const WString& key : keys) {
             EXPECT_TRUE(language.entries.contains(key)) << text(name) << ": " << text(key);
         }
+    }
+}
+
+TEST_F(PellowSkinsTest, TheProgramStartsWithPellowsTraits) {
+    expect_program_profile(AppController::profile(), Program::pellow);
+}
+
+// Every look but the splash is offered, also one whose title begins with
+// "today" (sorted by path, capitals first); a row shows the language's text for its command, or the
+// command itself when the language has none.
+TEST_F(PellowSkinsTest, TheSkinLevelOffersEveryLookButTheSplashInEitherLanguage) {
+    const std::filesystem::path skins = device.host(std::string(kFolder) + "skins/bin");
+    std::filesystem::copy_file(skins / "default.skin", skins / "TodayGreen.skin");
+    const struct {
+        const char16_t* language;
+        std::vector<ShownRow> rows;
+    } cases[] = {
+        {u"English", {{u"Skin#TodayGreen"}, {u"Dark"}, {u"Light", true}, {u"Cancel"}}},
+        {u"Russian",
+         {{u"Skin#TodayGreen"},
+          {u"\u0422\u0451\u043c\u043d\u043e\u0435"},
+          {u"\u0421\u0432\u0435\u0442\u043b\u043e\u0435", true},
+          {u"\u041e\u0442\u043c\u0435\u043d\u0430"}}},
+    };
+    for (const auto& c : cases) {
+        Properties properties;
+        ASSERT_TRUE(
+            properties.load(u"\\Program Files\\Ostrel\\Pellow\\" + WString(c.language) + u".lng"));
+        load_skin(properties, u"default");
+        EXPECT_EQ(shown_skin_rows(properties, AppController::kProgramName), c.rows)
+            << text(c.language);
     }
 }
 

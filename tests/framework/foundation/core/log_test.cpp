@@ -45,6 +45,58 @@ TEST_F(LogTest, SwitchingOnStartsAFreshFile) {
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
+// A start keeps its lines until it knows whether it is the program's first
+// instance: the first empties the log and starts it with them, a start that
+// hands its command line over adds them to the running instance's log and
+// never empties it, also when the log switches off and on again.
+TEST_F(LogTest, AStartHoldsItsLinesUntilItKnowsWhetherItIsTheFirstInstance) {
+    const struct {
+        const char* name;
+        bool first_instance;
+        const char16_t* released;
+        const char16_t* switched_again;
+    } cases[] = {
+        {"the first instance", true, u"held\nafter\n", u"again\n"},
+        {"a start that hands over", false, u"running\nheld\nafter\n",
+         u"running\nheld\nafter\nagain\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_log(1);
+        device.write_file("Temp/Panemo.exe.txt", utf16_file(u"running\n"));
+        hold_log_until_instance_known();
+        log_stream() << "held\n";
+        EXPECT_EQ(log_file(), utf16_file(u"running\n")) << "nothing written while held";
+        release_held_log(c.first_instance);
+        log_stream() << "after\n";
+        EXPECT_EQ(log_file(), utf16_file(c.released));
+        set_log(0);
+        log_stream() << "dropped\n";
+        set_log(1);
+        log_stream() << "again\n";
+        EXPECT_EQ(log_file(), utf16_file(c.switched_again));
+    }
+    // The process is a first instance again for the other tests.
+    hold_log_until_instance_known();
+    release_held_log(true);
+}
+
+// The running instance's lines go after those a second start appended, not
+// over them, and leave no hole.
+TEST_F(LogTest, TheRunningLogWritesAfterWhatAnotherStartAppended) {
+    set_log(1);
+    hold_log_until_instance_known();
+    release_held_log(true);
+    log_stream() << "one\n";
+    {
+        TextFileWriter second_start(u"\\Temp\\Panemo.exe.txt", 2);
+        const WString text = u"two\n";
+        second_start.write(text.data(), text.data() + text.size());
+    }
+    log_stream() << "three\n";
+    EXPECT_EQ(log_file(), utf16_file(u"one\ntwo\nthree\n"));
+}
+
 TEST_F(LogTest, MissingValueMeansOff) {
     log_stream() << "nothing\n";
     EXPECT_FALSE(log_is_on());

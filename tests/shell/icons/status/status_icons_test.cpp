@@ -6,7 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "framework/foundation/strings/Numbers.h"
 #include "framework/foundation/system/DateTime.h"
+#include "framework/platform/state/MemoryStatus.h"
 #include "framework/skin/tree/KelmonExceptions.h"
 #include "shell/icons/status/ActiveSyncIcon.h"
 #include "shell/icons/status/BatteryIcon.h"
@@ -138,7 +140,7 @@ TEST_F(StatusIconTest, MemoryShowsTheWholePercentUsed) {
         const char* load;
         const char16_t* text;
     } cases[] = {
-        {"125", "46", u"45%"},  // 57 of 125 used: 0.456
+        {"125", "46", u"46%"},  // 58 of 125 used: 0.464, whole part 46
         {"1000", "100", u"100%"},
         {"1000", "0", u"0%"},
     };
@@ -148,6 +150,22 @@ TEST_F(StatusIconTest, MemoryShowsTheWholePercentUsed) {
         set("memory", c.load);
         refresh();
         EXPECT_EQ(text(icon, u"phys"), c.text) << c.total << " " << c.load;
+    }
+}
+
+// The device's stated load is the load the icon shows, whatever the total:
+// the default 128 MiB once showed 40 % as 39 %.
+TEST_F(StatusIconTest, MemoryShowsTheDevicesStatedLoadForEveryTotal) {
+    MemoryIcon icon(properties_, item(u"memory"));
+    for (const char* total : {"134217728", "125", "999", "1000003", "33554431", "12345"}) {
+        device_.write_file("../device.conf", std::string("memory_total = ") + total + "\n");
+        platform::Device::current().reload_config();
+        for (uint32_t load = 0; load <= 100; ++load) {
+            ASSERT_TRUE(platform::set_memory_load(load));
+            icon.refresh();
+            EXPECT_EQ(text(icon, u"phys"), format_int(static_cast<int>(load)).wide() + u"%")
+                << total << " " << load;
+        }
     }
 }
 
