@@ -23,6 +23,7 @@ struct LocaleData {
     const DayNames& short_days;
     const char16_t* am;
     const char16_t* pm;
+    const MonthNames* genitive_months = nullptr;
 };
 
 constexpr MonthNames english_months = {u"January",   u"February", u"March",    u"April",
@@ -60,6 +61,23 @@ constexpr DayNames japanese_days = {u"日曜日", u"月曜日", u"火曜日", u"
                                     u"木曜日", u"金曜日", u"土曜日"};
 constexpr DayNames japanese_short_days = {u"日", u"月", u"火", u"水", u"木", u"金", u"土"};
 
+// Russian from the C library's ru_RU data: the stand-alone month names
+// (alt_mon) and those of a date with its day (mon), the day names, and the
+// numeric date d_fmt "%d.%m.%Y" and time t_fmt "%T". The C library has no long
+// date or year-and-month picture: those follow the Unicode locale data's
+// "d MMMM y 'г.'" and "LLLL y".
+constexpr MonthNames russian_months = {u"Январь",   u"Февраль", u"Март",   u"Апрель",
+                                       u"Май",      u"Июнь",    u"Июль",   u"Август",
+                                       u"Сентябрь", u"Октябрь", u"Ноябрь", u"Декабрь"};
+constexpr MonthNames russian_genitive_months = {u"января",   u"февраля", u"марта",  u"апреля",
+                                                u"мая",      u"июня",    u"июля",   u"августа",
+                                                u"сентября", u"октября", u"ноября", u"декабря"};
+constexpr MonthNames russian_short_months = {u"янв", u"фев", u"мар", u"апр", u"мая", u"июн",
+                                             u"июл", u"авг", u"сен", u"окт", u"ноя", u"дек"};
+constexpr DayNames russian_days = {u"Воскресенье", u"Понедельник", u"Вторник", u"Среда",
+                                   u"Четверг",     u"Пятница",     u"Суббота"};
+constexpr DayNames russian_short_days = {u"Вс", u"Пн", u"Вт", u"Ср", u"Чт", u"Пт", u"Сб"};
+
 // The first entry is the fallback for names not in the table.
 const LocaleData locale_table[] = {
     {"en-US", u"M/d/yyyy", u"dddd, MMMM dd, yyyy", u"MMMM, yyyy", u"h:mm:ss tt", english_months,
@@ -72,6 +90,8 @@ const LocaleData locale_table[] = {
      french_short_months, french_days, french_short_days, u"", u""},
     {"ja-JP", u"yyyy/MM/dd", u"yyyy'年'M'月'd'日'", u"yyyy'年'M'月'", u"H:mm:ss", japanese_months,
      japanese_months, japanese_days, japanese_short_days, u"午前", u"午後"},
+    {"ru-RU", u"dd.MM.yyyy", u"d MMMM yyyy 'г.'", u"MMMM yyyy", u"HH:mm:ss", russian_months,
+     russian_short_months, russian_days, russian_short_days, u"", u"", &russian_genitive_months},
 };
 
 // "de_DE.UTF-8" and "DE-de" both become "de-de".
@@ -96,6 +116,9 @@ LocaleInfo from_data(const LocaleData& data) {
     for (size_t i = 0; i < 12; ++i) {
         info.month_names[i] = data.months[i];
         info.abbreviated_month_names[i] = data.short_months[i];
+        if (data.genitive_months) {
+            info.genitive_month_names[i] = (*data.genitive_months)[i];
+        }
     }
     for (size_t i = 0; i < 7; ++i) {
         info.day_names[i] = data.days[i];

@@ -20,6 +20,9 @@ struct LocaleInfo {
     WString year_month;
     WString time_format;
     std::array<WString, 12> month_names;  // January first
+    // The month names a date with its day number shows ("22 ноября" beside
+    // "ноябрь"); empty in languages whose month names do not change.
+    std::array<WString, 12> genitive_month_names;
     std::array<WString, 12> abbreviated_month_names;
     std::array<WString, 7> day_names;  // Sunday first
     std::array<WString, 7> abbreviated_day_names;

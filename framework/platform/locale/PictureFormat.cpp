@@ -79,8 +79,15 @@ void append_number(WString& out, int64_t value, size_t min_digits) {
     out += digits;
 }
 
-void append_field(WString& out, const Token& token, const CivilTime& time,
-                  const LocaleInfo& locale) {
+// The month's full name: in a picture that shows the day number as well, the
+// form a language uses beside it, where it has one.
+const WString& full_month_name(const LocaleInfo& locale, int month, bool beside_day) {
+    const WString& genitive = locale.genitive_month_names[month - 1];
+    return beside_day && !genitive.empty() ? genitive : locale.month_names[month - 1];
+}
+
+void append_field(WString& out, const Token& token, const CivilTime& time, const LocaleInfo& locale,
+                  bool has_day_number) {
     const size_t n = token.count;
     const int hour12 = time.hour % 12 == 0 ? 12 : time.hour % 12;
     const WString& designator = time.hour < 12 ? locale.am : locale.pm;
@@ -96,9 +103,10 @@ void append_field(WString& out, const Token& token, const CivilTime& time,
         case u'M':
             if (n <= 2) {
                 append_number(out, time.month, n);
+            } else if (n == 3) {
+                out += locale.abbreviated_month_names[time.month - 1];
             } else {
-                out +=
-                    (n == 3 ? locale.abbreviated_month_names : locale.month_names)[time.month - 1];
+                out += full_month_name(locale, time.month, has_day_number);
             }
             break;
         case u'y':
@@ -128,12 +136,16 @@ WString format_picture(WStringView picture, const CivilTime& time, const LocaleI
     if (!is_valid_civil(time) || time.year < 0) {
         return {};
     }
+    const std::vector<Token> tokens = tokenize(picture);
+    const bool has_day_number = std::any_of(tokens.begin(), tokens.end(), [](const Token& t) {
+        return t.letter == u'd' && t.count <= 2;
+    });
     WString out;
-    for (const Token& token : tokenize(picture)) {
+    for (const Token& token : tokens) {
         if (token.letter == 0) {
             out += token.text;
         } else {
-            append_field(out, token, time, locale);
+            append_field(out, token, time, locale, has_day_number);
         }
     }
     return out;

@@ -194,6 +194,7 @@ TEST(DateTime, DatePictureFollowsTheShortDateOrder) {
         {"US 11/22/2000", "locale = en-US\n", u"MM.dd", u"MMMM dd"},
         {"Japanese 2000/11/22", "locale = ja-JP\n", u"MM.dd", u"MMMM dd"},
         {"British 22/11/2000", "locale = en-GB\n", u"dd.MM", u"dd MMMM"},
+        {"Russian 22.11.2000", "locale = ru-RU\n", u"dd.MM", u"dd MMMM"},
         {"year, day, month", "short_date = yyyy-dd-MM\n", u"dd.MM", u"dd MMMM"},
         {"neither found", "short_date = yyyy\n", u"dd.MM", u"dd MMMM"},
         {"month name only", "short_date = MMM d yyyy\n", u"dd.MM", u"dd MMMM"},
@@ -274,6 +275,7 @@ TEST(DateTime, TimeWithAndWithoutSeconds) {
          u"12:30:00 AM"},
         {"German", "locale = de-DE\n", at(2000, 11, 5, 14, 5, 9), u"14:05", u"14:05:09"},
         {"Japanese morning", "locale = ja-JP\n", at(2000, 11, 5, 9, 5, 9), u"9:05", u"9:05:09"},
+        {"Russian morning", "locale = ru-RU\n", at(2000, 11, 5, 9, 5, 9), u"09:05", u"09:05:09"},
         {"pinned picture", "time_format = tt hh.mm.ss\n", at(2000, 11, 5, 21, 5, 9), u"PM 09.05",
          u"PM 09.05.09"},
     };

@@ -40,6 +40,7 @@ TEST(LocaleInfo, EachBuiltInLocaleFormatsInItsOwnWay) {
         {"de-DE", u"22.11.2000", u"Mittwoch, 22. November 2000", u"November 2000", u"14:05:09"},
         {"fr-FR", u"22/11/2000", u"mercredi 22 novembre 2000", u"novembre 2000", u"14:05:09"},
         {"ja-JP", u"2000/11/22", u"2000年11月22日", u"2000年11月", u"14:05:09"},
+        {"ru-RU", u"22.11.2000", u"22 ноября 2000 г.", u"Ноябрь 2000", u"14:05:09"},
     };
     for (const Case& c : cases) {
         const LocaleInfo locale = LocaleInfo::built_in(c.name);
@@ -69,7 +70,7 @@ TEST(LocaleInfo, NamesMatchLooselyAndUnknownOnesFallBackToUsEnglish) {
     for (const Case& c : cases) {
         EXPECT_EQ(LocaleInfo::built_in(c.given).name, c.chosen) << c.name;
     }
-    EXPECT_EQ(LocaleInfo::built_in_names().size(), 5u);
+    EXPECT_EQ(LocaleInfo::built_in_names().size(), 6u);
 }
 
 TEST(LocaleInfo, CurrentFollowsTheDeviceProfile) {
@@ -151,6 +152,24 @@ TEST(PictureFormat, AmPmDesignatorsOfTheLocale) {
     EXPECT_EQ(format(u"tt h:mm", {2000, 1, 1, 9, 30, 0}, "ja-JP"), u"午前 9:30");
     EXPECT_EQ(format(u"tt h:mm", {2000, 1, 1, 21, 30, 0}, "ja-JP"), u"午後 9:30");
     EXPECT_EQ(format(u"h:mmtt", {2000, 1, 1, 21, 30, 0}, "de-DE"), u"9:30");
+}
+
+// A Russian month beside its day number takes the form the language gives
+// it there; alone, or beside the day's name only, it is the month's own name.
+TEST(PictureFormat, MonthNamesBesideTheDayNumber) {
+    struct Case {
+        const char16_t* picture;
+        const char* locale;
+        const char16_t* want;
+    };
+    const Case cases[] = {
+        {u"dd MMMM", "ru-RU", u"22 ноября"}, {u"MMMM dd", "ru-RU", u"ноября 22"},
+        {u"MMMM", "ru-RU", u"Ноябрь"},       {u"dddd, MMMM", "ru-RU", u"Среда, Ноябрь"},
+        {u"d MMM", "ru-RU", u"22 ноя"},      {u"dd MMMM", "de-DE", u"22 November"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(format(c.picture, sample, c.locale), c.want) << c.locale;
+    }
 }
 
 TEST(PictureFormat, InvalidTimesAreRefused) {
