@@ -56,6 +56,11 @@ int TaskListElement::used_cells() const {
 
 void TaskListElement::bind(VList* list, const int& row, bool fresh) {
     ListItem::bind(list, row, fresh);
+    // The cells show the tasks of the row's index, which the list sets
+    // before it binds; a row without one has no tasks to show.
+    if (index < 0) {
+        return;
+    }
     const int used = used_cells();
     const std::vector<TaskRecord>& tasks = form_.model().tasks();
     for (int c = 0; c < kCells; ++c) {

@@ -39,8 +39,23 @@ int FormStack::top_opaque_form() const {
     return -1;
 }
 
+std::vector<FormEntry>::iterator FormStack::entry_of(const FormNode* form) {
+    return std::find_if(forms_.begin(), forms_.end(),
+                        [form](const FormEntry& entry) { return entry.form == form; });
+}
+
 void FormStack::push(FormNode* form, bool popup, bool with_transition) {
+    // A form stands once in the stack, so that one removal, its owner's or
+    // its destructor's, takes it off for good. The top form is already what
+    // the screen shows and stays as it is; one further down is hidden, so
+    // its entry goes and the form comes up as if pushed for the first time.
     fit_form(form);
+    if (const auto it = entry_of(form); it != forms_.end()) {
+        if (it + 1 == forms_.end()) {
+            return;
+        }
+        forms_.erase(it);
+    }
     if (forms_.empty()) {
         form->set_visible(true);
     } else if (popup) {
@@ -103,8 +118,7 @@ bool FormStack::contains(const FormNode* form) const {
 }
 
 bool FormStack::remove(FormNode* form, bool with_transition) {
-    const auto it = std::find_if(forms_.begin(), forms_.end(),
-                                 [form](const FormEntry& entry) { return entry.form == form; });
+    const auto it = entry_of(form);
     if (it == forms_.end()) {
         return false;
     }

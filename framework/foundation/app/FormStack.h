@@ -33,6 +33,8 @@ public:
     explicit FormStack(UsableArea usable_area);
     ~FormStack();
 
+    // A form already on top stays as it is; one further down moves to the
+    // top. Either way it stands once in the stack.
     void push(FormNode* form, bool popup, bool with_transition);
     bool contains(const FormNode* form) const;
     // False when the form is not on the stack.
@@ -56,6 +58,7 @@ public:
     bool paint(Canvas& canvas, const uint8_t background[4]);
 
 private:
+    std::vector<FormEntry>::iterator entry_of(const FormNode* form);
     void fit_form(FormNode* form) const;
     void render_form_snapshot(FormNode* form);
     int top_opaque_form() const;

@@ -295,6 +295,20 @@ TEST_F(ContactCardTest, BackAndTheLockCloseTheCard) {
     EXPECT_TRUE(journal().empty());
 }
 
+TEST_F(ContactCardTest, ACardShownTwiceGoesWithOneBack) {
+    open();
+    show(contact_with({field(kMobile, u"+15550101")}));
+    show(contact_with({field(kEmail, u"anna@example.com")}));
+    EXPECT_EQ(app().form_count(), 2u);
+    EXPECT_EQ(field_rows(), (std::vector<Row>{{u"anna@example.com", u"E-mail", 2, false}}));
+
+    const Button& back = *card().back_button();
+    tap({back.x + back.width / 2, back.y + back.height / 2});
+    EXPECT_TRUE(closed());
+    EXPECT_FALSE(card().visible);
+    EXPECT_EQ(app().form_count(), 1u);
+}
+
 TEST_F(ContactCardTest, ATappedContactOpensFromTheTapAndItsRemovalClosesTheCard) {
     const uint32_t anna = add_contact({pim_text(platform::kContactFirstName, u"Anna"),
                                        pim_text(platform::kContactMobileTel, u"+15550101")});

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/platform/ipc/Foreground.h"
@@ -157,6 +159,35 @@ TEST_F(TaskListTest, SevenTasksInThreeColumnsLeaveTwoCellsOfTheLastRowOff) {
             EXPECT_EQ(last.stop->visible, c == 0);
         }
     }
+}
+
+// The list gives a new row its index before binding it; a row bound before
+// that has no tasks of its own and is left as it was built.
+TEST_F(TaskListTest, ARowShowsItsTasksOnlyOnceItHasItsIndex) {
+    windows.add(u"HideraClass_Notes", u"Notes");
+    open_tasks();
+    ASSERT_EQ(tasks().columns(), 3);
+    std::unique_ptr<ListItem> made;
+    tasks().create_item(made, tasks().list(), 0);
+    auto* row = dynamic_cast<TaskListElement*>(made.get());
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->index, -1);
+    const auto state = [row] {
+        std::vector<std::pair<bool, WString>> cells;
+        for (int c = 0; c < TaskListElement::kCells; ++c) {
+            cells.emplace_back(row->cell(c).container->visible, row->cell(c).text->text);
+        }
+        return cells;
+    };
+    const auto built = state();
+
+    row->bind(tasks().list(), row->index, true);
+    EXPECT_EQ(state(), built);
+
+    row->index = 0;
+    row->bind(tasks().list(), row->index, true);
+    EXPECT_EQ(row->cell(0).text->text, u"Notes");
+    EXPECT_FALSE(row->cell(3).container->visible);
 }
 
 TEST_F(TaskListTest, AFirstStopWaitsAndTheClosedWindowLeavesOnTheNextTick) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "framework/foundation/animation/SlideAnimation.h"
 #include "framework/foundation/app/FormStack.h"
 #include "framework/foundation/pixel_ops/FillOps.h"
@@ -25,6 +28,28 @@ uint16_t faded(uint16_t colour, int level) {
 }
 
 constexpr uint8_t kBackground[4] = {0, 0, 0, 255};
+
+// The forms from the top down, taking each off in turn without a transition;
+// a form that stood twice is listed twice.
+std::vector<const FormNode*> take_all(FormStack& stack) {
+    std::vector<const FormNode*> forms;
+    while (FormNode* top = stack.top()) {
+        forms.push_back(top);
+        stack.remove(top, false);
+    }
+    return forms;
+}
+
+// A screen as the programs write them: it takes itself off the stack when
+// it goes, since the stack does not own it.
+class SelfRemovingForm : public RecordingForm {
+public:
+    explicit SelfRemovingForm(FormStack& stack) : stack_(stack) {}
+    ~SelfRemovingForm() override { stack_.remove(this, false); }
+
+private:
+    FormStack& stack_;
+};
 
 // Form A at the bottom of a stack on a usable area of 480 x 536; B slides in
 // from the right; P is a 10 x 10 popup.
@@ -160,4 +185,70 @@ TEST_F(FormTransition, APopupEndsARunningTransition) {
     stack_.push(&popup_, true, true);
     EXPECT_EQ(stack_.transition(), nullptr);
     EXPECT_EQ(popup_.animated, std::vector<bool>{true});
+}
+
+TEST_F(FormTransition, AFormPushedAgainStandsOnceAtTheTop) {
+    struct Push {
+        RecordingForm* form;
+        bool popup;
+    };
+    const struct {
+        const char* name;
+        std::vector<Push> pushes;
+        std::vector<const FormNode*> top_down;
+    } cases[] = {
+        {"a popup again on top", {{&popup_, true}, {&popup_, true}}, {&popup_, &a_}},
+        {"a full-screen form again on top", {{&b_, false}, {&b_, false}}, {&b_, &a_}},
+        {"a full-screen form from under a popup",
+         {{&b_, false}, {&popup_, true}, {&b_, false}},
+         {&b_, &popup_, &a_}},
+        {"a popup from under a full-screen form",
+         {{&popup_, true}, {&b_, false}, {&popup_, true}},
+         {&popup_, &b_, &a_}},
+        {"the bottom form", {{&b_, false}, {&a_, false}}, {&a_, &b_}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormStack stack{[this] { return size_; }};
+        stack.push(&a_, false, false);
+        for (const Push& push : c.pushes) {
+            stack.push(push.form, push.popup, false);
+        }
+        EXPECT_EQ(stack.size(), c.top_down.size());
+        for (const RecordingForm* form : {&a_, &b_, &popup_}) {
+            EXPECT_EQ(form->visible, form == c.top_down.front()) << "only the top is shown";
+        }
+        EXPECT_EQ(take_all(stack), c.top_down);
+    }
+}
+
+TEST_F(FormTransition, PushingTheTopFormAgainLeavesTheScreenAsItIs) {
+    stack_.push(&b_, false, true);
+    stack_.tick(0.21);
+    ASSERT_EQ(stack_.transition(), nullptr);
+    stack_.push(&b_, false, true);
+    EXPECT_EQ(stack_.transition(), nullptr) << "no transition from the form to itself";
+    EXPECT_TRUE(b_.visible);
+
+    stack_.push(&popup_, true, true);
+    stack_.push(&popup_, true, true);
+    EXPECT_EQ(popup_.animated, std::vector<bool>{true}) << "shown once";
+    EXPECT_TRUE(popup_.visible);
+    EXPECT_EQ(stack_.size(), 3u);
+}
+
+// Every screen takes itself off the stack when it goes; one that had been
+// shown twice must not leave its second entry for the next push to use.
+TEST_F(FormTransition, AFormShownTwiceLeavesNothingBehindWhenItGoes) {
+    auto card = std::make_unique<SelfRemovingForm>(stack_);
+    card->drawn = {10, 10};
+    stack_.push(card.get(), true, true);
+    stack_.push(card.get(), true, true);
+    card.reset();
+    EXPECT_EQ(stack_.top(), &a_);
+
+    stack_.push(&b_, false, true);
+    ASSERT_NE(stack_.transition(), nullptr);
+    EXPECT_EQ(pixel_at(stack_.transition()->from_surface, 0, 0), kFormA);
+    EXPECT_EQ(take_all(stack_), (std::vector<const FormNode*>{&b_, &a_}));
 }
