@@ -561,10 +561,11 @@ def skin_pictures(prefix, c):
     write(prefix + "lock_shade", svg(32, 32,
           f'  <rect width="32" height="32" fill="{c["panel"]}" fill-opacity="0.5"/>\n',
           "Dims the home screen behind the lock (half blend)."))
+    # Opaque: the page's icons and labels under the lock must not show
+    # through the time, the date or the slider's text.
     write(prefix + "lock_band", svg(64, 64,
-          f'  <rect x="0" y="0" width="64" height="64" rx="18" fill="{c["panel"]}" '
-          f'fill-opacity="0.5"/>\n',
-          "The clock's and the slider's bands, nine parts."))
+          f'  <rect x="0" y="0" width="64" height="64" rx="18" fill="{c["panel"]}"/>\n',
+          "The clock's and the slider's bands, nine parts, opaque."))
     write(prefix + "knob", svg(112, 80,
           f'  <defs><linearGradient id="knob" x1="0" y1="0" x2="0" y2="1">'
           f'<stop offset="0" stop-color="#FFFFFF"/><stop offset="1" stop-color="#C8D2DC"/>'
