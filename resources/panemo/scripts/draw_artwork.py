@@ -78,8 +78,10 @@ SIGNS = {
     "contacts": ("#F2A65A", "#C9661E",
                  f'  <circle cx="48" cy="38" r="13" {W}/>\n'
                  f'  <path d="M24 74 C24 60 34 54 48 54 C62 54 72 60 72 74 Z" {W}/>\n'),
+    # The red band holds the weekday low down, where it is as wide as the
+    # tile.
     "calendar": ("#FFFFFF", "#E4E8EC",
-                 '  <path d="M4 24 Q4 4 24 4 H72 Q92 4 92 24 V30 H4 Z" fill="#E0463C"/>\n'
+                 '  <path d="M4 24 Q4 4 24 4 H72 Q92 4 92 24 V48 H4 Z" fill="#E0463C"/>\n'
                  '  <rect x="4" y="4" width="88" height="88" rx="20" fill="none" '
                  'stroke="#B9C2CC" stroke-width="2"/>\n'),
     "ie": ("#4FC3E8", "#1A7DB8",

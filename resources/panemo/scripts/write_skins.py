@@ -494,8 +494,12 @@ def operator_extras(w, s):
 
 
 def calendar_extras(w, s):
-    centred_text(w, "dayofweek", "6 1 0 0 Tahoma", "255 255 255", 2, 11, side=6)
-    centred_text(w, "day", "19 1 0 0 Tahoma", "40 48 58", 15, 30)
+    # The weekday stands in the straight lower half of the picture's tall
+    # red band, where the band is as wide as the tile, so that the longest
+    # weekday of either language ("Понедельник") fits whole, and below the
+    # badge over the tile's corner.
+    centred_text(w, "dayofweek", "5 0 0 0 Tahoma", "255 255 255", 15, 9, side=0)
+    centred_text(w, "day", "14 1 0 0 Tahoma", "40 48 58", 24, 22)
 
 
 def weather_extras(w, s):
@@ -530,7 +534,9 @@ ICONS = [
     ("OperatorIcon", "icon_operator", "The network's name and its signal.", operator_extras,
      True),
     ("CalendarIcon", "icon_calendar", "Today's page: the weekday on the red band, the day\n"
-     "below; the badge counts the coming appointments.", calendar_extras, False),
+     "below; the badge over the band's corner, above the weekday, counts the coming\n"
+     "appointments.",
+     calendar_extras, False),
     ("ProfileIcon", "icon_profile", "The sound profile: ring, vibrate, silent.",
      states("indicator_profile", ["profile_ring", "profile_vibrate", "profile_silent"]), True),
     ("BluetoothStatusIcon", "icon_bluetoothstatus", "The Bluetooth radio: off, on.",

@@ -646,6 +646,39 @@ TEST_F(PanemoContentTest, TheTourShowsEveryLineOfItsTitleAndPages) {
     }
 }
 
+// The calendar icon in both skins and languages: every weekday fits its
+// text whole, and where the centred line is drawn stays clear of the badge
+// that counts the coming appointments.
+TEST_F(PanemoContentTest, TheCalendarIconShowsEveryWeekdayClearOfItsBadge) {
+    for (const CellCase& cell : kCells) {
+        for (const char16_t* language : kLanguages) {
+            const std::string where = text(cell.skin) + ", " + text(language);
+            Properties skin;
+            ASSERT_TRUE(skin.load(kFolder + WString(language) + u".lng"));
+            load_skin(skin, cell.skin);
+            Node icon;
+            lay_out(icon, skin, u"CalendarIcon", cell.width, cell.height);
+            const Text* weekday = nullptr;
+            ASSERT_TRUE(find_child_as(weekday, icon, u"dayofweek")) << where;
+            const Box badge = box(child(icon, u"indicator"));
+            for (int day = 0; day < 7; ++day) {
+                const WString name =
+                    skin.translate(u"DAY_OF_WEEK_" + WString(1, char16_t(u'0' + day)));
+                const std::string at = where + ", " + text(name);
+                const int drawn = weekday->font.measure(name, -1, nullptr).width;
+                EXPECT_LE(drawn, weekday->width) << at;
+                const int left = weekday->x + (weekday->width - drawn) / 2;
+                const Box line{left, weekday->y, left + drawn, weekday->y + weekday->height};
+                EXPECT_TRUE(line.right <= badge.left || badge.right <= line.left ||
+                            line.bottom <= badge.top || badge.bottom <= line.top)
+                    << at << ": the line " << line.left << ".." << line.right << " x " << line.top
+                    << ".." << line.bottom << ", the badge " << badge.left << ".." << badge.right
+                    << " x " << badge.top << ".." << badge.bottom;
+            }
+        }
+    }
+}
+
 TEST_F(PanemoContentTest, MenuLevelsShowEveryRowWithItsTextAndCheck) {
     const ScreenInfo screen = get_screen_info();
     for (const char16_t* name : kSkins) {
