@@ -1,17 +1,20 @@
 // The conversation screen and its dialogs in Pellow's built skin, in each
 // language: every button's text fits on its button, every named part lies
 // on the 480 x 640 screen, and what a finger presses is at least 30 units
-// (60 pixels) high.
+// (60 pixels) high. The alert's title sits in its panel's title band in
+// either skin.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "framework/foundation/app/ScreenInfo.h"
 #include "framework/platform/text/Unicode.h"
 #include "framework/skin/elements/Button.h"
 #include "framework/skin/elements/Text.h"
 #include "framework/skin/elements/vlist/VList.h"
 #include "framework/skin/tree/Binding.h"
+#include "sms/ui/FormAlert.h"
 #include "sms/ui/FormLink.h"
 #include "sms/ui/MessageDialog.h"
 #include "sms/ui/ShowParty.h"
@@ -97,6 +100,37 @@ TEST_F(ChatSkinTest, TextsFitAndEveryPartIsOnScreen) {
         expect_button(notice, u"btnOk", where + ", notice");
         expect_caption(notice, where + ", notice");
         form().close();
+    }
+}
+
+// The new-message alert in both skins: the sender's name lies inside the
+// panel's title band. Down a column between the title and the panel's right
+// edge, every row the title spans has one colour, the band's, which differs
+// from the panel's below it.
+TEST_F(ChatSkinTest, TheAlertsTitleLiesInsideThePanelsTitleBand) {
+    for (const WChar* skin : {u"default", u"dark"}) {
+        const std::string where = platform::utf16_to_utf8(skin);
+        ASSERT_TRUE(properties_.load_skin(WString(kFolder) + u"skins\\bin\\" + skin + u".skin",
+                                          get_screen_info()))
+            << where;
+        FormAlert alert(properties_, nullptr);
+        alert.title()->set_text(u"Costa Maria");
+        app_->add_modal_form(&alert, true, false);
+        run_frames();
+        const platform::Surface& frame = *screen_.surface();
+        const Node& panel = *alert.find_child(u"alert_panel");
+        const Text& title = *alert.title();
+        // Six units in from the panel's right edge: inside its stroke and,
+        // from the title's first row down, inside its rounded corner.
+        const int column = panel.x + panel.width - 12;
+        ASSERT_GT(column, title.x + title.font.measure(title.text, -1, nullptr).width) << where;
+        const uint16_t band = frame.row(title.y)[column];
+        for (int y = title.y; y < title.y + title.height; ++y) {
+            EXPECT_EQ(frame.row(y)[column], band) << where << ", row " << y - panel.y;
+        }
+        const Node& body = *alert.find_child(u"body");
+        EXPECT_NE(frame.row(body.y)[column], band) << where << ": the panel below the band";
+        app_->remove_modal_form(&alert, false);
     }
 }
 
