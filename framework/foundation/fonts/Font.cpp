@@ -102,6 +102,21 @@ Size Font::measure(WStringView text, int /*max_width*/, std::vector<int>* extent
     return {width, rep_->height()};
 }
 
+int Font::ink_overhang(WStringView text) const {
+    GlyphCache& glyphs = rep_->glyphs();
+    int pen = 0;
+    int ink_right = 0;
+    for (size_t i = 0; i < text.size();) {
+        // The glyph's reference lasts until the next call: read it at once.
+        const Glyph& glyph = glyphs.rendered(next_code_point(text, i));
+        if (glyph.width > 0) {
+            ink_right = std::max(ink_right, pen + glyph.left + glyph.width);
+        }
+        pen += glyph.advance;
+    }
+    return std::max(0, ink_right - pen);
+}
+
 Font get_font(const FontDesc& desc) {
     FontCache& cache = font_cache();
     const MutexUnlocker lock(cache.mutex);

@@ -48,6 +48,12 @@ public:
     // change the result: it is kept for callers that state their limit.
     Size measure(WStringView text, int max_width, std::vector<int>* extents) const;
 
+    // How many pixels the ink of the text, drawn on one line, reaches right of
+    // its measured width: a slanted (italic) last glyph leans past its
+    // advance. 0 when the ink ends within the width, and for an empty text
+    // or font.
+    int ink_overhang(WStringView text) const;
+
     // The same representation: fonts from equal descriptions are equal.
     friend bool operator==(const Font& a, const Font& b) { return a.rep_ == b.rep_; }
 

@@ -97,6 +97,7 @@ void Text::load(Properties& properties, SkinRecord record) {
 void Text::discard_lines() {
     lines.clear();
     extent = Size{-1, -1};
+    overhang = 0;
 }
 
 void Text::follow_width() {
@@ -119,6 +120,7 @@ void Text::make_lines() {
     } else {
         lines.assign(1, LineRange{0, static_cast<int32_t>(text.size())});
     }
+    overhang = draws_overhang && !wrap ? font.ink_overhang(text) : 0;
 }
 
 void Text::measure_width(Range& range) {
@@ -152,9 +154,12 @@ void Text::measure_height(Range& range) {
 void Text::draw_content(const Canvas& canvas, Point origin) {
     follow_width();
     make_lines();
+    // A left-aligned line that fits stays where it is in a wider rectangle,
+    // which lets its last glyph's slant show.
+    const int reach = width + (halign == HAlign::left && extent.width <= width ? overhang : 0);
     Canvas clipped = canvas;
-    const ClipScope clip(clipped, origin, Size{width, height});
-    draw_lines(clipped, origin);
+    const ClipScope clip(clipped, origin, Size{reach, height});
+    draw_lines(clipped, origin, reach);
 }
 
 uint32_t Text::colour_value() const {
@@ -164,7 +169,7 @@ uint32_t Text::colour_value() const {
 // The lines from the top down as far as the rectangle reaches. A wrapped,
 // ellipsised text stops before the first line that does not fit completely
 // and shows one ellipsis at the bottom of the rectangle instead.
-void Text::draw_lines(const Canvas& canvas, Point origin) const {
+void Text::draw_lines(const Canvas& canvas, Point origin, int line_width) const {
     const int line_height = extent.height;
     const int total = static_cast<int>(lines.size()) * line_height;
     const int bottom = origin.y + height;
@@ -189,7 +194,7 @@ void Text::draw_lines(const Canvas& canvas, Point origin) const {
         const auto start = static_cast<size_t>(line.start);
         const auto length = static_cast<size_t>(line.length);
         font.draw_text(canvas, colour, all.substr(start, length), Point{origin.x, y},
-                       Size{width, line_height}, halign, VAlign::top, line_end);
+                       Size{line_width, line_height}, halign, VAlign::top, line_end);
         y += line_height;
     }
 }

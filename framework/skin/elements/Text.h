@@ -63,6 +63,9 @@ public:
     Size extent{-1, -1};
     // The node width the wrapped lines were made for.
     int wrap_width{0};
+    // With draws_overhang, how far the line's ink reaches right of its
+    // extent (measured with the lines).
+    int overhang{0};
     Font font;
     Color color{0, 0, 0, 255};
     HAlign halign{HAlign::center};
@@ -71,6 +74,11 @@ public:
     bool grow_min{false};
     bool wrap{false};
     bool ellipsis{false};
+    // A left-aligned line that fits may draw the ink its last glyph leans
+    // past the node's right edge (an italic slant) instead of cutting it off:
+    // for a node exactly as wide as its text's advances, such as a rich
+    // text's fragment, whose neighbours and whose rich text bound it.
+    bool draws_overhang{false};
 
 protected:
     // Lines and extent are measured again when next needed.
@@ -80,6 +88,7 @@ private:
     // A wrapped text whose lines were made for another width drops them.
     void follow_width();
     void text_changed();
-    void draw_lines(const Canvas& canvas, Point origin) const;
+    // Each line in a rectangle line_width wide from origin.
+    void draw_lines(const Canvas& canvas, Point origin, int line_width) const;
     uint32_t colour_value() const;
 };

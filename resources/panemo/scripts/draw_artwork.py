@@ -78,8 +78,10 @@ SIGNS = {
     "contacts": ("#F2A65A", "#C9661E",
                  f'  <circle cx="48" cy="38" r="13" {W}/>\n'
                  f'  <path d="M24 74 C24 60 34 54 48 54 C62 54 72 60 72 74 Z" {W}/>\n'),
+    # The red band holds the weekday low down, where it is as wide as the
+    # tile.
     "calendar": ("#FFFFFF", "#E4E8EC",
-                 '  <path d="M4 24 Q4 4 24 4 H72 Q92 4 92 24 V30 H4 Z" fill="#E0463C"/>\n'
+                 '  <path d="M4 24 Q4 4 24 4 H72 Q92 4 92 24 V48 H4 Z" fill="#E0463C"/>\n'
                  '  <rect x="4" y="4" width="88" height="88" rx="20" fill="none" '
                  'stroke="#B9C2CC" stroke-width="2"/>\n'),
     "ie": ("#4FC3E8", "#1A7DB8",
@@ -561,10 +563,11 @@ def skin_pictures(prefix, c):
     write(prefix + "lock_shade", svg(32, 32,
           f'  <rect width="32" height="32" fill="{c["panel"]}" fill-opacity="0.5"/>\n',
           "Dims the home screen behind the lock (half blend)."))
+    # Opaque: the page's icons and labels under the lock must not show
+    # through the time, the date or the slider's text.
     write(prefix + "lock_band", svg(64, 64,
-          f'  <rect x="0" y="0" width="64" height="64" rx="18" fill="{c["panel"]}" '
-          f'fill-opacity="0.5"/>\n',
-          "The clock's and the slider's bands, nine parts."))
+          f'  <rect x="0" y="0" width="64" height="64" rx="18" fill="{c["panel"]}"/>\n',
+          "The clock's and the slider's bands, nine parts, opaque."))
     write(prefix + "knob", svg(112, 80,
           f'  <defs><linearGradient id="knob" x1="0" y1="0" x2="0" y2="1">'
           f'<stop offset="0" stop-color="#FFFFFF"/><stop offset="1" stop-color="#C8D2DC"/>'

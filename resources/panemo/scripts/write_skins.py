@@ -341,7 +341,9 @@ def tour(w, s):
             ("GestureTip", None, [("text", 0)], "Swiping and holding."),
             ("GestureMenu", "icon_plus", [("text1", 0), ("text2", 1)], "The plus menu.")]
     for name, picture, texts, comment in rows:
-        w.section(name, f"A page of the tour: {comment}")
+        w.section(name, f"A page of the tour: {comment}\n"
+                        "The page is at least 96 high and grows with its text, so that a\n"
+                        "long translation shows whole.")
         w.attrs(id=q(name[0].lower() + name[1:]), design_size="0 96")
         image(w, "separator", s.pic("separator"), anchor_y="MAX_SIDE", design_size="0 1",
               border_min="8 0", border_max="8 0")
@@ -352,13 +354,16 @@ def tour(w, s):
             left = 66
         if len(texts) == 1:
             text(w, "text", "11 0 0 0 Tahoma", s.panel_ink, valign="VCENTER", wrap=1,
-                 ellipsis=1, border_min=f"{left} 6", border_max="8 6")
+                 ellipsis=1, grow=1, border_min=f"{left} 6", border_max="8 6")
         else:
-            text(w, "text1", "11 1 0 0 Tahoma", s.panel_ink, wrap=1, ellipsis=1,
-                 anchor_y="MIN_SIDE", design_size="0 18", border_min=f"{left} 8",
-                 border_max="8 0")
-            text(w, "text2", "10 0 0 0 Tahoma", s.soft_ink, wrap=1, ellipsis=1,
-                 border_min=f"{left} 28", border_max="8 6")
+            w.comment("The title over the text, both as high as their lines, the pair\n"
+                      "in the middle of the page.")
+            w.node(type="vtable", id=q("texts"), anchor_y="CENTER", border_min=f"{left} 8",
+                   border_max="8 8")
+            text(w, "text1", "11 1 0 0 Tahoma", s.panel_ink, wrap=1, ellipsis=1, grow=1,
+                 border_max="0 2")
+            text(w, "text2", "10 0 0 0 Tahoma", s.soft_ink, wrap=1, ellipsis=1, grow=1)
+            w.close()
         w.close()
 
 
@@ -489,8 +494,12 @@ def operator_extras(w, s):
 
 
 def calendar_extras(w, s):
-    centred_text(w, "dayofweek", "6 1 0 0 Tahoma", "255 255 255", 2, 11, side=6)
-    centred_text(w, "day", "19 1 0 0 Tahoma", "40 48 58", 15, 30)
+    # The weekday stands in the straight lower half of the picture's tall
+    # red band, where the band is as wide as the tile, so that the longest
+    # weekday of either language ("Понедельник") fits whole, and below the
+    # badge over the tile's corner.
+    centred_text(w, "dayofweek", "5 0 0 0 Tahoma", "255 255 255", 15, 9, side=0)
+    centred_text(w, "day", "14 1 0 0 Tahoma", "40 48 58", 24, 22)
 
 
 def weather_extras(w, s):
@@ -525,7 +534,9 @@ ICONS = [
     ("OperatorIcon", "icon_operator", "The network's name and its signal.", operator_extras,
      True),
     ("CalendarIcon", "icon_calendar", "Today's page: the weekday on the red band, the day\n"
-     "below; the badge counts the coming appointments.", calendar_extras, False),
+     "below; the badge over the band's corner, above the weekday, counts the coming\n"
+     "appointments.",
+     calendar_extras, False),
     ("ProfileIcon", "icon_profile", "The sound profile: ring, vibrate, silent.",
      states("indicator_profile", ["profile_ring", "profile_vibrate", "profile_silent"]), True),
     ("BluetoothStatusIcon", "icon_bluetoothstatus", "The Bluetooth radio: off, on.",

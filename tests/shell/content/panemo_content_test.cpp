@@ -1,7 +1,8 @@
 // Panemo's built content: the skins load, every node the home screen, its
 // icons, menus and tour bind is where they look for it, the two skins hold
-// the same parts, and both languages hold the same texts, every text a
-// skin names among them.
+// the same parts, both languages hold the same texts, every text a skin
+// names among them, and the texts of either language show whole where the
+// skins lay them out.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "framework/foundation/app/ScreenInfo.h"
@@ -592,6 +594,93 @@ TEST_F(PanemoContentTest, LockAndHintFitTheScreenAndTheKnobTravelsItsBand) {
         EXPECT_GT(unlock_right, knob.x + knob.width) << where;
         EXPECT_LE(unlock_right, band.right) << where;
         EXPECT_TRUE(inside(box(child(form, u"time")), box(child(form, u"clock_band")))) << where;
+    }
+}
+
+// The tour in both skins and languages: the title fits its line, and each
+// page is as high as its texts need, so that every line of every text shows
+// whole (no line is cut off, and no ellipsis stands in for the rest).
+TEST_F(PanemoContentTest, TheTourShowsEveryLineOfItsTitleAndPages) {
+    struct Page {
+        const char16_t* section;
+        std::vector<std::pair<const char16_t*, const char16_t*>> texts;
+    };
+    const Page pages[] = {
+        {u"GestureRun", {{u"text", u"GESTURE_TEXT_0"}}},
+        {u"GestureClose", {{u"text", u"GESTURE_TEXT_3"}}},
+        {u"GestureTip", {{u"text", u"GESTURE_TEXT_1"}}},
+        {u"GestureMenu", {{u"text1", u"GESTURE_TEXT_2_1"}, {u"text2", u"GESTURE_TEXT_2_2"}}},
+    };
+    const ScreenInfo screen = get_screen_info();
+    for (const char16_t* name : kSkins) {
+        for (const char16_t* language : kLanguages) {
+            const std::string where = text(name) + ", " + text(language);
+            Properties skin;
+            ASSERT_TRUE(skin.load(kFolder + WString(language) + u".lng"));
+            load_skin(skin, name);
+            Node form;
+            lay_out(form, skin, u"FormFirst", screen.width, screen.height);
+            const Text* title = nullptr;
+            ASSERT_TRUE(find_child_as(title, form, u"title")) << where;
+            EXPECT_LE(title->font.measure(skin.translate(u"GESTURE_TITLE"), -1, nullptr).width,
+                      title->width)
+                << where;
+            const int list_width = child(form, u"listGesture").width;
+            for (const Page& page : pages) {
+                Node row;
+                ASSERT_TRUE(row.load_from_skin(skin, page.section)) << where;
+                for (const auto& [id, key] : page.texts) {
+                    row.set_text_by_id(id, skin.translate(key));
+                }
+                // As the list lays out its rows: the width first, then the
+                // height the row asks for.
+                row.set_x(0, list_width);
+                row.set_y(0, row.height_range().preferred);
+                for (const auto& [id, key] : page.texts) {
+                    const std::string at = where + ", " + text(page.section) + "/" + text(id);
+                    Text* shown = nullptr;
+                    ASSERT_TRUE(find_child_as(shown, row, id)) << at;
+                    shown->make_lines();
+                    EXPECT_LE(static_cast<int>(shown->lines.size()) * shown->extent.height,
+                              shown->height)
+                        << at << ": " << shown->lines.size() << " lines";
+                    EXPECT_TRUE(inside(box(*shown), box(row))) << at;
+                }
+            }
+        }
+    }
+}
+
+// The calendar icon in both skins and languages: every weekday fits its
+// text whole, and where the centred line is drawn stays clear of the badge
+// that counts the coming appointments.
+TEST_F(PanemoContentTest, TheCalendarIconShowsEveryWeekdayClearOfItsBadge) {
+    for (const CellCase& cell : kCells) {
+        for (const char16_t* language : kLanguages) {
+            const std::string where = text(cell.skin) + ", " + text(language);
+            Properties skin;
+            ASSERT_TRUE(skin.load(kFolder + WString(language) + u".lng"));
+            load_skin(skin, cell.skin);
+            Node icon;
+            lay_out(icon, skin, u"CalendarIcon", cell.width, cell.height);
+            const Text* weekday = nullptr;
+            ASSERT_TRUE(find_child_as(weekday, icon, u"dayofweek")) << where;
+            const Box badge = box(child(icon, u"indicator"));
+            for (int day = 0; day < 7; ++day) {
+                const WString name =
+                    skin.translate(u"DAY_OF_WEEK_" + WString(1, char16_t(u'0' + day)));
+                const std::string at = where + ", " + text(name);
+                const int drawn = weekday->font.measure(name, -1, nullptr).width;
+                EXPECT_LE(drawn, weekday->width) << at;
+                const int left = weekday->x + (weekday->width - drawn) / 2;
+                const Box line{left, weekday->y, left + drawn, weekday->y + weekday->height};
+                EXPECT_TRUE(line.right <= badge.left || badge.right <= line.left ||
+                            line.bottom <= badge.top || badge.bottom <= line.top)
+                    << at << ": the line " << line.left << ".." << line.right << " x " << line.top
+                    << ".." << line.bottom << ", the badge " << badge.left << ".." << badge.right
+                    << " x " << badge.top << ".." << badge.bottom;
+            }
+        }
     }
 }
 

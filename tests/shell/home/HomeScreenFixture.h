@@ -51,12 +51,13 @@ protected:
         store.reset();
     }
 
-    // English and the default skin, the store, then the home screen on the
-    // stack.
-    void open() {
+    // English and a skin (the default one unless named), the store, then the
+    // home screen on the stack.
+    void open(const char16_t* skin = u"default") {
         ASSERT_TRUE(properties.load(u"\\Program Files\\Ostrel\\Panemo\\English.lng"));
         ASSERT_TRUE(properties.load_skin(
-            u"\\Program Files\\Ostrel\\Panemo\\skins\\bin\\default.skin", get_screen_info()));
+            u"\\Program Files\\Ostrel\\Panemo\\skins\\bin\\" + std::u16string(skin) + u".skin",
+            get_screen_info()));
         if (!store) {
             store = std::make_unique<ItemStore>();
         }

@@ -11,6 +11,7 @@
 #include "framework/foundation/io/MemoryWriter.h"
 #include "framework/foundation/system/Registry.h"
 #include "framework/platform/ipc/MessageQueue.h"
+#include "framework/platform/text/Unicode.h"
 #include "framework/skin/elements/Button.h"
 #include "framework/skin/elements/Text.h"
 #include "framework/skin/elements/vlist/VList.h"
@@ -19,6 +20,7 @@
 #include "shell/icons/Icon.h"
 #include "shell/pages/MultiIcon.h"
 #include "tests/shell/home/HomeScreenFixture.h"
+#include "tests/support/TestSurfaces.h"
 
 using namespace std::chrono_literals;
 
@@ -227,6 +229,41 @@ TEST_F(FormMainTest, TheKnobStaysRightOfRestAndSlidesBackTenPixelsAFrame) {
     }
     EXPECT_EQ(frames, (std::vector<int>{25, 15, 5, 0, 0}));
     EXPECT_TRUE(form->lock_panel()->visible);
+}
+
+// The lock's bands hide the page beneath them: over the first page's icons
+// and labels a band shows exactly what it shows over the bare wallpaper, so
+// that the time, the date and the slider's text read clean, in both skins.
+TEST_F(FormMainTest, TheLockBandsHideThePageBeneath) {
+    // The bands' rounded ends (18 units, 36 pixels) blend with what lies
+    // beneath; only their straight middle is compared.
+    constexpr int kRoundedEnd = 40;
+    for (const char16_t* skin : {u"default", u"light"}) {
+        SCOPED_TRACE(platform::utf16_to_utf8(skin));
+        open(skin);
+        form->set_lock(true);
+        run_for(500);
+        const std::vector<uint16_t> over_icons = pixels_of(screen().last_frame());
+        // The same frame without the pages, drawn before the clock moves on.
+        form->pages()->set_visible(false);
+        drain();
+        game().frame(false);
+        const std::vector<uint16_t> over_wallpaper = pixels_of(screen().last_frame());
+        const int stride = screen().last_frame().width;
+        for (const char16_t* id : {u"clock_band", u"slider_band"}) {
+            const Node* band = form->lock_panel()->find_child(id);
+            ASSERT_NE(band, nullptr);
+            int differing = 0;
+            for (int y = band->y; y < band->y + band->height; ++y) {
+                for (int x = band->x + kRoundedEnd; x < band->x + band->width - kRoundedEnd; ++x) {
+                    const size_t at = static_cast<size_t>(y * stride + x);
+                    differing += over_icons[at] != over_wallpaper[at];
+                }
+            }
+            EXPECT_EQ(differing, 0) << platform::utf16_to_utf8(id);
+        }
+        close();
+    }
 }
 
 TEST_F(FormMainTest, LockingAndUnlockingTellTheQueue) {

@@ -165,6 +165,36 @@ TEST_F(ContactCardTest, RowsFollowTheTypesAndOnlyTheFirstFieldMayLackAnIcon) {
     }
 }
 
+// A number keeps its SMS button and its value ends before it; a row without
+// the button (an e-mail address, a web page) gives the button's room to its
+// value, so that a long address shows whole. In both skins.
+TEST_F(ContactCardTest, ARowWithoutTheSmsButtonGivesItsRoomToTheValue) {
+    const std::vector<ContactField> fields = {field(kMobile, u"+49 170 1234567"),
+                                              field(kEmail, u"anna.berg@example.com"),
+                                              field(kWeb, u"http://example.com/anna")};
+    for (const char16_t* skin : {u"default", u"light"}) {
+        SCOPED_TRACE(platform::utf16_to_utf8(skin));
+        open(skin);
+        show(contact_with(fields));
+        ASSERT_EQ(list().count(), 4);
+        const Node& number_sms = *list().item_at(1)->find_child(u"sms");
+        ASSERT_TRUE(number_sms.visible);
+        for (int row = 1; row < list().count(); ++row) {
+            const ListItem& shown = *list().item_at(row);
+            const auto& value = dynamic_cast<const Text&>(*shown.find_child(u"big"));
+            const std::string at = platform::utf16_to_utf8(value.text);
+            const int right = value.x + value.width;
+            EXPECT_LE(value.font.measure(value.text, -1, nullptr).width, value.width) << at;
+            if (shown.find_child(u"sms")->visible) {
+                EXPECT_LE(right, number_sms.x) << at;
+            } else {
+                EXPECT_GT(right, number_sms.x + number_sms.width / 2) << at;
+            }
+        }
+        close();
+    }
+}
+
 TEST_F(ContactCardTest, TheHeadRowShowsTheNamesInTheStoresOrder) {
     open();
     const struct {

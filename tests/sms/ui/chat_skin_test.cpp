@@ -1,17 +1,21 @@
 // The conversation screen and its dialogs in Pellow's built skin, in each
 // language: every button's text fits on its button, every named part lies
 // on the 480 x 640 screen, and what a finger presses is at least 30 units
-// (60 pixels) high.
+// (60 pixels) high. The alert's title sits in its panel's title band, and
+// a message's link shows its last glyph whole, in either skin.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "framework/foundation/app/ScreenInfo.h"
 #include "framework/platform/text/Unicode.h"
 #include "framework/skin/elements/Button.h"
 #include "framework/skin/elements/Text.h"
+#include "framework/skin/elements/richtext/RichTextFragment.h"
 #include "framework/skin/elements/vlist/VList.h"
 #include "framework/skin/tree/Binding.h"
+#include "sms/ui/FormAlert.h"
 #include "sms/ui/FormLink.h"
 #include "sms/ui/MessageDialog.h"
 #include "sms/ui/ShowParty.h"
@@ -96,6 +100,82 @@ TEST_F(ChatSkinTest, TextsFitAndEveryPartIsOnScreen) {
         run_frames();
         expect_button(notice, u"btnOk", where + ", notice");
         expect_caption(notice, where + ", notice");
+        form().close();
+    }
+}
+
+// The new-message alert in both skins: the sender's name lies inside the
+// panel's title band. Down a column between the title and the panel's right
+// edge, every row the title spans has one colour, the band's, which differs
+// from the panel's below it.
+TEST_F(ChatSkinTest, TheAlertsTitleLiesInsideThePanelsTitleBand) {
+    for (const WChar* skin : {u"default", u"dark"}) {
+        const std::string where = platform::utf16_to_utf8(skin);
+        ASSERT_TRUE(properties_.load_skin(WString(kFolder) + u"skins\\bin\\" + skin + u".skin",
+                                          get_screen_info()))
+            << where;
+        FormAlert alert(properties_, nullptr);
+        alert.title()->set_text(u"Costa Maria");
+        app_->add_modal_form(&alert, true, false);
+        run_frames();
+        const platform::Surface& frame = *screen_.surface();
+        const Node& panel = *alert.find_child(u"alert_panel");
+        const Text& title = *alert.title();
+        // Six units in from the panel's right edge: inside its stroke and,
+        // from the title's first row down, inside its rounded corner.
+        const int column = panel.x + panel.width - 12;
+        ASSERT_GT(column, title.x + title.font.measure(title.text, -1, nullptr).width) << where;
+        const uint16_t band = frame.row(title.y)[column];
+        for (int y = title.y; y < title.y + title.height; ++y) {
+            EXPECT_EQ(frame.row(y)[column], band) << where << ", row " << y - panel.y;
+        }
+        const Node& body = *alert.find_child(u"body");
+        EXPECT_NE(frame.row(body.y)[column], band) << where << ": the panel below the band";
+        app_->remove_modal_form(&alert, false);
+    }
+}
+
+// A link in a message (here a phone number), drawn in the skin's slanted
+// link font, shows its last glyph whole in both skins: right of the link's
+// advances, in the blank before the next word, the ink its last glyph leans
+// past them is drawn.
+TEST_F(ChatSkinTest, AMessagesLinkShowsItsLastGlyphWhole) {
+    receive(u"Amy", u"+15550101", u"Call me on +15550188 if you can", kMarch4);
+    for (const WChar* skin : {u"default", u"dark"}) {
+        const std::string where = platform::utf16_to_utf8(skin);
+        ASSERT_TRUE(properties_.load_skin(WString(kFolder) + u"skins\\bin\\" + skin + u".skin",
+                                          get_screen_info()))
+            << where;
+        properties_.send_reload_skin();
+        open(chat(0));
+        run_frames();
+        const VList& list = form().list();
+        ASSERT_EQ(list.rows().size(), 1u) << where;
+        const ListItem& row = *list.rows().front().node;
+        const RichTextFragment* link = nullptr;
+        for (const auto& child : row.find_child(u"body")->children) {
+            if (const auto* piece = dynamic_cast<const RichTextFragment*>(child.get())) {
+                link = piece;
+            }
+        }
+        ASSERT_NE(link, nullptr) << where;
+        ASSERT_EQ(link->text, u"+15550188") << where;
+        const int lean = link->font.ink_overhang(link->text);
+        ASSERT_GT(lean, 0) << where << ": the link font slants its last glyph";
+        // The row's nodes lie in the row's own coordinates, the row at the
+        // list's left and first top.
+        const platform::Surface& frame = *screen_.surface();
+        const int right = list.x + row.x + link->x + link->width;
+        const int top = static_cast<int>(list.y + list.scroll_position()) + link->y;
+        // The line's top row holds no ink: the row's background.
+        const uint16_t background = frame.row(top)[right];
+        int inked = 0;
+        for (int y = top; y < top + link->height; ++y) {
+            for (int x = right; x < right + lean; ++x) {
+                inked += frame.row(y)[x] != background;
+            }
+        }
+        EXPECT_GT(inked, 0) << where;
         form().close();
     }
 }

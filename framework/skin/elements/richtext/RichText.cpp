@@ -349,8 +349,10 @@ std::unique_ptr<Text> RichText::make_fragment(RichTextRun& run, LineRange word) 
         fragment = std::make_unique<Text>();
         fragment->set_font(run.fitted_font);
     }
-    // Exactly as wide as its text, so any alignment draws it the same.
+    // Exactly as wide as its text's advances, so any alignment draws it the
+    // same; the ink a slanted last glyph leans past them still shows.
     fragment->halign = HAlign::left;
+    fragment->draws_overhang = true;
     fragment->set_color(run.colour);
     fragment->set_text(
         run.text.substr(static_cast<size_t>(word.start), static_cast<size_t>(word.length)));

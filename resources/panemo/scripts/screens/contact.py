@@ -70,7 +70,11 @@ def field(w, s):
     w.attrs(id=q("contact_field"), design_size="0 44")
     image(w, "separator", s.pic("separator"), anchor_y="MIN_SIDE", design_size="0 1",
           border_min="8 0", border_max="8 0")
-    w.node(type="button", id=q("action"), border_max="44 0")
+    w.comment("The value's column and the SMS button side by side: a row without the\n"
+              "button (an e-mail address, a web page) gives its room to the value.")
+    w.node(type="htable", id=q("columns"), border_max="6 0")
+    w.node(type="node", id=q("value"), table_ratio=1)
+    w.node(type="button", id=q("action"), border_max="2 0")
     w.node(type="node", id=q("#normal"))
     icons(w, s, "iconsN", "")
     w.close()
@@ -83,13 +87,14 @@ def field(w, s):
     # The value's font leaves room for a long international number beside
     # the SMS button.
     text(w, "big", "10 0 0 0 Tahoma", s.panel_ink, halign="LEFT", valign="VCENTER", ellipsis=1,
-         anchor_y="MIN_SIDE", design_size="0 18", border_min="38 5", border_max="44 0")
+         anchor_y="MIN_SIDE", design_size="0 18", border_min="38 5", border_max="2 0")
     text(w, "small", "9 0 0 0 Tahoma", s.soft_ink, halign="LEFT", valign="VCENTER", ellipsis=1,
-         anchor_y="MIN_SIDE", design_size="0 14", border_min="38 24", border_max="44 0")
-    w.node(type="button", id=q("sms"), anchor_x="MAX_SIDE", anchor_y="CENTER",
-           design_size="36 36", border_max="6 0")
+         anchor_y="MIN_SIDE", design_size="0 14", border_min="38 24", border_max="2 0")
+    w.close()
+    w.node(type="button", id=q("sms"), anchor_y="CENTER", design_size="36 36")
     image(w, "#normal", s.pic("contact_sms"))
     image(w, "#pressed", s.pic("contact_sms_pressed"))
+    w.close()
     w.close()
     w.close()
 

@@ -160,6 +160,39 @@ TEST_F(FontTest, SurrogatePairUnitsShareTheirExtent) {
     EXPECT_EQ(extents[3], size.width);
 }
 
+// How far a line's ink leans past its advances: a slanted last glyph does,
+// an upright line does not, and drawing puts no ink beyond what is reported.
+TEST_F(FontTest, InkOverhangIsWhatASlantedLastGlyphLeansPastTheWidth) {
+    FontDesc slanted(u"Tahoma", 20, 1);
+    slanted.italic = true;
+    const struct {
+        const char* name;
+        Font font;
+        WString text;
+        bool leans;
+    } cases[] = {
+        {"an italic line", get_font(slanted), u"bistro", true},
+        {"an upright line", tahoma(20), u"bistro", false},
+        {"an empty line", get_font(slanted), u"", false},
+        {"a font without a face", Font(), u"bistro", false},
+    };
+    for (const auto& c : cases) {
+        const int width = c.font.measure(c.text, -1, nullptr).width;
+        const int overhang = c.font.ink_overhang(c.text);
+        const Box ink =
+            ink_of(c.font, c.text, {400, 60}, {0, 0}, {400, 60}, HAlign::left, VAlign::top);
+        if (c.leans) {
+            EXPECT_GT(overhang, 0) << c.name;
+            EXPECT_GT(ink.right, width) << c.name;
+        } else {
+            EXPECT_EQ(overhang, 0) << c.name;
+        }
+        if (!ink.empty()) {
+            EXPECT_LE(ink.right, width + overhang) << c.name;
+        }
+    }
+}
+
 TEST_F(FontTest, NothingToDrawTouchesNothing) {
     struct Case {
         const char* name;

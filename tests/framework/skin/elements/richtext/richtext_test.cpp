@@ -15,6 +15,7 @@
 #include "tests/framework/skin/SkinBuilder.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/TempDevice.h"
+#include "tests/support/TestSurfaces.h"
 
 namespace {
 
@@ -306,6 +307,36 @@ TEST_F(RichTextTest, LinkPiecesShowThePressedFontAndReportClicks) {
         }
         EXPECT_EQ(first->font, normal) << c.name;
         EXPECT_EQ(second->font, normal) << c.name;
+    }
+}
+
+// A link in a slanted font is as wide as its advances, yet its last glyph's
+// slant is not cut at the fragment's edge: the rich text draws the link just
+// as the font draws the text alone, with either way of making fragments.
+TEST_F(RichTextTest, ASlantedLinkDrawsItsLastGlyphWhole) {
+    FontDesc desc(u"Tahoma", 20, 1);
+    desc.italic = true;
+    const Font italic = get_font(desc);
+    const WString link = u"www.ostrel.com/bistro";
+    ASSERT_GT(italic.ink_overhang(link), 0) << "the last glyph leans past its advance";
+    for (const RichTextFragments fragments : {RichTextFragments::remade, RichTextFragments::kept}) {
+        RichText rich(fragments);
+        rich.set_halign(HorizontalAlignment::LEFT);
+        rich.set_valign(VerticalAlignment::TOP);
+        Clicks listener;
+        rich.append_text(link, italic, italic, kBlue, &listener);
+        rich.place(400, 60);
+        ASSERT_EQ(rich.children.size(), 1u);
+        const Node& piece = *rich.children[0];
+        ASSERT_EQ(piece.width, italic.measure(link, -1, nullptr).width);
+
+        RenderSurface drawn(Size{400, 60});
+        rich.draw(drawn);
+        RenderSurface alone(Size{400, 60});
+        italic.draw_text(alone, 0xFF0000, link, Point{piece.x, piece.y}, Size{400, 60},
+                         HAlign::left, VAlign::top, TextEllipsis::none);
+        EXPECT_EQ(pixels_of(*drawn.surface()), pixels_of(*alone.surface()))
+            << (fragments == RichTextFragments::kept ? "kept" : "remade");
     }
 }
 
