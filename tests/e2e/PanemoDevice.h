@@ -6,12 +6,14 @@
 // registry, the page file, the frames and the window table).
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -48,14 +50,40 @@ bool eventually(Check check, int timeout_ms = 10000) {
     return check();
 }
 
-inline bool window_of(const std::u16string& class_name) {
-    for (const auto& entry : platform::enumerate_windows()) {
+inline std::optional<platform::WindowEntry> find_window_of(const std::u16string& class_name) {
+    for (auto& entry : platform::enumerate_windows()) {
         if (entry.class_name == class_name) {
-            return true;
+            return std::move(entry);
         }
     }
-    return false;
+    return std::nullopt;
 }
+
+inline bool window_of(const std::u16string& class_name) {
+    return find_window_of(class_name).has_value();
+}
+
+// A Pellow that the shell started, not the test: it runs until it is closed.
+// The guard closes it as the session's end would (SIGTERM, its normal close)
+// and waits for its window to go, so that later tests find none; one that
+// does not close is killed, and the test fails.
+class PellowGuard {
+public:
+    ~PellowGuard() {
+        if (const auto pellow = find_window_of(u"HideraClass_Pellow"); pellow && pellow->pid > 0) {
+            kill(pellow->pid, SIGTERM);
+        }
+        if (eventually([] { return !window_of(u"HideraClass_Pellow"); }, 30000)) {
+            return;
+        }
+        ADD_FAILURE() << "Pellow did not close on SIGTERM";
+        for (const auto& entry : platform::enumerate_windows()) {
+            if (entry.class_name == u"HideraClass_Pellow" && entry.pid > 0) {
+                kill(entry.pid, SIGKILL);
+            }
+        }
+    }
+};
 
 // The icons of a page file with their parameters, in the file's order: a
 // count, then for each icon its page (4 bytes), its kind and its parameter,

@@ -4,7 +4,6 @@
 // the number to Pellow through the launcher.
 
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <algorithm>
 #include <string>
@@ -64,24 +63,6 @@ int contact_icon_count(const std::string& file) {
     }
     return count;
 }
-
-// Pellow, started by the shell and not by the test, ends with its script; a
-// Pellow still there when the test leaves (a failed step left it standing
-// at a held shot) is ended, so that later tests find no window of it.
-class PellowGuard {
-public:
-    ~PellowGuard() {
-        if (eventually([] { return !window_of(u"HideraClass_Pellow"); }, 30000)) {
-            return;
-        }
-        ADD_FAILURE() << "Pellow did not end with its script";
-        for (const auto& entry : platform::enumerate_windows()) {
-            if (entry.class_name == u"HideraClass_Pellow" && entry.pid > 0) {
-                kill(entry.pid, SIGKILL);
-            }
-        }
-    }
-};
 
 class PanemoContacts : public PanemoDevice {
 protected:
@@ -157,8 +138,8 @@ TEST_F(PanemoContacts, AContactIconOpensTheCardWhoseSmsButtonStartsPellow) {
     ASSERT_FALSE(id.empty());
     device.write_file(kPageFile, page_file({{0, "plus", ""}, {0, "contact", id}, {0, "task", ""}}));
 
-    // Pellow inherits the script and plays it from its start: it stops at
-    // the same held shots after the shell, and ends with the script.
+    // Pellow runs on its own, without the shell's script, until the guard
+    // closes it.
     PellowGuard pellow;
     Subprocess shell(
         {OSTREL_PANEMO, "run"},
@@ -180,10 +161,6 @@ TEST_F(PanemoContacts, AContactIconOpensTheCardWhoseSmsButtonStartsPellow) {
         return has(journal(), "start \\Program Files\\Ostrel\\Pellow\\Pellow.exe open:+15550199\n");
     })) << journal();
     EXPECT_LT(differing_pixels(*home, *sent, kCardMiddle), 400 * 260 / 20) << "the card closed";
-    // Pellow stands at its first held shot until the test reads it.
     EXPECT_TRUE(eventually([] { return window_of(u"HideraClass_Pellow"); }, 30000));
     EXPECT_EQ(shell.wait(30000), 0) << shell.output();
-    for (const char* held : {"card", "card_go", "sent"}) {
-        EXPECT_TRUE(held_frames::frame_at(device.root(), held, 30000)) << "Pellow's turn: " << held;
-    }
 }

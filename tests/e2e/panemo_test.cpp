@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +41,12 @@ constexpr const char* kDragSmsToBatteryCell =
     "move 180 225\nwait 300\nrelease 180 225\n";
 
 class Panemo : public panemo_e2e::PanemoDevice {};
+
+// A file of the host whole, also one of /proc that tells no size.
+std::string read_host_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 }  // namespace
 
@@ -114,21 +123,38 @@ TEST_F(Panemo, RunsInARealSdlWindow) {
     EXPECT_EQ(differing_pixels(*window, *headless, whole), 0);
 }
 
-// A tap on the SMS icon starts Pellow through the launcher, as a user's would.
+// A tap on the SMS icon starts Pellow through the launcher, as a user's would:
+// with the device, its entry and the display choice, but not the shell's
+// input script, so it does not replay the shell's input and runs on after
+// the shell has ended.
 TEST_F(Panemo, TappingTheSmsIconStartsPellow) {
-    // Pellow inherits the script and plays it too: it passes the same held
-    // shot after the shell, and both end with the script.
+    PellowGuard guard;
     Subprocess shell(
         {OSTREL_PANEMO, "run"},
-        scripted("wait 2000\n" + std::string(kTapSms) + "wait 1500\n" + hold("tapped")), true);
+        scripted("wait 2000\n" + std::string(kTapSms) + "wait 1500\n" + hold("tapped") + "quit\n"),
+        true);
     ASSERT_TRUE(shell.started());
     ASSERT_TRUE(frame_at("tapped"));
     EXPECT_TRUE(eventually([&] {
         return has(journal(), "start \\Program Files\\Ostrel\\Pellow\\Pellow.exe");
     })) << journal();
-    EXPECT_TRUE(eventually([] { return window_of(u"HideraClass_Pellow"); }));
-    ASSERT_TRUE(frame_at("tapped")) << "Pellow's turn";
     EXPECT_EQ(shell.wait(30000), 0) << shell.output();
+    std::optional<platform::WindowEntry> pellow;
+    ASSERT_TRUE(eventually([&] {
+        pellow = find_window_of(u"HideraClass_Pellow");
+        return pellow.has_value();
+    }));
+    // The variables of its start, each between two zero bytes.
+    const std::string nul(1, '\0');
+    const std::string environment =
+        nul + read_host_file("/proc/" + std::to_string(pellow->pid) + "/environ");
+    for (const std::string& variable :
+         {"OSTREL_DEVICE=" + device.root().string(),
+          std::string("OSTREL_APP=\\Program Files\\Ostrel\\Pellow\\Pellow.exe"),
+          std::string("OSTREL_DISPLAY=headless")}) {
+        EXPECT_TRUE(has(environment, nul + variable + nul)) << variable;
+    }
+    EXPECT_FALSE(has(environment, nul + "OSTREL_SCRIPT=")) << "the shell's script is its own";
 }
 
 // The outside world changes the phone's state while the shell runs: the

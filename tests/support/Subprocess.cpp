@@ -65,6 +65,10 @@ Subprocess::~Subprocess() {
     }
 }
 
+bool Subprocess::send_signal(int number) {
+    return pid_ > 0 && status_ == -2 && kill(pid_, number) == 0;
+}
+
 void Subprocess::drain(bool block) {
     char buffer[4096];
     for (;;) {

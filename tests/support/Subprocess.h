@@ -18,6 +18,9 @@ public:
     Subprocess& operator=(const Subprocess&) = delete;
 
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
+    // Sends the program a signal; false when it has ended (or never started).
+    bool send_signal(int number);
     // The exit code; -1 when it did not end within the time (it keeps
     // running) or ended by a signal.
     int wait(int timeout_ms);

@@ -30,6 +30,19 @@ TempDevice::~TempDevice() {
     fs::remove_all(root_, ec);
 }
 
+fs::path TempDevice::make_deep_device(size_t min_length) const {
+    fs::path deep = root_;
+    while (deep.native().size() < min_length) {
+        deep /= "a-rather-long-folder-name";
+    }
+    std::string error;
+    if (!platform::create_device_layout(deep, error)) {
+        ADD_FAILURE() << error;
+    }
+    platform::Device::set_current(deep);
+    return deep;
+}
+
 void TempDevice::write_file(const std::string& relative, const std::string& bytes) const {
     const fs::path path = host(relative);
     fs::create_directories(path.parent_path());

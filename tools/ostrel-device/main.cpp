@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/platform/device/Device.h"
+#include "framework/platform/launcher/Launcher.h"
 #include "tools/ostrel-device/DeviceTool.h"
 
 namespace {
@@ -51,6 +52,10 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The tool is the world outside the device: an input script in its
+    // environment is its caller's, for the program it starts (the shell it
+    // switches on, the Pellow a received message starts).
+    platform::pass_controls_to_started_programs();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() >= 2 && args[0] == "--device") {
         platform::Device::set_current(args[1]);

@@ -51,6 +51,8 @@ GameBase::GameBase(WStringView program_name) : PlatformApplication(program_name)
             return g_game_base ? window_proc(w, m, wp, lp) : default_window_proc(w, m, wp, lp);
         });
     log_stream() << static_cast<int>(tick_count()) << " GameBase 2\n";
+    // Before the window can be found: from then on an end signal closes it.
+    end_signals_ = SignalWatcher::start([this](int) { queue().post(main_window_, WM_CLOSE); });
     register_with_device();
     SingleInstance::release_instance_mutex();
     queue().set_timer(main_window_, frame_timer_id_, kFrameMs);
@@ -65,6 +67,7 @@ GameBase::GameBase(WStringView program_name) : PlatformApplication(program_name)
 }
 
 GameBase::~GameBase() {
+    end_signals_.reset();
     queue().set_event_waiter({});
     queue().set_idle_handler({});
     if (main_window_ != WindowHandle::none) {

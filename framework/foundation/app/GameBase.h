@@ -17,6 +17,7 @@
 #include "framework/foundation/input/NativeEditClient.h"
 #include "framework/platform/display/HostEvents.h"
 #include "framework/platform/display/ScreenWindow.h"
+#include "framework/platform/ipc/SignalWatcher.h"
 #include "framework/platform/ipc/WindowRegistration.h"
 #include "framework/platform/ipc/WindowServer.h"
 
@@ -135,6 +136,9 @@ private:
     platform::WindowHandle main_window_{platform::WindowHandle::none};
     std::unique_ptr<platform::WindowServer> server_;
     std::unique_ptr<platform::WindowRegistration> registration_;
+    // A signal that asks the process to end closes the main window instead,
+    // as the user's close would.
+    std::unique_ptr<platform::SignalWatcher> end_signals_;
     uint32_t frame_timer_id_{2};
     WindowProcedure procedure_{*this};
 

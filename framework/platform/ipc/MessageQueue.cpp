@@ -3,13 +3,12 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "framework/platform/ipc/RunFolder.h"
 #include "framework/platform/ipc/SocketIo.h"
+#include "framework/platform/ipc/UnixAddress.h"
 #include "framework/platform/text/Unicode.h"
 
 namespace fs = std::filesystem;
@@ -22,26 +21,14 @@ bool plain_byte(unsigned char c) {
            c == '_' || c == '-';
 }
 
-std::optional<sockaddr_un> socket_address(const fs::path& path) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string& text = path.native();
-    if (text.size() >= sizeof address.sun_path) {
-        return std::nullopt;
-    }
-    std::memcpy(address.sun_path, text.c_str(), text.size() + 1);
-    return address;
-}
-
 UniqueFd datagram_socket() {
     return UniqueFd(socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
 }
 
-// Whether a reader has the socket at path bound now.
-bool reader_present(const sockaddr_un& address) {
+// Whether a reader has the socket at the address bound now.
+bool reader_present(const UnixAddress& address) {
     const UniqueFd probe = datagram_socket();
-    return probe &&
-           connect(probe.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    return probe && connect(probe.get(), address.get(), address.size()) == 0;
 }
 
 }  // namespace
@@ -65,30 +52,33 @@ std::optional<fs::path> message_queue_path(WStringView name) {
     return *run / file;
 }
 
-MessageQueueWriter::MessageQueueWriter(fs::path path, size_t max_message_bytes, UniqueFd fd)
-    : path_(std::move(path)), max_message_bytes_(max_message_bytes), fd_(std::move(fd)) {}
+MessageQueueWriter::MessageQueueWriter(UnixAddress address, size_t max_message_bytes, UniqueFd fd)
+    : address_(std::move(address)), max_message_bytes_(max_message_bytes), fd_(std::move(fd)) {}
 
 std::unique_ptr<MessageQueueWriter> MessageQueueWriter::open(WStringView name,
                                                              size_t max_message_bytes) {
     const auto path = message_queue_path(name);
     UniqueFd fd = datagram_socket();
-    if (!path || !socket_address(*path) || !fd) {
+    if (!path || !fd) {
+        return nullptr;
+    }
+    UnixAddress address(*path);
+    if (!address.valid()) {
         return nullptr;
     }
     return std::unique_ptr<MessageQueueWriter>(
-        new MessageQueueWriter(*path, max_message_bytes, std::move(fd)));
+        new MessageQueueWriter(std::move(address), max_message_bytes, std::move(fd)));
 }
 
 bool MessageQueueWriter::write(std::span<const uint8_t> message,
                                std::chrono::milliseconds timeout) {
-    const auto address = socket_address(path_);
-    if (!address || message.size() > max_message_bytes_) {
+    if (message.size() > max_message_bytes_) {
         return false;
     }
     // Connected for each write, so a reader that came or went since the last
     // one is found; a connected datagram socket also lets poll wait for room
     // in the reader's queue.
-    if (connect(fd_.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) {
+    if (connect(fd_.get(), address_.get(), address_.size()) != 0) {
         return false;
     }
     const Deadline deadline = deadline_after(timeout);
@@ -120,9 +110,12 @@ MessageQueueReader::~MessageQueueReader() {
 std::unique_ptr<MessageQueueReader> MessageQueueReader::open(WStringView name,
                                                              size_t max_message_bytes) {
     const auto path = message_queue_path(name);
-    const auto address = path ? socket_address(*path) : std::nullopt;
+    if (!path) {
+        return nullptr;
+    }
+    const UnixAddress address(*path);
     UniqueFd fd = datagram_socket();
-    if (!address || !fd || reader_present(*address)) {
+    if (!address.valid() || !fd || reader_present(address)) {
         return nullptr;
     }
     struct stat existing {};
@@ -134,8 +127,7 @@ std::unique_ptr<MessageQueueReader> MessageQueueReader::open(WStringView name,
     }
     // The run folder keeps others out already; the file is the user's alone
     // as well, like every file there.
-    if (bind(fd.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
-        chmod(path->c_str(), 0600) != 0) {
+    if (bind(fd.get(), address.get(), address.size()) != 0 || chmod(path->c_str(), 0600) != 0) {
         return nullptr;
     }
     return std::unique_ptr<MessageQueueReader>(

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/platform/ipc/UniqueFd.h"
+#include "framework/platform/ipc/UnixAddress.h"
 #include "framework/platform/text/WString.h"
 
 namespace platform {
@@ -38,9 +39,9 @@ public:
     bool write(std::span<const uint8_t> message, std::chrono::milliseconds timeout);
 
 private:
-    MessageQueueWriter(std::filesystem::path path, size_t max_message_bytes, UniqueFd fd);
+    MessageQueueWriter(UnixAddress address, size_t max_message_bytes, UniqueFd fd);
 
-    std::filesystem::path path_;
+    UnixAddress address_;
     size_t max_message_bytes_;
     UniqueFd fd_;
 };

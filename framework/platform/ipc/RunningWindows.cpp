@@ -49,7 +49,7 @@ EndProcessResult end_window_process(const WindowEntry& window) {
         !owned_by_this_user(window.pid)) {
         return EndProcessResult::NotSameOwner;
     }
-    return kill(window.pid, SIGTERM) == 0 ? EndProcessResult::Ended : EndProcessResult::Failed;
+    return kill(window.pid, SIGKILL) == 0 ? EndProcessResult::Ended : EndProcessResult::Failed;
 }
 
 }  // namespace platform

@@ -16,7 +16,7 @@ std::optional<WindowEntry> find_window(uint64_t handle);
 bool is_window(uint64_t handle);
 
 enum class EndProcessResult {
-    Ended,         // the process was sent SIGTERM
+    Ended,         // the process was sent SIGKILL
     WindowGone,    // the window is no longer in this device's table as it was
     NotSameOwner,  // the pid now belongs to another process or another user
     Failed,        // the signal could not be sent
@@ -26,7 +26,9 @@ enum class EndProcessResult {
 // device's table still holds that very window (handle, pid, process start and
 // socket alike) and the process running under the pid now is the one that
 // registered it (same start time, known) and belongs to this user. A pid
-// reused by an unrelated process is never signalled.
+// reused by an unrelated process is never signalled. The end is certain, as
+// the phone's TerminateProcess is: SIGTERM would only ask the program to
+// close, which the close request before it did already.
 EndProcessResult end_window_process(const WindowEntry& window);
 
 }  // namespace platform

@@ -4,55 +4,16 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 
 #include <cerrno>
 #include <climits>
-#include <cstring>
-#include <string>
+
+#include "framework/platform/ipc/UnixAddress.h"
 
 namespace fs = std::filesystem;
 
 namespace platform {
 namespace {
-
-// The address of a socket file. sun_path holds only 107 bytes, and a device
-// can live deep in a home folder; a longer path is reached through an open
-// descriptor of its folder as /proc/self/fd/<n>/<name>, which the kernel
-// resolves like the full path. The folder stays open while the address lives.
-class UnixAddress {
-public:
-    explicit UnixAddress(const fs::path& path) {
-        address_.sun_family = AF_UNIX;
-        if (fits(path.native())) {
-            set(path.native());
-            return;
-        }
-        folder_.reset(open(path.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-        const std::string alias =
-            "/proc/self/fd/" + std::to_string(folder_.get()) + "/" + path.filename().native();
-        if (folder_ && fits(alias)) {
-            set(alias);
-        }
-    }
-
-    bool valid() const { return valid_; }
-    const sockaddr* get() const { return reinterpret_cast<const sockaddr*>(&address_); }
-    socklen_t size() const { return sizeof(address_); }
-
-private:
-    bool fits(const std::string& text) const {
-        return !text.empty() && text.size() < sizeof(address_.sun_path);
-    }
-    void set(const std::string& text) {
-        std::memcpy(address_.sun_path, text.c_str(), text.size() + 1);
-        valid_ = true;
-    }
-
-    sockaddr_un address_{};
-    UniqueFd folder_;
-    bool valid_{false};
-};
 
 bool set_non_blocking(int fd) {
     const int flags = fcntl(fd, F_GETFL);

@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
-#include <cstring>
+#include <cstdio>
 #include <ctime>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -201,24 +203,12 @@ std::optional<std::string> read_small_file(const fs::path& path) {
     return read_regular_file(path, 64 * 1024);
 }
 
-std::vector<char*> environment_for(const std::vector<std::string>& extra) {
-    std::vector<char*> env;
-    for (char** e = environ; e && *e; ++e) {
-        bool replaced = false;
-        for (const auto& var : extra) {
-            const auto name_length = var.find('=') + 1;
-            replaced = replaced || std::strncmp(*e, var.c_str(), name_length) == 0;
-        }
-        if (!replaced) {
-            env.push_back(*e);
-        }
-    }
-    for (const auto& var : extra) {
-        env.push_back(const_cast<char*>(var.c_str()));
-    }
-    env.push_back(nullptr);
-    return env;
-}
+// The variables that are the device's and the desktop's, not one process's.
+constexpr std::string_view kControlPrefix = "OSTREL_";
+constexpr std::string_view kKeptControls[] = {"OSTREL_DISPLAY="};
+constexpr std::string_view kSetControls[] = {"OSTREL_DEVICE=", "OSTREL_APP="};
+
+std::atomic<bool> g_pass_controls{false};
 
 bool spawn(const ProgramEntry& entry, const std::vector<WString>& params, WStringView app) {
     std::vector<std::string> args = {entry.exec};
@@ -231,11 +221,13 @@ bool spawn(const ProgramEntry& entry, const std::vector<WString>& params, WStrin
         argv.push_back(arg.data());
     }
     argv.push_back(nullptr);
-    const std::vector<std::string> extra = {
-        "OSTREL_DEVICE=" + Device::current().root().string(),
-        "OSTREL_APP=" + utf16_to_utf8(app),
-    };
-    std::vector<char*> env = environment_for(extra);
+    std::vector<std::string> variables =
+        launched_environment(environ, Device::current().root().string(), utf16_to_utf8(app));
+    std::vector<char*> env;
+    for (std::string& variable : variables) {
+        env.push_back(variable.data());
+    }
+    env.push_back(nullptr);
     pid_t pid = 0;
     if (posix_spawn(&pid, entry.exec.c_str(), nullptr, nullptr, argv.data(), env.data()) != 0) {
         return false;
@@ -329,6 +321,30 @@ bool launch_at_depth(WStringView device_path, WStringView parameters, int depth)
 
 bool launch(WStringView device_path, WStringView parameters) {
     return launch_at_depth(device_path, parameters, 0);
+}
+
+std::vector<std::string> launched_environment(const char* const* starter, const std::string& device,
+                                              const std::string& app) {
+    const bool pass_controls = g_pass_controls.load();
+    std::vector<std::string> env;
+    for (const char* const* e = starter; e && *e; ++e) {
+        const std::string_view variable(*e);
+        const auto is = [&](std::string_view name) { return variable.starts_with(name); };
+        if (std::any_of(std::begin(kSetControls), std::end(kSetControls), is)) {
+            continue;
+        }
+        if (!is(kControlPrefix) || pass_controls ||
+            std::any_of(std::begin(kKeptControls), std::end(kKeptControls), is)) {
+            env.emplace_back(variable);
+        }
+    }
+    env.push_back("OSTREL_DEVICE=" + device);
+    env.push_back("OSTREL_APP=" + app);
+    return env;
+}
+
+void pass_controls_to_started_programs() {
+    g_pass_controls.store(true);
 }
 
 }  // namespace platform

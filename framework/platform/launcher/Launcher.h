@@ -36,10 +36,25 @@ std::string format_program_entry(const ProgramEntry& entry);
 // Starts the program at a device path, or opens a document there, with the
 // parameters of a phone command line. Programs start with posix_spawn and an
 // argument array, never through a shell; the device and the program's own
-// entry path reach them as OSTREL_DEVICE and OSTREL_APP. Shortcuts (.lnk) are
-// followed. Every start and open is recorded in the device's journal. Nothing
-// waits for the started program. False when there is nothing to start.
+// entry path reach them as OSTREL_DEVICE and OSTREL_APP, in the environment
+// that launched_environment gives. Shortcuts (.lnk) are followed. Every start
+// and open is recorded in the device's journal. Nothing waits for the started
+// program. False when there is nothing to start.
 bool launch(WStringView device_path, WStringView parameters);
+
+// The environment of a started program, from the starter's: the desktop
+// session's variables as they are (HOME, PATH, XDG_*, DISPLAY, LANG, the
+// sanitizers' options, ...), the display choice OSTREL_DISPLAY, OSTREL_DEVICE
+// and OSTREL_APP set to these values, and none of the starter's other OSTREL_
+// variables: those control one process (an input script to play), and a
+// program the user starts never replays its starter's script.
+std::vector<std::string> launched_environment(const char* const* starter, const std::string& device,
+                                              const std::string& app);
+
+// Hands this process's own controls (OSTREL_SCRIPT, ...) to the programs it
+// starts from now on. The device tool plays the world outside the device: a
+// script in its environment is the caller's, meant for what it starts.
+void pass_controls_to_started_programs();
 
 // Appends "<local time> <event> <text>" to <device>/journal.log.
 void journal(std::string_view event, WStringView text);

@@ -109,14 +109,14 @@ public:
         return false;
     }
 
-    // Whether the program was ended with SIGTERM; it is reaped then. Waits
+    // Whether the program was ended with SIGKILL; it is reaped then. Waits
     // a little for the signal to land.
     bool ended(pid_t program) {
         for (int i = 0; i < 200; ++i) {
             int status = 0;
             if (waitpid(program, &status, WNOHANG) == program) {
                 std::erase(children_, program);
-                return WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM;
+                return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }

@@ -115,23 +115,30 @@ TEST_F(StateToolTest, RotationAndPowerAreJournalledAndKept) {
     EXPECT_NE(journal.find(" power suspend\n"), std::string::npos) << journal;
 }
 
+// Also in a device deeper than a socket address holds.
 TEST_F(StateToolTest, LockWatchPrintsEachByte) {
-    Subprocess watch({OSTREL_DEVICE_TOOL, "--device", device_.root().string(), "lock", "watch"});
-    ASSERT_TRUE(watch.started());
-    const auto path = platform::message_queue_path(u"Ostrel/Panemo");
-    ASSERT_TRUE(path);
-    for (int i = 0; i < 500 && !std::filesystem::exists(*path); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const std::filesystem::path shallow = device_.root();
+    const std::filesystem::path deep = device_.make_deep_device(200);
+    for (const std::filesystem::path& folder : {shallow, deep}) {
+        platform::Device::set_current(folder);
+        Subprocess watch({OSTREL_DEVICE_TOOL, "--device", folder.string(), "lock", "watch"}, {},
+                         true);
+        ASSERT_TRUE(watch.started());
+        const auto path = platform::message_queue_path(u"Ostrel/Panemo");
+        ASSERT_TRUE(path);
+        for (int i = 0; i < 500 && !std::filesystem::exists(*path); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        const auto writer = platform::MessageQueueWriter::open(u"Ostrel/Panemo", 274);
+        ASSERT_TRUE(writer);
+        const uint8_t locked = 16, unlocked = 17;
+        EXPECT_TRUE(writer->write({&locked, 1}, std::chrono::milliseconds(1000))) << folder;
+        EXPECT_TRUE(writer->write({&unlocked, 1}, std::chrono::milliseconds(1000))) << folder;
+        for (int i = 0; i < 500 && watch.output() != "16\n17\n"; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_EQ(watch.output(), "16\n17\n") << folder;
     }
-    const auto writer = platform::MessageQueueWriter::open(u"Ostrel/Panemo", 274);
-    ASSERT_TRUE(writer);
-    const uint8_t locked = 16, unlocked = 17;
-    EXPECT_TRUE(writer->write({&locked, 1}, std::chrono::milliseconds(1000)));
-    EXPECT_TRUE(writer->write({&unlocked, 1}, std::chrono::milliseconds(1000)));
-    for (int i = 0; i < 500 && watch.output() != "16\n17\n"; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_EQ(watch.output(), "16\n17\n");
 }
 
 TEST_F(StateToolTest, TheStartsOfTheShellNeedTheShellInstalled) {

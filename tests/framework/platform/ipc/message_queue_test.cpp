@@ -63,6 +63,21 @@ TEST_F(MessageQueueTest, AReaderGetsEachMessageWhole) {
     EXPECT_FALSE(MessageQueueReader::open(kName, 274)) << "one reader at a time";
 }
 
+// The queue's path is longer than a socket address holds: reader and writer
+// reach it all the same.
+TEST_F(MessageQueueTest, AQueueInADeviceDeeperThanASocketAddressHolds) {
+    device_.make_deep_device(200);
+    const auto path = platform::message_queue_path(kName);
+    ASSERT_TRUE(path);
+    EXPECT_GT(path->native().size(), 108u);
+    const auto reader = MessageQueueReader::open(kName, 274);
+    const auto writer = MessageQueueWriter::open(kName, 274);
+    ASSERT_TRUE(reader && writer);
+    EXPECT_TRUE(write(*writer, 16, 1000ms));
+    EXPECT_EQ(reader->read(1000ms), std::vector<uint8_t>{16});
+    EXPECT_FALSE(MessageQueueReader::open(kName, 274)) << "one reader at a time";
+}
+
 TEST_F(MessageQueueTest, WithoutAReaderAWriteFailsAtOnce) {
     const auto writer = MessageQueueWriter::open(kName, 274);
     ASSERT_TRUE(writer) << "a queue opens for writing with nobody reading";

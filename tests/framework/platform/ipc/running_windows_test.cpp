@@ -20,15 +20,22 @@ using platform::WindowEntry;
 namespace {
 
 // A child that only waits to be ended, with a window table entry written in
-// its name (the table does not look at sockets).
+// its name (the table does not look at sockets). Like a program that takes
+// the end signals as a request to close, or one that hangs, it does not end
+// on them.
 class RunningWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        struct sigaction previous {};
+        sigaction(SIGTERM, &ignore, &previous);
         child_ = fork();
         if (child_ == 0) {
             pause();
             _exit(0);
         }
+        sigaction(SIGTERM, &previous, nullptr);
         ASSERT_GT(child_, 0);
     }
 
@@ -58,7 +65,7 @@ protected:
         for (int i = 0; i < 200; ++i) {
             int status = 0;
             if (waitpid(child_, &status, WNOHANG) == child_) {
-                return WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM;
+                return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -97,7 +104,8 @@ TEST_F(RunningWindowsTest, AWindowRecordsTheEntryItsProgramWasStartedFrom) {
 TEST_F(RunningWindowsTest, EndsTheProcessThatStillOwnsTheWindow) {
     const WindowEntry window = add_window(child_start());
     EXPECT_EQ(platform::end_window_process(window), EndProcessResult::Ended);
-    EXPECT_TRUE(child_ended());
+    // Left running, the child is ended by the fixture.
+    ASSERT_TRUE(child_ended());
     child_ = -1;
 }
 

@@ -7,7 +7,6 @@
 #include <mutex>
 
 #include "framework/platform/device/Device.h"
-#include "framework/platform/device/DeviceLayout.h"
 #include "framework/platform/ipc/SocketIo.h"
 #include "framework/platform/ipc/WindowClient.h"
 #include "tests/framework/platform/ipc/ChildProcess.h"
@@ -120,13 +119,7 @@ TEST(WindowServer, SocketIsPrivateAndGoesWithTheServer) {
 
 TEST(WindowServer, ServesFromADeviceDeeperThanASocketAddressHolds) {
     TempDevice device;
-    fs::path deep = device.root();
-    while (deep.native().size() < 200) {
-        deep /= "a-rather-long-folder-name";
-    }
-    std::string error;
-    ASSERT_TRUE(create_device_layout(deep, error)) << error;
-    Device::set_current(deep);
+    device.make_deep_device(200);
     Recorder recorder;
     auto server = WindowServer::start(recorder.handler(5));
     ASSERT_TRUE(server);

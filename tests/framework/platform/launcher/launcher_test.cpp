@@ -4,7 +4,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include "framework/platform/device/Device.h"
 #include "framework/platform/text/Unicode.h"
@@ -86,6 +90,70 @@ TEST(Launch, StartsTheEntryWithArgumentsAndJournals) {
     EXPECT_TRUE(wait_for(made));
     const std::string journal = device.read_file("../journal.log");
     EXPECT_NE(journal.find(" start \\Windows\\touch.exe \""), std::string::npos) << journal;
+}
+
+// A started program gets the desktop's variables, the display choice, the
+// device and its own entry; none of the starter's own controls reach it, so
+// it never plays the input script its starter plays.
+TEST(Launch, AStartedProgramGetsTheDesktopButNotTheStartersControls) {
+    TempDevice device;
+    // The program copies the environment it was given.
+    device.write_file("Windows/environ.exe",
+                      format_program_entry({"/usr/bin/cp", {"/proc/self/environ"}}));
+    struct Variable {
+        const char* name;
+        std::string value;
+        // What the started program sees; nothing: the variable is not there.
+        std::optional<std::string> started;
+    };
+    const std::string root = device.root().string();
+    const Variable variables[] = {
+        {"HOME", "/home/someone", "/home/someone"},
+        {"PATH", "/usr/local/bin:/usr/bin:/bin", "/usr/local/bin:/usr/bin:/bin"},
+        {"XDG_RUNTIME_DIR", "/run/user/4321", "/run/user/4321"},
+        {"DISPLAY", ":7", ":7"},
+        {"WAYLAND_DISPLAY", "wayland-2", "wayland-2"},
+        {"LANG", "de_DE.UTF-8", "de_DE.UTF-8"},
+        {"LC_TIME", "en_GB.UTF-8", "en_GB.UTF-8"},
+        {"UBSAN_OPTIONS", "print_stacktrace=1", "print_stacktrace=1"},
+        {"OSTREL_DISPLAY", "headless", "headless"},
+        {"OSTREL_SCRIPT", root + "/script.txt", std::nullopt},
+        {"OSTREL_RECORD", "1", std::nullopt},
+        {"OSTREL_APP", "\\Windows\\starter.exe", "\\Windows\\environ.exe"},
+        {"OSTREL_DEVICE", root + "/elsewhere", root},
+    };
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    for (const Variable& variable : variables) {
+        const char* old = getenv(variable.name);
+        saved.emplace_back(variable.name, old ? std::optional<std::string>(old) : std::nullopt);
+        setenv(variable.name, variable.value.c_str(), 1);
+    }
+    const fs::path copy = device.root() / "environ";
+    const bool launched = launch(u"\\Windows\\environ.exe", utf8_to_utf16(copy.string()));
+    for (const auto& [name, value] : saved) {
+        value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+    }
+    ASSERT_TRUE(launched);
+
+    // The whole copy: the device and the entry come last.
+    std::string text;
+    for (int i = 0; i < 500 && text.find("OSTREL_APP=") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        text = fs::exists(copy) ? device.read_file("../environ") : std::string();
+    }
+    std::map<std::string, std::string> started;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find('\0', at), text.size());
+        const std::string variable = text.substr(at, end - at);
+        started[variable.substr(0, variable.find('='))] = variable.substr(variable.find('=') + 1);
+        at = end + 1;
+    }
+    for (const Variable& variable : variables) {
+        const auto found = started.find(variable.name);
+        EXPECT_EQ(found == started.end() ? std::nullopt : std::optional(found->second),
+                  variable.started)
+            << variable.name;
+    }
 }
 
 TEST(Launch, FollowsShortcutsAndOpensDocuments) {
