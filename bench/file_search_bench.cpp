@@ -46,7 +46,7 @@ void add_files(int fd) {
 // than any one path the system takes whole.
 int add_folder(int fd, int number) {
     char name[32];
-    std::snprintf(name, sizeof name, "Folder %04d", number);
+    std::snprintf(name, sizeof name, "%03d", number);
     mkdirat(fd, name, 0700);
     const int folder = openat(fd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {

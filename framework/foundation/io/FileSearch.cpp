@@ -133,18 +133,28 @@ public:
         }
         OpenFolder dir = open_folder_at(AT_FDCWD, host->c_str());
         if (dir) {
-            walk(dir, *host, WString(folder));
+            // What join_path puts before a name in the folder.
+            WString path = folder.empty() ? WString() : join_path(folder, u"");
+            walk(dir, host->string(), path);
         }
     }
 
 private:
     // Reports the folder's files, then its folders, each followed by its
-    // own contents. `dir` holds the folder open on return, or nothing when
-    // it could not be opened again.
-    void walk(OpenFolder& dir, const fs::path& host, const WString& folder) {
+    // own contents. `path` holds the folder's text ready for a name, and
+    // each entry's path is made in it, so that reporting an entry costs
+    // its name, however deep it lies. `dir` holds the folder open on
+    // return, or nothing when it could not be opened again.
+    void walk(OpenFolder& dir, const std::string& host, WString& path) {
+        const size_t length = path.size();
         const std::vector<Entry> entries = list(dir.get(), host);
         for (const Entry& entry : entries) {
-            if (entry.is_file && !listener_.on_file(join_path(folder, entry.name))) {
+            if (!entry.is_file) {
+                continue;
+            }
+            path.resize(length);
+            path += entry.name;
+            if (!listener_.on_file(path)) {
                 return;
             }
         }
@@ -152,10 +162,12 @@ private:
             if (!entry.is_folder) {
                 continue;
             }
-            const WString path = join_path(folder, entry.name);
+            path.resize(length);
+            path += entry.name;
             if (!listener_.on_folder(path)) {
                 return;
             }
+            path += u'\\';
             if (recursive_ && !descend(dir, host, entry.host_name, path)) {
                 return;
             }
@@ -164,8 +176,7 @@ private:
 
     // Walks a subfolder with only it open; false when its parent cannot be
     // found again as it was.
-    bool descend(OpenFolder& dir, const fs::path& host, const std::string& name,
-                 const WString& path) {
+    bool descend(OpenFolder& dir, const std::string& host, const std::string& name, WString& path) {
         struct stat parent;
         if (fstat(dirfd(dir.get()), &parent) != 0) {
             return false;
@@ -175,7 +186,7 @@ private:
             return true;
         }
         dir.reset();
-        const fs::path child_host = host / name;
+        const std::string child_host = host + "/" + name;
         walk(child, child_host, path);
         // The way back: through the subfolder, else (it was moved away
         // meanwhile) by the parent's own host path.
@@ -198,7 +209,7 @@ private:
                info.st_ino == wanted.st_ino;
     }
 
-    std::vector<Entry> list(DIR* dir, const fs::path& host) const {
+    std::vector<Entry> list(DIR* dir, const std::string& host) const {
         std::vector<Entry> entries;
         while (const dirent* found = readdir(dir)) {
             const std::string_view host_name = found->d_name;
@@ -232,7 +243,8 @@ private:
     // itself where the file system gives it, which saves a stat per entry in
     // big folders. A link is listed as the file it leads to inside the
     // device; links to folders are not followed, so a search never loops.
-    bool entry_kind(int dir_fd, const dirent& entry, const fs::path& host, bool& is_folder) const {
+    bool entry_kind(int dir_fd, const dirent& entry, const std::string& host,
+                    bool& is_folder) const {
         unsigned char type = entry.d_type;
         struct stat info;
         if (type == DT_UNKNOWN) {
@@ -243,7 +255,7 @@ private:
         }
         if (type == DT_LNK) {
             std::error_code error;
-            const fs::path target = fs::canonical(host / entry.d_name, error);
+            const fs::path target = fs::canonical(host + "/" + entry.d_name, error);
             if (error || !is_within(target, root_) || stat(target.c_str(), &info) != 0 ||
                 !S_ISREG(info.st_mode)) {
                 return false;
