@@ -64,6 +64,19 @@ public:
         }
     }
 
+    // "goal <what>: <ours / reference>x <reference_name>, at most <goal>x:
+    // met|MISSED", for a ratio that has a goal.
+    void print_ratio_goal(const char* what, const std::string& ours, const std::string& reference,
+                          const char* reference_name, double goal) const {
+        const auto m = times_.find(ours);
+        const auto r = times_.find(reference);
+        if (m != times_.end() && r != times_.end() && r->second > 0) {
+            const double ratio = m->second / r->second;
+            std::printf("goal  %-16s %6.2fx %s, at most %gx: %s\n", what, ratio, reference_name,
+                        goal, ratio <= goal ? "met" : "MISSED");
+        }
+    }
+
     // A reference run and the name to print for it.
     struct Against {
         std::string run;

@@ -144,9 +144,12 @@ void FormMain::load(Properties& properties) {
     if (ItemStore* store = ItemStore::instance()) {
         store->set_name_order(properties.get(u"SORTING_NAME", u"FIRST") == u"LAST" ? 1 : 0);
     }
+    // The grid of this screen may move icons on to later pages: that is the
+    // arrangement as loaded, which a page file kept as it was must not be
+    // written over for.
+    apply_layout();
     storage_.set_loaded_pages(page_bytes());
     save_pages();
-    apply_layout();
 }
 
 void FormMain::bind_nodes() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -34,6 +35,17 @@ enum class PageFileRead {
 // The home screen keeps at most this many pages; a record's page outside
 // 0 .. kMaxPages - 1 is moved to the nearest page inside.
 inline constexpr int32_t kMaxPages = 10;
+
+// The largest page file read or written. A file holds one record an icon on
+// at most kMaxPages pages. A page holds the cells of the home grid, on a
+// phone screen of up to 1,024 x 1,024 pixels with cells of at least 53 x 72
+// at most 19 x 14 = 266 icons. A record is its page (4 bytes), its kind (a
+// name of at most 20 characters: 3 + 40 bytes) and its parameter: a path of
+// the phone (up to 260 characters) or a link's name, "|||||" and its
+// address (260 + 5 + 2,048 characters), at most 5 + 2 x 2,313 bytes. So
+// 10 x 266 x (4 + 43 + 4,631) bytes, some 12.4 MB: 16 MiB leaves room, and a
+// larger file is no page file of this home screen.
+inline constexpr size_t kMaxPageFileBytes = 16 * 1024 * 1024;
 
 // Appends the file's records to records.
 PageFileRead read_page_file(const ByteBuffer& bytes, std::vector<PageRecord>& records);

@@ -1,35 +1,38 @@
 #include "shell/home/PageStorage.h"
 
+#include <string>
 #include <utility>
 
 #include "framework/foundation/core/Log.h"
 #include "framework/foundation/io/AtomicFileWriter.h"
 #include "framework/foundation/io/ByteBuffer.h"
-#include "framework/foundation/io/File.h"
-#include "framework/foundation/io/FileInfo.h"
-#include "framework/foundation/io/RecordEncoding.h"
+#include "framework/foundation/io/WholeFile.h"
 
 PageStorage::PageStorage(WString path) : path_(std::move(path)) {}
 
 PageStorage::Loaded PageStorage::load() {
     Loaded loaded;
     loaded_pages_.clear();
-    File file(path_, 0);
-    const uint32_t size = file.is_open() ? file.size() : 0;
     keep_file_ = false;
-    if (size == 0) {
-        // A file there that cannot be opened is not replaced by the default.
-        keep_file_ = !file.is_open() && FileInfo(path_).exists();
-        loaded.complete = !keep_file_;
+    refused_ = false;
+    told_kept_ = false;
+    WholeFile file = read_whole_file(path_, kMaxPageFileBytes);
+    if (file.refused()) {
+        // Something is there that is no page file to read (a FIFO, a
+        // folder, a file without permission or far too large): the pages
+        // start as the default, and what is there is never written over.
+        refused_ = true;
+        loaded.complete = false;
+        log_stream() << "load pages: " << path_
+                     << " was not read; it is kept and the pages are not saved\n";
+        return loaded;
+    }
+    if (!file.read() || file.bytes.empty()) {
         return loaded;
     }
     loaded.empty = false;
-    ByteBuffer bytes(static_cast<int>(size));
-    if (read_fully(file, bytes.data(), bytes.length()) != bytes.length()) {
-        keep_file_ = true;
-        loaded.complete = false;
-        return loaded;
-    }
+    const ByteBuffer bytes(static_cast<int>(file.bytes.size()), file.bytes.data());
+    file.bytes = std::string();
     loaded.complete = read_page_file(bytes, loaded.records) == PageFileRead::complete;
     keep_file_ = !loaded.complete;
     return loaded;
@@ -40,6 +43,18 @@ void PageStorage::set_loaded_pages(std::vector<uint8_t> bytes) {
 }
 
 bool PageStorage::save(const std::vector<uint8_t>& bytes) {
+    if (refused_) {
+        if (!told_kept_) {
+            log_stream() << "save pages: " << path_ << " was not read and is kept as it is\n";
+            told_kept_ = true;
+        }
+        return true;
+    }
+    if (bytes.size() > kMaxPageFileBytes) {
+        // The next start would refuse such a file: the one there stays.
+        log_stream() << "save pages: the pages are larger than a page file may be\n";
+        return false;
+    }
     if (keep_file_) {
         if (bytes == loaded_pages_) {
             log_stream() << "save pages: the file that did not load whole is kept\n";

@@ -5,41 +5,16 @@
 #include <utility>
 
 #include "framework/foundation/app/Application.h"
-#include "framework/foundation/io/File.h"
 #include "framework/foundation/io/FileSearch.h"
 #include "framework/foundation/strings/Strings.h"
-#include "framework/foundation/strings/Utf8.h"
 #include "framework/foundation/system/Paths.h"
 #include "framework/skin/elements/vlist/VList.h"
 #include "framework/skin/file/Properties.h"
+#include "shell/screens/FavoriteFiles.h"
 #include "shell/screens/FavoritesItem.h"
 #include "shell/store/ItemStore.h"
 
 namespace {
-
-// The whole file as UTF-8 text; nothing when it cannot be opened.
-bool read_utf8_file(const WString& path, WString& text) {
-    File file(path, 0);
-    if (!file.is_open()) {
-        return false;
-    }
-    std::string bytes(file.size(), '\0');
-    const int got = bytes.empty() ? 0 : file.read(bytes.data(), static_cast<int>(bytes.size()));
-    bytes.resize(static_cast<size_t>(std::max(got, 0)));
-    text = utf8_to_wide(bytes.data(), bytes.size());
-    return true;
-}
-
-// The text from `from` to the end of its line, without the line end: an
-// address passed on with a carriage return names no page.
-WString rest_of_line(const WString& text, size_t from) {
-    const size_t end = text.find(u'\n', from);
-    WString line = text.substr(from, end == WString::npos ? WString::npos : end - from);
-    while (!line.empty() && (line.back() == u'\r' || line.back() == u'\n')) {
-        line.pop_back();
-    }
-    return line;
-}
 
 // The first character of the title the ruler goes by: the name's file name
 // without its extension.
@@ -71,36 +46,11 @@ void FormFavorites::reload_skin(Properties& properties) {
 }
 
 WString FormFavorites::read_url_file(const WString& path) {
-    WString text;
-    if (!read_utf8_file(path, text)) {
-        return WString();
-    }
-    constexpr WStringView kUrl = u"URL=";
-    const size_t at = text.find(kUrl);
-    return at == WString::npos ? WString() : rest_of_line(text, at + kUrl.size());
+    return load_url_file(path);
 }
 
 void FormFavorites::read_link_list(const WString& path) {
-    WString text;
-    if (!read_utf8_file(path, text)) {
-        return;
-    }
-    constexpr WStringView kBlock = u"#URL";
-    constexpr WStringView kName = u"NAME==";
-    constexpr WStringView kUrl = u"URL==";
-    // A block's name and address are its own: one without them is skipped,
-    // never given the next block's address.
-    for (size_t at = text.find(kBlock); at != WString::npos;) {
-        const size_t next = text.find(kBlock, at + kBlock.size());
-        const size_t end = next == WString::npos ? text.size() : next;
-        const size_t name = text.find(kName, at);
-        const size_t url = name < end ? text.find(kUrl, name) : WString::npos;
-        if (url < end) {
-            entries_.push_back(
-                {rest_of_line(text, name + kName.size()), rest_of_line(text, url + kUrl.size())});
-        }
-        at = next;
-    }
+    load_link_list(path, entries_);
 }
 
 void FormFavorites::collect() {

@@ -10,6 +10,7 @@
 #include "framework/skin/elements/ButtonListener.h"
 #include "framework/skin/elements/vlist/VListItemProvider.h"
 #include "framework/skin/tree/Form.h"
+#include "shell/screens/FavoriteFiles.h"
 #include "shell/screens/FinderNodes.h"
 #include "shell/store/ShellEvent.h"
 
@@ -24,11 +25,7 @@ class FormFavorites : public Form,
                       public ButtonListener,
                       public AlphabetRulerListener {
 public:
-    // A saved link: the name it is listed by and its address.
-    struct Entry {
-        WString name;
-        WString url;
-    };
+    using Entry = FavoriteLink;
 
     explicit FormFavorites(Properties& properties);
     // Leaves the form stack first: the stack does not own its forms.
@@ -40,13 +37,9 @@ public:
     void show();
     bool shown() const { return shown_; }
 
-    // The address of a ".url" file: the text after its first "URL=" up to
-    // the line's end, without the line end; empty when the file cannot be
-    // read or has no "URL=".
+    // The address of a ".url" file (load_url_file).
     static WString read_url_file(const WString& path);
-    // Appends the links of a link list file: its "#URL" blocks in file
-    // order, each with a "NAME==" line and then a "URL==" line; a block
-    // without either ends the reading.
+    // Appends the links of a link list file (load_link_list).
     void read_link_list(const WString& path);
 
     // Loads the "FormFinder" section (kelmon::NodeNotFoundInSkin) and binds

@@ -3,16 +3,16 @@
 #include "framework/foundation/core/Log.h"
 #include "framework/foundation/io/AtomicFileWriter.h"
 #include "framework/foundation/io/BufferedWriter.h"
-#include "framework/foundation/io/File.h"
 #include "framework/foundation/io/MemoryReader.h"
 #include "framework/foundation/io/RecordEncoding.h"
+#include "framework/foundation/io/WholeFile.h"
 
 namespace {
 
 constexpr int kWriteBlock = 4096;
 // Far beyond any phone's programs and applets: a larger file is not one of
 // ours, and is not read into memory.
-constexpr uint32_t kMaxBytes = 4u << 20;
+constexpr size_t kMaxBytes = 4u << 20;
 
 }  // namespace
 
@@ -46,19 +46,14 @@ bool write_settings_cache(ByteWriter& writer, const IconCache& icons) {
 }
 
 bool load_settings_cache(IconCache& icons, WStringView path) {
-    File file(path, 0);
-    if (!file.is_open()) {
+    // A refused file is logged by the reader and, like any cache, replaced
+    // whole at the next save: all it holds is made again by this run.
+    const WholeFile file = read_whole_file(path, kMaxBytes);
+    if (!file.read()) {
         return false;
     }
-    const uint32_t size = file.size();
-    if (size > kMaxBytes) {
-        return false;
-    }
-    ByteBuffer bytes(static_cast<int>(size));
-    if (read_fully(file, bytes.data(), bytes.length()) != bytes.length()) {
-        return false;
-    }
-    return read_settings_cache(bytes, icons);
+    return read_settings_cache(ByteBuffer(static_cast<int>(file.bytes.size()), file.bytes.data()),
+                               icons);
 }
 
 bool save_settings_cache(const IconCache& icons, WStringView path) {

@@ -1,12 +1,13 @@
 #include "shell/system/Shortcuts.h"
 
-#include <climits>
+#include <utility>
 
-#include "framework/foundation/io/File.h"
 #include "framework/foundation/io/TextReading.h"
+#include "framework/foundation/io/WholeFile.h"
 #include "framework/foundation/strings/Strings.h"
 #include "framework/foundation/system/Paths.h"
 #include "framework/foundation/system/Registry.h"
+#include "framework/platform/launcher/Launcher.h"
 
 namespace {
 
@@ -15,13 +16,14 @@ namespace {
 constexpr int kMaxAliasDepth = 16;
 
 // The command line of a shortcut: the text after its first "#"; false when
-// the file cannot be read or has no "#".
+// the file cannot be read, is larger than any shortcut (refused, with a log
+// line) or has no "#".
 bool read_shortcut_command(WStringView path, WString& command) {
-    File file(path, 0);
-    if (!file.is_open()) {
+    WholeFile file = read_whole_file(path, platform::kMaxShortcutBytes);
+    if (!file.read()) {
         return false;
     }
-    const WString text = read_text(file, INT_MAX);
+    const WString text = text_of_bytes(std::move(file.bytes));
     const size_t hash = text.find(u'#');
     if (hash == WString::npos) {
         return false;

@@ -1,15 +1,16 @@
 #include "sms/data/ChatCache.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "framework/foundation/core/Log.h"
 #include "framework/foundation/io/AtomicFileWriter.h"
 #include "framework/foundation/io/BufferedWriter.h"
-#include "framework/foundation/io/File.h"
 #include "framework/foundation/io/FileInfo.h"
 #include "framework/foundation/io/MemoryReader.h"
 #include "framework/foundation/io/RecordEncoding.h"
+#include "framework/foundation/io/WholeFile.h"
 #include "framework/foundation/scheduler/Stopwatch.h"
 #include "sms/data/NumberRules.h"
 
@@ -141,14 +142,14 @@ bool write_chat_cache(ByteWriter& writer, const PtrVector<Chat>& chats) {
 
 bool load_cache(PtrVector<Chat>& chats, WStringView path) {
     Stopwatch stopwatch;
-    File file(path, 0);
-    if (!file.is_open()) {
+    // A refused file (too large, no regular file) is logged by the reader;
+    // it fails the load like a missing one, and the first save replaces it.
+    WholeFile file = read_whole_file(path, kMaxChatCacheBytes);
+    if (!file.read()) {
         return fail("load_cache1\n");
     }
-    ByteBuffer bytes(static_cast<int>(file.size()));
-    if (read_fully(file, bytes.data(), bytes.length()) != bytes.length()) {
-        return fail("load_cache2 ", bytes.length());
-    }
+    const ByteBuffer bytes(static_cast<int>(file.bytes.size()), file.bytes.data());
+    file.bytes = std::string();
     const size_t before = chats.size();
     if (!read_chat_cache(bytes, chats)) {
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "framework/foundation/core/PtrVector.h"
 #include "framework/foundation/io/ByteBuffer.h"
 #include "framework/foundation/io/ByteStreams.h"
@@ -27,6 +29,23 @@
 // read from the store again.
 
 constexpr const char16_t* kChatCachePath = u"%app_path%/cache";
+
+// The largest cache read. A cache describes the SMS folders: 16 bytes a
+// message (folder, id length and the store's 12-byte entry id) and, a
+// conversation, 8 bytes and its name and number (with a contact's longest
+// name some 300 bytes). A phone's folders hold some thousands of messages;
+// 64 MiB holds two million of them in 100,000 conversations (32 MB and
+// 31 MB), so a larger file is no cache of Pellow's.
+//
+// A refused cache fails the load as a missing one does: the conversations
+// are read from the store, and the first save replaces the file whole.
+// Unlike the home screen's page file, which is kept when it was not read,
+// the cache holds nothing of its own: everything in it comes from the
+// store, so writing the rebuilt conversations over it loses nothing and
+// makes the next start fast again, while keeping it would make every start
+// read the whole store. What is never written is anything read from a
+// refused file.
+inline constexpr size_t kMaxChatCacheBytes = 64 * 1024 * 1024;
 
 // Appends the conversations the bytes hold to `chats`. False at the first
 // defect, which is logged ("load_cache3 " to "load_cache11"); the

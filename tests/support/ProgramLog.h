@@ -17,6 +17,8 @@ protected:
     void set_log(uint32_t on);
     // The log file's bytes; empty while there is none.
     std::string log_file() const;
+    // The log's text as UTF-8, without its byte-order mark.
+    std::string log_as_utf8() const;
 
     TempDevice device;
 };

@@ -3,12 +3,17 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "framework/foundation/core/Log.h"
 #include "framework/foundation/io/FileSystem.h"
-#include "framework/foundation/io/HandleHolder.h"
 #include "framework/foundation/strings/Strings.h"
 #include "framework/foundation/system/Paths.h"
 #include "framework/platform/device/Device.h"
@@ -33,6 +38,8 @@ bool FileSearchResult::on_folder(const WString& path) {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 bool match_from(WStringView pattern, WStringView name) {
     // Iterative wildcard match with a single backtrack point for the last '*'.
     size_t p = 0, n = 0, star = WStringView::npos, mark = 0;
@@ -55,72 +62,216 @@ bool match_from(WStringView pattern, WStringView name) {
     return p == pattern.size();
 }
 
-struct Entry {
-    WString name;
-    WString key;  // the name in lower case: what the pattern and the order see
-    bool folder;
-};
+// A pattern as the walk matches it: the name part in lower case, "*.*" (the
+// phone's "everything", names without a dot included) as "*".
+WString walk_pattern(WStringView pattern) {
+    const WString name = to_lower(file_name(pattern));
+    return name == u"*.*" ? WString(u"*") : name;
+}
 
-// Whether a directory entry is listed and as what. The entry's kind comes
-// from the directory itself where the file system gives it, which saves a
-// stat per entry in big folders. Links are listed as what they lead to
-// inside the device; links to folders are not followed, so a search never
-// loops.
-bool entry_kind(int dir_fd, const dirent& entry, WStringView folder, const WString& name,
-                bool& is_folder) {
-    unsigned char type = entry.d_type;
-    struct stat info;
-    if (type == DT_UNKNOWN) {
-        if (fstatat(dir_fd, entry.d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+struct FolderCloser {
+    void operator()(DIR* dir) const { closedir(dir); }
+};
+using OpenFolder = std::unique_ptr<DIR, FolderCloser>;
+
+// A folder opened relative to another one, never through a symbolic link.
+OpenFolder open_folder_at(int at, const char* name) {
+    const int fd = openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        return nullptr;
+    }
+    DIR* dir = fdopendir(fd);
+    if (!dir) {
+        close(fd);
+    }
+    return OpenFolder(dir);
+}
+
+bool is_within(const fs::path& path, const fs::path& base) {
+    auto p = path.begin();
+    for (auto b = base.begin(); b != base.end(); ++b, ++p) {
+        if (p == path.end() || *p != *b) {
             return false;
         }
-        type = S_ISLNK(info.st_mode) ? DT_LNK : S_ISDIR(info.st_mode) ? DT_DIR : DT_REG;
     }
-    if (type == DT_LNK) {
-        const auto target = platform::Device::current().host_path(join_path(folder, name));
-        if (!target || stat(target->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-            return false;
-        }
-        type = DT_REG;
-    }
-    is_folder = type == DT_DIR;
     return true;
 }
 
-// The entries of a device folder matching a pattern, in name order.
-std::vector<Entry> list_matching(WStringView search) {
-    std::vector<Entry> entries;
-    const WString folder = folder_part(search);
-    const WString lowered = to_lower(file_name(search));
-    // "*.*" is the phone's "everything", names without a dot included.
-    const WStringView pattern = lowered == u"*.*" ? WStringView(u"*") : WStringView(lowered);
-    const auto host = platform::Device::current().host_path(folder.empty() ? u"\\" : folder);
-    if (!host) {
-        return entries;
-    }
-    FindHandleHolder dir(opendir(host->c_str()));
-    if (!dir.get()) {
-        return entries;
-    }
-    const int dir_fd = dirfd(dir.get());
-    while (const dirent* entry = readdir(dir.get())) {
-        WString name = platform::utf8_to_utf16(entry->d_name);
-        WString key = to_lower(name);
-        bool is_folder = false;
-        if (!match_from(pattern, key) || !entry_kind(dir_fd, *entry, folder, name, is_folder)) {
-            continue;
-        }
-        entries.push_back({std::move(name), std::move(key), is_folder});
-    }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return a.key != b.key ? a.key < b.key : a.name < b.name;
-    });
-    return entries;
-}
+struct Entry {
+    WString name;
+    WString key;  // the name in lower case: what the patterns and the order see
+    std::string host_name;
+    bool is_file{false};
+    bool is_folder{false};
+};
 
-WString search_pattern(WStringView folder, WStringView pattern) {
-    return expand_path(folder.empty() ? WString(pattern) : join_path(folder, pattern));
-}
+// The recursive search over open folders: each folder is opened once,
+// relative to its parent, so the cost of a search grows with the entries it
+// lists, not with their depth below the device root. Only one folder is
+// open at a time: a deep tree never runs out of descriptors. After a
+// subfolder, its parent is opened again through "..", or by its host path
+// when the subfolder was moved meanwhile, and must be the folder it was;
+// otherwise the search ends there rather than go on in a folder that may lie
+// outside the device.
+class Walk {
+public:
+    Walk(FileSearchListener& listener, WStringView file_pattern, WStringView folder_pattern,
+         bool recursive)
+        : listener_(listener),
+          file_pattern_(walk_pattern(file_pattern)),
+          folder_pattern_(walk_pattern(folder_pattern)),
+          recursive_(recursive) {}
+
+    void run(WStringView folder) {
+        const WString expanded = expand_path(folder);
+        const platform::Device& device = platform::Device::current();
+        const auto host = device.host_path(expanded.empty() ? u"\\" : expanded);
+        std::error_code error;
+        root_ = fs::canonical(device.fs_root(), error);
+        if (!host || error) {
+            return;
+        }
+        OpenFolder dir = open_folder_at(AT_FDCWD, host->c_str());
+        if (dir) {
+            // What join_path puts before a name in the folder.
+            WString path = folder.empty() ? WString() : join_path(folder, u"");
+            walk(dir, host->string(), path);
+        }
+    }
+
+private:
+    // Reports the folder's files, then its folders, each followed by its
+    // own contents. `path` holds the folder's text ready for a name, and
+    // each entry's path is made in it, so that reporting an entry costs
+    // its name, however deep it lies. `dir` holds the folder open on
+    // return, or nothing when it could not be opened again.
+    void walk(OpenFolder& dir, const std::string& host, WString& path) {
+        const size_t length = path.size();
+        const std::vector<Entry> entries = list(dir.get(), host);
+        for (const Entry& entry : entries) {
+            if (!entry.is_file) {
+                continue;
+            }
+            path.resize(length);
+            path += entry.name;
+            if (!listener_.on_file(path)) {
+                return;
+            }
+        }
+        for (const Entry& entry : entries) {
+            if (!entry.is_folder) {
+                continue;
+            }
+            path.resize(length);
+            path += entry.name;
+            if (!listener_.on_folder(path)) {
+                return;
+            }
+            path += u'\\';
+            if (recursive_ && !descend(dir, host, entry.host_name, path)) {
+                return;
+            }
+        }
+    }
+
+    // Walks a subfolder with only it open; false when its parent cannot be
+    // found again as it was.
+    bool descend(OpenFolder& dir, const std::string& host, const std::string& name, WString& path) {
+        struct stat parent;
+        if (fstat(dirfd(dir.get()), &parent) != 0) {
+            return false;
+        }
+        OpenFolder child = open_folder_at(dirfd(dir.get()), name.c_str());
+        if (!child) {
+            return true;
+        }
+        dir.reset();
+        const std::string child_host = host + "/" + name;
+        walk(child, child_host, path);
+        // The way back: through the subfolder, else (it was moved away
+        // meanwhile) by the parent's own host path.
+        if (child) {
+            dir = open_folder_at(dirfd(child.get()), "..");
+        }
+        if (!is_folder(dir, parent)) {
+            dir = open_folder_at(AT_FDCWD, host.c_str());
+        }
+        if (!is_folder(dir, parent)) {
+            dir.reset();
+            return false;
+        }
+        return true;
+    }
+
+    static bool is_folder(const OpenFolder& dir, const struct stat& wanted) {
+        struct stat info;
+        return dir && fstat(dirfd(dir.get()), &info) == 0 && info.st_dev == wanted.st_dev &&
+               info.st_ino == wanted.st_ino;
+    }
+
+    std::vector<Entry> list(DIR* dir, const std::string& host) const {
+        std::vector<Entry> entries;
+        while (const dirent* found = readdir(dir)) {
+            const std::string_view host_name = found->d_name;
+            if (host_name == "." || host_name == "..") {
+                continue;
+            }
+            Entry entry;
+            entry.name = platform::utf8_to_utf16(host_name);
+            entry.key = to_lower(entry.name);
+            const bool file_match = match_from(file_pattern_, entry.key);
+            const bool folder_match = match_from(folder_pattern_, entry.key);
+            bool is_folder = false;
+            if ((!file_match && !folder_match) ||
+                !entry_kind(dirfd(dir), *found, host, is_folder)) {
+                continue;
+            }
+            entry.is_file = file_match && !is_folder;
+            entry.is_folder = folder_match && is_folder;
+            if (entry.is_file || entry.is_folder) {
+                entry.host_name = host_name;
+                entries.push_back(std::move(entry));
+            }
+        }
+        std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+            return a.key != b.key ? a.key < b.key : a.name < b.name;
+        });
+        return entries;
+    }
+
+    // Whether an entry is listed and as what. The kind comes from the folder
+    // itself where the file system gives it, which saves a stat per entry in
+    // big folders. A link is listed as the file it leads to inside the
+    // device; links to folders are not followed, so a search never loops.
+    bool entry_kind(int dir_fd, const dirent& entry, const std::string& host,
+                    bool& is_folder) const {
+        unsigned char type = entry.d_type;
+        struct stat info;
+        if (type == DT_UNKNOWN) {
+            if (fstatat(dir_fd, entry.d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+                return false;
+            }
+            type = S_ISLNK(info.st_mode) ? DT_LNK : S_ISDIR(info.st_mode) ? DT_DIR : DT_REG;
+        }
+        if (type == DT_LNK) {
+            std::error_code error;
+            const fs::path target = fs::canonical(host + "/" + entry.d_name, error);
+            if (error || !is_within(target, root_) || stat(target.c_str(), &info) != 0 ||
+                !S_ISREG(info.st_mode)) {
+                return false;
+            }
+            type = DT_REG;
+        }
+        is_folder = type == DT_DIR;
+        return true;
+    }
+
+    FileSearchListener& listener_;
+    const WString file_pattern_;
+    const WString folder_pattern_;
+    const bool recursive_;
+    fs::path root_;
+};
 
 }  // namespace
 
@@ -134,28 +285,7 @@ bool matches_file_pattern(WStringView pattern, WStringView name) {
 
 int find_files(FileSearchListener& listener, WStringView folder, WStringView file_pattern,
                WStringView folder_pattern, bool recursive) {
-    const std::vector<Entry> files = list_matching(search_pattern(folder, file_pattern));
-    for (const Entry& entry : files) {
-        if (!entry.folder && !listener.on_file(join_path(folder, entry.name))) {
-            return 1;
-        }
-    }
-    // One reading of the folder serves both when the patterns are the same.
-    const std::vector<Entry> folders = folder_pattern == file_pattern
-                                           ? std::vector<Entry>{}
-                                           : list_matching(search_pattern(folder, folder_pattern));
-    for (const Entry& entry : folder_pattern == file_pattern ? files : folders) {
-        if (!entry.folder || entry.name == u"." || entry.name == u"..") {
-            continue;
-        }
-        const WString path = join_path(folder, entry.name);
-        if (!listener.on_folder(path)) {
-            return 1;
-        }
-        if (recursive) {
-            find_files(listener, path, file_pattern, folder_pattern, recursive);
-        }
-    }
+    Walk(listener, file_pattern, folder_pattern, recursive).run(folder);
     return 1;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "framework/foundation/io/RecordEncoding.h"
 #include "framework/foundation/strings/Strings.h"
@@ -35,15 +37,11 @@ WString wide_units(const std::string& bytes) {
     return units;
 }
 
-}  // namespace
-
-int read_text_raw(ByteReader& reader, std::string& narrow_text, WString& wide_text, int max_bytes) {
-    const int n = bytes_left(reader, max_bytes);
-    std::string bytes(static_cast<size_t>(n), '\0');
-    const int got = read_fully(reader, bytes.data(), n);
-    const bool whole = got == n;
-    bytes.resize(static_cast<size_t>(got));
-    if (n % 2 == 0 && starts_with(bytes, kUtf16Mark)) {
+// The kind of a text of `size` bytes whose first bytes are `bytes`, and
+// when whole its content without the mark.
+int decode(std::string bytes, size_t size, bool whole, std::string& narrow_text,
+           WString& wide_text) {
+    if (size % 2 == 0 && starts_with(bytes, kUtf16Mark)) {
         if (whole) {
             wide_text = wide_units(bytes);
         }
@@ -61,14 +59,36 @@ int read_text_raw(ByteReader& reader, std::string& narrow_text, WString& wide_te
     return kTextEightBit;
 }
 
+WString widened(int kind, const std::string& narrow_text, WString wide_text) {
+    if (kind == kTextEightBit) {
+        widen_string(narrow_text, wide_text);
+    }
+    return wide_text;
+}
+
+}  // namespace
+
+int read_text_raw(ByteReader& reader, std::string& narrow_text, WString& wide_text, int max_bytes) {
+    const int n = bytes_left(reader, max_bytes);
+    std::string bytes(static_cast<size_t>(n), '\0');
+    const int got = read_fully(reader, bytes.data(), n);
+    bytes.resize(static_cast<size_t>(got));
+    return decode(std::move(bytes), static_cast<size_t>(n), got == n, narrow_text, wide_text);
+}
+
 WString read_text(ByteReader& reader, int max_bytes) {
     std::string narrow_text;
     WString wide_text;
-    if (read_text_raw(reader, narrow_text, wide_text, max_bytes) != kTextEightBit) {
-        return wide_text;
-    }
-    widen_string(narrow_text, wide_text);
-    return wide_text;
+    const int kind = read_text_raw(reader, narrow_text, wide_text, max_bytes);
+    return widened(kind, narrow_text, std::move(wide_text));
+}
+
+WString text_of_bytes(std::string bytes) {
+    std::string narrow_text;
+    WString wide_text;
+    const size_t size = bytes.size();
+    const int kind = decode(std::move(bytes), size, true, narrow_text, wide_text);
+    return widened(kind, narrow_text, std::move(wide_text));
 }
 
 std::string read_text_narrow(ByteReader& reader, int max_bytes) {

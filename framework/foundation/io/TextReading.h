@@ -24,6 +24,8 @@ constexpr int kTextUtf8 = 2;
 int read_text_raw(ByteReader& reader, std::string& narrow_text, WString& wide_text, int max_bytes);
 // The text as wide text; 8-bit text is widened one code unit per byte.
 WString read_text(ByteReader& reader, int max_bytes);
+// The same for the bytes of a whole text already read.
+WString text_of_bytes(std::string bytes);
 // The text as 8-bit text; UTF-16 and UTF-8 text is narrowed through the system
 // code page.
 std::string read_text_narrow(ByteReader& reader, int max_bytes);

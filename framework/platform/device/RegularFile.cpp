@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 
 namespace platform {
@@ -20,14 +21,14 @@ bool is_regular(int fd) {
     return fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
 }
 
-}  // namespace
-
-int open_regular_file(const std::filesystem::path& path, int flags, mode_t mode) {
+// open(2) of a regular file only, reporting nothing; -1 with the reason in
+// `why` otherwise.
+int open_checked(const std::filesystem::path& path, int flags, mode_t mode, WholeFileRead& why) {
     // Looking first keeps a device node from being opened at all; the check
     // after opening is the one that counts.
     struct stat info;
     if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        report_refused(path, "not a regular file");
+        why = WholeFileRead::not_regular;
         return -1;
     }
     int fd;
@@ -35,32 +36,51 @@ int open_regular_file(const std::filesystem::path& path, int flags, mode_t mode)
         fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        // A FIFO opened for writing without a reader fails with ENXIO.
-        if (errno == ENXIO) {
-            report_refused(path, "not a regular file");
-        }
+        // A FIFO opened for writing without a reader fails with ENXIO, a
+        // link where none may be with ELOOP.
+        why = errno == ENXIO || errno == ELOOP      ? WholeFileRead::not_regular
+              : errno == ENOENT || errno == ENOTDIR ? WholeFileRead::missing
+                                                    : WholeFileRead::unreadable;
         return -1;
     }
     if (!is_regular(fd)) {
         close(fd);
-        report_refused(path, "not a regular file");
+        why = WholeFileRead::not_regular;
         return -1;
     }
     const int status = fcntl(fd, F_GETFL);
     if (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
         close(fd);
+        why = WholeFileRead::unreadable;
         return -1;
     }
     return fd;
 }
 
-std::optional<std::string> read_regular_file(const std::filesystem::path& path, size_t max_bytes,
-                                             int flags) {
-    const int fd = open_regular_file(path, O_RDONLY | flags);
-    if (fd < 0) {
-        return std::nullopt;
+}  // namespace
+
+int open_regular_file(const std::filesystem::path& path, int flags, mode_t mode) {
+    WholeFileRead why = WholeFileRead::read;
+    const int fd = open_checked(path, flags, mode, why);
+    if (fd < 0 && why == WholeFileRead::not_regular) {
+        report_refused(path, "not a regular file");
     }
-    // One byte more than allowed tells a file that is too large.
+    return fd;
+}
+
+WholeFileRead read_whole_regular_file(const std::filesystem::path& path, size_t max_bytes,
+                                      std::string& bytes, int flags) {
+    WholeFileRead why = WholeFileRead::read;
+    const int fd = open_checked(path, O_RDONLY | flags, 0600, why);
+    if (fd < 0) {
+        return why;
+    }
+    struct stat info;
+    if (fstat(fd, &info) == 0 && static_cast<uint64_t>(info.st_size) > max_bytes) {
+        close(fd);
+        return WholeFileRead::too_large;
+    }
+    // One byte more than allowed tells a file that grew past the limit.
     std::string text;
     size_t size = 0;
     bool failed = false;
@@ -80,14 +100,33 @@ std::optional<std::string> read_regular_file(const std::filesystem::path& path, 
     }
     close(fd);
     if (failed) {
-        return std::nullopt;
+        return WholeFileRead::unreadable;
     }
     if (size > max_bytes) {
-        report_refused(path, "larger than expected");
-        return std::nullopt;
+        return WholeFileRead::too_large;
     }
     text.resize(size);
-    return text;
+    bytes = std::move(text);
+    return WholeFileRead::read;
+}
+
+std::optional<std::string> read_regular_file(const std::filesystem::path& path, size_t max_bytes,
+                                             int flags) {
+    std::string bytes;
+    switch (read_whole_regular_file(path, max_bytes, bytes, flags)) {
+        case WholeFileRead::read:
+            return bytes;
+        case WholeFileRead::not_regular:
+            report_refused(path, "not a regular file");
+            break;
+        case WholeFileRead::too_large:
+            report_refused(path, "larger than expected");
+            break;
+        case WholeFileRead::missing:
+        case WholeFileRead::unreadable:
+            break;
+    }
+    return std::nullopt;
 }
 
 }  // namespace platform

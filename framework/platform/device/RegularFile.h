@@ -26,4 +26,23 @@ int open_regular_file(const std::filesystem::path& path, int flags, mode_t mode 
 std::optional<std::string> read_regular_file(const std::filesystem::path& path, size_t max_bytes,
                                              int flags = 0);
 
+// What reading a whole file found.
+enum class WholeFileRead {
+    read,
+    // Nothing of that name.
+    missing,
+    // A FIFO, a device, a socket, a folder.
+    not_regular,
+    // There, but it did not open or read (no permission, an I/O error).
+    unreadable,
+    // More than the caller's max_bytes; told before reading when the file's
+    // size says so, so a huge file costs nothing.
+    too_large,
+};
+
+// The same read, telling why a file was not read and reporting nothing
+// itself; `bytes` holds the content only after `read`.
+WholeFileRead read_whole_regular_file(const std::filesystem::path& path, size_t max_bytes,
+                                      std::string& bytes, int flags = 0);
+
 }  // namespace platform

@@ -198,9 +198,8 @@ bool has_extension(const fs::path& path, std::string_view ext) {
     return actual == utf8_to_utf16(ext);
 }
 
-// Entry files and shortcuts are a few lines.
 std::optional<std::string> read_small_file(const fs::path& path) {
-    return read_regular_file(path, 64 * 1024);
+    return read_regular_file(path, kMaxShortcutBytes);
 }
 
 // The variables that are the device's and the desktop's, not one process's.

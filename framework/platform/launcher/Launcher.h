@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -32,6 +33,14 @@ struct ProgramEntry {
 };
 std::optional<ProgramEntry> parse_program_entry(std::string_view text, std::string& error);
 std::string format_program_entry(const ProgramEntry& entry);
+
+// The largest shortcut (.lnk) or entry file that is read. Both are a few
+// dozen bytes: a shortcut is a length, "#" and one command line, an entry
+// file a few "key = value" lines. 64 KiB leaves room for the longest
+// command line the phone starts (32 K characters, in 8-bit text), and every
+// reader of shortcuts takes the same limit, so that the home screen offers
+// no shortcut that cannot be started.
+inline constexpr size_t kMaxShortcutBytes = 64 * 1024;
 
 // Starts the program at a device path, or opens a document there, with the
 // parameters of a phone command line. Programs start with posix_spawn and an

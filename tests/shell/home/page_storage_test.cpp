@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "framework/foundation/io/MemoryWriter.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/TempDevice.h"
 
 namespace {
@@ -88,15 +90,59 @@ TEST_F(PageStorageTest, AFileThatDidNotReadWholeIsKeptUntilThePagesChange) {
 }
 
 TEST_F(PageStorageTest, AFileThatCannotBeReadIsNotReplacedByTheDefaultPage) {
-    // Nothing but a regular file is ever read.
-    std::filesystem::create_directory(device_.host(kFile));
-    const PageStorage::Loaded loaded = storage_.load();
-    EXPECT_TRUE(loaded.empty);
-    EXPECT_FALSE(loaded.complete);
-    EXPECT_TRUE(storage_.keeping_file());
-    storage_.set_loaded_pages(vector_of(one_));
-    EXPECT_TRUE(storage_.save(vector_of(one_)));
-    EXPECT_TRUE(std::filesystem::is_directory(device_.host(kFile)));
+    namespace fs = std::filesystem;
+    const fs::path file = device_.host(kFile);
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        // Whether what is there is still as it was made.
+        std::function<bool()> kept;
+    };
+    const Case cases[] = {
+        // Nothing but a regular file is ever read.
+        {"a folder", [&] { fs::create_directory(file); }, [&] { return fs::is_directory(file); }},
+        {"a FIFO", [&] { make_fifo(file); }, [&] { return fs::is_fifo(file); }},
+        {"larger than a page file may be",
+         [&] {
+             device_.write_file(kFile, three_);
+             fs::resize_file(file, kMaxPageFileBytes + 1);
+         },
+         [&] { return fs::file_size(file) == kMaxPageFileBytes + 1; }},
+        {"a link out of the device",
+         [&] {
+             device_.write_file("../outside.db", three_);
+             fs::create_symlink(device_.root() / "outside.db", file);
+         },
+         [&] { return fs::is_symlink(file) && device_.read_file("../outside.db") == three_; }},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(file);
+        c.make();
+        PageStorage::Loaded loaded;
+        ASSERT_TRUE(returns_without_peer(file, [&] { loaded = storage_.load(); })) << c.name;
+        EXPECT_TRUE(loaded.empty) << c.name;
+        EXPECT_FALSE(loaded.complete) << c.name;
+        EXPECT_TRUE(loaded.records.empty()) << c.name;
+        EXPECT_TRUE(storage_.keeping_file()) << c.name;
+        storage_.set_loaded_pages(vector_of(one_));
+        EXPECT_TRUE(storage_.save(vector_of(one_))) << c.name;
+        EXPECT_TRUE(c.kept()) << c.name;
+        // Not even the user's own changes are written over it.
+        EXPECT_TRUE(storage_.save(vector_of(three_))) << c.name;
+        EXPECT_TRUE(c.kept()) << c.name << ": after the pages changed";
+        EXPECT_TRUE(storage_.keeping_file()) << c.name;
+    }
+}
+
+TEST_F(PageStorageTest, PagesLargerThanAPageFileMayBeAreNotSaved) {
+    device_.write_file(kFile, three_);
+    storage_.load();
+    std::vector<uint8_t> huge(kMaxPageFileBytes + 1, 0);
+    EXPECT_FALSE(storage_.save(huge));
+    EXPECT_EQ(device_.read_file(kFile), three_);
+    huge.pop_back();
+    EXPECT_TRUE(storage_.save(huge));
+    EXPECT_EQ(device_.read_file(kFile).size(), kMaxPageFileBytes);
 }
 
 TEST_F(PageStorageTest, ASaveThatCannotWriteFails) {

@@ -9,6 +9,7 @@
 
 #include "framework/skin/elements/Text.h"
 #include "framework/skin/elements/vlist/VList.h"
+#include "shell/screens/FavoriteFiles.h"
 #include "shell/screens/FavoritesItem.h"
 #include "tests/shell/home/HomeScreenFixture.h"
 #include "tests/shell/screens/ScreenTesting.h"
@@ -127,6 +128,39 @@ TEST_F(FavoritesTest, ALinkListGivesItsWholeBlocksInFileOrder) {
             got.emplace_back(entry.name, entry.url);
         }
         EXPECT_EQ(got, c.entries);
+    }
+}
+
+TEST_F(FavoritesTest, FilesLargerThanTheirFormatAllowsGiveNothing) {
+    struct Case {
+        const char* name;
+        size_t size;  // the file padded with line ends to this size
+        bool read;
+    };
+    const Case url_cases[] = {
+        {"a .url file at its limit", kMaxUrlFileBytes, true},
+        {"a .url file one byte over", kMaxUrlFileBytes + 1, false},
+    };
+    for (const Case& c : url_cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = "URL=http://a.example/\r\n";
+        bytes.resize(c.size, '\n');
+        device_.write_file(std::string(kFavorites) + "Site.url", bytes);
+        EXPECT_EQ(FormFavorites::read_url_file(u"\\Windows\\Favorites\\Site.url"),
+                  c.read ? u"http://a.example/" : u"");
+    }
+    const Case list_cases[] = {
+        {"a link list at its limit", kMaxLinkListBytes, true},
+        {"a link list one byte over", kMaxLinkListBytes + 1, false},
+    };
+    for (const Case& c : list_cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = block("One", "http://1.example/");
+        bytes.resize(c.size, '\n');
+        device_.write_file(std::string(kAppData) + "list.adr", bytes);
+        FormFavorites fresh(properties);
+        fresh.read_link_list(u"\\Application Data\\list.adr");
+        EXPECT_EQ(fresh.entries().size(), c.read ? 1u : 0u);
     }
 }
 

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 
 #include "framework/foundation/io/MemoryWriter.h"
 #include "framework/platform/icons/IconTable.h"
 #include "framework/platform/text/Unicode.h"
+#include "tests/support/ProgramLog.h"
 
 using namespace std::string_literals;
 
@@ -110,4 +112,30 @@ TEST(SettingsCacheTest, WhatIsWrittenReadsBack) {
     std::map<WString, int32_t> expected = written.index();
     expected[u"k3"] = 3;  // its own, which nothing in the file names
     EXPECT_EQ(read.index(), expected);
+}
+
+namespace {
+
+class SettingsCacheFileTest : public ProgramLogTest {};
+
+}  // namespace
+
+// Far larger than any phone's programs and applets make it: not read, and
+// said so in the log.
+TEST_F(SettingsCacheFileTest, AFileLargerThanAnyCacheIsRefusedWithALogLine) {
+    set_log(1);
+    const std::filesystem::path file = device.host("Program Files/Ostrel/Panemo/settings_cache.db");
+    std::filesystem::create_directories(file.parent_path());
+    IconCache written;
+    hold_icons(written, 2);
+    ASSERT_TRUE(save_settings_cache(written));
+    const size_t logged = log_as_utf8().size();
+    IconCache read;
+    hold_icons(read, 2);
+    read.set_index(u"k0", 1);
+    std::filesystem::resize_file(file, (4u << 20) + 1);
+    EXPECT_FALSE(load_settings_cache(read));
+    EXPECT_EQ(read.index().at(u"k0"), 1) << "nothing of the file was taken";
+    EXPECT_EQ(log_as_utf8().substr(logged),
+              "file refused: %app_path%/settings_cache.db: larger than 4194304 bytes\n");
 }

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "framework/foundation/strings/Strings.h"
 #include "framework/foundation/system/Paths.h"
 #include "framework/foundation/system/Registry.h"
+#include "framework/platform/launcher/Launcher.h"
 #include "framework/platform/text/Unicode.h"
 #include "tests/support/TempDevice.h"
 
@@ -90,6 +92,41 @@ TEST_F(ShortcutsTest, ResolvesEachKindOfShortcut) {
 TEST_F(ShortcutsTest, AMissingShortcutResolvesToNothing) {
     EXPECT_EQ(resolve_shortcut(u"\\Windows\\Start Menu\\Gone.lnk"), u"");
     EXPECT_EQ(shortcut_alias_argument(u"\\Windows\\Start Menu\\Gone.lnk"), u"");
+}
+
+TEST_F(ShortcutsTest, AShortcutLargerThanTheLauncherTakesLeadsNowhere) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        size_t size;  // the file padded with blanks to this size
+        const char16_t* target;
+    };
+    const Case cases[] = {
+        {"8-bit at the limit", "8#calc.exe", platform::kMaxShortcutBytes, u"\\windows\\calc.exe"},
+        {"8-bit one byte over", "8#calc.exe", platform::kMaxShortcutBytes + 1, u""},
+        {"UTF-16 at the limit", utf16_file("8#calc.exe"), platform::kMaxShortcutBytes,
+         u"\\windows\\calc.exe"},
+        {"UTF-16 two bytes over", utf16_file("8#calc.exe"), platform::kMaxShortcutBytes + 2, u""},
+        {"a sparse 200 MB", "8#calc.exe", 200u << 20, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = c.bytes;
+        // Blanks after the command, 8-bit or UTF-16 as the text is.
+        const bool wide = bytes.starts_with("\xFF\xFE");
+        if (c.size < (1u << 20)) {
+            while (bytes.size() < c.size) {
+                bytes += wide ? std::string(" \0", 2) : std::string(" ");
+            }
+            device_.write_file("Windows/Start Menu/Big.lnk", bytes);
+        } else {
+            device_.write_file("Windows/Start Menu/Big.lnk", bytes);
+            std::filesystem::resize_file(device_.host("Windows/Start Menu/Big.lnk"), c.size);
+        }
+        const WString shortcut = u"\\Windows\\Start Menu\\Big.lnk";
+        EXPECT_EQ(resolve_shortcut(shortcut), c.target);
+        EXPECT_EQ(shortcut_alias_argument(shortcut), *c.target ? u"calc.exe" : u"");
+    }
 }
 
 TEST_F(ShortcutsTest, ProgramAliasMapsKnownProgramsByTitle) {

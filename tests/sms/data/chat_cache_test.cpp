@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "sms/data/NumberRules.h"
 #include "sms/data/SmsStore.h"
 #include "tests/sms/data/SmsDevice.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/TestFiles.h"
 
 namespace fs = std::filesystem;
@@ -299,3 +301,47 @@ TEST_F(ChatCacheTest, AFailedSaveLeavesTheFileAsItWas) {
 }
 
 }  // namespace
+
+// The cache is Pellow's own and made again from the store: one that is not
+// read fails the load with the reader's log line, and the next save writes
+// the conversations over it.
+TEST_F(ChatCacheTest, ACacheThatIsNotReadIsReplacedAtTheNextSave) {
+    const fs::path file = device.host(kCacheFile);
+    const std::string valid = CacheBytes().int4(1).bytes();
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char16_t* log;
+    };
+    const Case cases[] = {
+        {"larger than a cache may be",
+         [&] {
+             write_cache(valid);
+             fs::resize_file(file, kMaxChatCacheBytes + 1);
+         },
+         u"file refused: %app_path%/cache: larger than 67108864 bytes\nload_cache1\n"},
+        {"a FIFO", [&] { make_fifo(file); },
+         u"file refused: %app_path%/cache: not a regular file\nload_cache1\n"},
+    };
+    PtrVector<Chat> chats;
+    chats.push_back(std::make_unique<Chat>());
+    chats[0]->name = u"Amy";
+    chats[0]->number = u"+15550101";
+    chats[0]->key = u"15550101";
+    chats[0]->messages.resize(1);
+    chats[0]->messages[0].entry_id = entry_id(1);
+    for (const Case& c : cases) {
+        fs::remove(file);
+        c.make();
+        take_log();
+        PtrVector<Chat> loaded;
+        bool loads = true;
+        ASSERT_TRUE(returns_without_peer(file, [&] { loads = load_cache(loaded); })) << c.what;
+        EXPECT_FALSE(loads) << c.what;
+        EXPECT_TRUE(loaded.empty()) << c.what;
+        EXPECT_EQ(take_log(), c.log) << c.what;
+        ASSERT_TRUE(save_cache(chats)) << c.what;
+        ASSERT_TRUE(load_cache(loaded)) << c.what;
+        EXPECT_EQ(kept(loaded), kept(chats)) << c.what;
+    }
+}

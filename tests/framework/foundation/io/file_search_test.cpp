@@ -1,11 +1,18 @@
 #include "framework/foundation/io/FileSearch.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
 
 #include "framework/foundation/system/Paths.h"
 #include "framework/platform/device/Device.h"
+#include "framework/platform/text/Unicode.h"
 #include "tests/support/TempDevice.h"
 
 namespace fs = std::filesystem;
@@ -17,15 +24,44 @@ class Recorder : public FileSearchListener {
 public:
     bool on_file(const WString& path) override {
         events.push_back(u"file " + path);
+        if (hook) {
+            hook(events.back());
+        }
         return path != stop_at;
     }
     bool on_folder(const WString& path) override {
         events.push_back(u"folder " + path);
+        if (hook) {
+            hook(events.back());
+        }
         return path != stop_at;
     }
     std::vector<WString> events;
     WString stop_at;
+    // Told of each report as it is recorded.
+    std::function<void(const WString&)> hook;
 };
+
+// A chain of `depth` folders below `top`, each with one file, made through
+// folder handles: its host paths are longer than any one path the system
+// takes whole.
+void make_deep_chain(const fs::path& top, int depth) {
+    fs::create_directories(top);
+    int fd = open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    for (int i = 0; i < depth; ++i) {
+        const std::string name = "folder-" + std::to_string(1000 + i);
+        ASSERT_EQ(mkdirat(fd, name.c_str(), 0700), 0) << i;
+        const int next = openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        close(fd);
+        ASSERT_GE(next, 0) << i;
+        fd = next;
+        const int file = openat(fd, "f.lnk", O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(file, 0) << i;
+        close(file);
+    }
+    close(fd);
+}
 
 void make_tree(const TempDevice& device) {
     device.write_file("Tree/b.txt", "");
@@ -96,6 +132,67 @@ TEST(FindFiles, LinksNeverLeadOutOrLoop) {
     find_files(result, u"\\Tree", u"*", u"*", true);
     EXPECT_EQ(result.files, (std::vector<WString>{u"\\Tree\\a.txt", u"\\Tree\\inside.txt"}));
     EXPECT_TRUE(result.folders.empty());
+}
+
+TEST(FindFiles, ReachesFoldersDeeperThanAnyWholeHostPath) {
+    TempDevice device;
+    // 11 bytes a level: 600 levels are some 6,600 bytes, past PATH_MAX.
+    constexpr int kDepth = 600;
+    make_deep_chain(device.host("Deep"), kDepth);
+    FileSearchResult result;
+    find_files(result, u"\\Deep", u"*.lnk", u"*", true);
+    ASSERT_EQ(result.folders.size(), static_cast<size_t>(kDepth));
+    ASSERT_EQ(result.files.size(), static_cast<size_t>(kDepth));
+    WString deepest = u"\\Deep";
+    for (int i = 0; i < kDepth; ++i) {
+        deepest += u"\\folder-" + platform::utf8_to_utf16(std::to_string(1000 + i));
+    }
+    EXPECT_EQ(result.folders.back(), deepest);
+    EXPECT_EQ(result.files.back(), deepest + u"\\f.lnk");
+}
+
+TEST(FindFiles, FoldersChangedDuringTheSearchNeverLeadOut) {
+    struct Case {
+        const char* name;
+        // The report after which \Tree\a changes, and how.
+        const char16_t* when;
+        std::function<void(const TempDevice&, const fs::path& outside)> change;
+        std::vector<WString> want;
+    };
+    const Case cases[] = {
+        {"a folder replaced by a link out of the device",
+         u"folder \\Tree\\a",
+         [](const TempDevice& device, const fs::path& outside) {
+             fs::remove_all(device.host("Tree/a"));
+             fs::create_directory_symlink(outside / "b", device.host("Tree/a"));
+         },
+         {u"folder \\Tree\\a", u"folder \\Tree\\b", u"file \\Tree\\b\\in.txt"}},
+        // Back from the moved folder, ".." is the outside folder, which has
+        // a "b" of its own.
+        {"a folder moved out of the device while it is searched",
+         u"file \\Tree\\a\\x.txt",
+         [](const TempDevice& device, const fs::path& outside) {
+             fs::rename(device.host("Tree/a"), outside / "a");
+         },
+         {u"folder \\Tree\\a", u"file \\Tree\\a\\x.txt", u"folder \\Tree\\b",
+          u"file \\Tree\\b\\in.txt"}},
+    };
+    for (const Case& c : cases) {
+        TempDevice device;
+        const fs::path outside = device.root() / "outside";
+        fs::create_directories(outside / "b");
+        std::ofstream(outside / "b" / "secret.txt") << "s";
+        device.write_file("Tree/a/x.txt", "");
+        device.write_file("Tree/b/in.txt", "");
+        Recorder recorder;
+        recorder.hook = [&](const WString& event) {
+            if (event == c.when) {
+                c.change(device, outside);
+            }
+        };
+        find_files(recorder, u"\\Tree", u"*.txt", u"*", true);
+        EXPECT_EQ(recorder.events, c.want) << c.name;
+    }
 }
 
 TEST(FilePattern, WildcardsIgnoreCase) {
