@@ -104,6 +104,10 @@ TEST(DeviceTool, RejectsBadInput) {
         {"odd hex", {"reg", "set", "HKEY_CURRENT_USER\\x", "v", "hex:abc"}, 2},
         {"missing data", {"reg", "set", "HKEY_CURRENT_USER\\x", "v"}, 2},
         {"missing value", {"reg", "get", "HKEY_CURRENT_USER\\x", "v"}, 1},
+        {"deleting a missing value", {"reg", "del", "HKEY_CURRENT_USER\\x", "v"}, 1},
+        {"deleting from a key without it",
+         {"reg", "del", "HKEY_CURRENT_USER\\Software\\Ostrel", "Nothing"},
+         1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(run_tool(device, c.args).status, c.status) << c.name;

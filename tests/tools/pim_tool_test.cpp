@@ -12,6 +12,7 @@
 #include "framework/foundation/pim/CalendarEventStore.h"
 #include "framework/foundation/pim/ContactCard.h"
 #include "framework/foundation/pim/ContactsSession.h"
+#include "framework/platform/pim/PimStore.h"
 #include "tests/framework/foundation/pim/PimListeners.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/Subprocess.h"
@@ -151,10 +152,73 @@ TEST(PimTool, RefusesWhatItCannotRead) {
           "2026-02-01", "--occurrences", "3"},
          2},
         {"missing appointment", {"appointment", "remove", "77"}, 1},
+        // A photo is read up to its limit and one byte more, whatever the
+        // file is.
+        {"endless photo", {"contact", "add", "--first", "x", "--photo", "/dev/zero"}, 1},
+        {"photo is a folder", {"contact", "add", "--first", "x", "--photo", "/"}, 1},
+        {"no photo", {"contact", "add", "--first", "x", "--photo", "/nonexistent"}, 1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(run_tool(temp.root(), c.args).status, c.status) << c.name;
     }
+    EXPECT_EQ(run_tool(temp.root(), {"contact", "list"}).out, "");
+}
+
+// A contact and its photo are one write: a watcher sees the contact created
+// once, never without its photo.
+TEST(PimTool, AContactAndItsPhotoAreOneWrite) {
+    TempDevice temp;
+    const fs::path photo = temp.root() / "face.png";
+    std::ofstream(photo, std::ios::binary) << std::string("\x89PNG\0\1", 6);
+    const auto store = platform::PimStore::open(temp.root() / "pim.db");
+    ASSERT_TRUE(store);
+    const int64_t before = store->log_position();
+    const uint32_t oid = added_oid(
+        run_tool(temp.root(), {"contact", "add", "--first", "Anna", "--photo", photo.string()}));
+    const std::vector<platform::PimChange> changes = store->changes_after(before);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].kind, platform::PimChangeKind::Created);
+    EXPECT_EQ(changes[0].oid, oid);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(store->read_photo(oid, bytes));
+    EXPECT_EQ(bytes.size(), 6u);
+}
+
+// Lists keep one record a line and pass no control sequence to the
+// terminal, whatever a value holds.
+TEST(PimTool, ListsEscapeControlCharacters) {
+    TempDevice temp;
+    struct Case {
+        const char* field;
+        std::string value;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"FirstName", "two\r\nlines", "two\\r\\nlines"},
+        {"LastName", "a\tb", "a\\tb"},
+        {"Company", "C:\\x", "C:\\\\x"},
+        {"Mobile", "\x1b[2Jred\x07", "\\x1b[2Jred\\x07"},
+        {"Email1", "csi \xc2\x9b", "csi \\x9b"},
+        {"WebPage", "del\x7f", "del\\x7f"},
+        {"JobTitle", "Gr\xc3\xbc\xc3\x9f\xe2\x82\xac", "Gr\xc3\xbc\xc3\x9f\xe2\x82\xac"},
+    };
+    std::vector<std::string> add = {"contact", "add"};
+    std::string line;
+    for (const Case& c : cases) {
+        add.insert(add.end(), {std::string("--") + c.field, c.value});
+        line += std::string("\t") + c.field + "=" + c.shown;
+    }
+    const uint32_t oid = added_oid(run_tool(temp.root(), add));
+    EXPECT_EQ(run_tool(temp.root(), {"contact", "list"}).out, std::to_string(oid) + line + "\n");
+
+    ASSERT_EQ(run_tool(temp.root(), {"appointment", "add", "--subject", "Lunch\r\n\x1b[2J\tnow",
+                                     "--start", "2026-01-01T10:00"})
+                  .status,
+              0);
+    const std::vector<std::string> events =
+        lines_of(run_tool(temp.root(), {"appointment", "list"}).out);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].substr(events[0].rfind("\tLunch")), "\tLunch\\r\\n\\x1b[2J\\tnow");
 }
 
 TEST(PimTool, InitAddsTheSamplesOnce) {

@@ -67,9 +67,11 @@ TEST_F(ServicesToolTest, AWriteByTheToolStartsTheRegisteredProgram) {
         ASSERT_EQ(store->add_notification(watch), platform::kNotificationOk);
     }
     const SubprocessResult listed = tool({"notify", "list"});
+    // Backslashes are escaped like everything else in a list.
     EXPECT_EQ(listed.out,
-              "Ostrel.Watch\tHKEY_CURRENT_USER\\System\\State\\Messages\\SMS\\Unread\\Count\t"
-              "& 0xFFFFFFFF != 0x00000000\t\\Windows\\cprog.exe -x\t0x0\n");
+              "Ostrel.Watch\t"
+              "HKEY_CURRENT_USER\\\\System\\\\State\\\\Messages\\\\SMS\\\\Unread\\\\Count\t"
+              "& 0xFFFFFFFF != 0x00000000\t\\\\Windows\\\\cprog.exe -x\t0x0\n");
 
     ASSERT_EQ(tool({"reg", "set", kUnread, "Count", "dword:2"}).status, 0);
     ASSERT_EQ(tool({"reg", "set", kUnread, "Count", "dword:2"}).status, 0);

@@ -74,7 +74,9 @@ TEST_F(SkinTools, ErrorNamesFileAndLineAndWritesNothing) {
     const std::string input = (dir_ / "bad.skin.txt").string();
     std::ofstream(input, std::ios::binary) << "section main {\n\n    anchor_x = SIDEWAYS\n}\n";
     EXPECT_EQ(run({OSTREL_SKIN_COMPILE, input, (dir_ / "out.skin").string()}), 1);
-    EXPECT_EQ(read_text(dir_ / "stderr.txt").rfind(input + ":3: unknown anchor", 0), 0u)
+    EXPECT_EQ(
+        read_text(dir_ / "stderr.txt").rfind("skin-compile: " + input + ":3: unknown anchor", 0),
+        0u)
         << read_text(dir_ / "stderr.txt");
     EXPECT_FALSE(fs::exists(dir_ / "out.skin"));
 }

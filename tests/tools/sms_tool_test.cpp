@@ -70,7 +70,7 @@ TEST_F(SmsToolTest, ReceiveReadAndDeleteKeepTheCount) {
     EXPECT_EQ(count(), "dword:2\n");
     const auto inbox = listed("inbox");
     ASSERT_EQ(inbox.size(), 3u);
-    EXPECT_EQ(inbox.back(), id + "\tinbox\t0x0\t2026-03-04T05:06:07Z\t+15550177\tHi there");
+    EXPECT_EQ(inbox.back(), id + "\tinbox\t0x0\t2026-03-04T05:06:07Z\t+15550177\tHi\\nthere");
 
     const auto read = run({"sms", "read", id});
     ASSERT_EQ(read.status, 0);
@@ -98,6 +98,36 @@ TEST_F(SmsToolTest, ConcurrentReceiversLeaveTheRightCount) {
         EXPECT_EQ(writer->wait(20000), 0);
     }
     EXPECT_EQ(count(), "dword:" + std::to_string(kWriters + 1) + "\n");
+}
+
+// Nothing a sender writes reaches the terminal as a control sequence: the
+// list escapes it, and a message shown keeps only its line ends.
+TEST_F(SmsToolTest, WhatASenderWroteIsEscaped) {
+    const auto received =
+        run({"sms", "receive", "--from", "+1\x1b[2J", "--name", "Eve\x1b]0;title\x07", "--text",
+             "Hi\r\n\x1b[31mred\tand C:\\x\nend"});
+    ASSERT_EQ(received.status, 0) << received.out;
+    const std::string id = received.out.substr(0, received.out.find('\n'));
+    const auto inbox = listed("inbox");
+    ASSERT_EQ(inbox.size(), 3u);
+    EXPECT_EQ(inbox.back().substr(inbox.back().find("\t+1")),
+              "\t+1\\x1b[2J\tHi\\r\\n\\x1b[31mred\\tand C:\\\\x\\nend");
+    const auto read = run({"sms", "read", id});
+    ASSERT_EQ(read.status, 0);
+    EXPECT_EQ(read.out.find('\x1b'), std::string::npos) << read.out;
+    EXPECT_NE(read.out.find("From: +1\\x1b[2J\nName: Eve\\x1b]0;title\\x07\n"), std::string::npos)
+        << read.out;
+    EXPECT_NE(read.out.find("\n\nHi\\r\n\\x1b[31mred\\tand C:\\x\nend\n"), std::string::npos)
+        << read.out;
+}
+
+TEST_F(SmsToolTest, TheJournalIsShownWithoutControlCharacters) {
+    ASSERT_EQ(run({"system", "iexplore.exe", "http://x/\x1b[2J\x07"}).status, 0);
+    const auto journal = run({"journal"});
+    ASSERT_EQ(journal.status, 0);
+    EXPECT_EQ(journal.out.find('\x1b'), std::string::npos) << journal.out;
+    EXPECT_NE(journal.out.find(" iexplore http://x/\\x1b[2J\\x07\n"), std::string::npos)
+        << journal.out;
 }
 
 TEST_F(SmsToolTest, RejectsBadArguments) {

@@ -14,19 +14,26 @@
 // The source format is described in docs/languages.md.
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
+#include <vector>
 
 #include "framework/platform/text/Unicode.h"
+#include "tools/common/ToolFiles.h"
+#include "tools/common/ToolUsage.h"
 
 namespace {
 
+const ToolUsage kUsage{"language-compile",
+                       "usage: language-compile INPUT.lng.txt OUTPUT.lng\n"
+                       "Writes a UTF-8 language source (docs/languages.md) as the UTF-16LE file\n"
+                       "the programs load.\n"};
+
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// Far above any language file the programs read.
+constexpr size_t kMaxSourceBytes = 16 << 20;
 
 int line_of(std::string_view bytes, size_t offset) {
     int line = 1;
@@ -36,72 +43,52 @@ int line_of(std::string_view bytes, size_t offset) {
     return line;
 }
 
-bool read_file(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
-// Writes FF FE and the code units little-endian, byte by byte, into a
-// temporary file that replaces the output only when complete.
-bool write_utf16_file(const std::string& path, const std::u16string& text) {
+// FF FE and the code units little-endian, byte by byte.
+std::string utf16_file_bytes(const std::u16string& text) {
     std::string bytes = "\xFF\xFE";
     bytes.reserve(2 + text.size() * 2);
     for (const char16_t unit : text) {
         bytes += static_cast<char>(unit & 0xFF);
         bytes += static_cast<char>(unit >> 8);
     }
-    const std::string temporary = path + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush()) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
+    return bytes;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: language-compile INPUT.lng.txt OUTPUT.lng\n");
-        return 2;
+    std::vector<std::string> files;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (ToolUsage::is_help(arg)) {
+            return kUsage.help();
+        }
+        if (arg.size() > 1 && arg[0] == '-') {
+            return kUsage.wrong("unknown option '" + arg + "'");
+        }
+        files.push_back(arg);
     }
-    const std::string input = argv[1];
-    const std::string output = argv[2];
-    std::string bytes;
-    if (!read_file(input, bytes)) {
-        std::fprintf(stderr, "language-compile: cannot read %s\n", input.c_str());
-        return 1;
+    if (files.size() != 2) {
+        return kUsage.wrong(files.size() < 2 ? "needs INPUT.lng.txt and OUTPUT.lng"
+                                             : "too many arguments");
     }
-    std::string_view source = bytes;
+    const std::string& input = files[0];
+    std::string problem;
+    const auto bytes = read_input_file(input, kMaxSourceBytes, problem);
+    if (!bytes) {
+        return kUsage.fail(problem);
+    }
+    std::string_view source = *bytes;
     if (source.starts_with(kUtf8Mark)) {
         source.remove_prefix(kUtf8Mark.size());
     }
     size_t bad_offset = 0;
     const std::optional<std::u16string> text = platform::strict_utf8_to_utf16(source, &bad_offset);
     if (!text) {
-        std::fprintf(stderr, "language-compile: %s: line %d: invalid UTF-8 (byte 0x%02X)\n",
-                     input.c_str(), line_of(source, bad_offset),
-                     static_cast<unsigned char>(source[bad_offset]));
-        return 1;
+        char byte[8];
+        std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(source[bad_offset]));
+        return kUsage.fail(input + ": line " + std::to_string(line_of(source, bad_offset)) +
+                           ": invalid UTF-8 (byte " + byte + ")");
     }
-    if (!write_utf16_file(output, *text)) {
-        std::fprintf(stderr, "language-compile: cannot write %s\n", output.c_str());
-        return 1;
-    }
-    return 0;
+    return write_output_file(files[1], utf16_file_bytes(*text), problem) ? 0 : kUsage.fail(problem);
 }

@@ -8,24 +8,28 @@
 #include "framework/platform/text/Unicode.h"
 #include "tools/ostrel-device/AppointmentFields.h"
 #include "tools/ostrel-device/DeviceTool.h"
+#include "tools/ostrel-device/ListEscape.h"
 #include "tools/ostrel-device/PimInput.h"
 
 using platform::PimStore;
 using platform::PimValue;
 
-namespace {
-
-constexpr const char* kUsage =
-    "usage: ostrel-device appointment add --subject TEXT --start DATE [--end DATE] [--all-day]\n"
+extern const ToolUsage kAppointmentUsage{
+    "ostrel-device",
+    "usage: ostrel-device [--device DIR] appointment add --subject TEXT --start DATE\n"
+    "           [--end DATE] [--all-day]\n"
     "           [--recurrence daily|weekly|monthly|monthnth|yearly|yearnth [--interval N]\n"
     "            [--days MASK] [--day-of-month N] [--instance N] [--month N]\n"
     "            [--until DATE | --occurrences N]]\n"
-    "       ostrel-device appointment remove OID\n"
-    "       ostrel-device appointment list\n";
+    "       ostrel-device [--device DIR] appointment remove OID\n"
+    "       ostrel-device [--device DIR] appointment list\n"
+    "A DATE is local time on the device: 2026-03-02, 2026-03-02T16:00 or\n"
+    "2026-03-02T16:00:30 (docs/device.md).\n"};
 
-int usage() {
-    std::fputs(kUsage, stderr);
-    return 2;
+namespace {
+
+int wrong(const std::string& problem) {
+    return kAppointmentUsage.wrong(problem);
 }
 
 using OptionReader = std::function<bool(AppointmentRequest&, const std::string&)>;
@@ -75,46 +79,48 @@ int add_appointment(const std::vector<std::string>& args) {
             continue;
         }
         const auto reader = option_readers().find(args[i]);
-        if (reader == option_readers().end() || i + 1 >= args.size()) {
-            return usage();
+        if (reader == option_readers().end()) {
+            return wrong("appointment add: unknown option '" + args[i] + "'");
+        }
+        if (i + 1 >= args.size()) {
+            return wrong("appointment add: " + args[i] + " needs a value");
         }
         if (!reader->second(request, args[i + 1])) {
-            std::fprintf(stderr, "ostrel-device: bad %s '%s'\n", args[i].c_str(),
-                         args[i + 1].c_str());
-            return 2;
+            return wrong("bad " + args[i] + " '" + args[i + 1] + "'");
         }
         has_start = has_start || args[i] == "--start";
         ++i;
     }
     if (!has_start) {
-        return usage();
+        return wrong("appointment add needs --start");
     }
     std::string error;
     const auto values = appointment_values(request, error);
     if (!values) {
-        std::fprintf(stderr, "ostrel-device: %s\n", error.c_str());
-        return 2;
+        return wrong(error);
     }
     PimStore* store = PimStore::current();
     const uint32_t oid = store ? store->add(platform::kCalendarFolder, *values) : 0;
     if (oid == 0) {
-        std::fprintf(stderr, "ostrel-device: cannot add the appointment\n");
-        return 1;
+        return tool_failure("cannot add the appointment");
     }
     std::printf("%u\n", oid);
     return 0;
 }
 
 int remove_appointment(const std::vector<std::string>& args) {
-    PimStore* store = PimStore::current();
-    const auto oid = args.size() == 2 ? parse_number(args[1], 1, INT32_MAX) : std::nullopt;
-    if (!oid) {
-        return usage();
+    if (args.size() != 2) {
+        return wrong(args.size() < 2 ? "appointment remove needs an appointment OID"
+                                     : "appointment remove takes one OID");
     }
+    const auto oid = parse_number(args[1], 1, INT32_MAX);
+    if (!oid) {
+        return wrong("bad appointment OID '" + args[1] + "'");
+    }
+    PimStore* store = PimStore::current();
     if (!store || store->folder_of(static_cast<uint32_t>(*oid)) != platform::kCalendarFolder ||
         !store->remove(static_cast<uint32_t>(*oid))) {
-        std::fprintf(stderr, "ostrel-device: no appointment %s\n", args[1].c_str());
-        return 1;
+        return tool_failure("no appointment " + args[1]);
     }
     return 0;
 }
@@ -134,8 +140,7 @@ int64_t number_of(const std::vector<PimValue>& values, uint32_t id) {
 int list_appointments() {
     PimStore* store = PimStore::current();
     if (!store) {
-        std::fprintf(stderr, "ostrel-device: cannot open the calendar of the device\n");
-        return 1;
+        return tool_failure("cannot open the calendar of the device");
     }
     const bool read = store->scan(
         platform::kCalendarFolder, platform::event_property_ids(), [](size_t) {},
@@ -143,7 +148,7 @@ int list_appointments() {
             std::string line = std::to_string(v[0].number) + "\t" +
                                format_iso_date_time(number_of(v, 0x10420040)) + "\t" +
                                format_iso_date_time(number_of(v, 0x10430040)) + "\t" +
-                               platform::utf16_to_utf8(v[1].text);
+                               escape_field(platform::utf16_to_utf8(v[1].text));
             if (number_of(v, 0x0044000B)) {
                 line += "\tall-day";
             }
@@ -167,21 +172,25 @@ int list_appointments() {
             std::printf("%s\n", line.c_str());
             return true;
         });
-    return read ? 0 : 1;
+    return read ? 0 : tool_failure("cannot read the calendar of the device");
 }
 
 }  // namespace
 
 int appointment_command(const std::vector<std::string>& args) {
     const std::string verb = args.empty() ? "" : args[0];
+    if (verb.empty()) {
+        return wrong("appointment needs add, remove or list");
+    }
     if (verb == "add") {
         return add_appointment(args);
     }
     if (verb == "remove") {
         return remove_appointment(args);
     }
-    if (verb == "list" && args.size() == 1) {
-        return list_appointments();
+    if (verb == "list") {
+        return args.size() == 1 ? list_appointments()
+                                : wrong("appointment list takes no arguments");
     }
-    return usage();
+    return wrong("unknown appointment command '" + verb + "'");
 }

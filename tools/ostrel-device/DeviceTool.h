@@ -3,12 +3,33 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/ToolUsage.h"
+
 namespace platform {
 class Device;
 }
 
 // The subcommands of ostrel-device. Each takes its own arguments and returns
 // the process exit code; messages go to stdout, errors to stderr.
+
+// Each command's usage: what its --help prints and what follows the line
+// naming a wrong argument.
+extern const ToolUsage kPathUsage;
+extern const ToolUsage kInitUsage;
+extern const ToolUsage kInstallUsage;
+extern const ToolUsage kRegistryUsage;
+extern const ToolUsage kJournalUsage;
+extern const ToolUsage kNotifyUsage;
+extern const ToolUsage kSmsUsage;
+extern const ToolUsage kContactUsage;
+extern const ToolUsage kAppointmentUsage;
+extern const ToolUsage kStateUsage;
+extern const ToolUsage kLockUsage;
+extern const ToolUsage kStartUsage;
+extern const ToolUsage kSystemUsage;
+// A failure of any command: the tool's name and the reason; returns 1.
+int tool_failure(const std::string& problem);
+
 int init_device(const std::vector<std::string>& args);
 int registry_command(const std::vector<std::string>& args);
 int show_journal(const std::vector<std::string>& args);
@@ -34,10 +55,10 @@ int poutlook_program(const std::vector<std::string>& args);
 bool add_pim_samples();
 
 // The install options ([--build DIR] [--magniva FILE] [--pellow FILE]
-// [--lumadex]) that init shares with install: whether they parse, and
-// installing the programs the build has made once the device exists (a
-// missing build is reported, not an error).
-bool install_options_valid(const std::vector<std::string>& args);
+// [--lumadex]) that init shares with install: what is wrong with them (empty
+// when they parse), and installing the programs the build has made once the
+// device exists (a missing build is reported, not an error).
+std::string install_options_problem(const std::vector<std::string>& args);
 int install_after_init(const std::vector<std::string>& args);
 
 // The maker's contacts program Lumadex, which is not part of this system: a

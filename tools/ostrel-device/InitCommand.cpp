@@ -1,9 +1,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 
 #include "framework/foundation/system/Registry.h"
 #include "framework/platform/device/Device.h"
@@ -73,12 +75,25 @@ bool write_registry_defaults() {
 
 }  // namespace
 
+extern const ToolUsage kInitUsage{
+    "ostrel-device",
+    "usage: ostrel-device [--device DIR] init [--build DIR] [--magniva FILE] [--pellow FILE]\n"
+    "                                         [--panemo FILE] [--lumadex]\n"
+    "Creates the device, or completes one, and installs the build's programs\n"
+    "(docs/device.md).\n"};
+
+extern const ToolUsage kSystemUsage{
+    "ostrel-device",
+    "usage: ostrel-device [--device DIR] system NAME [ARGUMENTS]...\n"
+    "Runs a built-in program of the phone as its entry in the device starts it:\n"
+    "tmail.exe, pmail.exe, iexplore.exe, ctlpnl.exe, cprog.exe, poutlook.exe,\n"
+    "repllog.exe, peghelp.exe, calc.exe, notes.exe, camera.exe, fexplore.exe, shfind.exe,\n"
+    "pimg.exe, wmplayer.exe, kq_select.exe, Lumadex.exe. Its arguments are the\n"
+    "program's own.\n"};
+
 int init_device(const std::vector<std::string>& args) {
-    if (!install_options_valid(args)) {
-        std::fprintf(stderr,
-                     "usage: ostrel-device init [--build DIR] [--magniva FILE] [--pellow FILE] "
-                     "[--panemo FILE] [--lumadex]\n");
-        return 2;
+    if (const std::string problem = install_options_problem(args); !problem.empty()) {
+        return kInitUsage.wrong(problem);
     }
     platform::Device& device = platform::Device::current();
     std::string error;
@@ -118,7 +133,7 @@ int init_device(const std::vector<std::string>& args) {
 
 int system_program(const std::vector<std::string>& args) {
     if (args.empty()) {
-        return 2;
+        return kSystemUsage.wrong("system needs a program name");
     }
     if (is_services_program(args[0]) || is_start_menu_program(args[0])) {
         return services_program(args);
@@ -138,6 +153,11 @@ int system_program(const std::vector<std::string>& args) {
     if (args[0] == "kq_select.exe") {
         const char* app = std::getenv("OSTREL_APP");
         platform::journal("keyboard-selector", platform::utf8_to_utf16(app ? app : ""));
+        return 0;
     }
-    return 0;
+    if (std::find(std::begin(kSystemPrograms), std::end(kSystemPrograms), args[0]) !=
+        std::end(kSystemPrograms)) {
+        return 0;  // the launcher has recorded the start
+    }
+    return kSystemUsage.wrong("no system program '" + args[0] + "'");
 }

@@ -28,32 +28,33 @@ bool is_binary_option(const std::string& option) {
 }
 
 // [--build DIR] [--<binary> FILE]... [--lumadex]; the build defaults to the
-// one this tool belongs to.
-bool parse_install_options(const std::vector<std::string>& args, InstallOptions& out) {
+// one this tool belongs to. Empty, or what is wrong.
+std::string parse_install_options(const std::vector<std::string>& args, InstallOptions& out) {
     InstallOptions options;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--lumadex") {
+        const std::string& option = args[i];
+        if (option == "--lumadex") {
             options.lumadex = true;
             continue;
         }
-        if (i + 1 >= args.size()) {
-            return false;
+        if (option != "--build" && !is_binary_option(option)) {
+            return "unknown option '" + option + "'";
         }
-        const std::string& option = args[i];
+        if (i + 1 >= args.size()) {
+            return option + (option == "--build" ? " needs a folder" : " needs a file");
+        }
         const std::string& value = args[++i];
         if (option == "--build") {
             options.build = value;
-        } else if (is_binary_option(option)) {
-            options.binaries[option.substr(2)] = value;
         } else {
-            return false;
+            options.binaries[option.substr(2)] = value;
         }
     }
     if (options.build.empty()) {
         options.build = own_build_folder();
     }
     out = options;
-    return true;
+    return {};
 }
 
 // Installs every program the build has made, and Lumadex when asked for.
@@ -65,10 +66,14 @@ int install_from(const InstallOptions& options, bool required) {
         return 1;
     }
     if (options.build.empty()) {
-        std::printf(
-            "ostrel-device: no build found beside this tool; programs not installed "
-            "(ostrel-device install --build DIR)\n");
-        return required && !options.lumadex ? 1 : 0;
+        constexpr const char* kNoBuild =
+            "no build found beside this tool; programs not installed (ostrel-device install "
+            "--build DIR)";
+        if (required && !options.lumadex) {
+            return tool_failure(kNoBuild);
+        }
+        std::printf("ostrel-device: %s\n", kNoBuild);
+        return 0;
     }
     int installed = options.lumadex ? 1 : 0;
     for (const ProgramSpec& program : installable_programs()) {
@@ -88,36 +93,37 @@ int install_from(const InstallOptions& options, bool required) {
     if (const int status = install_icons(options.build.string()); status != 0) {
         return status;
     }
-    return required && installed == 0 ? 1 : 0;
+    if (required && installed == 0) {
+        return tool_failure("nothing installed: the build " + options.build.string() +
+                            " has made none of the programs");
+    }
+    return 0;
 }
 
 }  // namespace
 
+extern const ToolUsage kInstallUsage{
+    "ostrel-device",
+    "usage: ostrel-device [--device DIR] install [--build DIR] [--magniva FILE] [--pellow FILE]\n"
+    "                                            [--panemo FILE] [--lumadex]\n"
+    "Installs or refreshes the programs of a build in the device (docs/device.md).\n"};
+
 int install_command(const std::vector<std::string>& args) {
     InstallOptions options;
-    if (!parse_install_options(args, options)) {
-        std::fprintf(stderr,
-                     "usage: ostrel-device install [--build DIR] [--magniva FILE] [--pellow FILE] "
-                     "[--panemo FILE] [--lumadex]\n");
-        return 2;
-    }
-    const platform::Device& device = platform::Device::current();
-    if (!fs::is_directory(device.fs_root())) {
-        std::fprintf(stderr, "ostrel-device: no device at %s (ostrel-device init makes one)\n",
-                     device.root().c_str());
-        return 1;
+    if (const std::string problem = parse_install_options(args, options); !problem.empty()) {
+        return kInstallUsage.wrong(problem);
     }
     return install_from(options, true);
 }
 
-bool install_options_valid(const std::vector<std::string>& args) {
+std::string install_options_problem(const std::vector<std::string>& args) {
     InstallOptions unused;
     return parse_install_options(args, unused);
 }
 
 int install_after_init(const std::vector<std::string>& args) {
     InstallOptions options;
-    if (!parse_install_options(args, options)) {
+    if (!parse_install_options(args, options).empty()) {
         return 2;
     }
     return install_from(options, false);

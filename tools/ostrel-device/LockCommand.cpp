@@ -14,6 +14,13 @@
 // lock screen was engaged (16) or released (17); "up" hands the running shell
 // its "lockup" command, as the phone's own lock does when it is released.
 
+extern const ToolUsage kLockUsage{
+    "ostrel-device",
+    "usage: ostrel-device [--device DIR] lock watch\n"
+    "       ostrel-device [--device DIR] lock up\n"
+    "watch prints each byte of the shell's lock queue (16 engaged, 17 released) on a\n"
+    "line of its own until stopped; up hands the running shell its \"lockup\" command.\n"};
+
 namespace {
 
 constexpr char16_t kQueueName[] = u"Ostrel/Panemo";
@@ -23,10 +30,9 @@ constexpr char16_t kShell[] = u"\\Program Files\\Ostrel\\Panemo\\Panemo.exe";
 int watch() {
     const auto queue = platform::MessageQueueReader::open(kQueueName, kMaxMessageBytes);
     if (!queue) {
-        std::fprintf(stderr,
-                     "ostrel-device: cannot read the lock queue (another reader has it, or "
-                     "the device's run folder is not usable)\n");
-        return 1;
+        return tool_failure(
+            "cannot read the lock queue (another reader has it, or the device's run folder is "
+            "not usable)");
     }
     while (true) {
         const auto message = queue->read(std::chrono::milliseconds(-1));
@@ -45,14 +51,12 @@ int watch() {
 int start_shell(const char16_t* command_word) {
     const auto host = platform::Device::current().host_path(kShell);
     if (!host || !std::filesystem::is_regular_file(*host)) {
-        std::fprintf(stderr,
-                     "ostrel-device: the shell is not installed (no \\Program Files\\Ostrel\\"
-                     "Panemo\\Panemo.exe in the device)\n");
-        return 1;
+        return tool_failure(
+            "the shell is not installed (no \\Program Files\\Ostrel\\Panemo\\Panemo.exe in the "
+            "device)");
     }
     if (!platform::launch(kShell, command_word)) {
-        std::fprintf(stderr, "ostrel-device: cannot start the shell\n");
-        return 1;
+        return tool_failure("cannot start the shell");
     }
     return 0;
 }
@@ -64,6 +68,11 @@ int lock_command(const std::vector<std::string>& args) {
     if (args.size() == 1 && args[0] == "up") {
         return start_shell(u"lockup");
     }
-    std::fputs("usage: ostrel-device lock watch | lock up\n", stderr);
-    return 2;
+    if (args.empty()) {
+        return kLockUsage.wrong("lock needs watch or up");
+    }
+    if (args[0] != "watch" && args[0] != "up") {
+        return kLockUsage.wrong("unknown lock command '" + args[0] + "'");
+    }
+    return kLockUsage.wrong("lock " + args[0] + " takes no arguments");
 }

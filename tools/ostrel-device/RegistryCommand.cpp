@@ -1,27 +1,49 @@
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
+#include <filesystem>
 
 #include "framework/foundation/system/Registry.h"
 #include "framework/platform/device/Device.h"
 #include "framework/platform/registry/RegistryStore.h"
 #include "framework/platform/text/Unicode.h"
+#include "tools/common/ToolFiles.h"
 #include "tools/ostrel-device/DeviceTool.h"
+#include "tools/ostrel-device/ListEscape.h"
 #include "tools/ostrel-device/RegistryData.h"
 
 using platform::RegType;
 using platform::RegValue;
 
+extern const ToolUsage kRegistryUsage{
+    "ostrel-device",
+    "usage: ostrel-device [--device DIR] reg get KEY VALUE\n"
+    "       ostrel-device [--device DIR] reg set KEY VALUE DATA\n"
+    "       ostrel-device [--device DIR] reg del KEY VALUE\n"
+    "KEY begins with its root (HKEY_CURRENT_USER\\..., HKEY_LOCAL_MACHINE\\...). DATA is\n"
+    "dword:N (decimal or 0x hexadecimal), hex:BYTES or a string (sz: forces a string).\n"};
+
+extern const ToolUsage kJournalUsage{"ostrel-device",
+                                     "usage: ostrel-device [--device DIR] journal\n"
+                                     "Prints the device's journal, one event a line.\n"};
+
 namespace {
+
+// A journal grows a line a program start; this is years of use.
+constexpr size_t kMaxJournalBytes = 256 << 20;
 
 int get_value(const WString& key, const WString& name) {
     platform::RegistryStore* store = platform::RegistryStore::current();
     const auto store_key = registry_store_key(key);
     RegValue value;
-    if (!store_key || !store || !store->get(*store_key, name, value)) {
-        std::fprintf(stderr, "ostrel-device: no value\n");
-        return 1;
+    if (!store_key) {
+        return kRegistryUsage.wrong("the key must start with a root such as HKEY_CURRENT_USER\\");
+    }
+    if (!store) {
+        return tool_failure("cannot open the registry " +
+                            platform::Device::current().registry_file().string());
+    }
+    if (!store->get(*store_key, name, value)) {
+        return tool_failure("no value " + platform::utf16_to_utf8(key + u"\\" + name));
     }
     std::printf("%s\n", describe_registry_value(value).c_str());
     return 0;
@@ -30,16 +52,12 @@ int get_value(const WString& key, const WString& name) {
 int set_value(const WString& key, const WString& name, const std::string& data) {
     const auto store_key = registry_store_key(key);
     if (!store_key) {
-        std::fprintf(stderr,
-                     "ostrel-device: the key must start with a root such as "
-                     "HKEY_CURRENT_USER\\\n");
-        return 2;
+        return kRegistryUsage.wrong("the key must start with a root such as HKEY_CURRENT_USER\\");
     }
     std::string error;
     const auto parsed = parse_registry_data(data, error);
     if (!parsed) {
-        std::fprintf(stderr, "ostrel-device: %s '%s'\n", error.c_str(), data.c_str());
-        return 2;
+        return kRegistryUsage.wrong(error + " '" + data + "'");
     }
     bool ok = false;
     switch (parsed->kind) {
@@ -56,44 +74,75 @@ int set_value(const WString& key, const WString& name, const std::string& data) 
             break;
     }
     if (!ok) {
-        std::fprintf(stderr, "ostrel-device: cannot write the registry\n");
-        return 1;
+        return tool_failure("cannot write the registry " +
+                            platform::Device::current().registry_file().string());
     }
     return 0;
+}
+
+// A value that is not there is not deleted: the caller named it wrongly.
+int delete_value(const WString& key, const WString& name) {
+    const auto store_key = registry_store_key(key);
+    if (!store_key) {
+        return kRegistryUsage.wrong("the key must start with a root such as HKEY_CURRENT_USER\\");
+    }
+    platform::RegistryStore* store = platform::RegistryStore::current();
+    switch (store ? store->remove_value(*store_key, name)
+                  : platform::RegistryStore::Removal::Failed) {
+        case platform::RegistryStore::Removal::Removed:
+            return 0;
+        case platform::RegistryStore::Removal::NoKey:
+        case platform::RegistryStore::Removal::NoValue:
+            return tool_failure("no value " + platform::utf16_to_utf8(key + u"\\" + name));
+        case platform::RegistryStore::Removal::Failed:
+            break;
+    }
+    return tool_failure("cannot write the registry " +
+                        platform::Device::current().registry_file().string());
 }
 
 }  // namespace
 
 int registry_command(const std::vector<std::string>& args) {
-    if (args.size() < 3) {
-        std::fprintf(stderr, "usage: ostrel-device reg get|set|del KEY VALUE [DATA]\n");
-        return 2;
+    if (args.empty()) {
+        return kRegistryUsage.wrong("reg needs get, set or del");
+    }
+    const std::string& verb = args[0];
+    const size_t wanted = verb == "set" ? 4 : 3;
+    if (verb != "get" && verb != "set" && verb != "del") {
+        return kRegistryUsage.wrong("unknown reg command '" + verb + "'");
+    }
+    if (args.size() != wanted) {
+        return kRegistryUsage.wrong("reg " + verb + " takes KEY VALUE" +
+                                    (verb == "set" ? " DATA" : ""));
     }
     const WString key = platform::utf8_to_utf16(args[1]);
     const WString name = platform::utf8_to_utf16(args[2]);
-    if (args[0] == "get" && args.size() == 3) {
+    if (verb == "get") {
         return get_value(key, name);
     }
-    if (args[0] == "set" && args.size() == 4) {
+    if (verb == "set") {
         return set_value(key, name, args[3]);
     }
-    if (args[0] == "del" && args.size() == 3) {
-        if (!registry_delete_value(key, name)) {
-            std::fprintf(stderr, "ostrel-device: no value\n");
-            return 1;
-        }
-        return 0;
-    }
-    std::fprintf(stderr, "usage: ostrel-device reg get|set|del KEY VALUE [DATA]\n");
-    return 2;
+    return delete_value(key, name);
 }
 
+// The journal as it is, but for control characters a program may have
+// written into an event (an address, a message being composed).
 int show_journal(const std::vector<std::string>& args) {
     if (!args.empty()) {
-        std::fprintf(stderr, "ostrel-device: journal takes no arguments\n");
-        return 2;
+        return kJournalUsage.wrong("journal takes no arguments");
     }
-    std::ifstream in(platform::Device::current().journal_file());
-    std::cout << in.rdbuf();
+    const auto file = platform::Device::current().journal_file();
+    if (!std::filesystem::exists(file)) {
+        return 0;  // nothing happened on the device yet
+    }
+    std::string problem;
+    const auto text = read_input_file(file, kMaxJournalBytes, problem);
+    if (!text) {
+        return tool_failure(problem);
+    }
+    const std::string shown = escape_lines(*text);
+    std::fwrite(shown.data(), 1, shown.size(), stdout);
     return 0;
 }

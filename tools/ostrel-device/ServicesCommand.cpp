@@ -13,8 +13,15 @@
 #include "framework/platform/registry/RegistryStore.h"
 #include "framework/platform/text/Unicode.h"
 #include "tools/ostrel-device/DeviceTool.h"
+#include "tools/ostrel-device/ListEscape.h"
 
 extern char** environ;
+
+extern const ToolUsage kNotifyUsage{
+    "ostrel-device",
+    "usage: ostrel-device [--device DIR] notify list\n"
+    "Lists the registry notifications: name, key\\value, condition, command line and\n"
+    "flags, tab-separated.\n"};
 
 namespace {
 
@@ -36,14 +43,15 @@ std::string condition_text(const platform::RegistryNotification& notification) {
 int list_notifications() {
     platform::RegistryStore* store = platform::RegistryStore::current();
     if (!store) {
-        std::fprintf(stderr, "ostrel-device: cannot open the registry\n");
-        return 1;
+        return tool_failure("cannot open the registry " +
+                            platform::Device::current().registry_file().string());
     }
     for (const auto& notification : store->notifications()) {
-        const std::string name = platform::utf16_to_utf8(notification.name);
-        const std::string value =
-            platform::utf16_to_utf8(notification.key_path() + u"\\" + notification.value);
-        const std::string command = platform::utf16_to_utf8(notification.command_line);
+        const std::string name = escape_field(platform::utf16_to_utf8(notification.name));
+        const std::string value = escape_field(
+            platform::utf16_to_utf8(notification.key_path() + u"\\" + notification.value));
+        const std::string command =
+            escape_field(platform::utf16_to_utf8(notification.command_line));
         std::printf("%s\t%s\t%s\t%s\t0x%" PRIX32 "\n", name.c_str(), value.c_str(),
                     condition_text(notification).c_str(), command.c_str(), notification.flags);
     }
@@ -73,9 +81,14 @@ void open_on_host(const std::string& address) {
 }  // namespace
 
 int notify_command(const std::vector<std::string>& args) {
-    if (args.size() != 1 || args[0] != "list") {
-        std::fprintf(stderr, "usage: ostrel-device notify list\n");
-        return 2;
+    if (args.empty()) {
+        return kNotifyUsage.wrong("notify needs list");
+    }
+    if (args[0] != "list") {
+        return kNotifyUsage.wrong("unknown notify command '" + args[0] + "'");
+    }
+    if (args.size() > 1) {
+        return kNotifyUsage.wrong("notify list takes no arguments");
     }
     return list_notifications();
 }

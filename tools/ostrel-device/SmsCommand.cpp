@@ -9,44 +9,47 @@
 #include "framework/platform/messaging/MessageDatabase.h"
 #include "framework/platform/text/Unicode.h"
 #include "tools/ostrel-device/DeviceTool.h"
+#include "tools/ostrel-device/ListEscape.h"
 #include "tools/ostrel-device/PimInput.h"
 
 using platform::FolderKind;
 using platform::MessageDatabase;
 using platform::MessageRow;
 
-namespace {
+extern const ToolUsage kSmsUsage{
+    "ostrel-device",
+    "usage: ostrel-device [--device DIR] sms receive --from NUMBER [--name NAME] --text TEXT\n"
+    "                                        [--time ISO8601] [--report dr|ndr]\n"
+    "       ostrel-device [--device DIR] sms list [--folder inbox|sent|drafts|outbox]\n"
+    "       ostrel-device [--device DIR] sms read ID\n"
+    "       ostrel-device [--device DIR] sms delete ID\n"};
 
-constexpr const char* kUsage =
-    "usage: ostrel-device sms receive --from NUMBER [--name NAME] --text TEXT [--time ISO8601]"
-    " [--report dr|ndr]\n"
-    "       ostrel-device sms list [--folder inbox|sent|drafts|outbox]\n"
-    "       ostrel-device sms read ID\n"
-    "       ostrel-device sms delete ID\n";
+namespace {
 
 constexpr int64_t kTicksPerSecond = 10'000'000;
 
-int usage() {
-    std::fputs(kUsage, stderr);
-    return 2;
+int wrong(const std::string& problem) {
+    return kSmsUsage.wrong(problem);
 }
 
-// "--name value" pairs after the subcommand; nothing when one is unknown or
-// has no value.
-std::optional<std::map<std::string, std::string>> parse_options(
-    const std::vector<std::string>& args, const std::vector<std::string>& known) {
-    std::map<std::string, std::string> options;
+// "--name value" pairs after the subcommand; empty, or what is wrong.
+std::string parse_options(const std::vector<std::string>& args,
+                          const std::vector<std::string>& known,
+                          std::map<std::string, std::string>& options) {
     for (size_t i = 1; i < args.size(); i += 2) {
         bool found = false;
         for (const auto& name : known) {
             found = found || args[i] == "--" + name;
         }
-        if (!found || i + 1 >= args.size()) {
-            return std::nullopt;
+        if (!found) {
+            return "sms " + args[0] + ": unknown option '" + args[i] + "'";
+        }
+        if (i + 1 >= args.size()) {
+            return "sms " + args[0] + ": " + args[i] + " needs a value";
         }
         options[args[i].substr(2)] = args[i + 1];
     }
-    return options;
+    return {};
 }
 
 // A date and time as the appointments take it, always UTC (a "Z" may say
@@ -69,43 +72,51 @@ std::string utf8(const std::optional<WString>& text) {
 MessageDatabase* open_database() {
     MessageDatabase* database = MessageDatabase::current();
     if (!database) {
-        std::fprintf(stderr, "ostrel-device: cannot open %s\n",
-                     MessageDatabase::current_file().c_str());
+        tool_failure("cannot open " + MessageDatabase::current_file().string());
     }
     return database;
 }
 
 int receive_message(const std::vector<std::string>& args) {
-    const auto options = parse_options(args, {"from", "name", "text", "time", "report"});
-    if (!options || !options->count("from") || !options->count("text")) {
-        return usage();
+    std::map<std::string, std::string> options;
+    if (const std::string problem =
+            parse_options(args, {"from", "name", "text", "time", "report"}, options);
+        !problem.empty()) {
+        return wrong(problem);
+    }
+    for (const char* required : {"from", "text"}) {
+        if (!options.count(required)) {
+            return wrong(std::string("sms receive needs --") + required);
+        }
     }
     MessageRow row;
-    row.subject = platform::utf8_to_utf16(options->at("text"));
-    row.sender_address = platform::utf8_to_utf16(options->at("from"));
+    row.subject = platform::utf8_to_utf16(options.at("text"));
+    row.sender_address = platform::utf8_to_utf16(options.at("from"));
     row.sender_name =
-        platform::utf8_to_utf16(options->count("name") ? options->at("name") : options->at("from"));
+        platform::utf8_to_utf16(options.count("name") ? options.at("name") : options.at("from"));
     row.delivery_time = MessageDatabase::now_ticks();
-    if (options->count("time") && !(row.delivery_time = parse_utc_time(options->at("time")))) {
-        std::fprintf(stderr, "ostrel-device: bad time '%s'\n", options->at("time").c_str());
-        return 2;
+    if (options.count("time") && !(row.delivery_time = parse_utc_time(options.at("time")))) {
+        return wrong("bad time '" + options.at("time") + "'");
     }
-    if (options->count("report")) {
-        const std::string& report = options->at("report");
+    if (options.count("report")) {
+        const std::string& report = options.at("report");
         if (report != "dr" && report != "ndr") {
-            return usage();
+            return wrong("bad --report '" + report + "' (dr or ndr)");
         }
         row.message_class = report == "dr" ? u"REPORT.IPM.SMStext.DR" : u"REPORT.IPM.SMStext.NDR";
     }
-    const std::string& text = options->at("text");
+    const std::string& text = options.at("text");
     row.sms_unicode = std::any_of(text.begin(), text.end(), [](char c) { return c & 0x80; });
     MessageDatabase* database = open_database();
-    const auto inbox = database ? database->sms_folder(FolderKind::Inbox) : std::nullopt;
+    if (!database) {
+        return 1;
+    }
+    const auto inbox = database->sms_folder(FolderKind::Inbox);
     row.folder = inbox.value_or(0);
     const auto id = inbox ? database->add_message(row) : std::nullopt;
     if (!id) {
-        std::fprintf(stderr, "ostrel-device: cannot store the message\n");
-        return 1;
+        return tool_failure("cannot store the message in " +
+                            MessageDatabase::current_file().string());
     }
     std::printf("%lld\n", static_cast<long long>(*id));
     return 0;
@@ -124,7 +135,7 @@ constexpr FolderName kFolders[] = {{"inbox", FolderKind::Inbox},
 // sent from this phone.
 std::string peer_of(MessageDatabase& database, const MessageRow& row) {
     if (!(row.flags & platform::kMessageFromMe)) {
-        return utf8(row.sender_address);
+        return escape_field(utf8(row.sender_address));
     }
     std::string peers;
     for (const auto& recipient :
@@ -132,42 +143,38 @@ std::string peer_of(MessageDatabase& database, const MessageRow& row) {
         if (!peers.empty()) {
             peers += ',';
         }
-        peers += utf8(recipient.address);
+        peers += escape_field(utf8(recipient.address));
     }
     return peers;
 }
 
-std::string one_line(const WString& text) {
-    std::string line = platform::utf16_to_utf8(text);
-    for (char& c : line) {
-        if (c == '\n' || c == '\r' || c == '\t') {
-            c = ' ';
-        }
-    }
-    return line;
-}
-
 // One line a message: id, folder, flags, time (UTC), peer, text.
 int list_messages(const std::vector<std::string>& args) {
-    const auto options = parse_options(args, {"folder"});
-    if (!options) {
-        return usage();
+    std::map<std::string, std::string> options;
+    if (const std::string problem = parse_options(args, {"folder"}, options); !problem.empty()) {
+        return wrong(problem);
+    }
+    bool known = !options.count("folder");
+    for (const FolderName& folder : kFolders) {
+        known = known || options.at("folder") == folder.option;
+    }
+    if (!known) {
+        return wrong("unknown folder '" + options.at("folder") + "'");
     }
     MessageDatabase* database = open_database();
     if (!database) {
         return 1;
     }
-    bool known = !options->count("folder");
     for (const FolderName& folder : kFolders) {
-        if (options->count("folder") && options->at("folder") != folder.option) {
+        if (options.count("folder") && options.at("folder") != folder.option) {
             continue;
         }
-        known = true;
         const auto id = database->sms_folder(folder.kind);
         const auto count = id ? database->message_count(*id) : std::nullopt;
         std::vector<int64_t> ids;
         if (!count || !database->message_ids(*id, 0, *count, ids)) {
-            continue;
+            return tool_failure("cannot read the folder " + std::string(folder.option) + " of " +
+                                MessageDatabase::current_file().string());
         }
         for (const int64_t message : ids) {
             const auto row = database->message(message);
@@ -176,51 +183,60 @@ int list_messages(const std::vector<std::string>& args) {
                     "%lld\t%s\t0x%x\t%s\t%s\t%s\n", static_cast<long long>(row->id), folder.option,
                     row->flags,
                     format_utc_time(row->delivery_time.value_or(row->modification_time)).c_str(),
-                    peer_of(*database, *row).c_str(), one_line(row->subject).c_str());
+                    peer_of(*database, *row).c_str(),
+                    escape_field(platform::utf16_to_utf8(row->subject)).c_str());
             }
         }
     }
-    return known ? 0 : usage();
+    return 0;
 }
 
+// The message ID of "sms read ID" and "sms delete ID"; says what is wrong.
 std::optional<int64_t> parse_id(const std::vector<std::string>& args) {
     if (args.size() != 2) {
+        wrong(args.size() < 2 ? "sms " + args[0] + " needs a message ID"
+                              : "sms " + args[0] + " takes one message ID");
         return std::nullopt;
     }
     try {
         size_t used = 0;
         const long long id = std::stoll(args[1], &used);
-        return used == args[1].size() && id > 0 ? std::optional<int64_t>(id) : std::nullopt;
+        if (used == args[1].size() && id > 0) {
+            return id;
+        }
     } catch (const std::exception&) {
-        return std::nullopt;
     }
+    wrong("bad message ID '" + args[1] + "'");
+    return std::nullopt;
 }
 
 int read_message(const std::vector<std::string>& args) {
     const auto id = parse_id(args);
     if (!id) {
-        return usage();
+        return 2;
     }
     MessageDatabase* database = open_database();
-    auto row = database ? database->message(*id) : std::nullopt;
-    if (!row) {
-        std::fprintf(stderr, "ostrel-device: no message %lld\n", static_cast<long long>(*id));
+    if (!database) {
         return 1;
     }
+    auto row = database->message(*id);
+    if (!row) {
+        return tool_failure("no message " + std::to_string(*id));
+    }
+    // Everything a sender wrote is escaped: the body keeps its line ends.
     const bool from_me = row->flags & platform::kMessageFromMe;
     std::printf("%s: %s\n", from_me ? "To" : "From", peer_of(*database, *row).c_str());
     if (!from_me) {
-        std::printf("Name: %s\n", utf8(row->sender_name).c_str());
+        std::printf("Name: %s\n", escape_field(utf8(row->sender_name)).c_str());
     }
     std::printf("Time: %s\nClass: %s\nFlags: 0x%x\n\n%s\n",
                 format_utc_time(row->delivery_time.value_or(row->modification_time)).c_str(),
-                platform::utf16_to_utf8(row->message_class).c_str(), row->flags,
-                platform::utf16_to_utf8(row->subject).c_str());
+                escape_field(platform::utf16_to_utf8(row->message_class)).c_str(), row->flags,
+                escape_lines(platform::utf16_to_utf8(row->subject)).c_str());
     if (!(row->flags & platform::kMessageRead)) {
         row->flags |= platform::kMessageRead;
         if (!database->update_message(*row)) {
-            std::fprintf(stderr, "ostrel-device: cannot mark the message read\n");
-            return 1;
+            return tool_failure("cannot mark message " + std::to_string(*id) + " read");
         }
     }
     return 0;
@@ -229,12 +245,14 @@ int read_message(const std::vector<std::string>& args) {
 int delete_message(const std::vector<std::string>& args) {
     const auto id = parse_id(args);
     if (!id) {
-        return usage();
+        return 2;
     }
     MessageDatabase* database = open_database();
-    if (!database || !database->delete_message(*id)) {
-        std::fprintf(stderr, "ostrel-device: no message %lld\n", static_cast<long long>(*id));
+    if (!database) {
         return 1;
+    }
+    if (!database->delete_message(*id)) {
+        return tool_failure("no message " + std::to_string(*id));
     }
     return 0;
 }
@@ -243,7 +261,7 @@ int delete_message(const std::vector<std::string>& args) {
 
 int sms_command(const std::vector<std::string>& args) {
     if (args.empty()) {
-        return usage();
+        return wrong("sms needs receive, list, read or delete");
     }
     if (args[0] == "receive") {
         return receive_message(args);
@@ -257,7 +275,7 @@ int sms_command(const std::vector<std::string>& args) {
     if (args[0] == "delete") {
         return delete_message(args);
     }
-    return usage();
+    return wrong("unknown sms command '" + args[0] + "'");
 }
 
 bool add_sample_messages() {

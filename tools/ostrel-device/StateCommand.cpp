@@ -16,6 +16,7 @@
 #include "framework/platform/state/SystemPower.h"
 #include "framework/platform/text/Unicode.h"
 #include "tools/ostrel-device/DeviceTool.h"
+#include "tools/ostrel-device/ListEscape.h"
 
 // ostrel-device state set|get|list: the phone's state as the programs read it.
 // Each key writes where the phone keeps that state: the system state values
@@ -90,7 +91,8 @@ std::string dword_text(const DwordValue& value) {
 
 std::string string_text(const StringValue& value) {
     WString text;
-    return registry_read_string(value.path, value.name, text) ? utf16_to_utf8(text) : "missing";
+    return registry_read_string(value.path, value.name, text) ? escape_field(utf16_to_utf8(text))
+                                                              : "missing";
 }
 
 struct FlagName {
@@ -151,9 +153,12 @@ std::string battery_flags_text(uint8_t flags) {
     return text.empty() ? "none" : text;
 }
 
-bool set_alarms(const std::string& value) {
+std::optional<bool> set_alarms(const std::string& value) {
+    if (value != "on" && value != "off" && value != "missing") {
+        return std::nullopt;
+    }
     platform::RegistryStore* store = platform::RegistryStore::current();
-    if (!store || (value != "on" && value != "off" && value != "missing")) {
+    if (!store) {
         return false;
     }
     for (size_t i = 0; i < std::size(kClocks); ++i) {
@@ -197,9 +202,17 @@ namespace {
 // more than one number.
 struct ServiceValue {
     const char* key;
-    bool (*set)(const std::string& value);
+    // Nothing when the value is not one the key takes, else whether it was
+    // written.
+    std::optional<bool> (*set)(const std::string& value);
     std::string (*get)();
 };
+
+// What a setter answers: nothing for a value it does not take.
+template <typename T, typename Write>
+std::optional<bool> written(const std::optional<T>& parsed, Write write) {
+    return parsed ? std::optional<bool>(write(*parsed)) : std::nullopt;
+}
 
 const char* const kBluetoothModes[] = {"off", "on", "discoverable"};
 const char* const kProfiles[] = {"ring", "file", "vibrate", "silent"};
@@ -218,9 +231,10 @@ const ServiceValue kServiceValues[] = {
     {"battery",
      [](const std::string& v) {
          const auto level = v == "unknown" ? std::optional<int64_t>(255) : number(v, 0, 100);
-         return level &&
-                platform::set_battery_state(static_cast<uint8_t>(*level),
-                                            platform::get_system_power_status().battery_flag);
+         return written(level, [](int64_t value) {
+             return platform::set_battery_state(static_cast<uint8_t>(value),
+                                                platform::get_system_power_status().battery_flag);
+         });
      },
      [] {
          const uint8_t level = platform::get_system_power_status().battery_life_percent;
@@ -229,27 +243,29 @@ const ServiceValue kServiceValues[] = {
      }},
     {"battery-flags",
      [](const std::string& v) {
-         const auto flags = battery_flags(v);
-         return flags && platform::set_battery_state(
-                             platform::get_system_power_status().battery_life_percent, *flags);
+         return written(battery_flags(v), [](uint8_t flags) {
+             return platform::set_battery_state(
+                 platform::get_system_power_status().battery_life_percent, flags);
+         });
      },
      [] { return battery_flags_text(platform::get_system_power_status().battery_flag); }},
     {"memory",
      [](const std::string& v) {
-         const auto load = number(v, 0, 100);
-         return load && platform::set_memory_load(static_cast<uint32_t>(*load));
+         return written(number(v, 0, 100), [](int64_t load) {
+             return platform::set_memory_load(static_cast<uint32_t>(load));
+         });
      },
      [] { return std::to_string(platform::get_memory_status().memory_load); }},
     {"virtual-memory",
      [](const std::string& v) {
-         const auto load = number(v, 0, 100);
-         return load && platform::set_virtual_memory_load(static_cast<uint32_t>(*load));
+         return written(number(v, 0, 100), [](int64_t load) {
+             return platform::set_virtual_memory_load(static_cast<uint32_t>(load));
+         });
      },
      [] { return std::to_string(platform::virtual_memory_load()); }},
     {"bluetooth",
      [](const std::string& v) {
-         const auto mode = word_index(kBluetoothModes, v);
-         return mode && platform::bth_set_mode(*mode);
+         return written(word_index(kBluetoothModes, v), platform::bth_set_mode);
      },
      [] {
          uint32_t mode = 0;
@@ -261,8 +277,10 @@ const ServiceValue kServiceValues[] = {
          const auto value = v == "on"    ? std::optional<int64_t>(17)
                             : v == "off" ? std::optional<int64_t>(0)
                                          : number(v, 0, UINT32_MAX);
-         return value && registry_write_dword(platform::kHardwareStateKey, u"WiFi",
-                                              static_cast<uint32_t>(*value));
+         return written(value, [](int64_t wifi) {
+             return registry_write_dword(platform::kHardwareStateKey, u"WiFi",
+                                         static_cast<uint32_t>(wifi));
+         });
      },
      [] {
          uint32_t value = 0;
@@ -273,10 +291,11 @@ const ServiceValue kServiceValues[] = {
      }},
     {"profile",
      [](const std::string& v) {
-         const auto type = word_index(kProfiles, v);
-         platform::SoundFile sound;
-         sound.type = static_cast<platform::SoundType>(type.value_or(0));
-         return type && platform::set_sound(platform::kSoundEventAll, sound);
+         return written(word_index(kProfiles, v), [](uint32_t type) {
+             platform::SoundFile sound;
+             sound.type = static_cast<platform::SoundType>(type);
+             return platform::set_sound(platform::kSoundEventAll, sound);
+         });
      },
      [] {
          platform::SoundFile sound;
@@ -287,9 +306,13 @@ const ServiceValue kServiceValues[] = {
      }},
     {"orientation",
      [](const std::string& v) {
-         const auto degrees = number(v, 0, 270);
-         return degrees && *degrees % 90 == 0 &&
-                platform::change_display_orientation(static_cast<int>(*degrees / 90));
+         auto degrees = number(v, 0, 270);
+         if (degrees && *degrees % 90 != 0) {
+             degrees.reset();
+         }
+         return written(degrees, [](int64_t turn) {
+             return platform::change_display_orientation(static_cast<int>(turn / 90));
+         });
      },
      [] {
          const auto& config = platform::Device::current().config();
@@ -297,22 +320,27 @@ const ServiceValue kServiceValues[] = {
      }},
     {"power",
      [](const std::string& v) {
-         return v == "on"        ? platform::request_power_on()
-                : v == "sleep"   ? platform::request_device_sleep()
-                : v == "suspend" ? platform::request_suspend()
-                                 : false;
+         return v == "on"        ? std::optional<bool>(platform::request_power_on())
+                : v == "sleep"   ? std::optional<bool>(platform::request_device_sleep())
+                : v == "suspend" ? std::optional<bool>(platform::request_suspend())
+                                 : std::nullopt;
      },
      [] { return utf16_to_utf8(platform::power_state()); }},
     {"alarms", set_alarms, alarms_text},
 };
 
-bool set_state(const std::string& key, const std::string& value, bool& known) {
-    known = true;
+// How a state set went.
+enum class SetResult { done, unknown_key, bad_value, failed };
+
+SetResult set_state(const std::string& key, const std::string& value) {
+    const auto result = [](std::optional<bool> written) {
+        return !written ? SetResult::bad_value : *written ? SetResult::done : SetResult::failed;
+    };
     for (const DwordValue& entry : kDwordValues) {
         if (key == entry.key) {
-            const auto parsed = number(value, entry.low, entry.high);
-            return parsed &&
-                   registry_write_dword(entry.path, entry.name, static_cast<uint32_t>(*parsed));
+            return result(written(number(value, entry.low, entry.high), [&](int64_t parsed) {
+                return registry_write_dword(entry.path, entry.name, static_cast<uint32_t>(parsed));
+            }));
         }
     }
     for (const StringValue& entry : kStringValues) {
@@ -320,19 +348,18 @@ bool set_state(const std::string& key, const std::string& value, bool& known) {
             if (value.empty()) {
                 // Gone already is as good as removed.
                 WString old;
-                return registry_delete_value(entry.path, entry.name) ||
-                       !registry_read_string(entry.path, entry.name, old);
+                return result(registry_delete_value(entry.path, entry.name) ||
+                              !registry_read_string(entry.path, entry.name, old));
             }
-            return registry_write_string(entry.path, entry.name, utf8_to_utf16(value));
+            return result(registry_write_string(entry.path, entry.name, utf8_to_utf16(value)));
         }
     }
     for (const ServiceValue& entry : kServiceValues) {
         if (key == entry.key) {
-            return entry.set(value);
+            return result(entry.set(value));
         }
     }
-    known = false;
-    return false;
+    return SetResult::unknown_key;
 }
 
 std::optional<std::string> get_state(const std::string& key) {
@@ -368,45 +395,57 @@ std::vector<std::string> state_keys() {
     return keys;
 }
 
-int usage() {
-    std::fputs("usage: ostrel-device state set KEY VALUE | state get KEY | state list\n", stderr);
-    return 2;
-}
-
 }  // namespace
 
+extern const ToolUsage kStateUsage{
+    "ostrel-device",
+    "usage: ostrel-device [--device DIR] state set KEY VALUE\n"
+    "       ostrel-device [--device DIR] state get KEY\n"
+    "       ostrel-device [--device DIR] state list\n"
+    "KEY: battery, battery-flags, memory, virtual-memory, bluetooth, wifi, profile,\n"
+    "orientation, power, alarms, signal, cradled, missed-calls, unread-email, unread-im,\n"
+    "active-tasks, lock, weather-code, weather-icon, operator, weather-top, weather-temp\n"
+    "(their values: docs/device.md).\n"};
+
 int state_command(const std::vector<std::string>& args) {
-    if (!std::filesystem::is_directory(platform::Device::current().root())) {
-        std::fprintf(stderr, "ostrel-device: no device at %s (run ostrel-device init)\n",
-                     platform::Device::current().root().c_str());
-        return 1;
+    const std::string verb = args.empty() ? "" : args[0];
+    if (verb.empty()) {
+        return kStateUsage.wrong("state needs set, get or list");
     }
-    if (args.size() == 3 && args[0] == "set") {
-        bool known = false;
-        if (set_state(args[1], args[2], known)) {
-            return 0;
+    if (verb == "set") {
+        if (args.size() != 3) {
+            return kStateUsage.wrong("state set takes KEY VALUE");
         }
-        if (!known) {
-            std::fprintf(stderr, "ostrel-device: unknown state '%s'\n", args[1].c_str());
-            return 2;
+        switch (set_state(args[1], args[2])) {
+            case SetResult::done:
+                return 0;
+            case SetResult::unknown_key:
+                return kStateUsage.wrong("unknown state '" + args[1] + "'");
+            case SetResult::bad_value:
+                return kStateUsage.wrong("bad value '" + args[2] + "' for " + args[1]);
+            case SetResult::failed:
+                break;
         }
-        std::fprintf(stderr, "ostrel-device: cannot set %s to '%s'\n", args[1].c_str(),
-                     args[2].c_str());
-        return 1;
+        return tool_failure("cannot set " + args[1] + " to '" + args[2] + "'");
     }
-    if (args.size() == 2 && args[0] == "get") {
+    if (verb == "get") {
+        if (args.size() != 2) {
+            return kStateUsage.wrong("state get takes KEY");
+        }
         if (const auto text = get_state(args[1])) {
             std::printf("%s\n", text->c_str());
             return 0;
         }
-        std::fprintf(stderr, "ostrel-device: unknown state '%s'\n", args[1].c_str());
-        return 2;
+        return kStateUsage.wrong("unknown state '" + args[1] + "'");
     }
-    if (args.size() == 1 && args[0] == "list") {
+    if (verb == "list") {
+        if (args.size() != 1) {
+            return kStateUsage.wrong("state list takes no arguments");
+        }
         for (const std::string& key : state_keys()) {
             std::printf("%s\t%s\n", key.c_str(), get_state(key)->c_str());
         }
         return 0;
     }
-    return usage();
+    return kStateUsage.wrong("unknown state command '" + verb + "'");
 }

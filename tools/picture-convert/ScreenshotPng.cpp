@@ -4,15 +4,18 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <string>
 #include <vector>
 
 #include "framework/foundation/drawing/Bmp565.h"
 #include "framework/foundation/io/ByteBuffer.h"
 #include "framework/foundation/io/MemoryReader.h"
+#include "tools/common/ToolFiles.h"
 
 namespace {
+
+// A frame of a large screen is a few megabytes.
+constexpr size_t kMaxFrameBytes = 64 << 20;
 
 // The 8-bit value of a 5- or 6-bit channel, spread over the whole range.
 uint8_t widen(unsigned value, int bits) {
@@ -22,10 +25,13 @@ uint8_t widen(unsigned value, int bits) {
 }  // namespace
 
 int bmp_to_png(const std::string& input, const std::string& output) {
-    std::ifstream file(input, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)),
-                                  std::istreambuf_iterator<char>());
-    const ByteBuffer buffer(static_cast<int>(bytes.size()), bytes.data());
+    std::string problem;
+    const auto bytes = read_input_file(input, kMaxFrameBytes, problem);
+    if (!bytes) {
+        std::fprintf(stderr, "picture-convert: %s\n", problem.c_str());
+        return 1;
+    }
+    const ByteBuffer buffer(static_cast<int>(bytes->size()), bytes->data());
     MemoryReader reader(buffer);
     const auto surface = read_bmp_565(reader);
     if (!surface) {

@@ -14,20 +14,29 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "framework/foundation/drawing/Bmp565.h"
 #include "framework/foundation/io/MemoryWriter.h"
+#include "tools/common/ToolFiles.h"
+#include "tools/common/ToolUsage.h"
 #include "tools/picture-convert/ArtworkPixels.h"
 #include "tools/picture-convert/ScreenshotPng.h"
 
 namespace {
 
+const ToolUsage kUsage{
+    "picture-convert",
+    "usage: picture-convert [--mask] [--edges none|quarter|half|three-quarter] INPUT.png "
+    "OUTPUT.bmp\n"
+    "       picture-convert --to-png INPUT.bmp OUTPUT.png\n"
+    "Turns an artwork PNG into a 16-bit BMP picture (--mask: its mask), or a 16-bit BMP\n"
+    "frame into a PNG.\n"};
+
 struct Options {
     bool mask{false};
+    bool to_png{false};
     EdgeShare edges{EdgeShare::kHalf};
     std::string input;
     std::string output;
@@ -56,29 +65,39 @@ bool parse_edges(const char* text, EdgeShare& out) {
     return false;
 }
 
-bool parse_options(int argc, char** argv, Options& out) {
+// The options and the two files; empty, or what is wrong with them.
+std::string parse_options(int argc, char** argv, Options& out) {
     Options options;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--mask") == 0) {
+        const std::string arg = argv[i];
+        if (arg == "--mask") {
             options.mask = true;
-        } else if (std::strcmp(argv[i], "--edges") == 0 && i + 1 < argc) {
-            if (!parse_edges(argv[++i], options.edges)) {
-                return false;
+        } else if (arg == "--to-png") {
+            options.to_png = true;
+        } else if (arg == "--edges") {
+            if (i + 1 >= argc) {
+                return "--edges needs none, quarter, half or three-quarter";
             }
-        } else if (argv[i][0] == '-' && argv[i][1] != '\0') {
-            return false;
+            if (!parse_edges(argv[++i], options.edges)) {
+                return std::string("unknown --edges '") + argv[i] + "'";
+            }
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return "unknown option '" + arg + "'";
         } else {
-            files.emplace_back(argv[i]);
+            files.push_back(arg);
         }
     }
+    if (options.to_png && (options.mask || options.edges != EdgeShare::kHalf)) {
+        return "--to-png takes no other option";
+    }
     if (files.size() != 2) {
-        return false;
+        return files.size() < 2 ? "needs an input and an output file" : "too many arguments";
     }
     options.input = files[0];
     options.output = files[1];
     out = options;
-    return true;
+    return {};
 }
 
 bool read_png(const std::string& path, RgbaImage& out) {
@@ -125,38 +144,20 @@ std::unique_ptr<platform::Surface> convert(const RgbaImage& image, const Options
     return surface;
 }
 
-// Writes through a temporary file beside the output and renames it, so a
-// failed run never leaves half a picture for the build to pick up.
-bool write_whole(const std::string& path, const std::vector<uint8_t>& bytes) {
-    const std::string temporary = path + ".part";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-        if (!file.flush()) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    return !error;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::strcmp(argv[1], "--to-png") == 0) {
-        return bmp_to_png(argv[2], argv[3]);
+    for (int i = 1; i < argc; ++i) {
+        if (ToolUsage::is_help(argv[i])) {
+            return kUsage.help();
+        }
     }
     Options options;
-    if (!parse_options(argc, argv, options)) {
-        std::fprintf(stderr,
-                     "usage: picture-convert [--mask] [--edges none|quarter|half|three-quarter] "
-                     "INPUT.png OUTPUT.bmp\n"
-                     "       picture-convert --to-png INPUT.bmp OUTPUT.png\n");
-        return 2;
+    if (const std::string problem = parse_options(argc, argv, options); !problem.empty()) {
+        return kUsage.wrong(problem);
+    }
+    if (options.to_png) {
+        return bmp_to_png(options.input, options.output);
     }
     RgbaImage image;
     if (!read_png(options.input, image)) {
@@ -164,9 +165,10 @@ int main(int argc, char** argv) {
     }
     const auto surface = convert(image, options);
     MemoryWriter bmp;
-    if (!surface || !write_bmp_565(*surface, bmp) || !write_whole(options.output, bmp.bytes)) {
-        std::fprintf(stderr, "picture-convert: cannot write %s\n", options.output.c_str());
-        return 1;
+    std::string problem;
+    if (!surface || !write_bmp_565(*surface, bmp)) {
+        return kUsage.fail("cannot convert " + options.input);
     }
-    return 0;
+    const std::string_view bytes(reinterpret_cast<const char*>(bmp.bytes.data()), bmp.bytes.size());
+    return write_output_file(options.output, bytes, problem) ? 0 : kUsage.fail(problem);
 }

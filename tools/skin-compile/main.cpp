@@ -7,74 +7,70 @@
 // (FOLDER defaults to the folder of INPUT). Errors name the source line and
 // leave no output behind. The source format is in docs/skin-format.md.
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <system_error>
+#include <vector>
 
 #include "SkinSource.h"
+#include "tools/common/ToolFiles.h"
+#include "tools/common/ToolUsage.h"
 
 namespace {
 
-bool write_whole(const std::filesystem::path& path, const std::string& bytes) {
-    std::filesystem::path temporary = path;
-    temporary += ".part";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !file.flush())
-            return false;
-    }
-    std::error_code ignored;
-    std::filesystem::rename(temporary, path, ignored);
-    if (ignored)
-        std::filesystem::remove(temporary, ignored);
-    return !ignored;
-}
+const ToolUsage kUsage{
+    "skin-compile",
+    "usage: skin-compile [--pictures FOLDER] INPUT.skin.txt OUTPUT.skin\n"
+    "Compiles a skin source (docs/skin-format.md) into a skin file. Pictures without\n"
+    "their points take them from FOLDER/<name>.bmp (default: the folder of INPUT).\n"};
 
-int usage() {
-    std::fprintf(stderr, "usage: skin-compile [--pictures FOLDER] INPUT.skin.txt OUTPUT.skin\n");
-    return 2;
-}
+// Far above any source the format's limits allow.
+constexpr size_t kMaxSourceBytes = 64 << 20;
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    int next = 1;
     std::filesystem::path pictures;
     bool pictures_given = false;
-    if (argc == 5 && std::string(argv[1]) == "--pictures") {
-        pictures = argv[2];
-        pictures_given = true;
-        next = 3;
+    std::vector<std::filesystem::path> files;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (ToolUsage::is_help(arg)) {
+            return kUsage.help();
+        }
+        if (arg == "--pictures") {
+            if (i + 1 >= argc) {
+                return kUsage.wrong("--pictures needs a folder");
+            }
+            pictures = argv[++i];
+            pictures_given = true;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return kUsage.wrong("unknown option '" + arg + "'");
+        } else {
+            files.emplace_back(arg);
+        }
     }
-    if (argc - next != 2)
-        return usage();
-    const std::filesystem::path input = argv[next];
-    const std::filesystem::path output = argv[next + 1];
-    if (!pictures_given)
+    if (files.size() != 2) {
+        return kUsage.wrong(files.size() < 2 ? "needs INPUT.skin.txt and OUTPUT.skin"
+                                             : "too many arguments");
+    }
+    const std::filesystem::path& input = files[0];
+    const std::filesystem::path& output = files[1];
+    if (!pictures_given) {
         pictures = input.parent_path();
-    std::ifstream file(input, std::ios::binary);
-    if (!file) {
-        std::fprintf(stderr, "%s: cannot read\n", input.string().c_str());
-        return 1;
     }
-    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::string problem;
+    const auto text = read_input_file(input, kMaxSourceBytes, problem);
+    if (!text) {
+        return kUsage.fail(problem);
+    }
     SkinWriter writer;
     std::string error;
-    if (!SkinSource(input.string(), pictures).compile(text, writer, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
+    if (!SkinSource(input.string(), pictures).compile(*text, writer, error)) {
+        return kUsage.fail(error);
     }
     std::string bytes;
     if (!writer.build_checked(bytes, error)) {
-        std::fprintf(stderr, "%s: %s\n", input.string().c_str(), error.c_str());
-        return 1;
+        return kUsage.fail(input.string() + ": " + error);
     }
-    if (!write_whole(output, bytes)) {
-        std::fprintf(stderr, "%s: cannot write\n", output.string().c_str());
-        return 1;
-    }
-    return 0;
+    return write_output_file(output, bytes, problem) ? 0 : kUsage.fail(problem);
 }

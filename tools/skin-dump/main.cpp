@@ -4,37 +4,56 @@
 //     skin-dump INPUT.skin [OUTPUT.skin.txt]
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <vector>
 
 #include "SkinDump.h"
+#include "tools/common/ToolFiles.h"
+#include "tools/common/ToolUsage.h"
+
+namespace {
+
+const ToolUsage kUsage{"skin-dump",
+                       "usage: skin-dump INPUT.skin [OUTPUT.skin.txt]\n"
+                       "Prints a skin file as skin source (docs/skin-format.md), to standard\n"
+                       "output or to OUTPUT.skin.txt.\n"};
+
+// Far above any skin the format's limits allow.
+constexpr size_t kMaxSkinBytes = 64 << 20;
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: skin-dump INPUT.skin [OUTPUT.skin.txt]\n");
-        return 2;
+    std::vector<std::string> files;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (ToolUsage::is_help(arg)) {
+            return kUsage.help();
+        }
+        if (arg.size() > 1 && arg[0] == '-') {
+            return kUsage.wrong("unknown option '" + arg + "'");
+        }
+        files.push_back(arg);
     }
-    std::ifstream file(argv[1], std::ios::binary);
-    if (!file) {
-        std::fprintf(stderr, "%s: cannot read\n", argv[1]);
-        return 1;
+    if (files.empty()) {
+        return kUsage.wrong("no input file");
     }
-    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (files.size() > 2) {
+        return kUsage.wrong("too many arguments");
+    }
+    std::string problem;
+    const auto bytes = read_input_file(files[0], kMaxSkinBytes, problem);
+    if (!bytes) {
+        return kUsage.fail(problem);
+    }
     std::string text;
     std::string error;
-    if (!SkinDump().dump(bytes, text, error)) {
-        std::fprintf(stderr, "%s: %s\n", argv[1], error.c_str());
-        return 1;
+    if (!SkinDump().dump(*bytes, text, error)) {
+        return kUsage.fail(files[0] + ": " + error);
     }
-    if (argc == 2) {
+    if (files.size() == 1) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         return 0;
     }
-    std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-    if (!out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush()) {
-        std::fprintf(stderr, "%s: cannot write\n", argv[2]);
-        return 1;
-    }
-    return 0;
+    return write_output_file(files[1], text, problem) ? 0 : kUsage.fail(problem);
 }

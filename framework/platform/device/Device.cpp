@@ -110,14 +110,18 @@ fs::path Device::default_root() {
     if (const char* dir = std::getenv("OSTREL_DEVICE"); dir && *dir) {
         return fs::path(dir);
     }
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) {
+    // The base directories are absolute paths; a relative one is ignored, as
+    // the XDG rules say, and so is a relative HOME.
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/') {
         return fs::path(data) / "ostrel" / "device";
     }
-    const char* home = std::getenv("HOME");
-    return fs::path(home && *home ? home : "/") / ".local" / "share" / "ostrel" / "device";
+    if (const char* home = std::getenv("HOME"); home && *home == '/') {
+        return fs::path(home) / ".local" / "share" / "ostrel" / "device";
+    }
+    return {};
 }
 
-Device::Device(fs::path root) : root_(fs::absolute(root).lexically_normal()) {
+Device::Device(fs::path root) : root_(root.empty() ? root : fs::absolute(root).lexically_normal()) {
     if (root_.has_filename() == false && root_.has_parent_path()) {
         root_ = root_.parent_path();
     }

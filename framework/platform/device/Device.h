@@ -13,7 +13,7 @@ namespace platform {
 // The simulated phone: a folder holding the phone's file system (fs/), its
 // registry, stores, profile, run-time folder and journal. Programs find it
 // through OSTREL_DEVICE, else $XDG_DATA_HOME/ostrel/device, else
-// ~/.local/share/ostrel/device.
+// ~/.local/share/ostrel/device (default_root).
 class Device {
 public:
     // The device of this process. The first call locates it; a missing folder
@@ -22,6 +22,9 @@ public:
     // Points this process at another device (tests, the device tool). Objects
     // that cache device state (the registry connection) follow on their next use.
     static void set_current(const std::filesystem::path& root);
+    // OSTREL_DEVICE, else $XDG_DATA_HOME/ostrel/device when XDG_DATA_HOME is
+    // absolute, else $HOME/.local/share/ostrel/device; empty when none of them
+    // names a folder (no HOME), which device_problem reports.
     static std::filesystem::path default_root();
     // Incremented by every set_current, so caches can tell they are stale.
     static unsigned generation();

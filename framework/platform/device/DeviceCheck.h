@@ -7,7 +7,8 @@
 namespace platform {
 
 // Why a program cannot run on the device: empty when its folder and file
-// system are there and readable, else a message that names the folder.
+// system are there, readable and writable, else a message that names the
+// folder and tells a missing or unreadable device from a read-only one.
 std::string device_problem(const Device& device);
 
 }  // namespace platform

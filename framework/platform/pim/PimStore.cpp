@@ -276,7 +276,8 @@ bool PimStore::read_photo(uint32_t oid, std::vector<uint8_t>& out) {
     return true;
 }
 
-uint32_t PimStore::add(uint32_t folder, std::span<const PimValue> values) {
+uint32_t PimStore::add(uint32_t folder, std::span<const PimValue> values,
+                       const std::vector<uint8_t>& photo) {
     std::string names = "folder";
     std::string marks = "?1";
     std::vector<const PimValue*> bound;
@@ -286,6 +287,11 @@ uint32_t PimStore::add(uint32_t folder, std::span<const PimValue> values) {
             bound.push_back(&value);
             marks += ", ?" + std::to_string(bound.size() + 1);
         }
+    }
+    const int photo_index = static_cast<int>(bound.size()) + 2;
+    if (!photo.empty()) {
+        names += ", photo";
+        marks += ", ?" + std::to_string(photo_index);
     }
     const std::string sql = "INSERT INTO items (" + names + ") VALUES (" + marks + ")";
     std::lock_guard lock(impl_->mutex);
@@ -300,6 +306,9 @@ uint32_t PimStore::add(uint32_t folder, std::span<const PimValue> values) {
             insert.bind(1, folder);
             for (size_t i = 0; i < bound.size(); ++i) {
                 bind_value(insert, static_cast<int>(i) + 2, *bound[i]);
+            }
+            if (!photo.empty()) {
+                insert.bind_blob(photo_index, photo);
             }
             if (insert.step() != SQLITE_DONE) {
                 return false;

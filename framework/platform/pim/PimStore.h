@@ -70,8 +70,10 @@ public:
     bool read_photo(uint32_t oid, std::vector<uint8_t>& out);
 
     // Writers. add returns the new oid, 0 on failure; the others are false
-    // when the item does not exist.
-    uint32_t add(uint32_t folder, std::span<const PimValue> values);
+    // when the item does not exist. A photo given to add is written with the
+    // item in the same transaction, so no reader sees the item without it.
+    uint32_t add(uint32_t folder, std::span<const PimValue> values,
+                 const std::vector<uint8_t>& photo = {});
     bool change(uint32_t oid, std::span<const PimValue> values);
     // Empty bytes remove the photo.
     bool set_photo(uint32_t oid, const std::vector<uint8_t>& bytes);

@@ -87,11 +87,11 @@ TEST_F(StateToolTest, BadKeysAndValuesChangeNothing) {
         std::vector<std::string> args;
         int status;
     } cases[] = {
-        {{"state", "set", "signal", "101"}, 1},
-        {{"state", "set", "signal", "-1"}, 1},
-        {{"state", "set", "signal", "3x"}, 1},
-        {{"state", "set", "battery-flags", "hot"}, 1},
-        {{"state", "set", "orientation", "45"}, 1},
+        {{"state", "set", "signal", "101"}, 2},
+        {{"state", "set", "signal", "-1"}, 2},
+        {{"state", "set", "signal", "3x"}, 2},
+        {{"state", "set", "battery-flags", "hot"}, 2},
+        {{"state", "set", "orientation", "45"}, 2},
         {{"state", "set", "volume", "3"}, 2},
         {{"state", "get", "volume"}, 2},
         {{"state", "set", "signal"}, 2},

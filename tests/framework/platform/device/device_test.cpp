@@ -165,10 +165,35 @@ TEST(DeviceConfig, IntegersOutOfRangeOrMalformedGiveTheFallback) {
 }
 
 TEST(DeviceRoot, DefaultFollowsEnvironment) {
-    setenv("OSTREL_DEVICE", "/somewhere/dev", 1);
-    EXPECT_EQ(Device::default_root(), "/somewhere/dev");
+    const char* const saved = std::getenv("HOME");
+    const std::string home = saved ? saved : "";
+    struct Case {
+        const char* name;
+        const char* device;
+        const char* data;
+        const char* home;
+        const char* root;
+    };
+    // nullptr: unset. A relative base directory is ignored, as the XDG rules
+    // say; with no HOME there is no folder to name.
+    const Case cases[] = {
+        {"OSTREL_DEVICE first", "/somewhere/dev", "/xdg", "/h", "/somewhere/dev"},
+        {"XDG_DATA_HOME", nullptr, "/xdg", "/h", "/xdg/ostrel/device"},
+        {"empty XDG_DATA_HOME", "", "", "/h", "/h/.local/share/ostrel/device"},
+        {"relative XDG_DATA_HOME", nullptr, "xdg", "/h", "/h/.local/share/ostrel/device"},
+        {"no HOME", nullptr, nullptr, nullptr, ""},
+        {"relative HOME", nullptr, "xdg", "h", ""},
+    };
+    const auto set = [](const char* name, const char* value) {
+        value ? setenv(name, value, 1) : unsetenv(name);
+    };
+    for (const Case& c : cases) {
+        set("OSTREL_DEVICE", c.device);
+        set("XDG_DATA_HOME", c.data);
+        set("HOME", c.home);
+        EXPECT_EQ(Device::default_root(), c.root) << c.name;
+    }
     unsetenv("OSTREL_DEVICE");
-    setenv("XDG_DATA_HOME", "/xdg", 1);
-    EXPECT_EQ(Device::default_root(), "/xdg/ostrel/device");
     unsetenv("XDG_DATA_HOME");
+    saved ? setenv("HOME", home.c_str(), 1) : unsetenv("HOME");
 }
