@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -111,9 +112,18 @@ TEST_F(Panemo, RunsInARealSdlWindow) {
         extra.push_back(std::string("OSTREL_DISPLAY=") + backend);
         return run_subprocess({OSTREL_PANEMO, "run"}, extra, 60000, true);
     };
-    const auto window_run = play("sdl", "window.bmp");
-    ASSERT_EQ(window_run.status, 0) << window_run.out;
-    ASSERT_EQ(play("headless", "headless.bmp").status, 0);
+    // The home screen shows the time: the pair is taken again when a minute
+    // turned between the two shots.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const auto minute = [] { return std::time(nullptr) / 60; };
+        const auto before = minute();
+        const auto window_run = play("sdl", "window.bmp");
+        ASSERT_EQ(window_run.status, 0) << window_run.out;
+        ASSERT_EQ(play("headless", "headless.bmp").status, 0);
+        if (minute() == before) {
+            break;
+        }
+    }
     const auto window = frame("window.bmp");
     const auto headless = frame("headless.bmp");
     ASSERT_TRUE(window && headless);

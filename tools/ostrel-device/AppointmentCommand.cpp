@@ -16,7 +16,7 @@ using platform::PimValue;
 
 extern const ToolUsage kAppointmentUsage{
     "ostrel-device",
-    "usage: ostrel-device [--device DIR] appointment add --subject TEXT --start DATE\n"
+    "usage: ostrel-device [--device DIR] appointment add --start DATE [--subject TEXT]\n"
     "           [--end DATE] [--all-day]\n"
     "           [--recurrence daily|weekly|monthly|monthnth|yearly|yearnth [--interval N]\n"
     "            [--days MASK] [--day-of-month N] [--instance N] [--month N]\n"

@@ -45,7 +45,7 @@ const ToolUsage kUsage{
     "  contact change OID FIELD=VALUE...\n"
     "  contact remove OID | contact list\n"
     "                             the address book (see docs/device.md)\n"
-    "  appointment add --subject TEXT --start DATE [--end DATE] [--all-day] [--recurrence ...]\n"
+    "  appointment add --start DATE [--subject TEXT] [--end DATE] [--all-day] [--recurrence ...]\n"
     "  appointment remove OID | appointment list\n"
     "                             the calendar (see docs/device.md)\n"
     "  state set KEY VALUE | state get KEY | state list\n"

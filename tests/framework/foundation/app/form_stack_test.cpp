@@ -252,3 +252,22 @@ TEST_F(FormTransition, AFormShownTwiceLeavesNothingBehindWhenItGoes) {
     EXPECT_EQ(pixel_at(stack_.transition()->from_surface, 0, 0), kFormA);
     EXPECT_EQ(take_all(stack_), (std::vector<const FormNode*>{&b_, &a_}));
 }
+
+// A screen destroyed while its closing slide still runs: the slide owns the
+// pictures it draws, so neither it nor the next push reads the gone form.
+TEST_F(FormTransition, AFormDestroyedDuringItsClosingSlideLeavesNothingBehind) {
+    auto card = std::make_unique<SelfRemovingForm>(stack_);
+    card->animation = std::make_unique<SlideAnimation>(0);
+    stack_.push(card.get(), false, false);
+    stack_.remove(card.get(), true);
+    ASSERT_NE(stack_.transition(), nullptr);
+    card.reset();
+    paint();
+    stack_.tick(0.05);
+    paint();
+
+    stack_.push(&b_, false, true);
+    ASSERT_NE(stack_.transition(), nullptr);
+    EXPECT_EQ(pixel_at(stack_.transition()->from_surface, 0, 0), kFormA);
+    EXPECT_EQ(take_all(stack_), (std::vector<const FormNode*>{&b_, &a_}));
+}
