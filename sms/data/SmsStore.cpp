@@ -419,6 +419,12 @@ bool SmsStore::delete_sms(int folder, const ByteBuffer& entry_id) {
     return true;
 }
 
+void SmsStore::correct_unread_count() {
+    if (platform::MessageDatabase* database = platform::MessageDatabase::current()) {
+        database->publish_unread_count();
+    }
+}
+
 bool SmsStore::send(const std::vector<Party>& recipients, WStringView text) {
     MapiFolder* outbox = holders_[kOutboxFolder].folder();
     std::unique_ptr<MapiMessage> message;

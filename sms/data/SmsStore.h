@@ -57,6 +57,11 @@ public:
     void end_reads();
     // Deletes the message from the folder that holds it.
     bool delete_sms(int folder, const ByteBuffer& entry_id);
+    // Sets the system's count of unread messages from the store when it
+    // differs: a writer that ended between storing a message and counting
+    // it left the count short, and the system starts the program again for
+    // a count so corrected.
+    void correct_unread_count();
     // Creates the message in the Outbox, addressed to every recipient, with
     // a delivery report when the phone's messaging settings ask for one, and
     // submits it.
