@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <span>
@@ -26,6 +27,10 @@ public:
     ~SmsStore();
     SmsStore(const SmsStore&) = delete;
     SmsStore& operator=(const SmsStore&) = delete;
+
+    // The file of the phone's messages when it cannot be opened (damaged or
+    // unreadable); nothing when it opens.
+    static std::optional<std::filesystem::path> unreadable_file();
 
     // The number of messages in the folder; nothing when it cannot be told,
     // which is not the same as an empty folder.

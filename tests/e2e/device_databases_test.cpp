@@ -1,14 +1,18 @@
-// The device's databases in a hostile world, end to end: a burst of writers
-// beside both programs.
+// The device's databases in a hostile world, end to end: a damaged file in
+// place of one, and a burst of writers beside both programs.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/PanemoDevice.h"
+#include "tests/sms/data/SmsDevice.h"
 
 namespace {
 
@@ -16,11 +20,92 @@ using panemo_e2e::eventually;
 using panemo_e2e::has;
 using panemo_e2e::window_of;
 
+namespace fs = std::filesystem;
+
 constexpr const char* kUnreadKey = "HKEY_CURRENT_USER\\System\\State\\Messages\\SMS\\Unread";
 
-class DeviceDatabases : public panemo_e2e::PanemoDevice {};
+size_t occurrences(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+class DeviceDatabases : public panemo_e2e::PanemoDevice {
+protected:
+    // Garbage bytes in place of a database, alone as a damaged copy would
+    // come; the bytes written.
+    std::string damage(const std::string& name) const {
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            fs::remove(device.root() / (name + suffix));
+        }
+        std::mt19937 random(7);
+        std::string bytes(16384, '\0');
+        for (char& byte : bytes) {
+            byte = static_cast<char>(random());
+        }
+        std::ofstream(device.root() / name, std::ios::binary) << bytes;
+        fs::permissions(device.root() / name, fs::perms::owner_read | fs::perms::owner_write,
+                        fs::perm_options::replace);
+        return bytes;
+    }
+    std::string bytes_of(const std::string& name) const {
+        std::ifstream in(device.root() / name, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+};
 
 }  // namespace
+
+// Pellow cannot work without its messages: a damaged messages.db ends it
+// with a message naming the file. Without contacts and appointments both
+// programs still work: they run and say once, in the log and on screen
+// (standard error, headless), what they cannot read. Panemo never reads the
+// messages. No program writes a file it could not open.
+TEST_F(DeviceDatabases, ADamagedDatabaseIsNamedAndLeftAsItIs) {
+    ASSERT_EQ(tool({"reg", "set", "HKEY_CURRENT_USER\\Software\\Ostrel", "Log", "dword:1"}).status,
+              0);
+    struct Case {
+        const char* program;
+        std::vector<std::string> argv;
+        const char* file;
+        int status;
+        const char* said;
+    };
+    const std::vector<Case> cases = {
+        {"Pellow", {OSTREL_PELLOW}, "messages.db", 1, "Pellow: Cannot open the messages: "},
+        {"Pellow", {OSTREL_PELLOW}, "pim.db", 0, "Pellow: Cannot open the contacts: "},
+        {"Panemo",
+         {OSTREL_PANEMO, "run"},
+         "pim.db",
+         0,
+         "Panemo: Cannot open the contacts and appointments: "},
+        {"Panemo", {OSTREL_PANEMO, "run"}, "messages.db", 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " with a damaged " + c.file);
+        const std::string bytes = damage(c.file);
+        const auto run = run_subprocess(c.argv, scripted("wait 2000\nquit\n"), 60000, true);
+        EXPECT_EQ(run.status, c.status) << run.out;
+        if (c.said) {
+            const std::string said =
+                c.said + (device.root() / c.file).string() + " is damaged or unreadable.";
+            EXPECT_EQ(occurrences(run.out, said), 1u) << run.out;
+            const std::string log = platform::utf16_to_utf8(
+                utf16_text(device.read_file(std::string("Temp/") + c.program + ".exe.txt")));
+            EXPECT_EQ(occurrences(log, "MessageBox " + said), 1u) << log;
+        } else {
+            EXPECT_FALSE(has(run.out, "Cannot open")) << run.out;
+        }
+        EXPECT_EQ(bytes_of(c.file), bytes) << "the damaged file was written";
+        EXPECT_FALSE(fs::exists(device.root() / (std::string(c.file) + "-wal")));
+        // A fresh database for the next case.
+        fs::remove(device.root() / c.file);
+    }
+}
 
 // Messages arrive and contacts change in a burst, every writer a process of
 // its own, while Pellow and Panemo run and read both databases: each
