@@ -1,18 +1,22 @@
 // The device's databases in a hostile world, end to end: a damaged file in
-// place of one, and a burst of writers beside both programs.
+// place of one, a writer killed half-way, and a burst of writers beside both
+// programs.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "framework/platform/messaging/MessageDatabase.h"
 #include "tests/e2e/PanemoDevice.h"
 #include "tests/sms/data/SmsDevice.h"
+#include "tests/support/KilledWriter.h"
 
 namespace {
 
@@ -106,6 +110,72 @@ TEST_F(DeviceDatabases, ADamagedDatabaseIsNamedAndLeftAsItIs) {
         fs::remove(device.root() / c.file);
     }
 }
+
+// What comes after a writer killed between storing an unread message and
+// counting it: the next writer, whatever it does, or a start of Pellow.
+struct NextWriter {
+    const char* name;
+    std::vector<std::string> argv;
+    int status;
+    // Unread messages it adds itself.
+    uint32_t adds;
+};
+
+void PrintTo(const NextWriter& next, std::ostream* out) {
+    *out << next.name;
+}
+
+class AKilledWriter : public DeviceDatabases, public ::testing::WithParamInterface<NextWriter> {};
+
+// The killed writer's count stays one short, and Pellow, whose valid cache
+// it finds, was never started for the message. What comes next sets the
+// count from the store, and the count so raised starts Pellow for it. Every
+// Pellow started plays the script, so none outlives the test.
+TEST_P(AKilledWriter, LeavesACountThatWhatComesNextSetsRight) {
+    const std::vector<std::string> quitting = scripted("wait 2000\nquit\n");
+    const auto first = run_subprocess({OSTREL_PELLOW}, quitting, 60000, true);
+    ASSERT_EQ(first.status, 0) << first.out;
+    platform::MessageDatabase* messages = platform::MessageDatabase::current();
+    ASSERT_TRUE(messages);
+    const auto inbox = messages->sms_folder(platform::FolderKind::Inbox);
+    ASSERT_TRUE(inbox);
+    const auto counted = messages->unread_count();
+    ASSERT_TRUE(counted);
+    ASSERT_EQ(reg(kUnreadKey, "Count"), "dword:" + std::to_string(*counted));
+    const std::string announced = "start \\Program Files\\Ostrel\\Pellow\\Pellow.exe message";
+
+    platform::MessageRow row;
+    row.folder = *inbox;
+    row.subject = u"unannounced";
+    row.delivery_time = platform::MessageDatabase::now_ticks();
+    row.sender_name = u"+15550177";
+    row.sender_address = u"+15550177";
+    ASSERT_TRUE(add_message_and_die_before_counting(row));
+    ASSERT_EQ(messages->unread_count(), *counted + 1);
+    ASSERT_EQ(reg(kUnreadKey, "Count"), "dword:" + std::to_string(*counted));
+    ASSERT_FALSE(has(journal(), announced)) << journal();
+
+    const auto next = run_subprocess(GetParam().argv, quitting, 60000, true);
+    EXPECT_EQ(next.status, GetParam().status) << next.out;
+    const auto now = messages->unread_count();
+    ASSERT_TRUE(now);
+    EXPECT_EQ(*now, *counted + 1 + GetParam().adds);
+    EXPECT_EQ(reg(kUnreadKey, "Count"), "dword:" + std::to_string(*now));
+    EXPECT_TRUE(has(journal(), announced)) << journal();
+    EXPECT_TRUE(eventually([] { return !window_of(u"HideraClass_Pellow"); }, 60000));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Next, AKilledWriter,
+    ::testing::Values(
+        NextWriter{"APellowStart", {OSTREL_PELLOW}, 0, 0},
+        NextWriter{"AnArrivingMessage",
+                   {OSTREL_DEVICE_TOOL, "sms", "receive", "--from", "+15550188", "--text", "next"},
+                   0,
+                   1},
+        NextWriter{
+            "ADeleteThatFindsNothing", {OSTREL_DEVICE_TOOL, "sms", "delete", "999999"}, 1, 0}),
+    [](const ::testing::TestParamInfo<NextWriter>& info) { return info.param.name; });
 
 // Messages arrive and contacts change in a burst, every writer a process of
 // its own, while Pellow and Panemo run and read both databases: each
