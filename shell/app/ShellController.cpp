@@ -5,8 +5,10 @@
 #include "framework/foundation/app/Application.h"
 #include "framework/foundation/app/ScreenInfo.h"
 #include "framework/foundation/core/Log.h"
+#include "framework/foundation/pim/PimSession.h"
 #include "framework/foundation/system/DateTime.h"
 #include "framework/foundation/system/Registry.h"
+#include "framework/platform/text/Unicode.h"
 #include "framework/skin/program/ProgramStart.h"
 #include "shell/app/Splash.h"
 #include "shell/home/FormMain.h"
@@ -132,6 +134,7 @@ bool ShellController::load_steps() {
     log_stream() << "FormSplast life 2\n";
     store_.reset();
     store_ = std::make_unique<ItemStore>();
+    tell_unreadable_pim();
     bool windowed = false;
     registry_read_bool(kProgramKey, u"WindowedMode", &windowed);
     set_window_mode(windowed);
@@ -145,6 +148,21 @@ bool ShellController::load_steps() {
         app_.remove_modal_form(splash_.get(), true);
     }
     return true;
+}
+
+// The home screen works without contacts and appointments; a store that
+// does not open (damaged or unreadable) is left as it is, and the user is
+// told why they are missing.
+void ShellController::tell_unreadable_pim() {
+    const auto file = PimSession::unreadable_file();
+    if (!file || told_unreadable_pim_) {
+        return;
+    }
+    told_unreadable_pim_ = true;
+    app_.show_message_box(u"Cannot open the contacts and appointments: " +
+                              platform::utf8_to_utf16(file->string()) +
+                              u" is damaged or unreadable. Panemo runs without them.",
+                          kProgramName);
 }
 
 void ShellController::view(bool from_run) {

@@ -99,6 +99,9 @@ private:
     void post(const ShellEvent& event);
     void bring_to_front_unless_locked();
     void log_load_time();
+    // Tells once, over the main window, that the contacts and appointments
+    // cannot be read, when their store does not open.
+    void tell_unreadable_pim();
 
     Application& app_;
     Properties& properties_;
@@ -118,6 +121,7 @@ private:
     bool show_tour_{false};
     bool loading_{false};
     bool form_main_on_stack_{false};
+    bool told_unreadable_pim_{false};
     Timer status_timer_{this};
     Timer load_timer_{this};
 };

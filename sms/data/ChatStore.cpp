@@ -152,6 +152,9 @@ ChatStore::ChatStore() : sms_(std::make_unique<SmsStore>()), contacts_session_(t
     command += expand_path(u"%app_path%/Pellow.exe");
     command += u"\" message";
     set_app_notification(kNotificationName, command);
+    // After the registration: a count corrected upwards starts the program
+    // for the message nobody was told of, as any writer's change would.
+    sms_->correct_unread_count();
     registry_read_bool(kSettingsKey, u"Alerts", &alerts_);
     uint32_t order = 0;
     if (registry_read_dword(kContactsProgramKey, u"Sorting", order)) {

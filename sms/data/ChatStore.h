@@ -27,7 +27,8 @@ public:
     static constexpr const char16_t* kNotificationName = u"Ostrel.Pellow.message";
     static constexpr const char16_t* kSettingsKey = u"HKEY_CURRENT_USER\\Software\\Ostrel\\Pellow";
 
-    // Registers the unread notification, reads the settings and the cache.
+    // Registers the unread notification, sets the system's unread count from
+    // the store, reads the settings and the cache.
     ChatStore();
     // With alerts off, removes the notification and the system's own
     // message alert setting; with alerts on both stay, so that the system

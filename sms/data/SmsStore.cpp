@@ -419,6 +419,19 @@ bool SmsStore::delete_sms(int folder, const ByteBuffer& entry_id) {
     return true;
 }
 
+std::optional<std::filesystem::path> SmsStore::unreadable_file() {
+    if (platform::MessageDatabase::current()) {
+        return std::nullopt;
+    }
+    return platform::MessageDatabase::current_file();
+}
+
+void SmsStore::correct_unread_count() {
+    if (platform::MessageDatabase* database = platform::MessageDatabase::current()) {
+        database->publish_unread_count();
+    }
+}
+
 bool SmsStore::send(const std::vector<Party>& recipients, WStringView text) {
     MapiFolder* outbox = holders_[kOutboxFolder].folder();
     std::unique_ptr<MapiMessage> message;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <span>
@@ -26,6 +27,10 @@ public:
     ~SmsStore();
     SmsStore(const SmsStore&) = delete;
     SmsStore& operator=(const SmsStore&) = delete;
+
+    // The file of the phone's messages when it cannot be opened (damaged or
+    // unreadable); nothing when it opens.
+    static std::optional<std::filesystem::path> unreadable_file();
 
     // The number of messages in the folder; nothing when it cannot be told,
     // which is not the same as an empty folder.
@@ -57,6 +62,11 @@ public:
     void end_reads();
     // Deletes the message from the folder that holds it.
     bool delete_sms(int folder, const ByteBuffer& entry_id);
+    // Sets the system's count of unread messages from the store when it
+    // differs: a writer that ended between storing a message and counting
+    // it left the count short, and the system starts the program again for
+    // a count so corrected.
+    void correct_unread_count();
     // Creates the message in the Outbox, addressed to every recipient, with
     // a delivery report when the phone's messaging settings ask for one, and
     // submits it.

@@ -22,6 +22,9 @@ int main(int argc, char** argv) {
     // The controller chooses the language and skin itself, behind the
     // splash (or not at all before the first alert).
     start.make_controller = [&](ProgramContext& context) -> std::unique_ptr<ApplicationListener> {
+        if (!AppController::can_start(context.app)) {
+            return nullptr;
+        }
         auto controller =
             std::make_unique<AppController>(context.app, context.properties, context.command_line);
         log_stream() << "time3:" << static_cast<int>(lap.lap_ms()) << "\n";

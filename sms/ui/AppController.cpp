@@ -4,8 +4,10 @@
 #include "framework/foundation/app/GameBase.h"
 #include "framework/foundation/app/ScreenInfo.h"
 #include "framework/foundation/core/Log.h"
+#include "framework/foundation/pim/PimSession.h"
 #include "framework/foundation/scheduler/TickStopwatch.h"
 #include "framework/foundation/system/ForegroundWindow.h"
+#include "framework/platform/text/Unicode.h"
 #include "framework/skin/choice/SkinChoice.h"
 #include "framework/skin/elements/Progress.h"
 #include "framework/skin/file/Keywords.h"
@@ -13,6 +15,7 @@
 #include "framework/skin/tree/Binding.h"
 #include "sms/data/ChatStore.h"
 #include "sms/data/ContactRecord.h"
+#include "sms/data/SmsStore.h"
 #include "sms/ui/FormAlert.h"
 #include "sms/ui/FormMain.h"
 
@@ -77,8 +80,28 @@ void AppController::start_from_notification() {
     update_timer_.after(0.001);
 }
 
+bool AppController::can_start(Application& app) {
+    const auto file = SmsStore::unreadable_file();
+    if (!file) {
+        return true;
+    }
+    app.show_message_box(u"Cannot open the messages: " + platform::utf8_to_utf16(file->string()) +
+                             u" is damaged or unreadable.",
+                         kProgramName);
+    return false;
+}
+
+// Without contacts the conversations show numbers, not names: a contacts
+// store that does not open is said once and left as it is.
 void AppController::make_store() {
     store_ = std::make_unique<ChatStore>();
+    if (const auto file = PimSession::unreadable_file()) {
+        app_.show_message_box(u"Cannot open the contacts: " +
+                                  platform::utf8_to_utf16(file->string()) +
+                                  u" is damaged or unreadable. Conversations show numbers "
+                                  u"without names.",
+                              kProgramName);
+    }
 }
 
 void AppController::on_timer(Timer* timer) {

@@ -40,6 +40,11 @@ public:
     // keeps its fragments, and no "%favorites%" or "%appdata%".
     static ProgramProfile profile();
 
+    // Pellow cannot work without its messages: when their database does not
+    // open (damaged or unreadable) this says so, naming the file, and is
+    // false; the program then ends without touching the file.
+    static bool can_start(Application& app);
+
     // Shows the splash, or for "message" starts the background poll; the
     // skin lookups of the splash may throw (kelmon::NodeNotFoundInSkin,
     // kelmon::NodeNotFound).

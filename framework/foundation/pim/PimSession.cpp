@@ -1,5 +1,6 @@
 #include "framework/foundation/pim/PimSession.h"
 
+#include "framework/platform/device/Device.h"
 #include "framework/platform/messages/MessageQueue.h"
 #include "framework/platform/pim/PimWatcher.h"
 
@@ -35,6 +36,13 @@ bool PimSession::logon_and_subscribe(WindowHandle window) {
 
 PimStore* PimSession::store() const {
     return PimStore::current();
+}
+
+std::optional<std::filesystem::path> PimSession::unreadable_file() {
+    if (PimStore::current()) {
+        return std::nullopt;
+    }
+    return PimStore::file_in(platform::Device::current().root());
 }
 
 bool PimSession::read_all(

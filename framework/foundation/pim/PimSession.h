@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -27,6 +29,10 @@ public:
 
     // The device's store; null when it has none (every read then fails).
     platform::PimStore* store() const;
+    // The device's store file when it cannot be opened (damaged or
+    // unreadable); nothing when it opens. Programs then run without
+    // contacts and appointments, and leave the file as it is.
+    static std::optional<std::filesystem::path> unreadable_file();
     uint32_t folder() const { return folder_; }
     // The subscribed window; none until logon_and_subscribe succeeded.
     platform::WindowHandle window() const { return window_; }

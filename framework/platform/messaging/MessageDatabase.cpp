@@ -1,6 +1,7 @@
 #include "framework/platform/messaging/MessageDatabase.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -749,11 +750,26 @@ std::optional<std::vector<std::optional<StoredMessage>>> MessageDatabase::messag
     return found;
 }
 
+namespace {
+
+std::atomic<void (*)()> after_commit{nullptr};
+
+}  // namespace
+
+void MessageDatabase::set_after_commit(void (*hook)()) {
+    after_commit = hook;
+}
+
+// A failed change publishes too: the count may be wrong from a writer that
+// died before publishing.
 bool MessageDatabase::change(const std::function<bool()>& work) {
     bool ok;
     {
         std::lock_guard lock(impl_->mutex);
         ok = impl_->write(work);
+    }
+    if (auto* hook = after_commit.load(); ok && hook) {
+        hook();
     }
     publish_unread_count();
     return ok;
@@ -786,8 +802,7 @@ bool MessageDatabase::update_message(const MessageRow& row) {
 }
 
 bool MessageDatabase::set_recipients(int64_t message, const std::vector<RecipientRow>& recipients) {
-    std::lock_guard lock(impl_->mutex);
-    return impl_->write([&] {
+    return change([&] {
         return impl_->single_number(kExists, message).has_value() &&
                impl_->put_recipients(message, recipients);
     });
@@ -857,25 +872,24 @@ std::optional<uint32_t> MessageDatabase::unread_count() {
     return impl_->unread_count();
 }
 
-// Under the database's write lock, so that of two writers publishing at
-// once the later one counts the other's change too and writes last.
+// Counted inside the registry's write transaction, so that of two writers
+// publishing at once the later one counts the other's change too and writes
+// last. The message database is only read meanwhile: its write lock is held
+// for nothing but the messages' own changes, and a program the new count
+// starts is started once both databases are free.
 void MessageDatabase::publish_unread_count() {
-    std::lock_guard lock(impl_->mutex);
-    impl_->connection.write([&] {
-        const auto count = impl_->unread_count();
-        RegistryStore* registry = RegistryStore::current();
-        if (count && registry) {
-            const RegValue value{
-                RegType::Dword,
-                {static_cast<uint8_t>(*count), static_cast<uint8_t>(*count >> 8),
-                 static_cast<uint8_t>(*count >> 16), static_cast<uint8_t>(*count >> 24)}};
-            RegValue stored;
-            if (!registry->get(kUnreadKey, kUnreadValue, stored) || stored.type != value.type ||
-                stored.data != value.data) {
-                registry->set(kUnreadKey, kUnreadValue, value);
-            }
+    RegistryStore* registry = RegistryStore::current();
+    if (!registry) {
+        return;
+    }
+    registry->set_computed(kUnreadKey, kUnreadValue, [this]() -> std::optional<RegValue> {
+        const auto count = unread_count();
+        if (!count) {
+            return std::nullopt;
         }
-        return true;
+        return RegValue{RegType::Dword,
+                        {static_cast<uint8_t>(*count), static_cast<uint8_t>(*count >> 8),
+                         static_cast<uint8_t>(*count >> 16), static_cast<uint8_t>(*count >> 24)}};
     });
 }
 

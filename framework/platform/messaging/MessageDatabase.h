@@ -65,8 +65,11 @@ struct StoredMessage {
 // The device's messages on SQLite (<device>/messages.db): stores, their
 // folders, messages and their recipients. Row ids are never reused; a
 // folder lists its messages in the order they were put into it. Several
-// processes may use one database at once. After every committed change the
-// SMS store's unread count in the registry is brought up to date.
+// processes may use one database at once. After every change the SMS
+// store's unread count in the registry is set from the store when it
+// differs, in a transaction of its own: a writer that dies between the two
+// leaves the count wrong only until the next writer, or the next start of
+// the messaging program, sets it again.
 class MessageDatabase {
 public:
     // The database of the current device, opened on first use and reopened
@@ -138,8 +141,14 @@ public:
     // Unread incoming messages in the SMS store's Inbox.
     std::optional<uint32_t> unread_count();
     // Writes the unread count to the registry when it differs from the value
-    // there.
+    // there; the registrations watching it start their programs as for any
+    // other change of the value.
     void publish_unread_count();
+
+    // Called after a change is committed, before the unread count is
+    // published: a test stops the writer there, as a kill would. None by
+    // default.
+    static void set_after_commit(void (*hook)());
 
 private:
     struct Impl;

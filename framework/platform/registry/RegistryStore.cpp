@@ -312,6 +312,11 @@ bool RegistryStore::get(WStringView key, WStringView name, RegValue& out) {
 }
 
 bool RegistryStore::set(WStringView key, WStringView name, const RegValue& value) {
+    return set_computed(key, name, [&] { return std::optional<RegValue>(value); });
+}
+
+bool RegistryStore::set_computed(WStringView key, WStringView name,
+                                 const std::function<std::optional<RegValue>()>& value) {
     const auto parts = split_key(key);
     const std::string path = folded_path(parts, parts.size());
     const std::string folded = utf16_to_utf8(lower_text(name));
@@ -319,20 +324,34 @@ bool RegistryStore::set(WStringView key, WStringView name, const RegValue& value
     std::vector<RegistryNotification> due;
     {
         std::lock_guard lock(impl_->mutex);
-        const bool done = impl_->write(parts, [&](sqlite3_int64 id) {
+        if (parts.empty()) {
+            return false;
+        }
+        const bool done = impl_->connection.write([&] {
+            const std::optional<RegValue> wanted = value();
+            if (!wanted) {
+                return true;
+            }
+            const auto id = impl_->ensure_key(parts);
+            if (!id) {
+                return false;
+            }
             RegValue before;
-            const bool changed = !impl_->value_of(id, folded, before) ||
-                                 before.type != value.type || before.data != value.data;
+            const bool changed = !impl_->value_of(*id, folded, before) ||
+                                 before.type != wanted->type || before.data != wanted->data;
+            if (!changed) {
+                return true;
+            }
             StatementUse statement = impl_->use(kSetValue);
-            statement.bind(1, id);
+            statement.bind(1, *id);
             statement.bind(2, folded);
             statement.bind(3, written);
-            statement.bind(4, static_cast<sqlite3_int64>(value.type));
-            statement.bind_blob(5, value.data);
+            statement.bind(4, static_cast<sqlite3_int64>(wanted->type));
+            statement.bind_blob(5, wanted->data);
             if (statement.step() != SQLITE_DONE) {
                 return false;
             }
-            due = changed ? impl_->due(path, folded, &value) : due;
+            due = impl_->due(path, folded, &*wanted);
             return true;
         });
         if (!done) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -45,6 +46,13 @@ public:
     // whose condition the new value meets start their programs, after the
     // commit; removing a value checks them the same way.
     bool set(WStringView key, WStringView name, const RegValue& value);
+    // Sets the value that `value` gives, asked inside the write transaction:
+    // of two writers at once the later one asks later, so a value drawn from
+    // another store is never overwritten by an older one. Nothing is written
+    // when it gives nothing or the value it gives is there already; the
+    // registrations are checked as by set. False when the write failed.
+    bool set_computed(WStringView key, WStringView name,
+                      const std::function<std::optional<RegValue>()>& value);
     enum class Removal { Removed, NoKey, NoValue, Failed };
     Removal remove_value(WStringView key, WStringView name);
 

@@ -12,8 +12,12 @@
 namespace platform {
 
 // Writers of other processes hold a database only for the few milliseconds
-// of one transaction; waiting this long rides out any burst.
+// of one transaction (nothing slow, such as starting a program, happens
+// while one is held); one wait this long covers the writers in front.
 constexpr int kBusyTimeoutMs = 5000;
+// How long a writer waits in all for its turn in a burst of writers (the
+// busy timeout over again) before it gives up.
+constexpr int kWriteWaitMs = 6 * kBusyTimeoutMs;
 
 // Opens (creating when missing, 0600 like its -wal and -shm files) a
 // database of the device that several processes read and write at once:

@@ -56,6 +56,25 @@ void SqliteConnection::close() {
     db_ = nullptr;
 }
 
+// The busy timeout waits for the writer in front; in a burst of writers
+// (messages arriving while the programs and the tools all write) this one's
+// turn may not come within it, since SQLite's waiting is not a queue. A
+// write transaction that did not begin did nothing, so it is begun again, as
+// SQLite advises for a database that stays busy: a message is stored late
+// rather than lost.
+bool SqliteConnection::begin_write() {
+    constexpr int kAttempts = kWriteWaitMs / kBusyTimeoutMs;
+    for (int attempt = 1;; ++attempt) {
+        const int status = StatementUse(transaction_[kBeginWrite]).step();
+        if (status == SQLITE_DONE) {
+            return true;
+        }
+        if ((status & 0xFF) != SQLITE_BUSY || attempt >= kAttempts) {
+            return false;
+        }
+    }
+}
+
 sqlite3_stmt* SqliteConnection::prepared(const std::string& sql) {
     auto found = prepared_.find(sql);
     if (found != prepared_.end()) {

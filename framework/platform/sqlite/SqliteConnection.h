@@ -51,7 +51,7 @@ public:
     template <typename Work>
     bool write(Work&& work) {
         end_held_read();
-        if (!is_open() || !step(kBeginWrite)) {
+        if (!is_open() || !begin_write()) {
             return false;
         }
         if (work() && step(kCommit)) {
@@ -93,6 +93,9 @@ public:
 private:
     enum Transaction { kBeginWrite, kBeginRead, kCommit, kRollback, kTransactionCount };
     bool step(Transaction statement) { return StatementUse(transaction_[statement]).done(); }
+    // Takes the write lock, waiting for other writers for as long as a
+    // burst of them may take.
+    bool begin_write();
 
     sqlite3* db_ = nullptr;
     std::vector<sqlite3_stmt*> statements_;

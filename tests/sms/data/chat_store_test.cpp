@@ -12,6 +12,7 @@
 #include "sms/data/ChatCache.h"
 #include "sms/data/UnreadNotification.h"
 #include "tests/sms/data/SmsDevice.h"
+#include "tests/support/KilledWriter.h"
 
 using platform::FolderKind;
 
@@ -124,6 +125,50 @@ TEST_F(ChatStoreTest, ValidCacheAndUnchangedFoldersWriteNothing) {
     EXPECT_EQ(keys(store), (std::vector<WString>{u"15550102", u"15550101"}));
     EXPECT_EQ(unread_published(), 99u);
     EXPECT_EQ(device.read_file("Program Files/Ostrel/Pellow/cache"), cache);
+}
+
+// A writer killed between storing a message and counting it left the
+// system's count short, so the system never started the program for that
+// message. The next start sets the count from the store, which starts the
+// program as any writer's change would, and its conversations agree.
+TEST_F(ChatStoreTest, AStartCorrectsTheCountAKilledWriterLeftShort) {
+    device.write_file("Program Files/Ostrel/Pellow/Pellow.exe", "exec = /bin/true\n");
+    receive(u"Amy", u"+15550101", u"one", kMarch4);
+    {
+        ChatStore first;
+        ASSERT_TRUE(first.update_chats(false));
+    }
+    platform::MessageRow row;
+    row.folder = folder(FolderKind::Inbox);
+    row.subject = u"two";
+    row.delivery_time = kMarch4 + kHour;
+    row.sender_name = u"Bob";
+    row.sender_address = u"+15550102";
+    ASSERT_TRUE(add_message_and_die_before_counting(row));
+    const auto system_count = [] {
+        uint32_t count = 0;
+        registry_read_dword(platform::MessageDatabase::kUnreadKey,
+                            platform::MessageDatabase::kUnreadValue, count);
+        return count;
+    };
+    ASSERT_EQ(system_count(), 1u);
+    const auto started = [&] {
+        return device.read_file("../journal.log")
+                   .find("start \\Program Files\\Ostrel\\Pellow\\Pellow.exe message") !=
+               std::string::npos;
+    };
+    ASSERT_FALSE(started());
+
+    ChatStore store;
+    EXPECT_EQ(system_count(), 2u);
+    EXPECT_TRUE(started());
+    ASSERT_TRUE(store.update_chats(false));
+    int32_t unread = 0;
+    for (const auto& chat : store.chats()) {
+        unread += chat->unread_count;
+    }
+    EXPECT_EQ(unread, 2);
+    EXPECT_EQ(unread_published(), 2u);
 }
 
 TEST_F(ChatStoreTest, AMessageLeavingTheOutboxMovesItsConversationToTheTop) {

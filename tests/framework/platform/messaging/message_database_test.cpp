@@ -2,11 +2,13 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "framework/platform/device/Device.h"
 #include "framework/platform/messaging/MessageDatabase.h"
 #include "framework/platform/registry/RegistryStore.h"
+#include "tests/support/KilledWriter.h"
 #include "tests/support/TempDevice.h"
 
 using platform::FolderKind;
@@ -184,6 +186,66 @@ TEST_F(MessageDatabaseTest, UnreadCountFollowsTheSmsInbox) {
     EXPECT_EQ(published_count(), 0);
     ASSERT_TRUE(db().delete_message(other_store));
     EXPECT_EQ(published_count(), 0);
+}
+
+// A writer killed after storing an unread message and before counting it
+// leaves the count one short; whatever the next writer does, also a change
+// that fails or one that leaves the count as it was, sets it right.
+TEST_F(MessageDatabaseTest, TheNextWriterCorrectsACountAKilledWriterLeftShort) {
+    struct NextWriter {
+        const char* what;
+        std::function<bool(MessageDatabase&, int64_t read, int64_t sent)> write;
+        int64_t count;
+    };
+    const std::vector<NextWriter> writers = {
+        {"a message arrives",
+         [&](MessageDatabase&, int64_t, int64_t) { return add(FolderKind::Inbox) > 0; }, 3},
+        {"a message is marked unread",
+         [](MessageDatabase& db, int64_t read, int64_t) {
+             auto row = db.message(read).value();
+             row.flags &= ~platform::kMessageRead;
+             return db.update_message(row);
+         },
+         3},
+        {"a message is moved",
+         [&](MessageDatabase& db, int64_t read, int64_t) {
+             return db.move_message(read, folder(FolderKind::Drafts));
+         },
+         2},
+        {"a message is deleted",
+         [](MessageDatabase& db, int64_t read, int64_t) { return db.delete_message(read); }, 2},
+        {"read flags are set",
+         [&](MessageDatabase& db, int64_t read, int64_t) {
+             return db.set_read_flags(folder(FolderKind::Inbox), {read}, true).has_value();
+         },
+         2},
+        {"recipients are set",
+         [](MessageDatabase& db, int64_t, int64_t sent) {
+             return db.set_recipients(sent, {{1, u"SMS", u"Bob", u"+15550102"}});
+         },
+         2},
+        {"a change fails",
+         [](MessageDatabase& db, int64_t read, int64_t) { return !db.delete_message(read + 1000); },
+         2},
+    };
+    for (const NextWriter& next : writers) {
+        SCOPED_TRACE(next.what);
+        TempDevice device;
+        add(FolderKind::Inbox);
+        const int64_t read = add(FolderKind::Inbox, platform::kMessageRead);
+        const int64_t sent = add(FolderKind::SentItems, platform::kMessageFromMe);
+        MessageRow arriving;
+        arriving.folder = folder(FolderKind::Inbox);
+        arriving.sender_address = u"+15550101";
+        ASSERT_TRUE(add_message_and_die_before_counting(arriving));
+        ASSERT_EQ(db().unread_count(), 2u);
+        ASSERT_EQ(published_count(), 1);
+
+        ASSERT_TRUE(next.write(db(), read, sent));
+        EXPECT_EQ(db().unread_count(), static_cast<uint32_t>(next.count));
+        EXPECT_EQ(published_count(), next.count);
+    }
+    platform::Device::set_current(device_.root());
 }
 
 TEST_F(MessageDatabaseTest, APointerKeptAcrossAFailedReopenFailsQuietly) {
