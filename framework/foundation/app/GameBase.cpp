@@ -162,6 +162,7 @@ bool GameBase::idle() {
         void on_key(int k, bool d, bool r) override { acted = true, real.on_key(k, d, r); }
         void on_char(char16_t c) override { acted = true, real.on_char(c); }
         void on_activate(bool a) override { acted = true, real.on_activate(a); }
+        void on_expose() override { acted = true, real.on_expose(); }
         void on_close() override { acted = true, real.on_close(); }
     } probe(*this, acted);
     screen_->pump_events(probe, 0);
@@ -312,8 +313,26 @@ void GameBase::frame(bool forced) {
         if (recorder_) {
             application->set_redraw();
         }
-        display_->present();
+        present_display();
     }
+}
+
+// The loop draws only while something moves and not at all while the
+// program rests, so a window that was uncovered or shown again is drawn
+// here, whatever its state.
+void GameBase::redraw_display() {
+    Application* application = app();
+    if (!display_ || !application || !display_->begin_frame()) {
+        return;
+    }
+    application->set_redraw();
+    Canvas canvas(&display_->back_buffer());
+    application->paint(canvas);
+    present_display();
+}
+
+void GameBase::present_display() {
+    display_->present();
 }
 
 ScreenInfo GameBase::usable_rect() const {
@@ -539,6 +558,13 @@ void GameBase::on_char(char16_t unit) {
 
 void GameBase::on_activate(bool active) {
     queue().post(main_window_, WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE);
+}
+
+// Drawn by the paint message, as the host's loss of a window's pixels is
+// made good on the phone.
+void GameBase::on_expose() {
+    exposed_ = true;
+    queue().invalidate(main_window_);
 }
 
 void GameBase::on_close() {

@@ -107,6 +107,7 @@ private:
     void on_key(int virtual_key, bool down, bool repeat) override;
     void on_char(char16_t unit) override;
     void on_activate(bool active) override;
+    void on_expose() override;
     void on_close() override;
 
     bool open_screen();
@@ -117,6 +118,9 @@ private:
     // The messages that are ready, up to the next frame tick.
     void pump_messages_once();
     void paint_windowed();
+    // Draws the current frame into the display and shows it, at once.
+    void redraw_display();
+    void present_display();
     Point to_window(int x, int y) const;
     void open_text_entry(bool create);
     void close_text_entry();
@@ -147,6 +151,8 @@ private:
     bool frame_due_{true};
     // Inside a pump that a handler runs while it works.
     int pump_depth_{0};
+    // The host lost the window's pixels; the next paint message draws them.
+    bool exposed_{false};
 
     std::unique_ptr<Display> display_;
     bool windowed_{true};

@@ -111,11 +111,14 @@ void WindowProcedure::on_activate(uintptr_t wparam) {
 }
 
 // Full screen draws from the run loop into the display: the paint message
-// is not used then.
+// draws there only when the host lost the window's pixels.
 void WindowProcedure::on_paint() {
     if (!game_.display_) {
         game_.paint_windowed();
+    } else if (game_.exposed_) {
+        game_.redraw_display();
     }
+    game_.exposed_ = false;
 }
 
 // The listener may keep the window.

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "framework/platform/display/sdl/WindowManager.h"
 #include "framework/platform/text/Unicode.h"
 
 namespace platform {
@@ -168,6 +169,16 @@ void SdlScreenWindow::raise() {
     SDL_RaiseWindow(window_);
 }
 
+// A window manager gives a clicked window the focus. Without one the window
+// takes it itself: a window uncovered by the end of the one in front would
+// otherwise never be active again, and taps on it would draw nothing.
+void SdlScreenWindow::focus_on_click() {
+    if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) && !window_manager_runs(window_)) {
+        SDL_RaiseWindow(window_);
+        SDL_SetWindowInputFocus(window_);
+    }
+}
+
 void SdlScreenWindow::show_message(const std::string& caption, const std::string& text) {
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(),
                                  window_) != 0) {
@@ -202,6 +213,28 @@ void SdlScreenWindow::lose_pointer(HostEventSink& sink) {
     }
 }
 
+void SdlScreenWindow::handle_window(uint8_t what, HostEventSink& sink) {
+    switch (what) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            sink.on_activate(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            lose_pointer(sink);
+            sink.on_activate(false);
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            sink.on_close();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+            sink.on_expose();
+            break;
+        default:
+            break;
+    }
+}
+
 void SdlScreenWindow::handle(const SDL_Event& event, HostEventSink& sink) {
     switch (event.type) {
         case SDL_MOUSEMOTION:
@@ -209,6 +242,7 @@ void SdlScreenWindow::handle(const SDL_Event& event, HostEventSink& sink) {
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT) {
+                focus_on_click();
                 pressed_ = true;
                 // Keep receiving the pointer outside the window until release.
                 SDL_CaptureMouse(SDL_TRUE);
@@ -234,14 +268,7 @@ void SdlScreenWindow::handle(const SDL_Event& event, HostEventSink& sink) {
             }
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                sink.on_activate(true);
-            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                lose_pointer(sink);
-                sink.on_activate(false);
-            } else if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-                sink.on_close();
-            }
+            handle_window(event.window.event, sink);
             break;
         case SDL_QUIT:
             sink.on_close();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -31,7 +32,9 @@ public:
 
 private:
     void handle(const SDL_Event& event, HostEventSink& sink);
+    void handle_window(uint8_t what, HostEventSink& sink);
     void lose_pointer(HostEventSink& sink);
+    void focus_on_click();
 
     SDL_Window* window_{nullptr};
     SDL_Renderer* renderer_{nullptr};
