@@ -13,16 +13,20 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "framework/platform/ipc/Foreground.h"
+#include "framework/platform/ipc/WindowClient.h"
 #include "framework/platform/ipc/WindowTable.h"
 #include "framework/platform/text/Unicode.h"
 #include "tests/sms/data/SmsDevice.h"
 #include "tests/support/HeldFrames.h"
 #include "tests/support/Subprocess.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/XvfbScreen.h"
 
 namespace fs = std::filesystem;
 
@@ -37,6 +41,7 @@ constexpr const char* kTapBack = "tap 50 36\n";
 // The main screen's Menu button and the main menu's rows.
 constexpr const char* kTapMenu = "tap 388 588\n";
 constexpr const char* kTapExit = "tap 390 161\n";
+constexpr const char* kTapMinimize = "tap 298 161\n";
 constexpr const char* kTapAlerts = "tap 240 235\n";
 constexpr const char* kTapExport = "tap 240 355\n";
 // The conversation's menu and a message's menu.
@@ -55,9 +60,28 @@ const std::string kTapSendAgain = "tap 240 371\n";
 constexpr const char* kTapFourthTemplate = "tap 240 416\n";
 constexpr const char* kAnna = "+79161234567";
 
+std::optional<platform::WindowEntry> window_of(const WString& program) {
+    for (auto& entry : platform::enumerate_windows()) {
+        if (entry.class_name == u"HideraClass_" + program) {
+            return std::move(entry);
+        }
+    }
+    return std::nullopt;
+}
+
 bool pellow_window() {
-    for (const auto& entry : platform::enumerate_windows()) {
-        if (entry.class_name == u"HideraClass_Pellow") {
+    return window_of(u"Pellow").has_value();
+}
+
+// The program of the window in front, and whether a program's window is on
+// the device's screen at all.
+WString front_program() {
+    const auto front = platform::foreground_window();
+    return front ? front->title : WString();
+}
+bool on_screen(const WString& program) {
+    for (const auto& window : platform::screen_windows()) {
+        if (window.title == program) {
             return true;
         }
     }
@@ -83,10 +107,12 @@ bool eventually(Check check, int timeout_ms = 10000) {
     return check();
 }
 
+// The rows of the log's frame time in the top-left corner.
+constexpr int kLogLine = 20;
+
 // Whether two frames are the same below the log's frame time in the
 // top-left corner.
 bool same_below_log_line(const platform::Surface& a, const platform::Surface& b) {
-    constexpr int kLogLine = 20;
     if (a.width != b.width || a.height != b.height) {
         return false;
     }
@@ -185,7 +211,86 @@ protected:
         return fs::last_write_time(device.host("Program Files/Ostrel/Pellow/cache"));
     }
     std::string cache() const { return device.read_file("Program Files/Ostrel/Pellow/cache"); }
+
+    // The environment of a program on the real window's screen of x, or
+    // headless without it, playing a script kept in a file of that name.
+    std::vector<std::string> playing(XvfbScreen* x, const std::string& name,
+                                     const std::string& script) const {
+        const fs::path file = device.root() / name;
+        std::ofstream(file) << script;
+        std::vector<std::string> extra = env();
+        extra.push_back("OSTREL_SCRIPT=" + file.string());
+        if (x) {
+            for (std::string& variable : extra) {
+                if (variable.starts_with("OSTREL_DISPLAY=")) {
+                    variable = "OSTREL_DISPLAY=sdl";
+                }
+            }
+            extra.push_back(x->env());
+        }
+        return extra;
+    }
+
+    void minimise_and_start_again(XvfbScreen* x);
 };
+
+// Magniva's window below Pellow's; Pellow's main menu minimises it. In a real
+// window Magniva waits on its own, so that it can draw itself when it is
+// uncovered, and is closed at the end.
+void PellowFlow::minimise_and_start_again(XvfbScreen* x) {
+    Subprocess magniva(
+        {OSTREL_MAGNIVA},
+        playing(x, "magniva.txt",
+                "wait 800\n" + hold("magniva") + (x ? "wait 600000\n" : hold("magniva_end"))),
+        true);
+    const auto below = frame_at("magniva");
+    ASSERT_TRUE(below);
+    Subprocess pellow(
+        {OSTREL_PELLOW},
+        playing(x, "pellow.txt",
+                "wait 1500\n" + std::string(kTapMenu) + "wait 800\n" + kTapMinimize + "wait 500\n" +
+                    hold("minimised") + hold("again") + "wait 800\n" + hold("back") + hold("done")),
+        true);
+    ASSERT_TRUE(frame_at("minimised"));
+    EXPECT_EQ(front_program(), u"Magniva") << "the window below is in front";
+    EXPECT_FALSE(on_screen(u"Pellow"));
+    ASSERT_TRUE(window_of(u"Pellow"));
+    EXPECT_TRUE(window_of(u"Pellow")->visible) << "the task list still lists it";
+    if (x) {
+        EXPECT_FALSE(x->shows("Pellow"));
+        EXPECT_TRUE(eventually([&] {
+            const auto shown = x->window_pixels("Magniva");
+            return shown && same_below_log_line(*shown, *below);
+        })) << "Magniva shows itself again";
+    }
+
+    // A second start hands its command line over and brings Pellow back.
+    Subprocess second({OSTREL_PELLOW}, playing(x, "second.txt", "quit\n"), true);
+    std::string text;
+    EXPECT_TRUE(eventually([&] { return has(text += log(), "EnumProc window found 2"); }, 20000))
+        << text;
+    EXPECT_EQ(second.wait(20000), 0) << second.output();
+    ASSERT_TRUE(frame_at("again"));
+    const auto back = frame_at("back");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(front_program(), u"Pellow");
+    EXPECT_TRUE(on_screen(u"Magniva")) << "below Pellow";
+    if (x) {
+        EXPECT_TRUE(eventually([&] {
+            const auto shown = x->window_pixels("Pellow");
+            return shown && same_below_log_line(*shown, *back);
+        })) << "Pellow's window, shown again";
+    }
+    ASSERT_TRUE(frame_at("done"));
+    EXPECT_EQ(pellow.wait(20000), 0) << pellow.output();
+    if (x) {
+        ASSERT_TRUE(window_of(u"Magniva"));
+        EXPECT_TRUE(platform::send_close(*window_of(u"Magniva")));
+    } else {
+        ASSERT_TRUE(frame_at("magniva_end"));
+    }
+    EXPECT_EQ(magniva.wait(20000), 0) << magniva.output();
+}
 
 }  // namespace
 
@@ -438,4 +543,16 @@ TEST_F(PellowFlow, ForwardsAndSendsToSeveralRecipients) {
                    "+44 20 7946 0958,+44 7700 900123,+33 1 23 45 67 89\tHello all");
     })) << sms_list("sent");
     EXPECT_EQ(pellow.wait(20000), 0) << pellow.output();
+}
+
+TEST_F(PellowFlow, MinimiseLeavesTheScreenToTheWindowBelowUntilASecondStart) {
+    minimise_and_start_again(nullptr);
+}
+
+TEST_F(PellowFlow, MinimiseTakesTheRealWindowOffTheScreen) {
+    XvfbScreen x;
+    if (!x.running()) {
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
+    minimise_and_start_again(&x);
 }

@@ -138,7 +138,7 @@ int64_t GameBase::handle_request(const WindowRequest& request) {
             queue().post(main_window_, WM_CLOSE);
             return 1;
         case WindowRequestKind::BringToFront:
-            queue().post(main_window_, WM_ACTIVATE, WA_ACTIVE);
+            queue().post(main_window_, WM_BRING_TO_FRONT);
             return 1;
         case WindowRequestKind::SettingChange:
             queue().post(main_window_, WM_SETTINGCHANGE, static_cast<uintptr_t>(request.data_id));
@@ -453,8 +453,8 @@ void GameBase::resolution_changed() {
     update_window_layout();
 }
 
-// The window comes to the front: the host raises it and the program hears of
-// its activation as from any other switch.
+// The window comes to the front: the host shows and raises it and the
+// program hears of its activation as from any other switch.
 void GameBase::bring_to_front() {
     if (screen_) {
         screen_->raise();
@@ -475,6 +475,12 @@ void GameBase::show_message_box(WStringView text, WStringView caption) {
 }
 
 void GameBase::minimize() {
+    if (screen_) {
+        screen_->minimize();
+    }
+    if (registration_) {
+        remove_from_screen(registration_->entry());
+    }
     queue().post(main_window_, WM_ACTIVATE, WA_INACTIVE);
 }
 

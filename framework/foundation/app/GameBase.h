@@ -71,7 +71,10 @@ public:
     bool inactive() const { return inactive_; }
     bool suspended() const { return suspended_; }
     void suspend() { suspended_ = true; }
+    // Shows the window again when it was minimised and puts it in front.
     void bring_to_front();
+    // Takes the window off the screen: the window below it is in front, and
+    // this one rests until it is brought to the front again.
     void minimize();
     // A message with a plain OK over the main window; returns when it was
     // dismissed.

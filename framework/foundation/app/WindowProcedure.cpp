@@ -80,6 +80,9 @@ intptr_t WindowProcedure::handle(WindowHandle window, uint32_t message, uintptr_
         case WM_OTHER_INSTANCE:
             on_other_instance();
             break;
+        case WM_BRING_TO_FRONT:
+            game_.bring_to_front();
+            break;
         default:
             break;
     }

@@ -54,4 +54,10 @@ bool window_manager_runs(SDL_Window* window) {
     return named;
 }
 
+void wait_for_host(SDL_Window* window) {
+    if (Display* display = x_display(window)) {
+        XSync(display, False);
+    }
+}
+
 }  // namespace platform

@@ -10,4 +10,8 @@ namespace platform {
 // compositor manages every window).
 bool window_manager_runs(SDL_Window* window);
 
+// Returns once the display server has handled every request made so far and
+// sent the events they caused.
+void wait_for_host(SDL_Window* window);
+
 }  // namespace platform

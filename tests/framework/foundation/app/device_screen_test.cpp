@@ -1,8 +1,19 @@
 // The main window on the device's screen beside other programs' windows:
-// drawn again when the host lost its pixels.
+// drawn again when the host lost its pixels, taken off the screen and
+// brought back.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <functional>
+#include <string>
+
+#include "framework/platform/device/Device.h"
+#include "framework/platform/ipc/Foreground.h"
+#include "framework/platform/ipc/RunningWindows.h"
+#include "framework/platform/ipc/WindowClient.h"
+#include "framework/platform/ipc/WindowRegistration.h"
+#include "framework/platform/ipc/WindowTable.h"
 #include "tests/framework/foundation/app/AppFixture.h"
 
 using namespace platform;
@@ -17,6 +28,24 @@ protected:
     }
     ~DeviceScreenTest() override { app().remove_modal_form(&form_, false); }
 
+    // Another program's window, as the window table has it; its socket is
+    // only a name here.
+    std::unique_ptr<WindowRegistration> other_window(const std::string& name) {
+        return WindowRegistration::create({u"Other", u"Other", true, socket_of(name)});
+    }
+    std::filesystem::path socket_of(const std::string& name) const {
+        return Device::current().run_dir() /
+               ("w-" + std::to_string(getpid()) + "-" + name + ".sock");
+    }
+    WindowEntry ours() const {
+        for (const WindowEntry& window : enumerate_windows()) {
+            if (window.class_name == u"HideraClass_Test") {
+                return window;
+            }
+        }
+        ADD_FAILURE() << "the main window is not in the table";
+        return {};
+    }
     HostEventSink& host() { return (HostEventSink&)game(); }
     // Frames until the application wants none.
     void settle() {
@@ -59,5 +88,43 @@ TEST_F(DeviceScreenTest, AnExposedWindowIsDrawnAtOnceWhateverItsState) {
         EXPECT_EQ(screen().last_frame().row(5)[5], c.colour) << c.name;
         drain();
         EXPECT_EQ(screen().frames_presented(), presented + 1) << c.name << ": once";
+    }
+}
+
+// Minimising takes the window off the screen and puts the window below it in
+// front; it stays in the task list, and each way of bringing it to the front
+// shows it again.
+TEST_F(DeviceScreenTest, AMinimisedWindowLeavesTheScreenUntilBroughtToTheFront) {
+    auto below = other_window("below");
+    ASSERT_TRUE(below && set_foreground(below->entry()));
+    app().bring_to_front();
+    drain();
+    const WindowEntry window = ours();
+    ASSERT_EQ(foreground_window()->id, window.id);
+    struct Way {
+        const char* name;
+        std::function<void()> bring;
+    };
+    const Way ways[] = {
+        {"the program itself", [&] { app().bring_to_front(); }},
+        {"another program's request", [&] { EXPECT_TRUE(platform::bring_to_front(window)); }},
+    };
+    for (const Way& way : ways) {
+        app().minimize();
+        drain();
+        EXPECT_FALSE(screen().shown()) << way.name;
+        EXPECT_TRUE(game().inactive()) << way.name;
+        ASSERT_TRUE(foreground_window());
+        EXPECT_EQ(foreground_window()->id, below->entry().id) << way.name;
+        EXPECT_EQ(screen_windows().size(), 1u) << way.name;
+        ASSERT_TRUE(find_window(window.id));
+        EXPECT_TRUE(find_window(window.id)->visible) << "the task list still lists it";
+
+        way.bring();
+        drain();
+        EXPECT_TRUE(screen().shown()) << way.name;
+        EXPECT_FALSE(game().inactive()) << way.name;
+        EXPECT_EQ(foreground_window()->id, window.id) << way.name;
+        EXPECT_EQ(screen_windows().size(), 2u) << way.name;
     }
 }
