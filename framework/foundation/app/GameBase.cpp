@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "framework/foundation/app/Application.h"
 #include "framework/foundation/core/Log.h"
@@ -71,6 +72,7 @@ GameBase::~GameBase() {
         queue().kill_timer(main_window_, frame_timer_id_);
     }
     g_game_base = nullptr;
+    shared_frame_.reset();
     registration_.reset();
     server_.reset();
     if (main_window_ != WindowHandle::none) {
@@ -101,6 +103,7 @@ void GameBase::register_with_device() {
     if (server_) {
         registration_ =
             WindowRegistration::create({window_class_name(), name(), true, server_->socket_path()});
+        shared_frame_ = std::make_unique<PresentedFrame>(server_->socket_path());
     }
     come_forward();
 }
@@ -333,6 +336,15 @@ void GameBase::redraw_display() {
 
 void GameBase::present_display() {
     display_->present();
+    share_frame(display_->back_buffer());
+}
+
+// What the window shows is what other programs see of it when it is in
+// front.
+void GameBase::share_frame(const Surface& frame) {
+    if (shared_frame_) {
+        shared_frame_->publish(frame);
+    }
 }
 
 ScreenInfo GameBase::usable_rect() const {
@@ -424,23 +436,45 @@ void GameBase::set_windowed(bool keep_task_bar) {
     update_window_layout();
 }
 
+// The screen as the user sees it: the frame that the window in front last
+// presented. Where that is this program's own window, or one that shares no
+// frame, it is the program's own last frame.
 void GameBase::capture_screen() {
-    const Surface* picture = windowed_frame_.picture();
-    if (!app() || !picture) {
+    const Surface* own = windowed_frame_.picture();
+    if (!app() || !own) {
         return;
     }
     RenderSurface& snapshot = app()->snapshot();
-    const Size size{picture->width, picture->height};
-    if (!windowed_frame_.shown()) {
-        // Nothing was shown yet: the screen is black, as a new surface is;
-        // a program's start spares itself copying it.
-        if (!snapshot.recreate(size)) {
-            fill_rect(snapshot, {0, 0}, size, 0, 0, 0, 255);
-        }
-        return;
+    const Size size{own->width, own->height};
+    const std::unique_ptr<Surface> front = frame_in_front();
+    const Surface* picture = front ? front.get() : last_shown_frame();
+    const bool covered = picture && picture->width >= size.width && picture->height >= size.height;
+    // Where nothing was shown the screen is black, as a new surface is: only
+    // a snapshot kept from before is cleared.
+    if (!snapshot.recreate(size) && !covered) {
+        fill_rect(snapshot, {0, 0}, size, 0, 0, 0, 255);
     }
-    snapshot.recreate(size);
-    blit(snapshot, {0, 0}, *picture, {0, 0}, size, CopyOp());
+    if (picture) {
+        const Size copied{std::min(size.width, picture->width),
+                          std::min(size.height, picture->height)};
+        blit(snapshot, {0, 0}, *picture, {0, 0}, copied, CopyOp());
+    }
+}
+
+std::unique_ptr<Surface> GameBase::frame_in_front() const {
+    const std::optional<WindowEntry> front = foreground_window();
+    if (!front || (registration_ && front->id == registration_->entry().id &&
+                   front->pid == registration_->entry().pid)) {
+        return nullptr;
+    }
+    return read_presented_frame(*front);
+}
+
+const Surface* GameBase::last_shown_frame() const {
+    if (shared_frame_ && shared_frame_->last()) {
+        return shared_frame_->last();
+    }
+    return windowed_frame_.shown() ? windowed_frame_.picture() : nullptr;
 }
 
 void GameBase::resolution_changed() {
@@ -498,6 +532,7 @@ void GameBase::paint_windowed() {
     app()->paint(canvas);
     edit_host_.draw(canvas);
     windowed_frame_.present(*screen_, *usable, usable_rect());
+    share_frame(*windowed_frame_.picture());
 }
 
 // The host reports screen positions; the main window starts at the usable

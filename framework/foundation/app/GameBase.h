@@ -17,6 +17,7 @@
 #include "framework/foundation/input/NativeEditClient.h"
 #include "framework/platform/display/HostEvents.h"
 #include "framework/platform/display/ScreenWindow.h"
+#include "framework/platform/ipc/PresentedFrame.h"
 #include "framework/platform/ipc/WindowRegistration.h"
 #include "framework/platform/ipc/WindowServer.h"
 
@@ -124,6 +125,12 @@ private:
     // Draws the current frame into the display and shows it, at once.
     void redraw_display();
     void present_display();
+    void share_frame(const platform::Surface& frame);
+    // The frame of another program's window in front; null when this
+    // program's window is in front or the one in front shares no frame.
+    std::unique_ptr<platform::Surface> frame_in_front() const;
+    // The frame this window presented last; null before the first.
+    const platform::Surface* last_shown_frame() const;
     Point to_window(int x, int y) const;
     void open_text_entry(bool create);
     void close_text_entry();
@@ -142,6 +149,8 @@ private:
     platform::WindowHandle main_window_{platform::WindowHandle::none};
     std::unique_ptr<platform::WindowServer> server_;
     std::unique_ptr<platform::WindowRegistration> registration_;
+    // What the window presents, for other programs that capture the screen.
+    std::unique_ptr<platform::PresentedFrame> shared_frame_;
     uint32_t frame_timer_id_{2};
     WindowProcedure procedure_{*this};
 

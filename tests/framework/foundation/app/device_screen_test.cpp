@@ -1,15 +1,17 @@
 // The main window on the device's screen beside other programs' windows:
 // drawn again when the host lost its pixels, taken off the screen and
-// brought back.
+// brought back, and laid over what the window in front shows.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
 #include "framework/platform/device/Device.h"
 #include "framework/platform/ipc/Foreground.h"
+#include "framework/platform/ipc/PresentedFrame.h"
 #include "framework/platform/ipc/RunningWindows.h"
 #include "framework/platform/ipc/WindowClient.h"
 #include "framework/platform/ipc/WindowRegistration.h"
@@ -47,6 +49,16 @@ protected:
         return {};
     }
     HostEventSink& host() { return (HostEventSink&)game(); }
+    // Whether every pixel of the frame has the colour.
+    static bool all(const Surface& frame, uint16_t colour) {
+        for (int y = 0; y < frame.height; ++y) {
+            if (!std::all_of(frame.row(y), frame.row(y) + frame.width,
+                             [colour](uint16_t pixel) { return pixel == colour; })) {
+                return false;
+            }
+        }
+        return true;
+    }
     // Frames until the application wants none.
     void settle() {
         for (int i = 0; i < 5; ++i) {
@@ -126,5 +138,67 @@ TEST_F(DeviceScreenTest, AMinimisedWindowLeavesTheScreenUntilBroughtToTheFront) 
         EXPECT_FALSE(game().inactive()) << way.name;
         EXPECT_EQ(foreground_window()->id, window.id) << way.name;
         EXPECT_EQ(screen_windows().size(), 2u) << way.name;
+    }
+}
+
+// What the window presents is shared, whichever way it is drawn. Capturing
+// the screen takes the frame of the window in front: another program's as
+// that program shares it, else this program's own last frame.
+TEST_F(DeviceScreenTest, TheScreenIsCapturedAsTheWindowInFrontShowsIt) {
+    EXPECT_FALSE(read_presented_frame(ours())) << "nothing shared before the first frame";
+    struct Mode {
+        const char* name;
+        std::function<void()> draw;
+    };
+    const Mode modes[] = {
+        {"full screen", [&] { settle(); }},
+        {"windowed",
+         [&] {
+             app().set_windowed(true);
+             queue().invalidate(game().main_window());
+             drain();
+         }},
+    };
+    for (const Mode& mode : modes) {
+        mode.draw();
+        const auto shared = read_presented_frame(ours());
+        ASSERT_TRUE(shared) << mode.name;
+        EXPECT_TRUE(std::equal(shared->row(0), shared->row(shared->height - 1) + shared->width,
+                               screen().last_frame().row(0)))
+            << mode.name;
+    }
+    app().set_fullscreen(0);
+    form_.set_colour(0x001F);
+    host().on_expose();
+    drain();
+    ASSERT_TRUE(all(screen().last_frame(), 0x001F));
+
+    auto sharing = other_window("sharing");
+    auto silent = other_window("silent");
+    ASSERT_TRUE(sharing && silent);
+    PresentedFrame theirs(socket_of("sharing"));
+    const auto frame = create_surface(screen().width(), screen().height());
+    for (int y = 0; y < frame->height; ++y) {
+        std::fill(frame->row(y), frame->row(y) + frame->width, 0x07E0);
+    }
+    ASSERT_TRUE(theirs.publish(*frame));
+    struct Case {
+        const char* name;
+        WindowEntry front;
+        uint16_t colour;
+    };
+    const Case cases[] = {
+        {"another program that shares its frame", sharing->entry(), 0x07E0},
+        {"another program that shares none", silent->entry(), 0x001F},
+        {"this program", ours(), 0x001F},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(set_foreground(c.front)) << c.name;
+        app().capture_screen();
+        const Surface* snapshot = app().snapshot().surface();
+        ASSERT_TRUE(snapshot) << c.name;
+        EXPECT_EQ(snapshot->width, screen().width()) << c.name;
+        EXPECT_EQ(snapshot->height, screen().height()) << c.name;
+        EXPECT_TRUE(all(*snapshot, c.colour)) << c.name;
     }
 }
