@@ -13,16 +13,22 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "framework/foundation/drawing/Canvas.h"
+#include "framework/foundation/pixel_ops/FillOps.h"
+#include "framework/platform/ipc/Foreground.h"
+#include "framework/platform/ipc/WindowClient.h"
 #include "framework/platform/ipc/WindowTable.h"
 #include "framework/platform/text/Unicode.h"
 #include "tests/sms/data/SmsDevice.h"
 #include "tests/support/HeldFrames.h"
 #include "tests/support/Subprocess.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/XvfbScreen.h"
 
 namespace fs = std::filesystem;
 
@@ -37,6 +43,7 @@ constexpr const char* kTapBack = "tap 50 36\n";
 // The main screen's Menu button and the main menu's rows.
 constexpr const char* kTapMenu = "tap 388 588\n";
 constexpr const char* kTapExit = "tap 390 161\n";
+constexpr const char* kTapMinimize = "tap 298 161\n";
 constexpr const char* kTapAlerts = "tap 240 235\n";
 constexpr const char* kTapExport = "tap 240 355\n";
 // The conversation's menu and a message's menu.
@@ -55,9 +62,28 @@ const std::string kTapSendAgain = "tap 240 371\n";
 constexpr const char* kTapFourthTemplate = "tap 240 416\n";
 constexpr const char* kAnna = "+79161234567";
 
+std::optional<platform::WindowEntry> window_of(const WString& program) {
+    for (auto& entry : platform::enumerate_windows()) {
+        if (entry.class_name == u"HideraClass_" + program) {
+            return std::move(entry);
+        }
+    }
+    return std::nullopt;
+}
+
 bool pellow_window() {
-    for (const auto& entry : platform::enumerate_windows()) {
-        if (entry.class_name == u"HideraClass_Pellow") {
+    return window_of(u"Pellow").has_value();
+}
+
+// The program of the window in front, and whether a program's window is on
+// the device's screen at all.
+WString front_program() {
+    const auto front = platform::foreground_window();
+    return front ? front->title : WString();
+}
+bool on_screen(const WString& program) {
+    for (const auto& window : platform::screen_windows()) {
+        if (window.title == program) {
             return true;
         }
     }
@@ -83,10 +109,12 @@ bool eventually(Check check, int timeout_ms = 10000) {
     return check();
 }
 
+// The rows of the log's frame time in the top-left corner.
+constexpr int kLogLine = 20;
+
 // Whether two frames are the same below the log's frame time in the
 // top-left corner.
 bool same_below_log_line(const platform::Surface& a, const platform::Surface& b) {
-    constexpr int kLogLine = 20;
     if (a.width != b.width || a.height != b.height) {
         return false;
     }
@@ -109,6 +137,47 @@ int smiley_pixels(const platform::Surface& frame, int top, int bottom) {
         }
     }
     return count;
+}
+
+// Whether a frame shows a popup over a picture as the popup dimming draws
+// it once settled: below the log line, the rows above and below the popup's
+// are the picture at half brightness, and the popup stands in the middle.
+testing::AssertionResult popup_over(const platform::Surface& frame,
+                                    const platform::Surface& picture) {
+    if (frame.width != picture.width || frame.height != picture.height) {
+        return testing::AssertionFailure() << "another size";
+    }
+    auto dimmed = platform::create_surface(picture.width, picture.height);
+    for (int y = 0; y < picture.height; ++y) {
+        std::copy(picture.row(y), picture.row(y) + picture.width, dimmed->row(y));
+    }
+    Canvas(dimmed.get()).fill({0, 0}, {dimmed->width, dimmed->height}, FadeOp(128));
+    int first = -1;
+    int last = -1;
+    int lit = 0;  // pixels of the dimmed picture that are not black
+    for (int y = kLogLine; y < frame.height; ++y) {
+        if (!std::equal(frame.row(y), frame.row(y) + frame.width, dimmed->row(y))) {
+            first = first < 0 ? y : first;
+            last = y;
+        }
+        lit += static_cast<int>(std::count_if(dimmed->row(y), dimmed->row(y) + dimmed->width,
+                                              [](uint16_t pixel) { return pixel != 0; }));
+    }
+    if (first < 0) {
+        return testing::AssertionFailure() << "no popup";
+    }
+    for (int y = first; y <= last; ++y) {
+        if (frame.row(y)[0] != dimmed->row(y)[0] &&
+            frame.row(y)[frame.width - 1] != dimmed->row(y)[frame.width - 1]) {
+            return testing::AssertionFailure() << "row " << y << " is not the picture at its edges";
+        }
+    }
+    if (first < frame.height / 8 || last >= frame.height * 7 / 8 || lit < frame.width * 10) {
+        return testing::AssertionFailure()
+               << "the picture shows in rows " << kLogLine << " to " << first << " and " << last
+               << " on; " << lit << " of its pixels are lit";
+    }
+    return testing::AssertionSuccess();
 }
 
 class PellowFlow : public SmsDevice {
@@ -185,7 +254,159 @@ protected:
         return fs::last_write_time(device.host("Program Files/Ostrel/Pellow/cache"));
     }
     std::string cache() const { return device.read_file("Program Files/Ostrel/Pellow/cache"); }
+
+    // The environment of a program on the real window's screen of x, or
+    // headless without it, playing a script kept in a file of that name.
+    std::vector<std::string> playing(XvfbScreen* x, const std::string& name,
+                                     const std::string& script) const {
+        const fs::path file = device.root() / name;
+        std::ofstream(file) << script;
+        std::vector<std::string> extra = env();
+        extra.push_back("OSTREL_SCRIPT=" + file.string());
+        if (x) {
+            for (std::string& variable : extra) {
+                if (variable.starts_with("OSTREL_DISPLAY=")) {
+                    variable = "OSTREL_DISPLAY=sdl";
+                }
+            }
+            extra.push_back(x->env());
+        }
+        return extra;
+    }
+
+    void minimise_and_start_again(XvfbScreen* x);
+    void alerts_over_panemo(XvfbScreen* x);
 };
+
+// Magniva's window below Pellow's; Pellow's main menu minimises it. In a real
+// window Magniva waits on its own, so that it can draw itself when it is
+// uncovered, and is closed at the end.
+void PellowFlow::minimise_and_start_again(XvfbScreen* x) {
+    Subprocess magniva(
+        {OSTREL_MAGNIVA},
+        playing(x, "magniva.txt",
+                "wait 800\n" + hold("magniva") + (x ? "wait 600000\n" : hold("magniva_end"))),
+        true);
+    const auto below = frame_at("magniva");
+    ASSERT_TRUE(below);
+    Subprocess pellow(
+        {OSTREL_PELLOW},
+        playing(x, "pellow.txt",
+                "wait 1500\n" + std::string(kTapMenu) + "wait 800\n" + kTapMinimize + "wait 500\n" +
+                    hold("minimised") + hold("again") + "wait 800\n" + hold("back") + hold("done")),
+        true);
+    ASSERT_TRUE(frame_at("minimised"));
+    EXPECT_EQ(front_program(), u"Magniva") << "the window below is in front";
+    EXPECT_FALSE(on_screen(u"Pellow"));
+    ASSERT_TRUE(window_of(u"Pellow"));
+    EXPECT_TRUE(window_of(u"Pellow")->visible) << "the task list still lists it";
+    if (x) {
+        EXPECT_FALSE(x->shows("Pellow"));
+        EXPECT_TRUE(eventually([&] {
+            const auto shown = x->window_pixels("Magniva");
+            return shown && same_below_log_line(*shown, *below);
+        })) << "Magniva shows itself again";
+    }
+
+    // A second start hands its command line over and brings Pellow back.
+    Subprocess second({OSTREL_PELLOW}, playing(x, "second.txt", "quit\n"), true);
+    std::string text;
+    EXPECT_TRUE(eventually([&] { return has(text += log(), "EnumProc window found 2"); }, 20000))
+        << text;
+    EXPECT_EQ(second.wait(20000), 0) << second.output();
+    ASSERT_TRUE(frame_at("again"));
+    const auto back = frame_at("back");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(front_program(), u"Pellow");
+    EXPECT_TRUE(on_screen(u"Magniva")) << "below Pellow";
+    if (x) {
+        EXPECT_TRUE(eventually([&] {
+            const auto shown = x->window_pixels("Pellow");
+            return shown && same_below_log_line(*shown, *back);
+        })) << "Pellow's window, shown again";
+    }
+    ASSERT_TRUE(frame_at("done"));
+    EXPECT_EQ(pellow.wait(20000), 0) << pellow.output();
+    if (x) {
+        ASSERT_TRUE(window_of(u"Magniva"));
+        EXPECT_TRUE(platform::send_close(*window_of(u"Magniva")));
+    } else {
+        ASSERT_TRUE(frame_at("magniva_end"));
+    }
+    EXPECT_EQ(magniva.wait(20000), 0) << magniva.output();
+}
+
+// Panemo in front and kept still at a step of its script, so that its frame
+// stays what it last presented. A message starts Pellow, which shows its
+// alert alone over Panemo's screen; then a Pellow minimised behind Panemo
+// shows its alert over it too, comes back for it, and Cancel minimises it
+// again.
+void PellowFlow::alerts_over_panemo(XvfbScreen* x) {
+    // Pellow has run once: its notification is registered.
+    ASSERT_EQ(
+        run_subprocess({OSTREL_PELLOW}, playing(nullptr, "first.txt", "wait 1500\n"), 60000).status,
+        0);
+    Subprocess panemo({OSTREL_PANEMO, "run"},
+                      playing(x, "panemo.txt", "wait 2000\n" + hold("home") + hold("panemo_end")),
+                      true);
+    const auto home = frame_at("home");
+    ASSERT_TRUE(home);
+    EXPECT_EQ(front_program(), u"Panemo");
+    const auto seen = [&](const platform::Surface& frame) {
+        return eventually([&] {
+            const auto shown = x->window_pixels("Pellow");
+            return shown && same_below_log_line(*shown, frame);
+        });
+    };
+
+    const auto alone = tool(
+        {"sms", "receive", "--from", kAnna, "--text", "Are you coming?"},
+        playing(x, "alone.txt",
+                "wait 1000\n" + hold("alone") + hold("alone_seen") + "key Backspace\nwait 500\n"));
+    ASSERT_EQ(alone.status, 0) << alone.out;
+    const auto alert_alone = frame_at("alone");
+    ASSERT_TRUE(alert_alone);
+    EXPECT_TRUE(popup_over(*alert_alone, *home)) << "the alert alone";
+    if (x) {
+        EXPECT_TRUE(seen(*alert_alone)) << "the alert alone in its window";
+    }
+    ASSERT_TRUE(frame_at("alone_seen"));
+    EXPECT_TRUE(eventually([] { return !pellow_window(); })) << "Cancel ends the program";
+    EXPECT_EQ(front_program(), u"Panemo");
+
+    Subprocess pellow({OSTREL_PELLOW},
+                      playing(x, "pellow.txt",
+                              "wait 1500\n" + std::string(kTapMenu) + "wait 800\n" + kTapMinimize +
+                                  "wait 500\n" + hold("minimised") + hold("receive") +
+                                  "wait 1500\n" + hold("alert") + hold("alert_seen") +
+                                  "key Backspace\nwait 500\n" + hold("cancelled") + hold("end")),
+                      true);
+    ASSERT_TRUE(frame_at("minimised"));
+    EXPECT_EQ(front_program(), u"Panemo");
+    ASSERT_EQ(tool({"sms", "receive", "--from", kAnna, "--text", "Where are you?"}).status, 0);
+    std::string text;
+    EXPECT_TRUE(eventually([&] { return has(text += log(), "EnumProc window found 2"); }, 20000))
+        << text;
+    ASSERT_TRUE(frame_at("receive"));
+    const auto alert = frame_at("alert");
+    ASSERT_TRUE(alert);
+    EXPECT_TRUE(popup_over(*alert, *home)) << "the alert of a Pellow behind";
+    EXPECT_EQ(front_program(), u"Pellow") << "the alert brings it back";
+    if (x) {
+        EXPECT_TRUE(seen(*alert)) << "its window, shown again for the alert";
+    }
+    ASSERT_TRUE(frame_at("alert_seen"));
+    ASSERT_TRUE(frame_at("cancelled"));
+    EXPECT_EQ(front_program(), u"Panemo") << "Cancel minimises it again";
+    EXPECT_FALSE(on_screen(u"Pellow"));
+    if (x) {
+        EXPECT_FALSE(x->shows("Pellow"));
+    }
+    ASSERT_TRUE(frame_at("end"));
+    EXPECT_EQ(pellow.wait(20000), 0) << pellow.output();
+    ASSERT_TRUE(frame_at("panemo_end"));
+    EXPECT_EQ(panemo.wait(20000), 0) << panemo.output();
+}
 
 }  // namespace
 
@@ -438,4 +659,28 @@ TEST_F(PellowFlow, ForwardsAndSendsToSeveralRecipients) {
                    "+44 20 7946 0958,+44 7700 900123,+33 1 23 45 67 89\tHello all");
     })) << sms_list("sent");
     EXPECT_EQ(pellow.wait(20000), 0) << pellow.output();
+}
+
+TEST_F(PellowFlow, MinimiseLeavesTheScreenToTheWindowBelowUntilASecondStart) {
+    minimise_and_start_again(nullptr);
+}
+
+TEST_F(PellowFlow, MinimiseTakesTheRealWindowOffTheScreen) {
+    XvfbScreen x;
+    if (!x.running()) {
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
+    minimise_and_start_again(&x);
+}
+
+TEST_F(PellowFlow, TheAlertLiesOverTheProgramInFront) {
+    alerts_over_panemo(nullptr);
+}
+
+TEST_F(PellowFlow, TheAlertLiesOverTheProgramInFrontInARealWindow) {
+    XvfbScreen x;
+    if (!x.running()) {
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
+    alerts_over_panemo(&x);
 }

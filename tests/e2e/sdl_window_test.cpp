@@ -8,9 +8,13 @@
 #include <string>
 #include <thread>
 
+#include "framework/platform/ipc/WindowClient.h"
+#include "framework/platform/ipc/WindowTable.h"
+#include "tests/support/HeldFrames.h"
 #include "tests/support/Subprocess.h"
 #include "tests/support/TempDevice.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/XvfbScreen.h"
 
 namespace fs = std::filesystem;
 
@@ -23,6 +27,19 @@ bool wait_for(const fs::path& path) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return fs::exists(path);
+}
+
+// Whether the check comes true within the time, measured on the clock.
+template <typename Check>
+bool eventually(Check check, int timeout_ms = 10000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (std::chrono::steady_clock::now() < end) {
+        if (check()) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return check();
 }
 
 }  // namespace
@@ -109,4 +126,76 @@ TEST(SdlWindow, MagnivaShowsItsMenuInARealWindow) {
         differing += !std::equal(window->row(y), window->row(y) + window->width, headless->row(y));
     }
     EXPECT_EQ(differing, 0) << "rows that differ";
+}
+
+// Two programs' windows on a screen without a window manager. The one below
+// rests while nothing moves; when the one on top ends, it shows its own
+// frame again at once, not the pixels the other left behind, and a tap on it
+// takes the focus and draws what it does.
+TEST(SdlWindow, TheWindowBelowShowsItsOwnFrameWhenTheOneOnTopEnds) {
+    XvfbScreen x;
+    if (!x.running()) {
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
+    TempDevice device;
+    const fs::path root = device.root();
+    const std::string device_env = "OSTREL_DEVICE=" + root.string();
+    ASSERT_EQ(run_subprocess({OSTREL_DEVICE_TOOL, "install", "--build", OSTREL_BUILD_DIR},
+                             {device_env}, 60000)
+                  .status,
+              0);
+    const auto env = [&](const char* backend, const std::string& name, const std::string& script) {
+        std::ofstream(root / name) << script;
+        return std::vector<std::string>{x.env(), std::string("OSTREL_DISPLAY=") + backend,
+                                        device_env, "OSTREL_SCRIPT=" + (root / name).string(),
+                                        "ASAN_OPTIONS=detect_leaks=0"};
+    };
+    // Magniva's menu as the headless display draws it, before and after a
+    // tap on its first row.
+    const fs::path menu_shot = root / "menu.bmp";
+    const fs::path tapped_shot = root / "tapped.bmp";
+    ASSERT_EQ(run_subprocess(
+                  {OSTREL_MAGNIVA},
+                  env("headless", "headless.txt",
+                      "wait 800\nshot " + menu_shot.string() + "\ntap 240 371\nwait 1000\nshot " +
+                          tapped_shot.string() + "\nquit\n"),
+                  60000)
+                  .status,
+              0);
+    const auto own = read_bmp_file(menu_shot);
+    const auto tapped = read_bmp_file(tapped_shot);
+    ASSERT_TRUE(own && tapped);
+    const auto shows = [&](const platform::Surface& frame) {
+        const auto shown = x.window_pixels("Magniva");
+        return shown && same_pixels(*shown, frame);
+    };
+    const auto shows_own_frame = [&] { return shows(*own); };
+
+    Subprocess magniva(
+        {OSTREL_MAGNIVA},
+        env("sdl", "below.txt", "wait 800\n" + held_frames::hold(root, "below") + "wait 600000\n"),
+        true);
+    ASSERT_TRUE(held_frames::frame_at(root, "below"));
+    ASSERT_TRUE(eventually(shows_own_frame)) << "Magniva in its window";
+    Subprocess demo({OSTREL_DEMO},
+                    env("sdl", "top.txt", "wait 300\n" + held_frames::hold(root, "top") + "quit\n"),
+                    true);
+    EXPECT_TRUE(eventually([&] { return !shows_own_frame(); })) << "the demo covers Magniva";
+    ASSERT_TRUE(held_frames::frame_at(root, "top"));
+    ASSERT_EQ(demo.wait(30000), 0) << demo.output();
+    const auto ended = std::chrono::steady_clock::now();
+
+    EXPECT_TRUE(eventually(shows_own_frame)) << "Magniva's own frame again";
+    RecordProperty("redrawn_within_ms",
+                   static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - ended)
+                                        .count()));
+    ASSERT_TRUE(x.click("Magniva", 240, 371));
+    EXPECT_TRUE(eventually([&] { return shows(*tapped); })) << "the tap's level, drawn";
+    for (const auto& window : platform::enumerate_windows()) {
+        if (window.class_name == u"HideraClass_Magniva") {
+            EXPECT_TRUE(platform::send_close(window));
+        }
+    }
+    EXPECT_EQ(magniva.wait(30000), 0) << magniva.output();
 }

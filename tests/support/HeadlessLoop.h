@@ -1,11 +1,19 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
 
 #include "framework/foundation/app/GameBase.h"
 #include "framework/foundation/system/ForegroundWindow.h"
 #include "framework/platform/clock/VirtualClock.h"
+#include "framework/platform/device/Device.h"
 #include "framework/platform/ipc/Foreground.h"
+#include "framework/platform/ipc/ProcessIdentity.h"
+#include "framework/platform/ipc/WindowTable.h"
 #include "framework/platform/messages/MessageQueue.h"
 
 // The run loop of a headless application on a virtual clock, step by step,
@@ -44,15 +52,38 @@ inline bool quit_requested(GameBase& game) {
     return false;
 }
 
-// Another program's window comes to the front.
-inline void another_program_in_front() {
-    platform::WindowEntry other;
-    other.id = 999999;
-    other.pid = 1;
-    other.class_name = u"Other";
-    other.socket_name = "other";
-    ASSERT_TRUE(platform::set_foreground(other));
-    ASSERT_FALSE(main_window_in_front());
+// Another program's window, in front while this object lives: a window
+// table entry of a process that runs beside the test (the one that started
+// it), since this process's own windows count as the program's.
+class OtherWindow {
+public:
+    OtherWindow() : folder_(platform::Device::current().run_dir()) {
+        const auto owner = platform::ProcessIdentity::of(getppid());
+        EXPECT_TRUE(owner);
+        entry_.class_name = entry_.title = u"Other";
+        entry_.pid = owner ? owner->pid : 0;
+        entry_.process_start = owner ? owner->start_time : 0;
+        entry_.socket_name = "other.sock";
+        EXPECT_TRUE(platform::WindowTable::add(folder_, entry_, file_name_));
+    }
+    ~OtherWindow() { platform::WindowTable::remove(folder_, file_name_); }
+    OtherWindow(const OtherWindow&) = delete;
+    OtherWindow& operator=(const OtherWindow&) = delete;
+
+    const platform::WindowEntry& entry() const { return entry_; }
+
+private:
+    std::filesystem::path folder_;
+    platform::WindowEntry entry_;
+    std::string file_name_;
+};
+
+// Another program's window comes to the front, until the result goes.
+inline std::unique_ptr<OtherWindow> another_program_in_front() {
+    auto other = std::make_unique<OtherWindow>();
+    EXPECT_TRUE(platform::set_foreground(other->entry()));
+    EXPECT_FALSE(main_window_in_front());
+    return other;
 }
 
 }  // namespace headless_loop

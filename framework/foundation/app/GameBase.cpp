@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "framework/foundation/app/Application.h"
 #include "framework/foundation/core/Log.h"
@@ -74,6 +75,7 @@ GameBase::~GameBase() {
         queue().kill_timer(main_window_, frame_timer_id_);
     }
     g_game_base = nullptr;
+    shared_frame_.reset();
     registration_.reset();
     server_.reset();
     if (main_window_ != WindowHandle::none) {
@@ -104,6 +106,7 @@ void GameBase::register_with_device() {
     if (server_) {
         registration_ =
             WindowRegistration::create({window_class_name(), name(), true, server_->socket_path()});
+        shared_frame_ = std::make_unique<PresentedFrame>(server_->socket_path());
     }
     come_forward();
 }
@@ -141,7 +144,7 @@ int64_t GameBase::handle_request(const WindowRequest& request) {
             queue().post(main_window_, WM_CLOSE);
             return 1;
         case WindowRequestKind::BringToFront:
-            queue().post(main_window_, WM_ACTIVATE, WA_ACTIVE);
+            queue().post(main_window_, WM_BRING_TO_FRONT);
             return 1;
         case WindowRequestKind::SettingChange:
             queue().post(main_window_, WM_SETTINGCHANGE, static_cast<uintptr_t>(request.data_id));
@@ -165,6 +168,7 @@ bool GameBase::idle() {
         void on_key(int k, bool d, bool r) override { acted = true, real.on_key(k, d, r); }
         void on_char(char16_t c) override { acted = true, real.on_char(c); }
         void on_activate(bool a) override { acted = true, real.on_activate(a); }
+        void on_expose() override { acted = true, real.on_expose(); }
         void on_close() override { acted = true, real.on_close(); }
     } probe(*this, acted);
     screen_->pump_events(probe, 0);
@@ -315,7 +319,34 @@ void GameBase::frame(bool forced) {
         if (recorder_) {
             application->set_redraw();
         }
-        display_->present();
+        present_display();
+    }
+}
+
+// The loop draws only while something moves and not at all while the
+// program rests, so a window that was uncovered or shown again is drawn
+// here, whatever its state.
+void GameBase::redraw_display() {
+    Application* application = app();
+    if (!display_ || !application || !display_->begin_frame()) {
+        return;
+    }
+    application->set_redraw();
+    Canvas canvas(&display_->back_buffer());
+    application->paint(canvas);
+    present_display();
+}
+
+void GameBase::present_display() {
+    display_->present();
+    share_frame(display_->back_buffer());
+}
+
+// What the window shows is what other programs see of it when it is in
+// front.
+void GameBase::share_frame(const Surface& frame) {
+    if (shared_frame_) {
+        shared_frame_->publish(frame);
     }
 }
 
@@ -408,23 +439,45 @@ void GameBase::set_windowed(bool keep_task_bar) {
     update_window_layout();
 }
 
+// The screen as the user sees it: the frame that the window in front last
+// presented. Where that is this program's own window, or one that shares no
+// frame, it is the program's own last frame.
 void GameBase::capture_screen() {
-    const Surface* picture = windowed_frame_.picture();
-    if (!app() || !picture) {
+    const Surface* own = windowed_frame_.picture();
+    if (!app() || !own) {
         return;
     }
     RenderSurface& snapshot = app()->snapshot();
-    const Size size{picture->width, picture->height};
-    if (!windowed_frame_.shown()) {
-        // Nothing was shown yet: the screen is black, as a new surface is;
-        // a program's start spares itself copying it.
-        if (!snapshot.recreate(size)) {
-            fill_rect(snapshot, {0, 0}, size, 0, 0, 0, 255);
-        }
-        return;
+    const Size size{own->width, own->height};
+    const std::unique_ptr<Surface> front = frame_in_front();
+    const Surface* picture = front ? front.get() : last_shown_frame();
+    const bool covered = picture && picture->width >= size.width && picture->height >= size.height;
+    // Where nothing was shown the screen is black, as a new surface is: only
+    // a snapshot kept from before is cleared.
+    if (!snapshot.recreate(size) && !covered) {
+        fill_rect(snapshot, {0, 0}, size, 0, 0, 0, 255);
     }
-    snapshot.recreate(size);
-    blit(snapshot, {0, 0}, *picture, {0, 0}, size, CopyOp());
+    if (picture) {
+        const Size copied{std::min(size.width, picture->width),
+                          std::min(size.height, picture->height)};
+        blit(snapshot, {0, 0}, *picture, {0, 0}, copied, CopyOp());
+    }
+}
+
+std::unique_ptr<Surface> GameBase::frame_in_front() const {
+    const std::optional<WindowEntry> front = foreground_window();
+    if (!front || (registration_ && front->id == registration_->entry().id &&
+                   front->pid == registration_->entry().pid)) {
+        return nullptr;
+    }
+    return read_presented_frame(*front);
+}
+
+const Surface* GameBase::last_shown_frame() const {
+    if (shared_frame_ && shared_frame_->last()) {
+        return shared_frame_->last();
+    }
+    return windowed_frame_.shown() ? windowed_frame_.picture() : nullptr;
 }
 
 void GameBase::resolution_changed() {
@@ -437,8 +490,8 @@ void GameBase::resolution_changed() {
     update_window_layout();
 }
 
-// The window comes to the front: the host raises it and the program hears of
-// its activation as from any other switch.
+// The window comes to the front: the host shows and raises it and the
+// program hears of its activation as from any other switch.
 void GameBase::bring_to_front() {
     if (screen_) {
         screen_->raise();
@@ -459,6 +512,12 @@ void GameBase::show_message_box(WStringView text, WStringView caption) {
 }
 
 void GameBase::minimize() {
+    if (screen_) {
+        screen_->minimize();
+    }
+    if (registration_) {
+        remove_from_screen(registration_->entry());
+    }
     queue().post(main_window_, WM_ACTIVATE, WA_INACTIVE);
 }
 
@@ -476,6 +535,7 @@ void GameBase::paint_windowed() {
     app()->paint(canvas);
     edit_host_.draw(canvas);
     windowed_frame_.present(*screen_, *usable, usable_rect());
+    share_frame(*windowed_frame_.picture());
 }
 
 // The host reports screen positions; the main window starts at the usable
@@ -542,6 +602,13 @@ void GameBase::on_char(char16_t unit) {
 
 void GameBase::on_activate(bool active) {
     queue().post(main_window_, WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE);
+}
+
+// Drawn by the paint message, as the host's loss of a window's pixels is
+// made good on the phone.
+void GameBase::on_expose() {
+    exposed_ = true;
+    queue().invalidate(main_window_);
 }
 
 void GameBase::on_close() {

@@ -17,6 +17,7 @@
 #include "framework/foundation/input/NativeEditClient.h"
 #include "framework/platform/display/HostEvents.h"
 #include "framework/platform/display/ScreenWindow.h"
+#include "framework/platform/ipc/PresentedFrame.h"
 #include "framework/platform/ipc/SignalWatcher.h"
 #include "framework/platform/ipc/WindowRegistration.h"
 #include "framework/platform/ipc/WindowServer.h"
@@ -72,7 +73,10 @@ public:
     bool inactive() const { return inactive_; }
     bool suspended() const { return suspended_; }
     void suspend() { suspended_ = true; }
+    // Shows the window again when it was minimised and puts it in front.
     void bring_to_front();
+    // Takes the window off the screen: the window below it is in front, and
+    // this one rests until it is brought to the front again.
     void minimize();
     // A message with a plain OK over the main window; returns when it was
     // dismissed.
@@ -108,6 +112,7 @@ private:
     void on_key(int virtual_key, bool down, bool repeat) override;
     void on_char(char16_t unit) override;
     void on_activate(bool active) override;
+    void on_expose() override;
     void on_close() override;
 
     bool open_screen();
@@ -118,6 +123,15 @@ private:
     // The messages that are ready, up to the next frame tick.
     void pump_messages_once();
     void paint_windowed();
+    // Draws the current frame into the display and shows it, at once.
+    void redraw_display();
+    void present_display();
+    void share_frame(const platform::Surface& frame);
+    // The frame of another program's window in front; null when this
+    // program's window is in front or the one in front shares no frame.
+    std::unique_ptr<platform::Surface> frame_in_front() const;
+    // The frame this window presented last; null before the first.
+    const platform::Surface* last_shown_frame() const;
     Point to_window(int x, int y) const;
     void open_text_entry(bool create);
     void close_text_entry();
@@ -139,6 +153,8 @@ private:
     // A signal that asks the process to end closes the main window instead,
     // as the user's close would.
     std::unique_ptr<platform::SignalWatcher> end_signals_;
+    // What the window presents, for other programs that capture the screen.
+    std::unique_ptr<platform::PresentedFrame> shared_frame_;
     uint32_t frame_timer_id_{2};
     WindowProcedure procedure_{*this};
 
@@ -151,6 +167,8 @@ private:
     bool frame_due_{true};
     // Inside a pump that a handler runs while it works.
     int pump_depth_{0};
+    // The host lost the window's pixels; the next paint message draws them.
+    bool exposed_{false};
 
     std::unique_ptr<Display> display_;
     bool windowed_{true};

@@ -80,6 +80,9 @@ intptr_t WindowProcedure::handle(WindowHandle window, uint32_t message, uintptr_
         case WM_OTHER_INSTANCE:
             on_other_instance();
             break;
+        case WM_BRING_TO_FRONT:
+            game_.bring_to_front();
+            break;
         default:
             break;
     }
@@ -111,11 +114,14 @@ void WindowProcedure::on_activate(uintptr_t wparam) {
 }
 
 // Full screen draws from the run loop into the display: the paint message
-// is not used then.
+// draws there only when the host lost the window's pixels.
 void WindowProcedure::on_paint() {
     if (!game_.display_) {
         game_.paint_windowed();
+    } else if (game_.exposed_) {
+        game_.redraw_display();
     }
+    game_.exposed_ = false;
 }
 
 // The listener may keep the window.

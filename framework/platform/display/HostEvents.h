@@ -20,6 +20,9 @@ public:
     virtual void on_key(int virtual_key, bool down, bool repeat) = 0;
     virtual void on_char(char16_t unit) = 0;
     virtual void on_activate(bool active) = 0;
+    // The window's pixels were lost (uncovered, shown again, restored): the
+    // host needs the current frame once more.
+    virtual void on_expose() = 0;
     virtual void on_close() = 0;
 };
 

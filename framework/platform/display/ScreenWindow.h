@@ -25,8 +25,12 @@ public:
     // return at once; any thread.
     virtual void wake() = 0;
     virtual void set_title(const std::string& title) = 0;
-    // Brings the window in front of the host's other windows.
+    // Brings the window in front of the host's other windows, showing it
+    // again when it was minimised.
     virtual void raise() {}
+    // Takes the window off the host's screen: iconified where a window
+    // manager can give it back, hidden where none runs.
+    virtual void minimize() {}
     // Shows a message with a plain OK over the window and returns once the
     // user dismissed it. Without a screen to show it on, the message goes to
     // standard error, where a scripted run's caller reads it.

@@ -15,7 +15,8 @@ namespace platform {
 //
 // Nothing removes the entry of a process that crashed, so every reader checks
 // the owner: entries of processes that have ended are left out and deleted,
-// together with the ended processes' socket files and unfinished writes.
+// together with the ended processes' socket files, shared frames and unfinished
+// writes.
 // Additions and deletions hold the table lock (windows.lock), so a deletion
 // cannot hit an entry that a new process with a reused pid just wrote.
 class WindowTable {

@@ -33,6 +33,9 @@ constexpr uint32_t WM_USER = 0x0400;
 constexpr uint32_t WM_ACTIVE_OBJECTS = WM_USER + 5;
 // A command line handed over by a second start waits to be delivered (1058).
 constexpr uint32_t WM_OTHER_INSTANCE = WM_USER + 34;
+// Another program asked the main window to show itself and come to the front
+// (the task list's activation), which on the phone that program does itself.
+constexpr uint32_t WM_BRING_TO_FRONT = WM_USER + 35;
 
 // The low word of WM_ACTIVATE's wParam.
 constexpr uint32_t WA_INACTIVE = 0;

@@ -206,7 +206,7 @@ TEST_F(ShellControllerTest, LockFromASecondStartComesToTheFrontAfterTheLockOnAnU
     for (const uint32_t device_lock : {0u, 1u, 2u}) {
         ASSERT_TRUE(registry_write_dword(ShellController::kDeviceStateKey, u"Lock", device_lock));
         start_loaded();
-        headless_loop::another_program_in_front();
+        const auto other = headless_loop::another_program_in_front();
         take_log();
         controller->on_other_instance_started(ShellController::kLock);
         const std::string log = take_log();
@@ -223,7 +223,7 @@ TEST_F(ShellControllerTest, LockFromASecondStartComesToTheFrontAfterTheLockOnAnU
 TEST_F(ShellControllerTest, EveryHandedOverWordIsLoggedAndBringsTheShellToTheFront) {
     start_loaded();
     for (const WChar* word : {u"RUN", u"lockup", u"run", u""}) {
-        headless_loop::another_program_in_front();
+        const auto other = headless_loop::another_program_in_front();
         controller->on_other_instance_started(word);
         EXPECT_TRUE(main_window_in_front()) << std::u16string(word).size();
         EXPECT_EQ(controller->command_line(), word);

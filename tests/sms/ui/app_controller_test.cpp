@@ -22,6 +22,7 @@
 #include "sms/ui/FormChat.h"
 #include "sms/ui/FormMain.h"
 #include "tests/sms/ui/MainScreenFixture.h"
+#include "tests/support/HeadlessLoop.h"
 
 namespace {
 
@@ -43,18 +44,11 @@ protected:
         ASSERT_NE(controller->form_main(), nullptr);
     }
     void drop_screens() override { controller.reset(); }
-    // Another program's window comes to the front.
-    static void another_program_in_front() {
-        platform::WindowEntry other;
-        other.id = 999999;
-        other.pid = 1;
-        other.class_name = u"Other";
-        other.socket_name = "other";
-        ASSERT_TRUE(platform::set_foreground(other));
-        ASSERT_FALSE(main_window_in_front());
-    }
+    // Another program's window comes to the front, for the rest of the test.
+    void another_program_in_front() { other_ = headless_loop::another_program_in_front(); }
 
     std::unique_ptr<AppController> controller;
+    std::unique_ptr<headless_loop::OtherWindow> other_;
 };
 
 TEST_F(AppControllerTest, AUserStartShowsTheSplashWhileTheListIsBuilt) {

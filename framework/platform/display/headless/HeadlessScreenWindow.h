@@ -22,11 +22,15 @@ public:
     void pump_events(HostEventSink&, int timeout_ms) override;
     void wake() override;
     void set_title(const std::string& title) override { title_ = title; }
+    void raise() override { shown_ = true; }
+    void minimize() override { shown_ = false; }
 
     // The last frame presented (all zero before the first); its number.
     const Surface& last_frame() const { return *frame_; }
     int frames_presented() const { return frames_presented_; }
     const std::string& title() const { return title_; }
+    // Whether the window would be on the screen: not while minimised.
+    bool shown() const { return shown_; }
 
 private:
     int width_{0};
@@ -34,6 +38,7 @@ private:
     std::unique_ptr<Surface> frame_;
     int frames_presented_{0};
     std::string title_;
+    bool shown_{true};
     std::mutex wake_mutex_;
     std::condition_variable wake_condition_;
     // A wake that came before the wait began is kept for it.

@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <vector>
 
+#include "framework/platform/display/sdl/WindowManager.h"
 #include "framework/platform/text/Unicode.h"
 
 namespace platform {
@@ -165,7 +167,66 @@ void SdlScreenWindow::set_title(const std::string& title) {
 }
 
 void SdlScreenWindow::raise() {
+    if (hidden_) {
+        hidden_ = false;
+        SDL_ShowWindow(window_);
+    }
+    if (iconified_) {
+        iconified_ = false;
+        SDL_RestoreWindow(window_);
+    }
     SDL_RaiseWindow(window_);
+    // A window manager gives the raised window the focus; without one it
+    // takes the focus itself.
+    if (!window_manager_runs(window_)) {
+        SDL_SetWindowInputFocus(window_);
+    }
+    drop_focus_reports();
+}
+
+// Raising and minimising tell the program of its activation themselves. The
+// host's reports of focus changes from before (the focus the window had when
+// it was hidden, say) would come after that and contradict it: every report
+// the host owes so far is read in and the focus changes among them dropped.
+void SdlScreenWindow::drop_focus_reports() {
+    wait_for_host(window_);
+    SDL_PumpEvents();
+    std::vector<SDL_Event> kept;
+    SDL_Event events[32];
+    int count = 0;
+    while ((count = SDL_PeepEvents(events, 32, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT)) >
+           0) {
+        for (int i = 0; i < count; ++i) {
+            const uint8_t what = events[i].window.event;
+            if (what != SDL_WINDOWEVENT_FOCUS_GAINED && what != SDL_WINDOWEVENT_FOCUS_LOST) {
+                kept.push_back(events[i]);
+            }
+        }
+    }
+    SDL_PeepEvents(kept.data(), static_cast<int>(kept.size()), SDL_ADDEVENT, 0, 0);
+}
+
+// A window manager gives a clicked window the focus. Without one the window
+// takes it itself: a window uncovered by the end of the one in front would
+// otherwise never be active again, and taps on it would draw nothing.
+void SdlScreenWindow::focus_on_click() {
+    if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) && !window_manager_runs(window_)) {
+        SDL_RaiseWindow(window_);
+        SDL_SetWindowInputFocus(window_);
+    }
+}
+
+// Without a window manager nothing would ever give an iconified window
+// back: it is hidden instead.
+void SdlScreenWindow::minimize() {
+    if (window_manager_runs(window_)) {
+        iconified_ = true;
+        SDL_MinimizeWindow(window_);
+    } else {
+        hidden_ = true;
+        SDL_HideWindow(window_);
+    }
+    drop_focus_reports();
 }
 
 void SdlScreenWindow::show_message(const std::string& caption, const std::string& text) {
@@ -202,6 +263,32 @@ void SdlScreenWindow::lose_pointer(HostEventSink& sink) {
     }
 }
 
+void SdlScreenWindow::handle_window(uint8_t what, HostEventSink& sink) {
+    switch (what) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            sink.on_activate(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            lose_pointer(sink);
+            sink.on_activate(false);
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            sink.on_close();
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            // The window manager gave it back (its task bar, say).
+            iconified_ = false;
+            sink.on_expose();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+            sink.on_expose();
+            break;
+        default:
+            break;
+    }
+}
+
 void SdlScreenWindow::handle(const SDL_Event& event, HostEventSink& sink) {
     switch (event.type) {
         case SDL_MOUSEMOTION:
@@ -209,6 +296,7 @@ void SdlScreenWindow::handle(const SDL_Event& event, HostEventSink& sink) {
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT) {
+                focus_on_click();
                 pressed_ = true;
                 // Keep receiving the pointer outside the window until release.
                 SDL_CaptureMouse(SDL_TRUE);
@@ -234,14 +322,7 @@ void SdlScreenWindow::handle(const SDL_Event& event, HostEventSink& sink) {
             }
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                sink.on_activate(true);
-            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                lose_pointer(sink);
-                sink.on_activate(false);
-            } else if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-                sink.on_close();
-            }
+            handle_window(event.window.event, sink);
             break;
         case SDL_QUIT:
             sink.on_close();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -27,11 +28,15 @@ public:
     void wake() override;
     void set_title(const std::string& title) override;
     void raise() override;
+    void minimize() override;
     void show_message(const std::string& caption, const std::string& text) override;
 
 private:
     void handle(const SDL_Event& event, HostEventSink& sink);
+    void handle_window(uint8_t what, HostEventSink& sink);
     void lose_pointer(HostEventSink& sink);
+    void focus_on_click();
+    void drop_focus_reports();
 
     SDL_Window* window_{nullptr};
     SDL_Renderer* renderer_{nullptr};
@@ -39,6 +44,9 @@ private:
     int width_{0};
     int height_{0};
     bool pressed_{false};
+    // How minimize took the window off the screen, so that raise undoes it.
+    bool hidden_{false};
+    bool iconified_{false};
     uint32_t wake_event_{0};
 };
 

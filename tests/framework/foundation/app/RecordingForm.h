@@ -24,6 +24,8 @@ public:
         paint(canvas);
     }
     bool needs_redraw() const override { return dirty; }
+    // What it fills itself with from the next draw on.
+    void set_colour(uint16_t colour) { colour_ = colour; }
     void set_visible(bool shown) override { visible = shown; }
     void set_visible_with_animation(bool shown) override {
         visible = shown;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "framework/platform/device/Device.h"
 #include "framework/platform/ipc/WindowClient.h"
@@ -45,8 +48,11 @@ TEST_F(ForegroundTest, TheLastWindowPutInFrontIsTheAnswer) {
     // Asking a window to come forward names it, even when it never answers.
     platform::bring_to_front(home->entry(), std::chrono::milliseconds(50));
     EXPECT_EQ(foreground_window()->class_name, u"Home");
-    // A window that is gone is not in front.
+    // A window that is gone is not in front: the one below it is.
     home.reset();
+    ASSERT_TRUE(foreground_window());
+    EXPECT_EQ(foreground_window()->class_name, u"Sms");
+    sms.reset();
     EXPECT_FALSE(foreground_window());
 }
 
@@ -59,5 +65,58 @@ TEST_F(ForegroundTest, AWindowOfAnEndedProcessIsNeverInFront) {
                   return theirs && set_foreground(theirs->entry()) ? 0 : 1;
               }),
               0);
-    EXPECT_FALSE(foreground_window());
+    ASSERT_TRUE(foreground_window());
+    EXPECT_EQ(foreground_window()->class_name, u"Mine");
+}
+
+// The screen stacks the windows shown, front first; a window taken off it
+// (minimised) leaves the one below it in front, until it comes forward again.
+TEST_F(ForegroundTest, AWindowTakenOffTheScreenLeavesTheOneBelowInFront) {
+    auto home = add(u"Home");
+    auto sms = add(u"Sms");
+    auto settings = add(u"Settings");
+    auto hidden = add(u"Hidden");  // never shown
+    ASSERT_TRUE(home && sms && settings && hidden);
+    for (const auto* window : {&home, &sms, &settings}) {
+        ASSERT_TRUE(set_foreground((*window)->entry()));
+    }
+    const auto classes = [] {
+        std::vector<WString> names;
+        for (const auto& window : platform::screen_windows()) {
+            names.push_back(window.class_name);
+        }
+        return names;
+    };
+    EXPECT_EQ(classes(), (std::vector<WString>{u"Settings", u"Sms", u"Home"}));
+    ASSERT_TRUE(platform::remove_from_screen(settings->entry()));
+    EXPECT_EQ(foreground_window()->class_name, u"Sms");
+    ASSERT_TRUE(platform::remove_from_screen(home->entry()));
+    ASSERT_TRUE(platform::remove_from_screen(hidden->entry()));
+    EXPECT_EQ(classes(), std::vector<WString>{u"Sms"});
+    ASSERT_TRUE(set_foreground(settings->entry()));
+    ASSERT_TRUE(set_foreground(sms->entry()));
+    EXPECT_EQ(classes(), (std::vector<WString>{u"Sms", u"Settings"})) << "each window once";
+}
+
+// A record that does not read as a whole puts nothing in front.
+TEST_F(ForegroundTest, AMalformedRecordShowsNothing) {
+    auto home = add(u"Home");
+    ASSERT_TRUE(home && set_foreground(home->entry()));
+    const std::filesystem::path record = platform::Device::current().run_dir() / "foreground";
+    const std::string line =
+        std::to_string(home->entry().id) + " " + std::to_string(home->entry().pid) + " " +
+        std::to_string(home->entry().process_start) + " " + home->entry().socket_name + "\n";
+    ASSERT_EQ(device_.read_file("../run/foreground"), "ostrel-screen 1\n" + line);
+    const std::string texts[] = {
+        "",
+        "ostrel-screen 2\n" + line,
+        "ostrel-screen 1" + line,
+        "ostrel-screen 1\n" + line.substr(0, line.size() - 1),
+        "ostrel-screen 1\nx " + line,
+        "ostrel-screen 1\n" + std::to_string(home->entry().id) + " \n",
+    };
+    for (const std::string& text : texts) {
+        std::ofstream(record, std::ios::trunc) << text;
+        EXPECT_FALSE(foreground_window()) << text;
+    }
 }

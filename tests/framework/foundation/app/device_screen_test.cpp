@@ -1,0 +1,204 @@
+// The main window on the device's screen beside other programs' windows:
+// drawn again when the host lost its pixels, taken off the screen and
+// brought back, and laid over what the window in front shows.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "framework/platform/device/Device.h"
+#include "framework/platform/ipc/Foreground.h"
+#include "framework/platform/ipc/PresentedFrame.h"
+#include "framework/platform/ipc/RunningWindows.h"
+#include "framework/platform/ipc/WindowClient.h"
+#include "framework/platform/ipc/WindowRegistration.h"
+#include "framework/platform/ipc/WindowTable.h"
+#include "tests/framework/foundation/app/AppFixture.h"
+
+using namespace platform;
+
+namespace {
+
+class DeviceScreenTest : public AppTest {
+protected:
+    DeviceScreenTest() {
+        app().add_modal_form(&form_, false, false);
+        app().set_fullscreen(0);
+    }
+    ~DeviceScreenTest() override { app().remove_modal_form(&form_, false); }
+
+    // Another program's window, as the window table has it; its socket is
+    // only a name here.
+    std::unique_ptr<WindowRegistration> other_window(const std::string& name) {
+        return WindowRegistration::create({u"Other", u"Other", true, socket_of(name)});
+    }
+    std::filesystem::path socket_of(const std::string& name) const {
+        return Device::current().run_dir() /
+               ("w-" + std::to_string(getpid()) + "-" + name + ".sock");
+    }
+    WindowEntry ours() const {
+        for (const WindowEntry& window : enumerate_windows()) {
+            if (window.class_name == u"HideraClass_Test") {
+                return window;
+            }
+        }
+        ADD_FAILURE() << "the main window is not in the table";
+        return {};
+    }
+    HostEventSink& host() { return (HostEventSink&)game(); }
+    // Whether every pixel of the frame has the colour.
+    static bool all(const Surface& frame, uint16_t colour) {
+        for (int y = 0; y < frame.height; ++y) {
+            if (!std::all_of(frame.row(y), frame.row(y) + frame.width,
+                             [colour](uint16_t pixel) { return pixel == colour; })) {
+                return false;
+            }
+        }
+        return true;
+    }
+    // Frames until the application wants none.
+    void settle() {
+        for (int i = 0; i < 5; ++i) {
+            game().frame(false);
+            clock().advance(10);
+        }
+    }
+
+    RecordingForm form_;
+};
+
+}  // namespace
+
+// The run loop draws only while something moves, and nothing while the
+// program rests: a window uncovered or shown again is drawn at once anyway.
+TEST_F(DeviceScreenTest, AnExposedWindowIsDrawnAtOnceWhateverItsState) {
+    struct Case {
+        const char* name;
+        uint32_t activation;
+        bool suspended;
+        uint16_t colour;  // the form's from now on: the frame is drawn anew
+    };
+    const Case cases[] = {
+        {"active", WA_ACTIVE, false, 0x001F},
+        {"inactive", WA_INACTIVE, false, 0xF800},
+        {"suspended", WA_ACTIVE, true, 0xFFE0},
+    };
+    for (const Case& c : cases) {
+        post(WM_ACTIVATE, c.activation);
+        if (c.suspended) {
+            app().suspend();
+        }
+        settle();
+        const int presented = screen().frames_presented();
+        form_.set_colour(c.colour);
+        host().on_expose();
+        drain();
+        EXPECT_EQ(screen().frames_presented(), presented + 1) << c.name;
+        EXPECT_EQ(screen().last_frame().row(5)[5], c.colour) << c.name;
+        drain();
+        EXPECT_EQ(screen().frames_presented(), presented + 1) << c.name << ": once";
+    }
+}
+
+// Minimising takes the window off the screen and puts the window below it in
+// front; it stays in the task list, and each way of bringing it to the front
+// shows it again.
+TEST_F(DeviceScreenTest, AMinimisedWindowLeavesTheScreenUntilBroughtToTheFront) {
+    auto below = other_window("below");
+    ASSERT_TRUE(below && set_foreground(below->entry()));
+    app().bring_to_front();
+    drain();
+    const WindowEntry window = ours();
+    ASSERT_EQ(foreground_window()->id, window.id);
+    struct Way {
+        const char* name;
+        std::function<void()> bring;
+    };
+    const Way ways[] = {
+        {"the program itself", [&] { app().bring_to_front(); }},
+        {"another program's request", [&] { EXPECT_TRUE(platform::bring_to_front(window)); }},
+    };
+    for (const Way& way : ways) {
+        app().minimize();
+        drain();
+        EXPECT_FALSE(screen().shown()) << way.name;
+        EXPECT_TRUE(game().inactive()) << way.name;
+        ASSERT_TRUE(foreground_window());
+        EXPECT_EQ(foreground_window()->id, below->entry().id) << way.name;
+        EXPECT_EQ(screen_windows().size(), 1u) << way.name;
+        ASSERT_TRUE(find_window(window.id));
+        EXPECT_TRUE(find_window(window.id)->visible) << "the task list still lists it";
+
+        way.bring();
+        drain();
+        EXPECT_TRUE(screen().shown()) << way.name;
+        EXPECT_FALSE(game().inactive()) << way.name;
+        EXPECT_EQ(foreground_window()->id, window.id) << way.name;
+        EXPECT_EQ(screen_windows().size(), 2u) << way.name;
+    }
+}
+
+// What the window presents is shared, whichever way it is drawn. Capturing
+// the screen takes the frame of the window in front: another program's as
+// that program shares it, else this program's own last frame.
+TEST_F(DeviceScreenTest, TheScreenIsCapturedAsTheWindowInFrontShowsIt) {
+    EXPECT_FALSE(read_presented_frame(ours())) << "nothing shared before the first frame";
+    struct Mode {
+        const char* name;
+        std::function<void()> draw;
+    };
+    const Mode modes[] = {
+        {"full screen", [&] { settle(); }},
+        {"windowed",
+         [&] {
+             app().set_windowed(true);
+             queue().invalidate(game().main_window());
+             drain();
+         }},
+    };
+    for (const Mode& mode : modes) {
+        mode.draw();
+        const auto shared = read_presented_frame(ours());
+        ASSERT_TRUE(shared) << mode.name;
+        EXPECT_TRUE(std::equal(shared->row(0), shared->row(shared->height - 1) + shared->width,
+                               screen().last_frame().row(0)))
+            << mode.name;
+    }
+    app().set_fullscreen(0);
+    form_.set_colour(0x001F);
+    host().on_expose();
+    drain();
+    ASSERT_TRUE(all(screen().last_frame(), 0x001F));
+
+    auto sharing = other_window("sharing");
+    auto silent = other_window("silent");
+    ASSERT_TRUE(sharing && silent);
+    PresentedFrame theirs(socket_of("sharing"));
+    const auto frame = create_surface(screen().width(), screen().height());
+    for (int y = 0; y < frame->height; ++y) {
+        std::fill(frame->row(y), frame->row(y) + frame->width, 0x07E0);
+    }
+    ASSERT_TRUE(theirs.publish(*frame));
+    struct Case {
+        const char* name;
+        WindowEntry front;
+        uint16_t colour;
+    };
+    const Case cases[] = {
+        {"another program that shares its frame", sharing->entry(), 0x07E0},
+        {"another program that shares none", silent->entry(), 0x001F},
+        {"this program", ours(), 0x001F},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(set_foreground(c.front)) << c.name;
+        app().capture_screen();
+        const Surface* snapshot = app().snapshot().surface();
+        ASSERT_TRUE(snapshot) << c.name;
+        EXPECT_EQ(snapshot->width, screen().width()) << c.name;
+        EXPECT_EQ(snapshot->height, screen().height()) << c.name;
+        EXPECT_TRUE(all(*snapshot, c.colour)) << c.name;
+    }
+}

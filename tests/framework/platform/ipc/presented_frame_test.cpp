@@ -1,0 +1,209 @@
+#include "framework/platform/ipc/PresentedFrame.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "framework/platform/device/Device.h"
+#include "framework/platform/ipc/WindowRegistration.h"
+#include "framework/platform/ipc/WindowTable.h"
+#include "tests/framework/platform/ipc/ChildProcess.h"
+#include "tests/support/TempDevice.h"
+
+namespace fs = std::filesystem;
+using platform::PresentedFrame;
+using platform::Surface;
+
+namespace {
+
+std::unique_ptr<Surface> frame_of(int width, int height, uint16_t seed) {
+    auto frame = platform::create_surface(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            frame->row(y)[x] = static_cast<uint16_t>(seed + y * 31 + x);
+        }
+    }
+    return frame;
+}
+
+bool same(const Surface& a, const Surface& b) {
+    if (a.width != b.width || a.height != b.height) {
+        return false;
+    }
+    for (int y = 0; y < a.height; ++y) {
+        if (!std::equal(a.row(y), a.row(y) + a.width, b.row(y))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A window of the table whose program shares its frames; its socket is only
+// a name here.
+class PresentedFrameTest : public ::testing::Test {
+protected:
+    PresentedFrameTest()
+        : socket_(platform::Device::current().run_dir() /
+                  ("w-" + std::to_string(getpid()) + "-1.sock")),
+          window_(platform::WindowRegistration::create({u"Shared", u"Shared", true, socket_})) {}
+
+    platform::WindowEntry entry() const {
+        for (platform::WindowEntry& window : platform::enumerate_windows()) {
+            if (window.class_name == u"Shared") {
+                return window;
+            }
+        }
+        ADD_FAILURE() << "the window is not in the table";
+        return {};
+    }
+    std::unique_ptr<Surface> read() const { return platform::read_presented_frame(entry()); }
+    fs::path file() const { return PresentedFrame::path_for(socket_); }
+
+    TempDevice device_;
+    fs::path socket_;
+    std::unique_ptr<platform::WindowRegistration> window_;
+};
+
+}  // namespace
+
+// Nothing is shared before the first frame; each frame replaces the one
+// before, whatever its size (rows padded or not), in a file of the user's
+// own; the file goes with the window.
+TEST_F(PresentedFrameTest, EachPresentedFrameIsReadBackWhole) {
+    ASSERT_TRUE(window_);
+    auto shared = std::make_unique<PresentedFrame>(socket_);
+    EXPECT_FALSE(fs::exists(file())) << "no file while nothing was drawn";
+    EXPECT_FALSE(read());
+    EXPECT_FALSE(shared->last());
+    struct Case {
+        const char* name;
+        int width;
+        int height;
+    };
+    const Case cases[] = {{"the screen", 480, 640},
+                          {"again", 480, 640},
+                          {"an odd width", 3, 5},
+                          {"turned", 640, 480}};
+    uint16_t seed = 0;
+    for (const Case& c : cases) {
+        const auto frame = frame_of(c.width, c.height, seed += 1000);
+        ASSERT_TRUE(shared->publish(*frame)) << c.name;
+        const auto back = read();
+        ASSERT_TRUE(back) << c.name;
+        EXPECT_TRUE(same(*back, *frame)) << c.name;
+        ASSERT_TRUE(shared->last()) << c.name;
+        EXPECT_TRUE(same(*shared->last(), *frame)) << c.name;
+        struct stat info {};
+        ASSERT_EQ(stat(file().c_str(), &info), 0) << c.name;
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << c.name;
+    }
+    shared.reset();
+    EXPECT_FALSE(fs::exists(file()));
+    EXPECT_FALSE(read());
+}
+
+// What is not a frame file of this user's, made whole, is not read.
+TEST_F(PresentedFrameTest, AFileThatIsNotAWholePrivateFrameIsNotRead) {
+    ASSERT_TRUE(window_);
+    const fs::path elsewhere = device_.root() / "elsewhere.frame";
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+    };
+    const Case cases[] = {
+        {"readable by others", [&] { EXPECT_EQ(chmod(file().c_str(), 0644), 0); }},
+        {"cut short", [&] { EXPECT_EQ(truncate(file().c_str(), 48), 0); }},
+        {"longer", [&] { std::ofstream(file(), std::ios::app) << "more"; }},
+        {"not a frame",
+         [&] {
+             std::fstream out(file(), std::ios::in | std::ios::out | std::ios::binary);
+             out.write("OTHER", 5);
+         }},
+        {"a link to a frame",
+         [&] {
+             fs::rename(file(), elsewhere);
+             fs::create_symlink(elsewhere, file());
+         }},
+    };
+    for (const Case& c : cases) {
+        PresentedFrame shared(socket_);
+        ASSERT_TRUE(shared.publish(*frame_of(8, 4, 7))) << c.name;
+        ASSERT_TRUE(read()) << c.name;
+        c.spoil();
+        EXPECT_FALSE(read()) << c.name;
+        fs::remove(elsewhere);
+    }
+}
+
+// A reader copies while the writer presents frame after frame: it gets one
+// whole frame or the other (or, while the writer never rests, none), never
+// parts of both.
+TEST_F(PresentedFrameTest, AReaderNeverGetsPartsOfTwoFrames) {
+    ASSERT_TRUE(window_);
+    PresentedFrame shared(socket_);
+    const auto dark = platform::create_surface(240, 320);
+    auto light = platform::create_surface(240, 320);
+    for (int y = 0; y < light->height; ++y) {
+        std::fill(light->row(y), light->row(y) + light->width, 0xFFFF);
+    }
+    ASSERT_TRUE(shared.publish(*light));
+    const platform::WindowEntry window = entry();
+    const auto mixed_rows = [](const Surface& frame) {
+        const uint16_t first = frame.row(0)[0];
+        int rows = 0;
+        for (int y = 0; y < frame.height; ++y) {
+            rows += std::any_of(frame.row(y), frame.row(y) + frame.width,
+                                [first](uint16_t pixel) { return pixel != first; });
+        }
+        return rows;
+    };
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int i = 1; i <= 2000; ++i) {
+            shared.publish(i % 2 ? *dark : *light);
+        }
+        done = true;
+    });
+    int mixed = 0;
+    int reads = 0;
+    while (!done) {
+        if (const auto frame = platform::read_presented_frame(window)) {
+            mixed += mixed_rows(*frame);
+            ++reads;
+        }
+    }
+    writer.join();
+    EXPECT_EQ(mixed, 0) << "rows unlike the frame's first pixel in " << reads << " reads";
+    const auto last = platform::read_presented_frame(window);
+    ASSERT_TRUE(last) << "the writer rests";
+    EXPECT_TRUE(same(*last, *light));
+}
+
+// A program that ended without removing its frame leaves nothing behind:
+// the window table's cleaning takes the frame with the ended process's other
+// files.
+TEST_F(PresentedFrameTest, AnEndedProgramsFrameIsCleanedAway) {
+    const fs::path run = platform::Device::current().run_dir();
+    ASSERT_EQ(run_in_child([&] {
+                  const fs::path socket = run / ("w-" + std::to_string(getpid()) + "-1.sock");
+                  auto* shared = new PresentedFrame(socket);
+                  return shared->publish(*frame_of(4, 4, 1)) ? 0 : 1;
+              }),
+              0);
+    const auto frames = [&] {
+        return std::count_if(
+            fs::directory_iterator(run), fs::directory_iterator(),
+            [](const fs::directory_entry& item) { return item.path().extension() == ".frame"; });
+    };
+    ASSERT_EQ(frames(), 1) << "the child shared its frame";
+    platform::enumerate_windows();
+    EXPECT_EQ(frames(), 0);
+}

@@ -1,0 +1,184 @@
+#include "tests/support/XvfbScreen.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+constexpr const char* kXvfb = "/usr/bin/Xvfb";
+
+// How far right a colour mask's lowest bit lies.
+int shift_of(unsigned long mask) {
+    int shift = 0;
+    while (mask && !(mask & 1)) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
+// Eight bits of a channel of an X pixel.
+unsigned channel(unsigned long pixel, unsigned long mask) {
+    const unsigned long value = (pixel & mask) >> shift_of(mask);
+    const unsigned long top = mask >> shift_of(mask);
+    return static_cast<unsigned>(top == 255 ? value : value * 255 / (top ? top : 1));
+}
+
+// Windows come and go while the test looks (a program ending): a request
+// about one that is gone fails, instead of ending the test.
+int ignore_error(Display*, XErrorEvent*) {
+    return 0;
+}
+
+}  // namespace
+
+XvfbScreen::XvfbScreen() {
+    if (!std::filesystem::exists(kXvfb)) {
+        return;
+    }
+    // Xvfb picks a free display number and writes it to standard output, so
+    // that tests running side by side never meet on one server.
+    server_ = std::make_unique<Subprocess>(std::vector<std::string>{
+        kXvfb, "-displayfd", "1", "-screen", "0", "640x800x24", "-nolisten", "tcp"});
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (server_->output().find('\n') == std::string::npos &&
+           std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const std::string& out = server_->output();
+    const size_t end_of_line = out.find('\n');
+    if (end_of_line == std::string::npos) {
+        return;
+    }
+    name_ = ":" + out.substr(0, end_of_line);
+    XSetErrorHandler(ignore_error);
+    display_ = XOpenDisplay(name_.c_str());
+}
+
+XvfbScreen::~XvfbScreen() {
+    if (display_) {
+        XCloseDisplay(display_);
+    }
+}
+
+unsigned long XvfbScreen::find(const std::string& title) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
+        return 0;
+    }
+    // Top to bottom: the topmost window of that title is the answer.
+    for (unsigned i = count; i-- > 0 && !found;) {
+        XWindowAttributes attributes;
+        char* name = nullptr;
+        if (XGetWindowAttributes(display_, children[i], &attributes) &&
+            attributes.map_state == IsViewable && XFetchName(display_, children[i], &name) &&
+            name) {
+            if (title == name) {
+                found = children[i];
+            }
+        }
+        if (name) {
+            XFree(name);
+        }
+    }
+    if (children) {
+        XFree(children);
+    }
+    return found;
+}
+
+bool XvfbScreen::shows(const std::string& title) {
+    return display_ && find(title) != 0;
+}
+
+bool XvfbScreen::click(const std::string& title, int x, int y) {
+    const Window window = display_ ? find(title) : 0;
+    if (!window) {
+        return false;
+    }
+    const auto send = [&](int type, long mask, unsigned state) {
+        XEvent event{};
+        // The motion and button events share their leading fields.
+        XButtonEvent& e = event.xbutton;
+        e.type = type;
+        e.send_event = True;
+        e.display = display_;
+        e.window = window;
+        e.root = DefaultRootWindow(display_);
+        e.time = CurrentTime;
+        e.x = e.x_root = x;
+        e.y = e.y_root = y;
+        e.state = state;
+        e.same_screen = True;
+        if (type != MotionNotify) {
+            e.button = Button1;
+        } else {
+            event.xmotion.is_hint = NotifyNormal;
+            event.xmotion.same_screen = True;
+        }
+        XSendEvent(display_, window, True, mask, &event);
+    };
+    send(MotionNotify, PointerMotionMask, 0);
+    send(ButtonPress, ButtonPressMask, 0);
+    send(ButtonRelease, ButtonReleaseMask, Button1Mask);
+    XFlush(display_);
+    return true;
+}
+
+std::unique_ptr<platform::Surface> XvfbScreen::window_pixels(const std::string& title) {
+    const Window window = display_ ? find(title) : 0;
+    XWindowAttributes attributes;
+    if (!window || !XGetWindowAttributes(display_, window, &attributes)) {
+        return nullptr;
+    }
+    const Window root = DefaultRootWindow(display_);
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display_, window, root, 0, 0, &x, &y, &child);
+    const int screen = DefaultScreen(display_);
+    if (x < 0 || y < 0 || x + attributes.width > DisplayWidth(display_, screen) ||
+        y + attributes.height > DisplayHeight(display_, screen)) {
+        return nullptr;
+    }
+    XImage* image = XGetImage(display_, root, x, y, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (!image) {
+        return nullptr;
+    }
+    auto frame = platform::create_surface(attributes.width, attributes.height);
+    for (int row = 0; frame && row < frame->height; ++row) {
+        uint16_t* out = frame->row(row);
+        for (int column = 0; column < frame->width; ++column) {
+            const unsigned long pixel = XGetPixel(image, column, row);
+            const unsigned r = channel(pixel, image->red_mask);
+            const unsigned g = channel(pixel, image->green_mask);
+            const unsigned b = channel(pixel, image->blue_mask);
+            out[column] = static_cast<uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | b >> 3);
+        }
+    }
+    XDestroyImage(image);
+    return frame;
+}
+
+bool same_pixels(const platform::Surface& a, const platform::Surface& b) {
+    if (a.width != b.width || a.height != b.height) {
+        return false;
+    }
+    for (int y = 0; y < a.height; ++y) {
+        if (!std::equal(a.row(y), a.row(y) + a.width, b.row(y))) {
+            return false;
+        }
+    }
+    return true;
+}

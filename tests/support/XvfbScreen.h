@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "framework/platform/display/Surface.h"
+#include "tests/support/Subprocess.h"
+
+struct _XDisplay;
+
+// A virtual X server of the test's own, with no window manager, and what its
+// screen shows where a program's window stands: the pixels read back from
+// the server, as the user would see them (another window over it included).
+class XvfbScreen {
+public:
+    // Starts Xvfb on a display number it picks itself; running() is false
+    // when Xvfb is not installed or did not come up.
+    XvfbScreen();
+    ~XvfbScreen();
+    XvfbScreen(const XvfbScreen&) = delete;
+    XvfbScreen& operator=(const XvfbScreen&) = delete;
+
+    bool running() const { return display_ != nullptr; }
+    // "DISPLAY=:N" for the programs the test starts.
+    std::string env() const { return "DISPLAY=" + name_; }
+
+    // The screen's pixels (RGB565) over the top-level window of that title
+    // while it is on the screen; null while it is not (hidden, or gone).
+    std::unique_ptr<platform::Surface> window_pixels(const std::string& title);
+    // Whether a top-level window of that title is on the screen.
+    bool shows(const std::string& title);
+    // A click of the pointer's first button at a point of that window, as
+    // the X server would report it: the pointer comes, presses, releases.
+    bool click(const std::string& title, int x, int y);
+
+private:
+    unsigned long find(const std::string& title);
+
+    std::unique_ptr<Subprocess> server_;
+    std::string name_;
+    _XDisplay* display_{nullptr};
+};
+
+// Whether two frames hold the same pixels.
+bool same_pixels(const platform::Surface& a, const platform::Surface& b);
