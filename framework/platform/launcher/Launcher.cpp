@@ -11,12 +11,11 @@
 #include <cstdio>
 #include <ctime>
 #include <iterator>
-#include <sstream>
 #include <thread>
 
 #include "framework/platform/device/Device.h"
 #include "framework/platform/device/RegularFile.h"
-#include "framework/platform/text/AsciiText.h"
+#include "framework/platform/text/KeyValueLines.h"
 #include "framework/platform/text/Unicode.h"
 
 extern char** environ;
@@ -116,31 +115,19 @@ WString command_line_from_main(int argc, char** argv) {
 
 std::optional<ProgramEntry> parse_program_entry(std::string_view text, std::string& error) {
     ProgramEntry entry;
-    std::istringstream in{std::string(text)};
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        const std::string_view content = trim(line);
-        if (content.empty() || content.front() == '#') {
-            continue;
-        }
-        const auto eq = line.find('=');
-        if (eq == std::string::npos) {
-            error = "line " + std::to_string(number) + ": expected key = value";
+    KeyValueLines<char> lines(text);
+    for (KeyValueLine<char> line; lines.next(line);) {
+        const std::string where = "line " + std::to_string(line.number) + ": ";
+        if (!line.has_equals) {
+            error = where + "expected key = value";
             return std::nullopt;
         }
-        const std::string key(trim(std::string_view(line).substr(0, eq)));
-        const std::string value(trim_blank_or_cr(std::string_view(line).substr(eq + 1)));
-        if (key == "exec") {
-            entry.exec = value;
-        } else if (key == "arg") {
-            entry.args.push_back(value);
+        if (line.key == "exec") {
+            entry.exec = line.value;
+        } else if (line.key == "arg") {
+            entry.args.emplace_back(line.value);
         } else {
-            error = "line " + std::to_string(number) + ": unknown key \"" + key + "\"";
+            error = where + "unknown key \"" + std::string(line.key) + "\"";
             return std::nullopt;
         }
     }

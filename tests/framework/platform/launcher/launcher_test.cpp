@@ -65,6 +65,8 @@ TEST(ProgramEntry, ParsesAndRejects) {
     EXPECT_EQ(entry->exec, "/bin/x");
     EXPECT_EQ(entry->args, (std::vector<std::string>{"one", "two words"}));
     EXPECT_EQ(parse_program_entry(format_program_entry(*entry), error)->args, entry->args);
+    // A CR beside a key is no part of it, as in every key = value file.
+    EXPECT_EQ(parse_program_entry("exec\r = /bin/x\r\n\r# c\r\n", error)->exec, "/bin/x");
     EXPECT_FALSE(parse_program_entry("exec = relative/x\n", error));
     EXPECT_FALSE(parse_program_entry("run = /bin/x\n", error));
     EXPECT_FALSE(parse_program_entry("", error));
