@@ -16,10 +16,10 @@
 
 #include "bench/support/BenchDevice.h"
 #include "bench/support/RatioReporter.h"
+#include "framework/foundation/pim/Recurrence.h"
 #include "framework/platform/pim/PimProperties.h"
 #include "framework/platform/pim/PimStore.h"
 #include "shell/calendar/CalendarModel.h"
-#include "shell/calendar/Recurrence.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "framework/foundation/app/GameBase.h"
 #include "framework/foundation/core/Log.h"
 #include "framework/foundation/pim/CalendarEventStore.h"
+#include "framework/foundation/pim/Recurrence.h"
 #include "framework/foundation/scheduler/Stopwatch.h"
-#include "shell/calendar/Recurrence.h"
 
 namespace {
 

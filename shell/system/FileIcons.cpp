@@ -6,6 +6,7 @@
 #include "framework/foundation/io/TextReading.h"
 #include "framework/foundation/strings/Strings.h"
 #include "framework/foundation/system/Paths.h"
+#include "framework/platform/text/KeyValueLines.h"
 #include "shell/system/Shortcuts.h"
 
 namespace {
@@ -14,14 +15,6 @@ constexpr char16_t kIconFolder[] = u"\\Windows\\Icons\\";
 constexpr char16_t kKindTable[] = u"\\Windows\\Icons\\kinds.txt";
 constexpr char16_t kProgramPictureSuffix[] = u".ico.bmp";
 constexpr int kMaxTableBytes = 64 * 1024;
-
-WString trimmed(WStringView text) {
-    const size_t start = text.find_first_not_of(u" \t\r");
-    if (start == WStringView::npos) {
-        return WString();
-    }
-    return WString(text.substr(start, text.find_last_not_of(u" \t\r") - start + 1));
-}
 
 WString read_small_text(WStringView path, int max_bytes) {
     File file(path, 0);
@@ -33,22 +26,17 @@ WString read_small_text(WStringView path, int max_bytes) {
 WString kind_picture(WStringView kind) {
     const WString table = read_small_text(kKindTable, kMaxTableBytes);
     WString fallback;
-    size_t start = 0;
-    while (start < table.size()) {
-        size_t end = table.find(u'\n', start);
-        end = end == WString::npos ? table.size() : end;
-        const WStringView line = WStringView(table).substr(start, end - start);
-        start = end + 1;
-        const size_t eq = line.find(u'=');
-        if (line.empty() || line[0] == u'#' || eq == WStringView::npos) {
+    platform::KeyValueLines<WChar> lines(table);
+    for (platform::KeyValueLine<WChar> line; lines.next(line);) {
+        if (!line.has_equals) {
             continue;
         }
-        const WString key = to_lower(trimmed(line.substr(0, eq)));
+        const WString key = to_lower(line.key);
         if (key == kind) {
-            return trimmed(line.substr(eq + 1));
+            return WString(line.value);
         }
         if (key == u"default") {
-            fallback = trimmed(line.substr(eq + 1));
+            fallback = line.value;
         }
     }
     return fallback;

@@ -7,6 +7,7 @@
 #include "framework/foundation/strings/Strings.h"
 #include "framework/foundation/system/Paths.h"
 #include "framework/foundation/system/PhoneServices.h"
+#include "framework/platform/launcher/ShortcutFile.h"
 #include "shell/system/Shortcuts.h"
 
 namespace {
@@ -55,12 +56,8 @@ bool run_program(WStringView path, WStringView parameters) {
         if (program.empty()) {
             return false;
         }
-        if (!parameters.empty()) {
-            arguments += arguments.empty() ? WString() : WString(u" ");
-            arguments += parameters;
-        }
         suspend_shell();
-        return execute_file(program, arguments);
+        return execute_file(program, platform::join_arguments(arguments, parameters));
     }
     suspend_shell();
     return execute_file(found, parameters);

@@ -2,12 +2,15 @@
 
 #include <utility>
 
-#include "framework/foundation/io/TextReading.h"
 #include "framework/foundation/io/WholeFile.h"
 #include "framework/foundation/strings/Strings.h"
 #include "framework/foundation/system/Paths.h"
 #include "framework/foundation/system/Registry.h"
 #include "framework/platform/launcher/Launcher.h"
+#include "framework/platform/launcher/ShortcutFile.h"
+
+using platform::command_arguments;
+using platform::command_target;
 
 namespace {
 
@@ -19,45 +22,13 @@ constexpr int kMaxAliasDepth = 16;
 // the file cannot be read, is larger than any shortcut (refused, with a log
 // line) or has no "#".
 bool read_shortcut_command(WStringView path, WString& command) {
-    WholeFile file = read_whole_file(path, platform::kMaxShortcutBytes);
-    if (!file.read()) {
+    const WholeFile file = read_whole_file(path, platform::kMaxShortcutBytes);
+    auto found = file.read() ? platform::shortcut_command(file.bytes) : std::nullopt;
+    if (!found) {
         return false;
     }
-    const WString text = text_of_bytes(std::move(file.bytes));
-    const size_t hash = text.find(u'#');
-    if (hash == WString::npos) {
-        return false;
-    }
-    command = text.substr(hash + 1);
+    command = std::move(*found);
     return true;
-}
-
-// The program part of a command line: the text between its double quotes
-// (the whole text when the closing quote is missing), else the text up to the
-// first blank, tab or line end.
-WString command_target(const WString& command) {
-    if (!command.empty() && command[0] == u'"') {
-        const size_t close = command.find(u'"', 1);
-        return close == WString::npos ? command : command.substr(1, close - 1);
-    }
-    return command.substr(0, command.find_first_of(u" \t\r\n"));
-}
-
-// What follows the program part of a command line, without the blanks and
-// line ends around it.
-WString command_arguments(const WString& command) {
-    constexpr WStringView kBlanks = u" \t\r\n";
-    size_t end = command.find_first_of(kBlanks);
-    if (!command.empty() && command[0] == u'"') {
-        const size_t close = command.find(u'"', 1);
-        end = close == WString::npos ? WString::npos : close + 1;
-    }
-    const size_t first =
-        command.find_first_not_of(kBlanks, end == WString::npos ? command.size() : end);
-    if (first == WString::npos) {
-        return WString();
-    }
-    return command.substr(first, command.find_last_not_of(kBlanks) + 1 - first);
 }
 
 // The registered command line of an alias (":name", optionally "?arguments");
@@ -83,16 +54,9 @@ WString follow_command(WString command, WString& arguments) {
             return WString();
         }
         command = aliased;
-        WString inner = command_arguments(command);
-        if (!inner.empty() && !arguments.empty()) {
-            inner += u" ";
-        }
-        arguments = inner + arguments;
+        arguments = platform::join_arguments(command_arguments(command), arguments);
     }
-    if (!command.empty() && command[0] != u'\\') {
-        command = u"\\Windows\\" + command;
-    }
-    return command;
+    return platform::program_path(command);
 }
 
 }  // namespace

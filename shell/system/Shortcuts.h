@@ -3,12 +3,12 @@
 #include "framework/platform/text/WString.h"
 
 // The start menu's shortcut files and the programs they start. A shortcut
-// (".lnk") is a short text, UTF-16 with FF FE or 8-bit: a decimal length, "#",
-// then a command line. The command is a program path, possibly in double
-// quotes and followed by arguments, or a shell alias: ":" and a name,
-// possibly followed by "?" and arguments. An alias names the string value "1"
-// of kShellAliasKey followed by the alias (with its ":"), which is again a
-// command line.
+// (".lnk") is read as the launcher reads it (platform/launcher/ShortcutFile.h):
+// a decimal length, "#", then a command line. The command is a program path,
+// possibly in double quotes and followed by arguments, or a shell alias: ":"
+// and a name, possibly followed by "?" and arguments. An alias names the
+// string value "1" of kShellAliasKey followed by the alias (with its ":"),
+// which is again a command line.
 
 // The key under which the shell aliases are registered.
 inline constexpr WStringView kShellAliasKey =

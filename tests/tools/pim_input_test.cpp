@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "framework/foundation/pim/CalendarEvent.h"
+#include "framework/foundation/pim/Recurrence.h"
 #include "framework/foundation/system/DateTime.h"
 #include "tools/ostrel-device/AppointmentFields.h"
 #include "tools/ostrel-device/PimInput.h"
@@ -133,7 +136,8 @@ TEST(AppointmentFields, PatternsEndOnTheirLastOccurrence) {
         {"every third day", every_third_day, 0, 0, 0, 0, 0, 4, "2026-03-11T10:00:00"},
         {"Monday and Thursday", mon_thu, 1, 0x12, 0, 0, 0, 4, "2026-03-12T10:00:00"},
         {"every other week", fortnightly, 1, 0x12, 0, 0, 0, 3, "2026-03-16T10:00:00"},
-        {"day 31", day_31, 2, 0, 31, 0, 0, 3, "2026-05-31T10:00:00"},
+        // The pattern's start is its first occurrence, as the shell reads it.
+        {"day 31", day_31, 2, 0, 31, 0, 0, 3, "2026-04-30T10:00:00"},
         {"second Tuesday", second_tuesday, 3, 0x04, 0, 2, 0, 2, "2026-04-14T10:00:00"},
         {"last Friday", last_friday, 3, 0x20, 0, 5, 0, 1, "2026-03-27T10:00:00"},
         {"29 February", leap_day, 5, 0, 29, 0, 2, 2, "2028-02-29T10:00:00"},
@@ -159,6 +163,99 @@ TEST(AppointmentFields, PatternsEndOnTheirLastOccurrence) {
             << c.name;
         EXPECT_EQ(format_iso_date_time(value_of(*values, 0x10310040)), "2026-03-02T00:00:00")
             << c.name;
+    }
+}
+
+// What the tool stores, read back as the shell reads it (the store's
+// conversion, then the walk to each next occurrence), gives exactly the
+// occurrences the tool counted, the last one at the pattern's end. The rows
+// marked "was:" are those the tool used to count by rules of its own.
+TEST(AppointmentFields, TheShellReadsBackTheOccurrencesStored) {
+    struct Case {
+        const char* name;
+        const char* start;
+        AppointmentRequest options;
+        std::vector<std::string> starts;  // the days of the occurrences
+    };
+    const Case cases[] = {
+        {"every third day",
+         "2026-03-02T10:00",
+         {.recurrence = 0, .interval = 3, .occurrences = 4},
+         {"2026-03-02", "2026-03-05", "2026-03-08", "2026-03-11"}},
+        {"daily on Tuesday and Thursday",
+         "2026-03-02T10:00",
+         {.recurrence = 0, .days = 0x14, .occurrences = 3},
+         {"2026-03-03", "2026-03-05", "2026-03-10"}},
+        {"daily until",
+         "2026-03-02T10:00",
+         {.recurrence = 0, .until = at("2026-03-04")},
+         {"2026-03-02", "2026-03-03", "2026-03-04"}},
+        {"every other week on Monday and Thursday",
+         "2026-03-02T10:00",
+         {.recurrence = 1, .interval = 2, .days = 0x12, .occurrences = 3},
+         {"2026-03-02", "2026-03-05", "2026-03-16"}},
+        // was: the start was no occurrence unless it fell on the day of month.
+        {"monthly on the 31st from the 2nd",
+         "2026-03-02T10:00",
+         {.recurrence = 2, .day_of_month = 31, .occurrences = 3},
+         {"2026-03-02", "2026-03-31", "2026-04-30"}},
+        {"monthly on the 15th from the 20th",
+         "2026-01-20T10:00",
+         {.recurrence = 2, .day_of_month = 15, .occurrences = 3},
+         {"2026-01-20", "2026-02-15", "2026-03-15"}},
+        // was: February 28 2100 counted, which the shell never reaches.
+        {"monthly on the 29th across 2100",
+         "2100-01-29T10:00",
+         {.recurrence = 2, .day_of_month = 29, .occurrences = 2},
+         {"2100-01-29", "2100-03-01"}},
+        {"every 3 months on the 10th",
+         "2025-11-10T10:00",
+         {.recurrence = 2, .interval = 3, .day_of_month = 10, .occurrences = 3},
+         {"2025-11-10", "2026-02-10", "2026-05-10"}},
+        {"second Tuesday",
+         "2026-03-02T10:00",
+         {.recurrence = 3, .days = 0x04, .instance = 2, .occurrences = 2},
+         {"2026-03-10", "2026-04-14"}},
+        {"last Friday every other month",
+         "2026-03-02T10:00",
+         {.recurrence = 3, .interval = 2, .days = 0x20, .instance = 5, .occurrences = 2},
+         {"2026-03-27", "2026-05-29"}},
+        {"yearly on February 29",
+         "2026-03-02T10:00",
+         {.recurrence = 5, .day_of_month = 29, .month = 2, .occurrences = 3},
+         {"2027-02-28", "2028-02-29", "2029-02-28"}},
+        // was: February 28 2100 counted.
+        {"yearly on February 29 across 2100",
+         "2099-03-01T10:00",
+         {.recurrence = 5, .day_of_month = 29, .month = 2, .occurrences = 2},
+         {"2101-02-28", "2102-02-28"}},
+        {"last Friday of December",
+         "2026-03-02T10:00",
+         {.recurrence = 6, .days = 0x20, .instance = 5, .month = 12, .occurrences = 2},
+         {"2026-12-25", "2027-12-31"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppointmentRequest request = c.options;
+        request.start = at(c.start);
+        std::string error;
+        const auto values = appointment_values(request, error);
+        ASSERT_TRUE(values) << error;
+        CalendarEvent event;
+        convert_event_props(*values, event);
+        std::vector<std::string> read;
+        DateTime now(request.start - DateTime::ticks_per_day);
+        for (auto next = next_occurrence_of(event, now); next.first != DateTime();
+             next = next_occurrence_of(event, now)) {
+            ASSERT_LT(read.size(), c.starts.size() + 1) << "more than were stored";
+            read.push_back(format_iso_date_time(next.first.ticks()).substr(0, 10));
+            EXPECT_EQ(format_iso_date_time(next.first.ticks()).substr(10), "T10:00:00");
+            now = next.second;
+        }
+        EXPECT_EQ(read, c.starts);
+        EXPECT_EQ(value_of(*values, 0x10360013), static_cast<int64_t>(c.starts.size()));
+        EXPECT_EQ(format_iso_date_time(event.pattern_end_date.ticks()),
+                  c.starts.back() + "T10:00:00");
     }
 }
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
+#include "framework/foundation/pim/CalendarEvent.h"
+#include "framework/foundation/pim/Recurrence.h"
 #include "framework/foundation/system/DateTime.h"
-#include "framework/platform/locale/CivilTime.h"
 #include "framework/platform/text/Unicode.h"
 
 using platform::PimValue;
@@ -33,57 +35,6 @@ int weekday(int64_t day) {
 
 SystemTime record(int64_t day) {
     return DateTime(day * kDay).to_system_time();
-}
-
-bool masked(const Pattern& p, int64_t day) {
-    return (p.mask >> weekday(day)) & 1;
-}
-
-// The day is the pattern's instance-th masked day of its month (5: the last).
-bool is_nth(const Pattern& p, int64_t day, const SystemTime& date) {
-    if (!masked(p, day)) {
-        return false;
-    }
-    if (p.instance == 5) {
-        const int length = platform::days_in_month(date.year, date.month);
-        for (int64_t later = day + 1; later <= day + (length - date.day); ++later) {
-            if (masked(p, later)) {
-                return false;
-            }
-        }
-        return true;
-    }
-    int ordinal = 0;
-    for (int64_t earlier = day - (date.day - 1); earlier <= day; ++earlier) {
-        ordinal += masked(p, earlier) ? 1 : 0;
-    }
-    return ordinal == p.instance;
-}
-
-bool occurs_on(const Pattern& p, int64_t day) {
-    const SystemTime date = record(day);
-    const SystemTime first = record(p.first_day);
-    const int months = (date.year - first.year) * 12 + date.month - first.month;
-    const int clamped_day =
-        std::min<int>(p.day_of_month, platform::days_in_month(date.year, date.month));
-    switch (p.type) {
-        case 0:
-            return p.mask != 0 ? masked(p, day) : (day - p.first_day) % p.interval == 0;
-        case 1: {
-            const int64_t weeks = ((day - weekday(day)) - (p.first_day - weekday(p.first_day))) / 7;
-            return masked(p, day) && weeks % p.interval == 0;
-        }
-        case 2:
-            return months % p.interval == 0 && date.day == clamped_day;
-        case 3:
-            return months % p.interval == 0 && is_nth(p, day, date);
-        case 5:
-            return date.month == p.month && date.day == clamped_day;
-        case 6:
-            return date.month == p.month && is_nth(p, day, date);
-        default:
-            return false;
-    }
 }
 
 // Fills what the request leaves out from the start and clears what the
@@ -117,39 +68,40 @@ PimValue number(uint32_t id, int64_t value) {
     return PimValue{id, 0, value, {}};
 }
 
-// The recurrence fields; false when a bound leaves no occurrence.
+// The recurrence fields; false when a bound leaves no occurrence. A bounded
+// pattern ends with its last occurrence as the shell walks what is stored:
+// the appointment's fields already in out and the pattern's own.
 bool add_recurrence(const AppointmentRequest& r, int64_t duration, std::vector<PimValue>& out,
                     std::string& error) {
     const int64_t first_day = r.start / kDay;
-    const int64_t time_of_day = r.start % kDay;
     const Pattern p = make_pattern(r, first_day);
     const bool bounded = r.until || r.occurrences;
-    int32_t count = 0;
-    int64_t last_start = 0;
+    const auto fields = [&](int32_t count, int64_t last_start) {
+        const int64_t last_end = bounded ? last_start + duration * DateTime::ticks_per_minute : 0;
+        return std::vector<PimValue>{
+            number(0x10300013, p.type),          number(0x10310040, first_day * kDay),
+            number(0x10320040, last_start),      number(0x10340040, last_end),
+            number(0x1035000B, bounded ? 0 : 1), number(0x10360013, count),
+            number(0x10370013, p.interval),      number(0x10380013, p.mask),
+            number(0x10390013, p.day_of_month),  number(0x103A0013, p.instance),
+            number(0x103B0013, duration),        number(0x103C0013, p.month)};
+    };
+    std::vector<PimValue> pattern = fields(0, 0);
     if (bounded) {
+        CalendarEvent stored;
+        convert_event_props(out, stored);
+        convert_event_props(pattern, stored);
         const int64_t last_day =
             std::min(r.until ? *r.until / kDay : INT64_MAX, first_day + kWalkDays);
-        for (int64_t day = first_day; day <= last_day; ++day) {
-            if (occurs_on(p, day)) {
-                ++count;
-                last_start = day * kDay + time_of_day;
-                if (r.occurrences && count == *r.occurrences) {
-                    break;
-                }
-            }
-        }
-        if (count == 0) {
+        const std::vector<int64_t> days = occurrence_days(
+            stored, last_day, r.occurrences ? static_cast<size_t>(*r.occurrences) : SIZE_MAX);
+        if (days.empty()) {
             error = "the pattern has no occurrence";
             return false;
         }
+        pattern = fields(static_cast<int32_t>(days.size()), days.back() * kDay + r.start % kDay);
     }
-    const int64_t last_end = bounded ? last_start + duration * DateTime::ticks_per_minute : 0;
-    out.insert(out.end(), {number(0x10300013, p.type), number(0x10310040, first_day * kDay),
-                           number(0x10320040, last_start), number(0x10340040, last_end),
-                           number(0x1035000B, bounded ? 0 : 1), number(0x10360013, count),
-                           number(0x10370013, p.interval), number(0x10380013, p.mask),
-                           number(0x10390013, p.day_of_month), number(0x103A0013, p.instance),
-                           number(0x103B0013, duration), number(0x103C0013, p.month)});
+    out.insert(out.end(), pattern.begin(), pattern.end());
     return true;
 }
 

@@ -9,20 +9,21 @@
 
 // An appointment as the device tool's options describe it. Times are
 // DateTime ticks of the device's local time; the recurrence options that
-// are missing take the start's day, weekday and month.
+// are missing take the start's day, weekday and month. Every member has an
+// initializer, so that a request can name just the options given.
 struct AppointmentRequest {
-    std::string subject;  // UTF-8
+    std::string subject{};  // UTF-8
     int64_t start = 0;
-    std::optional<int64_t> end;
+    std::optional<int64_t> end{};
     bool all_day = false;
-    std::optional<int32_t> recurrence;  // 0 daily, 1 weekly, 2 monthly, 3 month-nth, 5, 6
+    std::optional<int32_t> recurrence{};  // 0 daily, 1 weekly, 2 monthly, 3 month-nth, 5, 6
     int32_t interval = 1;
-    std::optional<int32_t> days;  // bit 0 Sunday
-    std::optional<int32_t> day_of_month;
-    std::optional<int32_t> instance;  // 1-4, 5 = last
-    std::optional<int32_t> month;
-    std::optional<int64_t> until;
-    std::optional<int32_t> occurrences;
+    std::optional<int32_t> days{};  // bit 0 Sunday
+    std::optional<int32_t> day_of_month{};
+    std::optional<int32_t> instance{};  // 1-4, 5 = last
+    std::optional<int32_t> month{};
+    std::optional<int64_t> until{};
+    std::optional<int32_t> occurrences{};
 };
 
 // The properties to store. For a recurring appointment the pattern's fields

@@ -7,12 +7,9 @@
 
 #include "framework/foundation/io/RecordEncoding.h"
 #include "framework/foundation/strings/Strings.h"
-#include "framework/platform/text/Unicode.h"
+#include "framework/platform/text/TextDecoding.h"
 
 namespace {
-
-constexpr std::string_view kUtf16Mark = "\xFF\xFE";
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 int bytes_left(ByteReader& reader, int max_bytes) {
     const uint32_t size = reader.size();
@@ -22,39 +19,23 @@ int bytes_left(ByteReader& reader, int max_bytes) {
         std::min<uint32_t>(left, static_cast<uint32_t>(std::max(max_bytes, 0))));
 }
 
-bool starts_with(const std::string& bytes, std::string_view mark) {
-    return bytes.compare(0, mark.size(), mark) == 0;
-}
-
-// The little-endian code units after the 2-byte mark.
-WString wide_units(const std::string& bytes) {
-    WString units((bytes.size() - 2) / 2, u'\0');
-    for (size_t i = 0; i < units.size(); ++i) {
-        const auto low = static_cast<unsigned char>(bytes[2 + 2 * i]);
-        const auto high = static_cast<unsigned char>(bytes[3 + 2 * i]);
-        units[i] = static_cast<WChar>(low | high << 8);
-    }
-    return units;
-}
-
 // The kind of a text of `size` bytes whose first bytes are `bytes`, and
 // when whole its content without the mark.
 int decode(std::string bytes, size_t size, bool whole, std::string& narrow_text,
            WString& wide_text) {
-    if (size % 2 == 0 && starts_with(bytes, kUtf16Mark)) {
-        if (whole) {
-            wide_text = wide_units(bytes);
-        }
-        return kTextUtf16;
-    }
-    if (starts_with(bytes, kUtf8Mark)) {
-        if (whole) {
-            wide_text = platform::utf8_to_utf16(std::string_view(bytes).substr(kUtf8Mark.size()));
-        }
-        return kTextUtf8;
-    }
-    if (whole) {
+    const platform::TextKind kind = platform::text_kind(bytes, size);
+    if (whole && kind == platform::TextKind::eight_bit) {
         narrow_text = std::move(bytes);
+    } else if (whole) {
+        wide_text = platform::marked_text(kind, bytes);
+    }
+    switch (kind) {
+        case platform::TextKind::utf16:
+            return kTextUtf16;
+        case platform::TextKind::utf8:
+            return kTextUtf8;
+        case platform::TextKind::eight_bit:
+            break;
     }
     return kTextEightBit;
 }
@@ -80,14 +61,6 @@ WString read_text(ByteReader& reader, int max_bytes) {
     std::string narrow_text;
     WString wide_text;
     const int kind = read_text_raw(reader, narrow_text, wide_text, max_bytes);
-    return widened(kind, narrow_text, std::move(wide_text));
-}
-
-WString text_of_bytes(std::string bytes) {
-    std::string narrow_text;
-    WString wide_text;
-    const size_t size = bytes.size();
-    const int kind = decode(std::move(bytes), size, true, narrow_text, wide_text);
     return widened(kind, narrow_text, std::move(wide_text));
 }
 

@@ -5,11 +5,10 @@
 #include "framework/foundation/io/ByteStreams.h"
 #include "framework/platform/text/WString.h"
 
-// Whole-text reading: a text that starts with the byte-order mark FF FE is
-// UTF-16 little-endian; one that starts with the UTF-8 mark EF BB BF (as
-// editors save UTF-8) is UTF-8; anything else is 8-bit text in the system
-// code page. Callers pass the largest int as max_bytes to read everything
-// that is left.
+// Whole-text reading from a stream, the text's kind told by its first bytes
+// as platform/text/TextDecoding.h tells it (UTF-16 after FF FE, UTF-8 after
+// EF BB BF, else 8-bit text in the system code page). Callers pass the
+// largest int as max_bytes to read everything that is left.
 
 // What read_text_raw found.
 constexpr int kTextEightBit = 0;
@@ -24,8 +23,6 @@ constexpr int kTextUtf8 = 2;
 int read_text_raw(ByteReader& reader, std::string& narrow_text, WString& wide_text, int max_bytes);
 // The text as wide text; 8-bit text is widened one code unit per byte.
 WString read_text(ByteReader& reader, int max_bytes);
-// The same for the bytes of a whole text already read.
-WString text_of_bytes(std::string bytes);
 // The text as 8-bit text; UTF-16 and UTF-8 text is narrowed through the system
 // code page.
 std::string read_text_narrow(ByteReader& reader, int max_bytes);

@@ -1,6 +1,6 @@
 #include "framework/platform/applets/AppletDescriptor.h"
 
-#include "framework/platform/text/AsciiText.h"
+#include "framework/platform/text/KeyValueLines.h"
 #include "framework/platform/text/Unicode.h"
 
 namespace platform {
@@ -11,16 +11,13 @@ AppletDescriptor AppletDescriptor::parse(std::string_view text) {
         return descriptor;
     }
     bool full = false;
-    while (!text.empty()) {
-        const size_t end = text.find('\n');
-        const std::string_view line = trim_blank_or_cr(text.substr(0, end));
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        const size_t eq = line.find('=');
-        if (line.empty() || line[0] == '#' || eq == std::string_view::npos) {
+    KeyValueLines<char> lines(text);
+    for (KeyValueLine<char> line; lines.next(line);) {
+        if (!line.has_equals) {
             continue;
         }
-        const std::string_view key = trim_blank_or_cr(line.substr(0, eq));
-        const WString value = utf8_to_utf16(trim_blank_or_cr(line.substr(eq + 1)));
+        const std::string_view key = line.key;
+        const WString value = utf8_to_utf16(line.value);
         std::vector<AppletEntry>& applets = descriptor.applets_;
         if (key == "applet") {
             full = full || applets.size() == kMaxApplets;

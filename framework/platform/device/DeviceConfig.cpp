@@ -6,6 +6,7 @@
 
 #include "framework/platform/device/RegularFile.h"
 #include "framework/platform/text/AsciiText.h"
+#include "framework/platform/text/KeyValueLines.h"
 
 namespace platform {
 namespace {
@@ -57,19 +58,12 @@ DeviceConfig DeviceConfig::load(const std::filesystem::path& file) {
     DeviceConfig config = defaults();
     // A profile that is not a regular file (or absurdly large) is not read:
     // the defaults stand, as for a missing one.
-    std::istringstream in(read_regular_file(file, kMaxProfileBytes).value_or(std::string()));
-    std::string line;
-    while (std::getline(in, line)) {
-        const std::string_view text = trim_blank_or_cr(line);
-        if (text.empty() || text[0] == '#') {
-            continue;
+    const std::string text = read_regular_file(file, kMaxProfileBytes).value_or(std::string());
+    KeyValueLines<char> lines(text);
+    for (KeyValueLine<char> line; lines.next(line);) {
+        if (line.has_equals) {
+            config.set(std::string(line.key), std::string(line.value));
         }
-        const auto eq = text.find('=');
-        if (eq == std::string_view::npos) {
-            continue;
-        }
-        config.set(std::string(trim_blank_or_cr(text.substr(0, eq))),
-                   std::string(trim_blank_or_cr(text.substr(eq + 1))));
     }
     return config;
 }

@@ -11,12 +11,12 @@
 #include <cstdio>
 #include <ctime>
 #include <iterator>
-#include <sstream>
 #include <thread>
 
 #include "framework/platform/device/Device.h"
 #include "framework/platform/device/RegularFile.h"
-#include "framework/platform/text/AsciiText.h"
+#include "framework/platform/launcher/ShortcutFile.h"
+#include "framework/platform/text/KeyValueLines.h"
 #include "framework/platform/text/Unicode.h"
 
 extern char** environ;
@@ -116,31 +116,19 @@ WString command_line_from_main(int argc, char** argv) {
 
 std::optional<ProgramEntry> parse_program_entry(std::string_view text, std::string& error) {
     ProgramEntry entry;
-    std::istringstream in{std::string(text)};
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        const std::string_view content = trim(line);
-        if (content.empty() || content.front() == '#') {
-            continue;
-        }
-        const auto eq = line.find('=');
-        if (eq == std::string::npos) {
-            error = "line " + std::to_string(number) + ": expected key = value";
+    KeyValueLines<char> lines(text);
+    for (KeyValueLine<char> line; lines.next(line);) {
+        const std::string where = "line " + std::to_string(line.number) + ": ";
+        if (!line.has_equals) {
+            error = where + "expected key = value";
             return std::nullopt;
         }
-        const std::string key(trim(std::string_view(line).substr(0, eq)));
-        const std::string value(trim_blank_or_cr(std::string_view(line).substr(eq + 1)));
-        if (key == "exec") {
-            entry.exec = value;
-        } else if (key == "arg") {
-            entry.args.push_back(value);
+        if (line.key == "exec") {
+            entry.exec = line.value;
+        } else if (line.key == "arg") {
+            entry.args.emplace_back(line.value);
         } else {
-            error = "line " + std::to_string(number) + ": unknown key \"" + key + "\"";
+            error = where + "unknown key \"" + std::string(line.key) + "\"";
             return std::nullopt;
         }
     }
@@ -236,47 +224,6 @@ bool spawn(const ProgramEntry& entry, const std::vector<WString>& params, WStrin
     return true;
 }
 
-// Shortcuts are 8-bit text or, as the phone writes many of them, UTF-16
-// little-endian after the mark FF FE; either way the text as UTF-8.
-std::string shortcut_text(const std::string& bytes) {
-    if (bytes.size() < 2 || bytes.size() % 2 != 0 || bytes.compare(0, 2, "\xFF\xFE") != 0) {
-        return bytes;
-    }
-    WString text;
-    for (size_t i = 2; i < bytes.size(); i += 2) {
-        text.push_back(static_cast<WChar>(static_cast<uint8_t>(bytes[i]) |
-                                          static_cast<uint8_t>(bytes[i + 1]) << 8));
-    }
-    return utf16_to_utf8(text);
-}
-
-// A shortcut holds "<length>#<target> [arguments]", the target possibly quoted.
-bool split_shortcut(const std::string& text, WString& target, WString& args) {
-    const auto hash = text.find('#');
-    if (hash == std::string::npos) {
-        return false;
-    }
-    std::string rest = text.substr(hash + 1);
-    while (!rest.empty() && (rest.back() == '\n' || rest.back() == '\r' || rest.back() == 0)) {
-        rest.pop_back();
-    }
-    size_t end;
-    if (!rest.empty() && rest[0] == '"') {
-        end = rest.find('"', 1);
-        if (end == std::string::npos) {
-            return false;
-        }
-        target = utf8_to_utf16(rest.substr(1, end - 1));
-        ++end;
-    } else {
-        end = rest.find(' ');
-        target = utf8_to_utf16(rest.substr(0, end));
-    }
-    const size_t args_start = rest.find_first_not_of(' ', std::min(end, rest.size()));
-    args = args_start == std::string::npos ? WString() : utf8_to_utf16(rest.substr(args_start));
-    return !target.empty();
-}
-
 bool launch_at_depth(WStringView device_path, WStringView parameters, int depth) {
     const Device& device = Device::current();
     const auto host = device.host_path(device_path);
@@ -291,16 +238,15 @@ bool launch_at_depth(WStringView device_path, WStringView parameters, int depth)
         line += parameters;
     }
     if (has_extension(*host, ".lnk")) {
-        WString target, args;
         const auto text = read_small_file(*host);
-        if (depth >= 4 || !text || !split_shortcut(shortcut_text(*text), target, args)) {
+        const auto command = text ? shortcut_command(*text) : std::nullopt;
+        // The launcher knows no shell aliases: a target ":name" is no file.
+        const WString target = command ? program_path(command_target(*command)) : WString();
+        if (depth >= 4 || target.empty()) {
             return false;
         }
-        if (!parameters.empty()) {
-            args += args.empty() ? WString() : WString(u" ");
-            args += parameters;
-        }
-        return launch_at_depth(target, args, depth + 1);
+        return launch_at_depth(target, join_arguments(command_arguments(*command), parameters),
+                               depth + 1);
     }
     if (!has_extension(*host, ".exe")) {
         journal("open", line);

@@ -17,6 +17,18 @@ constexpr bool is_blank_or_cr(char c) {
     return is_blank(c) || c == '\r';
 }
 
+// The text without the characters at either end for which blank is true.
+template <typename Char, typename Blank>
+constexpr std::basic_string_view<Char> trim_if(std::basic_string_view<Char> text, Blank blank) {
+    while (!text.empty() && blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
 // The text without the blanks at either end (a view into it).
 std::string_view trim(std::string_view text);
 

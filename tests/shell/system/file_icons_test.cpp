@@ -31,7 +31,8 @@ protected:
         picture("Windows/Icons/text.bmp", kText);
         device_.write_file("Windows/Icons/kinds.txt",
                            "# kinds\r\ndefault = default.bmp\r\nfolder = folder.bmp\r\n"
-                           "exe = program.bmp\r\nlnk = shortcut.bmp\r\n TXT = text.bmp \r\n");
+                           "exe = program.bmp\r\nlnk = shortcut.bmp\r\n TXT = text.bmp \r\n"
+                           "  #xyz = text.bmp\r\n");
         device_.write_file("Program Files/App/App.exe", "exec = /bin/true\n");
         picture("Program Files/App/App.exe.ico.bmp", kOwnPicture);
         device_.write_file("Windows/calc.exe", "exec = /bin/true\n");
@@ -44,6 +45,7 @@ protected:
         device_.write_file("Windows/Start Menu/Gone.lnk", "16#\\Windows\\gone.exe");
         device_.write_file("My Documents/notes.TXT", "n");
         device_.write_file("My Documents/data.xyz", "x");
+        device_.write_file("My Documents/data.#xyz", "x");
         device_.write_file("My Documents/README", "r");
     }
 
@@ -92,6 +94,8 @@ TEST_F(FileIconsTest, APictureByProgramShortcutOrKind) {
         {u"\\My Documents", kFolder},
         {u"%my_documents%\\notes.TXT", kText},
         {u"\\My Documents\\data.xyz", kDefault},
+        // An indented "#" starts a comment, as in every key = value file.
+        {u"\\My Documents\\data.#xyz", kDefault},
         {u"\\My Documents\\README", kDefault},
         {u"\\My Documents\\missing.txt", 0},
     };

@@ -65,6 +65,8 @@ TEST(ProgramEntry, ParsesAndRejects) {
     EXPECT_EQ(entry->exec, "/bin/x");
     EXPECT_EQ(entry->args, (std::vector<std::string>{"one", "two words"}));
     EXPECT_EQ(parse_program_entry(format_program_entry(*entry), error)->args, entry->args);
+    // A CR beside a key is no part of it, as in every key = value file.
+    EXPECT_EQ(parse_program_entry("exec\r = /bin/x\r\n\r# c\r\n", error)->exec, "/bin/x");
     EXPECT_FALSE(parse_program_entry("exec = relative/x\n", error));
     EXPECT_FALSE(parse_program_entry("run = /bin/x\n", error));
     EXPECT_FALSE(parse_program_entry("", error));
@@ -184,6 +186,43 @@ TEST(Launch, FollowsUtf16Shortcuts) {
     ASSERT_TRUE(launch(u"\\Windows\\Start Menu\\Notes.lnk", u"-y"));
     EXPECT_NE(device.read_file("../journal.log").find(" open \\My Documents\\a b.txt -x -y\n"),
               std::string::npos);
+}
+
+// The launcher reads a shortcut as the home screen does (ShortcutFile.h);
+// the rows marked "was:" are those it used to read its own way.
+TEST(Launch, FollowsShortcutsAsTheHomeScreenReadsThem) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* opened;  // the journal's line after " open "; null: nothing starts
+    };
+    const Case cases[] = {
+        // was: the program ran to the tab.
+        {"tab before the arguments", "16#\\Temp\\a.txt\t-x\r\n", "\\Temp\\a.txt -x -y"},
+        // was: a bare name was looked for at the root.
+        {"bare name in \\Windows", "9#notes.txt -x", "\\Windows\\notes.txt -x -y"},
+        // was: 8-bit text was read as UTF-8.
+        {"8-bit text", "14#\\Temp\\caf\xE9.txt", "\\Temp\\caf\xC3\xA9.txt -y"},
+        // was: the blanks after the arguments were kept.
+        {"blanks after the arguments", "16#\\Temp\\a.txt -x  ", "\\Temp\\a.txt -x -y"},
+        {"unclosed quote", "21#\"\\My Documents\\b.txt -x", nullptr},
+        {"shell alias", "11#:MSContacts", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDevice device;
+        device.write_file("Temp/a.txt", "x");
+        device.write_file("Temp/caf\xC3\xA9.txt", "x");
+        device.write_file("My Documents/b.txt", "x");
+        device.write_file("Windows/notes.txt", "x");
+        device.write_file("Windows/Start Menu/Test.lnk", c.bytes);
+        EXPECT_EQ(launch(u"\\Windows\\Start Menu\\Test.lnk", u"-y"), c.opened != nullptr);
+        if (c.opened) {
+            const std::string journal = device.read_file("../journal.log");
+            EXPECT_NE(journal.find(std::string(" open ") + c.opened + "\n"), std::string::npos)
+                << journal;
+        }
+    }
 }
 
 TEST(Launch, RefusesWhatCannotStart) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "framework/foundation/pim/CalendarEvent.h"
 #include "framework/foundation/system/DateTime.h"
@@ -26,3 +28,12 @@ bool has_ended(DateTime t, DateTime now, int32_t minutes);
 // last day a date can name ends the search, so every answer takes a bounded
 // number of steps whatever the fields hold.
 std::pair<DateTime, DateTime> next_occurrence_of(const CalendarEvent& event, DateTime now);
+
+// The days (DateTime's day numbers, counted from 1601-01-01) on which a
+// recurring appointment's occurrences start, as next_occurrence_of walks
+// its pattern: from the pattern's start on, in order, up to last_day and at
+// most `most` of them. The pattern's end, its count of occurrences and
+// whether it recurs at all are not looked at: they are what a writer of the
+// pattern derives from these days, so that the walk reads back exactly the
+// occurrences it wrote.
+std::vector<int64_t> occurrence_days(const CalendarEvent& event, int64_t last_day, size_t most);

@@ -1,4 +1,4 @@
-#include "shell/calendar/Recurrence.h"
+#include "framework/foundation/pim/Recurrence.h"
 
 #include <algorithm>
 #include <optional>
@@ -290,4 +290,21 @@ std::pair<DateTime, DateTime> next_occurrence_of(const CalendarEvent& event, Dat
         return {};
     }
     return {t, DateTime(t.ticks() + event.duration * DateTime::ticks_per_minute)};
+}
+
+std::vector<int64_t> occurrence_days(const CalendarEvent& event, int64_t last_day, size_t most) {
+    std::vector<int64_t> days;
+    const int64_t first = floor_div(aligned_start(event), kDay);
+    last_day = std::min(last_day, kLastDay);
+    for (int64_t from = first; days.size() < most && from <= last_day;) {
+        // From a day on, the first occurrence that starts on it or later.
+        const std::optional<int64_t> day = walk_pattern(event, Walk{first, from, from});
+        // A pattern whose walk stays on its first day has that one only.
+        if (!day || *day < from || *day > last_day) {
+            break;
+        }
+        days.push_back(*day);
+        from = *day + 1;
+    }
+    return days;
 }

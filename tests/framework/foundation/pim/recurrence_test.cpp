@@ -1,4 +1,4 @@
-#include "shell/calendar/Recurrence.h"
+#include "framework/foundation/pim/Recurrence.h"
 
 #include <gtest/gtest.h>
 
@@ -457,4 +457,42 @@ TEST(NextOccurrence, AgreesWithTheWalkADayAtATime) {
             << " day " << pattern.day_of_month << " instance " << pattern.instance << " month "
             << pattern.month << " length " << event.recurrence_duration;
     }
+}
+
+// The days a writer of a pattern counts are those the walk steps through,
+// one occurrence after the other, for random patterns of every type.
+TEST(OccurrenceDays, AreTheDaysTheWalkGoesThrough) {
+    std::mt19937 random(20260311);
+    const auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    const int types[] = {0, 1, 2, 3, 5, 6};
+    for (int round = 0; round < 200; ++round) {
+        Pattern pattern;
+        pattern.type = types[pick(0, 5)];
+        pattern.first = plus_minutes(days_later(at(2026, 1, 1), pick(-400, 400)), pick(0, 1439));
+        pattern.interval = pick(1, 3);
+        pattern.mask = pattern.type == 0 && pick(0, 1) == 0 ? 0 : pick(1, 127);
+        pattern.day_of_month = pick(1, 31);
+        pattern.instance = pick(1, 5);
+        pattern.month = pick(1, 12);
+        CalendarEvent event = event_of(pattern);
+        event.recurrence_duration = 0;  // ended once it has started
+        const int64_t last_day = pattern.first.ticks() / kDay + 800;
+        std::vector<int64_t> walked;
+        DateTime now = event.pattern_start_date;
+        while (walked.size() < 12) {
+            const DateTime t = next_occurrence_of(event, now).first;
+            if (t == DateTime() || t.ticks() / kDay > last_day) {
+                break;
+            }
+            walked.push_back(t.ticks() / kDay);
+            now = DateTime(t.ticks() + 1);
+        }
+        EXPECT_EQ(occurrence_days(event, last_day, 12), walked)
+            << "round " << round << " type " << pattern.type << " from " << text(pattern.first);
+    }
+    // A pattern whose walk stays on its start has that one occurrence only.
+    const CalendarEvent stays = event_of({.type = 4, .first = at(2026, 2, 3, 9, 0)});
+    EXPECT_EQ(occurrence_days(stays, stays.start.ticks() / kDay + 100, 5).size(), 1u);
 }
