@@ -23,6 +23,7 @@
 #include "framework/foundation/io/RecordEncoding.h"
 #include "framework/platform/ipc/WindowTable.h"
 #include "framework/platform/text/Unicode.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/HeldFrames.h"
 #include "tests/support/Subprocess.h"
 #include "tests/support/TempDevice.h"
@@ -37,17 +38,6 @@ constexpr const char* kPageFile = "Program Files/Ostrel/Panemo/pages.db";
 
 inline bool has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
-}
-
-template <typename Check>
-bool eventually(Check check, int timeout_ms = 10000) {
-    for (int waited = 0; waited < timeout_ms; waited += 20) {
-        if (check()) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return check();
 }
 
 inline std::optional<platform::WindowEntry> find_window_of(const std::u16string& class_name) {

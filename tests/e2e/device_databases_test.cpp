@@ -20,7 +20,6 @@
 
 namespace {
 
-using panemo_e2e::eventually;
 using panemo_e2e::has;
 using panemo_e2e::window_of;
 

@@ -25,6 +25,7 @@
 #include "framework/platform/ipc/WindowTable.h"
 #include "framework/platform/text/Unicode.h"
 #include "tests/sms/data/SmsDevice.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/HeldFrames.h"
 #include "tests/support/Subprocess.h"
 #include "tests/support/TestFiles.h"
@@ -92,21 +93,6 @@ bool on_screen(const WString& program) {
 
 bool has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
-}
-
-// Whether the check comes true within the time, measured on the clock: a
-// check that runs a program takes long on a busy machine, and counting only
-// the pauses between checks would wait many times the time given.
-template <typename Check>
-bool eventually(Check check, int timeout_ms = 10000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    while (std::chrono::steady_clock::now() < end) {
-        if (check()) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return check();
 }
 
 // The rows of the log's frame time in the top-left corner.

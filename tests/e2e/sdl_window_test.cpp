@@ -10,6 +10,7 @@
 
 #include "framework/platform/ipc/WindowClient.h"
 #include "framework/platform/ipc/WindowTable.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/HeldFrames.h"
 #include "tests/support/Subprocess.h"
 #include "tests/support/TempDevice.h"
@@ -27,19 +28,6 @@ bool wait_for(const fs::path& path) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return fs::exists(path);
-}
-
-// Whether the check comes true within the time, measured on the clock.
-template <typename Check>
-bool eventually(Check check, int timeout_ms = 10000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    while (std::chrono::steady_clock::now() < end) {
-        if (check()) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return check();
 }
 
 }  // namespace

@@ -18,3 +18,18 @@ int ToolUsage::fail(const std::string& problem) const {
     std::fprintf(stderr, "%s: %s\n", program_, problem.c_str());
     return 1;
 }
+
+std::optional<int> ToolUsage::read_files(int argc, char** argv,
+                                         std::vector<std::string>& files) const {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (is_help(arg)) {
+            return help();
+        }
+        if (arg.size() > 1 && arg[0] == '-') {
+            return wrong("unknown option '" + arg + "'");
+        }
+        files.push_back(arg);
+    }
+    return std::nullopt;
+}

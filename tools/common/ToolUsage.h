@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The manners every command-line tool of the project keeps, as a Linux user
 // expects them: --help (or -h) prints the usage to standard output and exits
@@ -25,6 +27,10 @@ public:
     int help() const;
     int wrong(const std::string& problem) const;
     int fail(const std::string& problem) const;
+
+    // The arguments of a tool that takes only file names, into files: --help
+    // is answered and an option refused, with the exit status to end with.
+    std::optional<int> read_files(int argc, char** argv, std::vector<std::string>& files) const;
 
 private:
     const char* program_;

@@ -25,15 +25,8 @@ constexpr size_t kMaxSkinBytes = 64 << 20;
 
 int main(int argc, char** argv) {
     std::vector<std::string> files;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (ToolUsage::is_help(arg)) {
-            return kUsage.help();
-        }
-        if (arg.size() > 1 && arg[0] == '-') {
-            return kUsage.wrong("unknown option '" + arg + "'");
-        }
-        files.push_back(arg);
+    if (const auto status = kUsage.read_files(argc, argv, files)) {
+        return *status;
     }
     if (files.empty()) {
         return kUsage.wrong("no input file");
