@@ -39,6 +39,12 @@ void widen(const char* first, const char* last, WString& out) {
     }
 }
 
+void widen(const char* first, const char* last, WChar* units) {
+    for (const char* p = first; p != last; ++p) {
+        *units++ = unit_of_byte(static_cast<unsigned char>(*p));
+    }
+}
+
 const WChar* narrow(const WChar* first, const WChar* last, std::string& out) {
     std::string result;
     result.reserve(static_cast<size_t>(last - first));
