@@ -297,7 +297,7 @@ void ShellController::refit_windowed() {
 
 void ShellController::post(const ShellEvent& event) {
     if (store_) {
-        store_->notify(event);
+        store_->post(event);
     }
 }
 
