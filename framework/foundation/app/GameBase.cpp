@@ -24,6 +24,11 @@ constexpr uint32_t kFrameMs = 40;
 // The full-screen loop rests this long after each frame.
 constexpr uint64_t kFrameRestMs = 10;
 constexpr uint32_t kHandOverWaitMs = 4000;
+// A stall never makes a tick advance time by more than this beyond the rest
+// the application asked for.
+constexpr double kMostStallSeconds = 0.1;
+// The longest rest a tick may be asked for: a day.
+constexpr double kLongestRestSeconds = 86400.0;
 
 GameBase* g_game_base = nullptr;
 
@@ -188,7 +193,7 @@ intptr_t GameBase::window_proc(WindowHandle window, uint32_t message, uintptr_t 
                                intptr_t lparam) {
     // Posted or sent from another thread: what it changes is drawn once the
     // frame's rest is over.
-    frame_due_ = true;
+    frame_due();
     const intptr_t result = procedure_.handle(window, message, wparam, lparam);
     for (ChangeNotifier* notifier : {contact_notifier_, calendar_notifier_}) {
         if (notifier) {
@@ -219,8 +224,10 @@ int GameBase::event_time() const {
 
 double GameBase::frame_seconds(uint64_t now) {
     const double dt = static_cast<double>(now - last_frame_tick_) * 0.001;
+    const double most = kMostStallSeconds + static_cast<double>(tick_asked_ms_) * 0.001;
     last_frame_tick_ = now;
-    return std::clamp(dt, 0.001, 0.1);
+    tick_asked_ms_ = 0;
+    return std::clamp(dt, 0.001, most);
 }
 
 int GameBase::run_loop() {
@@ -240,9 +247,13 @@ bool GameBase::dispatch_ready() {
         queue().peek(message, PeekMode::remove);
         queue().dispatch(message);
         // What the message changed is drawn once the frame's rest is over.
-        frame_due_ = true;
+        frame_due();
     }
     return true;
+}
+
+bool GameBase::shows_frames() const {
+    return !inactive_ && !suspended_ && display_;
 }
 
 bool GameBase::run_until(uint64_t until) {
@@ -254,19 +265,27 @@ bool GameBase::run_until(uint64_t until) {
         if (time.now() >= until) {
             return true;
         }
-        const bool showing = !inactive_ && !suspended_ && display_;
-        const uint64_t next_frame = frame_due_ ? rest_end_ : MessageQueue::kNoDeadline;
-        if (showing && time.now() >= next_frame) {
+        const bool showing = shows_frames();
+        if (showing && time.now() >= next_frame_) {
             frame(false);
-            rest_end_ = time.now() + kFrameRestMs;
-            const Application* application = app();
-            frame_due_ = application && application->wants_frames();
+            plan_next_frame();
         }
-        const uint64_t wake = frame_due_ ? rest_end_ : MessageQueue::kNoDeadline;
-        if (queue().wait_until(showing ? std::min(until, wake) : until)) {
+        if (queue().wait_until(showing ? std::min(until, next_frame_) : until)) {
             // A message sent from another thread was handled while waiting.
-            frame_due_ = true;
+            frame_due();
         }
+    }
+}
+
+void GameBase::plan_next_frame() {
+    rest_end_ = platform::clock().now() + kFrameRestMs;
+    const Application* application = app();
+    if (application && application->wants_frames()) {
+        next_frame_ = rest_end_;
+    } else if (tick_asked_ms_ > 0) {
+        next_frame_ = std::max(rest_end_, last_frame_tick_ + tick_asked_ms_);
+    } else {
+        next_frame_ = MessageQueue::kNoDeadline;
     }
 }
 
@@ -316,6 +335,11 @@ void GameBase::frame(bool forced) {
             application->set_redraw();
         }
         display_->present();
+    }
+    // Whole milliseconds, rounded up past the time asked for, so that the
+    // tick at that time finds it reached.
+    if (const std::optional<double> asked = application->requested_tick(); asked && *asked > 0) {
+        tick_asked_ms_ = static_cast<uint64_t>(std::min(*asked, kLongestRestSeconds) * 1000.0) + 1;
     }
 }
 

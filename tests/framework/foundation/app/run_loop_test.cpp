@@ -85,6 +85,59 @@ TEST_F(RunLoopTest, ATickAskedForKeepsFramesComingWithoutDrawing) {
     app().remove_modal_form(&movie, false);
 }
 
+// A movie between two of its pictures asks for the tick at which the next
+// is due: the loop sleeps until then, that tick advances time by the whole
+// rest (not by the 0.1 s a stall is held to), and a picture costs one frame
+// (the frame after a change waits for the next picture's).
+TEST_F(RunLoopTest, ATickAskedForLaterWakesTheLoopThenAndNotBefore) {
+    run_for(100);
+    struct Movie : RecordingForm {
+        Movie(double rest, bool changes) : rest(rest), changes(changes) {}
+        void tick(double seconds) override {
+            RecordingForm::tick(seconds);
+            dirty = changes;
+            Application::instance()->request_tick(rest);
+        }
+        void draw(Canvas& canvas) override {
+            RecordingForm::draw(canvas);
+            dirty = false;
+        }
+        double rest;
+        bool changes;
+    };
+    struct Case {
+        const char* name;
+        double rest;
+        bool changes;
+        uint64_t run_ms;
+        size_t most_ticks;
+    };
+    const Case cases[] = {
+        {"a quarter second, nothing drawn", 0.25, false, 1000, 4},
+        {"a picture every quarter second", 0.25, true, 1000, 4},
+        {"two seconds", 2.0, false, 4100, 2},
+    };
+    for (const Case& c : cases) {
+        Movie movie(c.rest, c.changes);
+        app().add_modal_form(&movie, false, false);
+        queue().post(probe_, kProbe);
+        // Drawn once it came, and again at its next tick (the frame after a
+        // change waits for it).
+        run_for(static_cast<uint64_t>(c.rest * 1000) + 100, &movie);
+        const size_t before = movie.ticks.size();
+        const auto [ticks, frames] = run_for(c.run_ms, &movie);
+        EXPECT_GE(ticks, c.most_ticks - 1) << c.name;
+        EXPECT_LE(ticks, c.most_ticks) << c.name;
+        EXPECT_EQ(frames, c.changes ? static_cast<int>(ticks) : 0) << c.name;
+        for (size_t i = before; i < movie.ticks.size(); ++i) {
+            EXPECT_GE(movie.ticks[i], c.rest) << c.name;
+            EXPECT_LT(movie.ticks[i], c.rest + 0.01) << c.name;
+        }
+        app().remove_modal_form(&movie, false);
+        run_for(100);
+    }
+}
+
 TEST_F(RunLoopTest, TimersFireOnTheirDeadlineWhileTheLoopSleeps) {
     run_for(100);
     const uint64_t start = platform::clock().now();
