@@ -59,6 +59,8 @@ GameBase::GameBase(WStringView program_name) : PlatformApplication(program_name)
     // Before the window can be found: from then on an end signal closes it.
     end_signals_ = SignalWatcher::start([this](int) { queue().post(main_window_, WM_CLOSE); });
     register_with_device();
+    front_watcher_ =
+        ForegroundWatcher::start([this] { queue().post(main_window_, WM_FRONT_CHANGED); });
     SingleInstance::release_instance_mutex();
     queue().set_timer(main_window_, frame_timer_id_, kFrameMs);
     queue().set_idle_handler([this] { return idle(); });
@@ -73,6 +75,7 @@ GameBase::GameBase(WStringView program_name) : PlatformApplication(program_name)
 
 GameBase::~GameBase() {
     end_signals_.reset();
+    front_watcher_.reset();
     queue().set_event_waiter({});
     queue().set_idle_handler({});
     if (main_window_ != WindowHandle::none) {
@@ -118,6 +121,17 @@ void GameBase::come_forward() {
     if (registration_) {
         set_foreground(registration_->entry());
     }
+}
+
+// The main window is covered while another live window is in front; when
+// the one in front goes away, nothing is in front and the window shows.
+void GameBase::front_changed() {
+    const std::optional<WindowEntry> front = foreground_window();
+    const bool covered = registration_ && front && front->id != registration_->entry().id;
+    if (covered_ && !covered) {
+        frame_due();
+    }
+    covered_ = covered;
 }
 
 // Runs on the server's thread: the request becomes a message sent to the GUI
@@ -253,7 +267,7 @@ bool GameBase::dispatch_ready() {
 }
 
 bool GameBase::shows_frames() const {
-    return !inactive_ && !suspended_ && display_;
+    return !inactive_ && !suspended_ && !covered_ && display_;
 }
 
 bool GameBase::run_until(uint64_t until) {

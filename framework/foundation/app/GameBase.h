@@ -18,6 +18,7 @@
 #include "framework/foundation/input/NativeEditClient.h"
 #include "framework/platform/display/HostEvents.h"
 #include "framework/platform/display/ScreenWindow.h"
+#include "framework/platform/ipc/ForegroundWatcher.h"
 #include "framework/platform/ipc/SignalWatcher.h"
 #include "framework/platform/ipc/WindowRegistration.h"
 #include "framework/platform/ipc/WindowServer.h"
@@ -74,6 +75,10 @@ public:
 
     bool inactive() const { return inactive_; }
     bool suspended() const { return suspended_; }
+    // Another program's window is in front of the main window (the device's
+    // record of the window in front names it). Input and activation, which
+    // reach only a window the user sees, clear it.
+    bool covered() const { return covered_; }
     void suspend() { suspended_ = true; }
     void bring_to_front();
     void minimize();
@@ -118,14 +123,21 @@ private:
     void come_forward();
     int64_t handle_request(const platform::WindowRequest& request);
     bool idle();
-    // Whether the loop makes frames: full screen, active, and not resting
-    // while another program starts.
+    // Whether the loop makes frames: full screen, active, not resting while
+    // another program starts, and not covered.
     bool shows_frames() const;
     // What a message changed is drawn once the frame's rest is over.
     void frame_due() { next_frame_ = std::min(next_frame_, rest_end_); }
     // After a frame: the next one after the rest while the application has
     // work for it, at the tick it asked for, or none until a message comes.
     void plan_next_frame();
+    void front_changed();
+    // Input and activation reach only a window the user sees: it rests no
+    // longer and is not covered.
+    void reached_by_user() {
+        suspended_ = false;
+        covered_ = false;
+    }
     // The messages that are ready, up to the next frame tick.
     void pump_messages_once();
     void paint_windowed();
@@ -150,11 +162,14 @@ private:
     // A signal that asks the process to end closes the main window instead,
     // as the user's close would.
     std::unique_ptr<platform::SignalWatcher> end_signals_;
+    // Hears another window come forward or go away.
+    std::unique_ptr<platform::ForegroundWatcher> front_watcher_;
     uint32_t frame_timer_id_{2};
     WindowProcedure procedure_{*this};
 
     bool inactive_{false};
     bool suspended_{false};
+    bool covered_{false};
     uint64_t last_frame_tick_{0};
     // The end of the rest after the last frame, and when the next frame is
     // due (never while nothing wants one).

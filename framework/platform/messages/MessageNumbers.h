@@ -33,6 +33,9 @@ constexpr uint32_t WM_USER = 0x0400;
 constexpr uint32_t WM_ACTIVE_OBJECTS = WM_USER + 5;
 // A command line handed over by a second start waits to be delivered (1058).
 constexpr uint32_t WM_OTHER_INSTANCE = WM_USER + 34;
+// Another window of the device came forward, or one went away: the main
+// window looks again whether it is covered (1060).
+constexpr uint32_t WM_FRONT_CHANGED = WM_USER + 36;
 
 // The low word of WM_ACTIVATE's wParam.
 constexpr uint32_t WA_INACTIVE = 0;

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "framework/platform/clock/Clock.h"
+#include "framework/platform/device/Device.h"
+#include "framework/platform/ipc/Foreground.h"
+#include "framework/platform/ipc/WindowRegistration.h"
 #include "framework/platform/messages/MessageNumbers.h"
 #include "tests/framework/foundation/app/AppFixture.h"
 
@@ -136,6 +140,52 @@ TEST_F(RunLoopTest, ATickAskedForLaterWakesTheLoopThenAndNotBefore) {
         app().remove_modal_form(&movie, false);
         run_for(100);
     }
+}
+
+// Another program's window in front covers the window: nothing is ticked or
+// drawn, however much the application asks. Input, which reaches only a
+// window the user sees, shows it again, and so does the covering window
+// going away.
+TEST_F(RunLoopTest, ACoveredWindowMakesNoFrames) {
+    run_for(100);
+    struct Ticking : RecordingForm {
+        void tick(double seconds) override {
+            RecordingForm::tick(seconds);
+            Application::instance()->request_tick();
+        }
+    } movie;
+    app().add_modal_form(&movie, false, false);
+    queue().post(probe_, kProbe);
+    run_for(100, &movie);
+    // The watcher's word comes from its own thread, in real time.
+    const auto eventually = [this](bool covered) {
+        for (int waited = 0; waited < 5000; waited += 5) {
+            drain();
+            if (game().covered() == covered) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    };
+    const std::string socket = "w-" + std::to_string(getpid()) + "-cover.sock";
+    auto other = WindowRegistration::create(
+        {u"Other", u"Other", true, Device::current().run_dir() / socket});
+    ASSERT_TRUE(other && set_foreground(other->entry()));
+    ASSERT_TRUE(eventually(true));
+    EXPECT_EQ(run_for(1000, &movie), (std::pair<size_t, int>{0, 0}));
+
+    queue().post(game().main_window(), WM_KEYDOWN, 'A', 0);
+    EXPECT_EQ(run_for(100, &movie).first, 10u) << "a key reaches only a shown window";
+    EXPECT_FALSE(game().covered());
+
+    ASSERT_TRUE(set_foreground(other->entry()));
+    ASSERT_TRUE(eventually(true));
+    EXPECT_EQ(run_for(100, &movie).first, 0u);
+    other.reset();
+    ASSERT_TRUE(eventually(false)) << "nothing is in front once the other window is gone";
+    EXPECT_EQ(run_for(100, &movie).first, 10u);
+    app().remove_modal_form(&movie, false);
 }
 
 TEST_F(RunLoopTest, TimersFireOnTheirDeadlineWhileTheLoopSleeps) {
