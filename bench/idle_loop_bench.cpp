@@ -56,6 +56,9 @@ constexpr int kWindowWaitMs = 60000;
 // The smiley in view is the wink, ";)": three pictures, the first two shown
 // 0.2 s each and the last 1 s, so it changes three times in 1.4 s.
 constexpr double kSmileyPicturesPerSecond = 3 / 1.4;
+// A measure's two ends may each cut a period in two: wake-ups are compared
+// with one of slack.
+constexpr double kWakeUpSlack = 1000.0 / kMeasureMs;
 
 enum Case { kBareLoop, kPellowList, kPellowSmiley, kPellowBehind, kPanemoHome, kCaseCount };
 const char* const kCaseNames[kCaseCount] = {"bare loop", "Pellow list", "Pellow smiley",
@@ -284,7 +287,7 @@ void print_table() {
 
 void print_goal(const char* what, const char* display, double value, double goal,
                 const char* unit) {
-    std::printf("goal  %-14s %-8s %8.3f%s, at most %g%s: %s\n", what, display, value, unit, goal,
+    std::printf("goal  %-14s %-8s %8.3f%s, at most %.3g%s: %s\n", what, display, value, unit, goal,
                 unit, value <= goal ? "met" : "MISSED");
 }
 
@@ -305,15 +308,15 @@ void print_goals() {
         if (smiley.ran && list.ran) {
             // The wake-ups the animation adds, against the pictures it shows.
             const double added = smiley.wake_ups_per_second - list.wake_ups_per_second;
-            print_goal("smiley wakes", name, added / kSmileyPicturesPerSecond, 1.0,
-                       "x its pictures");
+            print_goal("smiley wakes", name, added / kSmileyPicturesPerSecond,
+                       1.0 + kWakeUpSlack / kSmileyPicturesPerSecond, "x its pictures");
         }
         if (behind.ran) {
             print_goal("Pellow behind", name, 100 * behind.cpu_share, 0.1, "%");
         }
         if (behind.ran && list.ran && list.wake_ups_per_second > 0) {
             print_goal("behind wakes", name, behind.wake_ups_per_second / list.wake_ups_per_second,
-                       1.0, "x the plain list");
+                       1.0 + kWakeUpSlack / list.wake_ups_per_second, "x the plain list");
         }
         if (panemo.ran) {
             print_goal("Panemo home", name, 100 * panemo.cpu_share, 0.1, "%");
