@@ -1,6 +1,6 @@
 // How much processor time a program takes while nothing changes: Panemo is
-// resident all day and Pellow stays running in the background, so what they
-// cost at rest is a phone's battery. Each case runs on the real clock for a
+// resident all day and Pellow stays running in the background, so what the
+// three programs cost at rest is a phone's battery. Each case runs on the real clock for a
 // while, once with the headless display and once with the window system's
 // (when a display server is there: scripts/bench starts a virtual one), and
 // prints the share of one core used and how often the process woke up.
@@ -15,7 +15,12 @@
 //   Pellow behind   the list with the smiley, with Magniva started in front
 //                   of it. Goal: at most 0.1 %, and no more wake-ups than the
 //                   plain list (its one-second poll).
+//   Pellow minimised  the list with the smiley, minimised from its menu by
+//                   an input script. Goal: as behind. Only on the window
+//                   system's display: a scripted headless run plays on
+//                   virtual time.
 //   Panemo home     Panemo resting at its home screen. Goal: at most 0.1 %.
+//   Magniva menu    Magniva resting at its main menu.
 //
 // The programs run as they are built, each in a device of its own made by
 // `ostrel-device init`, and are measured from outside (/proc) after they
@@ -29,6 +34,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -60,9 +66,24 @@ constexpr double kSmileyPicturesPerSecond = 3 / 1.4;
 // with one of slack.
 constexpr double kWakeUpSlack = 1000.0 / kMeasureMs;
 
-enum Case { kBareLoop, kPellowList, kPellowSmiley, kPellowBehind, kPanemoHome, kCaseCount };
-const char* const kCaseNames[kCaseCount] = {"bare loop", "Pellow list", "Pellow smiley",
-                                            "Pellow behind", "Panemo home"};
+// Opens Pellow's menu once the list shows and taps its Minimize button;
+// then rests well past the measure (a script's end ends the program).
+constexpr const char* kMinimiseScript =
+    "wait 3000\ntap 388 588\nwait 800\ntap 290 161\nwait 600000\n";
+
+enum Case {
+    kBareLoop,
+    kPellowList,
+    kPellowSmiley,
+    kPellowBehind,
+    kPellowMinimised,
+    kPanemoHome,
+    kMagnivaMenu,
+    kCaseCount
+};
+const char* const kCaseNames[kCaseCount] = {"bare loop",     "Pellow list",      "Pellow smiley",
+                                            "Pellow behind", "Pellow minimised", "Panemo home",
+                                            "Magniva menu"};
 const char* const kDisplays[2] = {"headless", "sdl"};
 
 struct IdleResult {
@@ -175,13 +196,16 @@ public:
     // Starts the program and waits for its window and for it to settle; the
     // process, or null (why_not says why).
     Subprocess* start(const char* program, std::vector<std::string> arguments,
-                      const std::u16string& window_class) {
+                      const std::u16string& window_class, const char* script = nullptr) {
         arguments.insert(arguments.begin(), program);
-        programs_.push_back(std::make_unique<Subprocess>(
-            arguments,
-            std::vector<std::string>{"OSTREL_DEVICE=" + root(),
-                                     std::string("OSTREL_DISPLAY=") + display_},
-            true));
+        std::vector<std::string> environment{"OSTREL_DEVICE=" + root(),
+                                             std::string("OSTREL_DISPLAY=") + display_};
+        if (script) {
+            const std::filesystem::path file = device_.root() / "script.txt";
+            std::ofstream(file) << script;
+            environment.push_back("OSTREL_SCRIPT=" + file.string());
+        }
+        programs_.push_back(std::make_unique<Subprocess>(arguments, environment, true));
         Subprocess& started = *programs_.back();
         if (!started.started()) {
             why_not_ = std::string(program) + " did not start";
@@ -223,14 +247,21 @@ IdleResult program_at_rest(Case which, int display) {
         result.why_not = device.why_not();
         return result;
     }
-    if (which != kPellowList && which != kPanemoHome &&
-        !device.receive("Eva Holm", "+15550177", "See you there ;)")) {
+    const bool smiley =
+        which == kPellowSmiley || which == kPellowBehind || which == kPellowMinimised;
+    if (smiley && !device.receive("Eva Holm", "+15550177", "See you there ;)")) {
         result.why_not = "the message with the smiley could not be received";
         return result;
     }
-    Subprocess* program = which == kPanemoHome
-                              ? device.start(OSTREL_PANEMO, {"run"}, u"HideraClass_Panemo")
-                              : device.start(OSTREL_PELLOW, {}, u"HideraClass_Pellow");
+    Subprocess* program = nullptr;
+    if (which == kPanemoHome) {
+        program = device.start(OSTREL_PANEMO, {"run"}, u"HideraClass_Panemo");
+    } else if (which == kMagnivaMenu) {
+        program = device.start(OSTREL_MAGNIVA, {}, u"HideraClass_Magniva");
+    } else {
+        program = device.start(OSTREL_PELLOW, {}, u"HideraClass_Pellow",
+                               which == kPellowMinimised ? kMinimiseScript : nullptr);
+    }
     if (program && which == kPellowBehind &&
         !device.start(OSTREL_MAGNIVA, {}, u"HideraClass_Magniva")) {
         program = nullptr;
@@ -240,7 +271,12 @@ IdleResult program_at_rest(Case which, int display) {
         return result;
     }
     const pid_t pid = program->pid();
-    return measure([pid] { return ProcessUsage::of(pid); }, kMeasureMs);
+    result = measure([pid] { return ProcessUsage::of(pid); }, kMeasureMs);
+    if (program->wait(0) != -1) {
+        result.ran = false;
+        result.why_not = "the program ended during the measure: " + program->output();
+    }
+    return result;
 }
 
 void idle(benchmark::State& state) {
@@ -249,6 +285,11 @@ void idle(benchmark::State& state) {
     IdleResult& result = g_results[which][display];
     if (display == 1 && !has_display_server()) {
         result.why_not = "no display server (run under xvfb-run)";
+        state.SkipWithError(result.why_not.c_str());
+        return;
+    }
+    if (which == kPellowMinimised && display == 0) {
+        result.why_not = "a scripted headless run plays on virtual time";
         state.SkipWithError(result.why_not.c_str());
         return;
     }
@@ -264,7 +305,9 @@ void idle(benchmark::State& state) {
 }
 BENCHMARK(idle)
     ->ArgNames({"case", "display"})
-    ->ArgsProduct({{kBareLoop, kPellowList, kPellowSmiley, kPellowBehind, kPanemoHome}, {0, 1}})
+    ->ArgsProduct({{kBareLoop, kPellowList, kPellowSmiley, kPellowBehind, kPellowMinimised,
+                    kPanemoHome, kMagnivaMenu},
+                   {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 
@@ -275,10 +318,10 @@ void print_table() {
         for (int display = 0; display < 2; ++display) {
             const IdleResult& r = g_results[which][display];
             if (r.ran) {
-                std::printf("  %-14s %-8s %7.3f%% of a core  %6.2f wake-ups/s\n", kCaseNames[which],
+                std::printf("  %-16s %-8s %7.3f%% of a core  %6.2f wake-ups/s\n", kCaseNames[which],
                             kDisplays[display], 100 * r.cpu_share, r.wake_ups_per_second);
             } else {
-                std::printf("  %-14s %-8s not measured: %s\n", kCaseNames[which],
+                std::printf("  %-16s %-8s not measured: %s\n", kCaseNames[which],
                             kDisplays[display], r.why_not.c_str());
             }
         }
@@ -287,7 +330,7 @@ void print_table() {
 
 void print_goal(const char* what, const char* display, double value, double goal,
                 const char* unit) {
-    std::printf("goal  %-14s %-8s %8.3f%s, at most %.3g%s: %s\n", what, display, value, unit, goal,
+    std::printf("goal  %-16s %-8s %8.3f%s, at most %.3g%s: %s\n", what, display, value, unit, goal,
                 unit, value <= goal ? "met" : "MISSED");
 }
 
@@ -298,6 +341,7 @@ void print_goals() {
         const IdleResult& list = g_results[kPellowList][display];
         const IdleResult& smiley = g_results[kPellowSmiley][display];
         const IdleResult& behind = g_results[kPellowBehind][display];
+        const IdleResult& minimised = g_results[kPellowMinimised][display];
         const IdleResult& panemo = g_results[kPanemoHome][display];
         if (bare.ran) {
             print_goal("bare loop", name, 100 * bare.cpu_share, 0.1, "%");
@@ -316,6 +360,14 @@ void print_goals() {
         }
         if (behind.ran && list.ran && list.wake_ups_per_second > 0) {
             print_goal("behind wakes", name, behind.wake_ups_per_second / list.wake_ups_per_second,
+                       1.0 + kWakeUpSlack / list.wake_ups_per_second, "x the plain list");
+        }
+        if (minimised.ran) {
+            print_goal("Pellow minimised", name, 100 * minimised.cpu_share, 0.1, "%");
+        }
+        if (minimised.ran && list.ran && list.wake_ups_per_second > 0) {
+            print_goal("minimised wakes", name,
+                       minimised.wake_ups_per_second / list.wake_ups_per_second,
                        1.0 + kWakeUpSlack / list.wake_ups_per_second, "x the plain list");
         }
         if (panemo.ran) {
