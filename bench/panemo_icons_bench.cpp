@@ -10,10 +10,11 @@
 //                 drawn. Goal: at most 2 ms and no allocation a frame
 //                 ("allocs_per_frame"; the pointer events are counted apart,
 //                 "input_allocs").
-//   status_tick   the status tick: a ShellEvent with refresh_status told to
-//                 the item store's listeners, every live icon reading its
-//                 state again. Goal: at most 1 ms ("allocs_per_tick" counts
-//                 its allocations).
+//   status_tick   the status tick: a ShellEvent with refresh_status posted
+//                 to the item store's listeners, every live icon reading its
+//                 state again from one snapshot of the registry. Goal: at
+//                 most 0.2 ms, and no allocation once warm
+//                 ("allocs_per_tick").
 
 #include <benchmark/benchmark.h>
 
@@ -274,7 +275,7 @@ void status_tick(benchmark::State& state) {
     int ticks = 0;
     for (auto _ : state) {
         const AllocationCounter counter;
-        screen.store().notify(tick);
+        screen.store().post(tick);
         allocations += counter.count();
         ++ticks;
     }
@@ -289,6 +290,8 @@ int main(int argc, char** argv) {
         reporter.print_goal("swipe frame, live icons", "swipe_frame/iterations:2000", 2.0);
         reporter.print_counter_goal("allocs, swipe frame", "swipe_frame/iterations:2000",
                                     "allocs_per_frame", 0);
-        reporter.print_goal("status tick", "status_tick/iterations:500", 1.0);
+        reporter.print_goal("status tick", "status_tick/iterations:500", 0.2);
+        reporter.print_counter_goal("allocs, status tick", "status_tick/iterations:500",
+                                    "allocs_per_tick", 0);
     });
 }

@@ -315,7 +315,7 @@ void ShellController::refit_windowed() {
 
 void ShellController::post(const ShellEvent& event) {
     if (store_) {
-        store_->notify(event);
+        store_->post(event);
     }
 }
 

@@ -63,9 +63,9 @@ void pump() {
     }
 }
 
-void post(ShellEvent event) {
+void post(const ShellEvent& event) {
     if (ItemStore* store = ItemStore::instance()) {
-        store->notify(event);
+        store->post(event);
     }
 }
 
@@ -317,9 +317,10 @@ void FormMain::refresh_clock() {
     monthyear_->set_text(now.format_date(true));
 }
 
+// Only the icons whose state changed mark themselves dirty: a tick that
+// finds nothing new draws nothing.
 void FormMain::on_timer(Timer*) {
     post(status_event());
-    page_->make_dirty();
     tick_timer_.after(kTickSeconds);
 }
 

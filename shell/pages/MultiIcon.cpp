@@ -115,8 +115,25 @@ void MultiIcon::tick(double seconds) {
     // The wobble of edit mode never rests.
     if (glide_icons(seconds) || drag_mode_) {
         mark_dirty("make_dirty life_cycle 4\n");
+    } else if (shown_icon_changed()) {
+        make_dirty();
     }
     show_dots();
+}
+
+// The icons belong to the pages, not to the node tree, so what changes in
+// one (a status tick's new reading) does not reach the form by itself. At
+// rest only the page in view shows: one of its icons that changed since it
+// was last drawn has the pages drawn; an icon whose state stayed as it was
+// draws nothing.
+bool MultiIcon::shown_icon_changed() const {
+    const int page = current_page();
+    if (position_ != target_ || page < 0 || page >= static_cast<int>(pages_.size())) {
+        return false;
+    }
+    return std::any_of(
+        pages_[static_cast<size_t>(page)].begin(), pages_[static_cast<size_t>(page)].end(),
+        [](const std::unique_ptr<PageItem>& icon) { return icon && icon->needs_redraw(); });
 }
 
 void MultiIcon::enter_edit_mode() {
@@ -215,6 +232,8 @@ void MultiIcon::draw_content(const Canvas& canvas, Point origin) {
 
 void MultiIcon::draw_icon(const Canvas& canvas, Point origin, PageItem& icon, double page_left,
                           int phase, int64_t strip) const {
+    // Drawn (or out of sight) with the pages: a later change is a new one.
+    icon.dirty = false;
     double left = page_left + icon.grid_x;
     double top = icon.grid_y;
     if (drag_mode_) {

@@ -90,6 +90,7 @@ private:
     void lift_icon();
     // Glides every icon toward its place; true when any moved.
     bool glide_icons(double seconds);
+    bool shown_icon_changed() const;
     void show_dots();
     // Draws a page's icon where the ring of pages puts it, clipped to it.
     void draw_icon(const Canvas& canvas, Point origin, PageItem& icon, double page_left, int phase,

@@ -16,6 +16,7 @@
 #include "framework/foundation/system/Paths.h"
 #include "framework/foundation/system/PhoneServices.h"
 #include "framework/foundation/system/Registry.h"
+#include "framework/foundation/system/RegistryReadScope.h"
 #include "shell/calendar/CalendarModel.h"
 #include "shell/store/SettingsCache.h"
 #include "shell/store/StatusApplets.h"
@@ -352,6 +353,15 @@ void ItemStore::store_contact(const ContactInfo& contact) {
     item.kind = u"contact";
     item.contact = contact;
     item.display_name = contact_display_name(contact);
+}
+
+void ItemStore::post(const ShellEvent& event) {
+    if (!event.refresh_status) {
+        notify(event);
+        return;
+    }
+    const RegistryReadScope one_snapshot;
+    notify(event);
 }
 
 void ItemStore::fill_contacts() {

@@ -42,6 +42,10 @@ public:
     // afresh at every start.
     static constexpr WStringView kDeviceLogPath = u"%app_path%/device.log";
 
+    // Tells the listeners of the event. The reads of a status refresh (every
+    // live icon reads its state again) share one snapshot of the registry.
+    void post(const ShellEvent& event);
+
     void fill_contacts();
     // The contact by id; loaded from the phone when not held yet; an empty
     // record (oid 0) when the phone does not have it either.

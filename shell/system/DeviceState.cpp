@@ -1,6 +1,7 @@
 #include "shell/system/DeviceState.h"
 
-#include "framework/foundation/io/ByteBuffer.h"
+#include <span>
+
 #include "framework/foundation/system/Registry.h"
 
 namespace {
@@ -42,9 +43,14 @@ int active_task_count() {
 }
 
 WString operator_name(WStringView fallback) {
-    WString name(fallback);
-    registry_read_string(kPhone, u"Current Operator Name", name);
+    WString name;
+    operator_name(fallback, name);
     return name;
+}
+
+void operator_name(WStringView fallback, WString& out) {
+    out.assign(fallback);
+    registry_read_string(kPhone, u"Current Operator Name", out);
 }
 
 bool is_wifi_on() {
@@ -63,15 +69,13 @@ bool alarms_on() {
     static constexpr WStringView kClocks[] = {u"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Clock\\0",
                                               u"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Clock\\1",
                                               u"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Clock\\2"};
-    const uint8_t zero = 0;
-    const ByteBuffer no_alarm(1, &zero);
     for (const WStringView clock : kClocks) {
         // Each clock is judged by its own value; one without the value has no
         // alarm (rather than inheriting the previous clock's, or counting an
         // empty reading as set).
-        ByteBuffer flags;
-        if (registry_read_binary(clock, u"AlarmFlags", flags) &&
-            ByteBuffer::compare(flags, no_alarm) != 0) {
+        std::span<const uint8_t> flags;
+        if (registry_read_binary_view(clock, u"AlarmFlags", flags) &&
+            !(flags.size() == 1 && flags[0] == 0)) {
             return true;
         }
     }

@@ -16,6 +16,9 @@ int unread_im_count();
 int active_task_count();
 // The registered operator; fallback when there is none.
 WString operator_name(WStringView fallback);
+// The same written into out, whose buffer is kept: a reused out reads it
+// without allocating.
+void operator_name(WStringView fallback, WString& out);
 // "WiFi" bit 4 (16) set.
 bool is_wifi_on();
 bool is_cradled();

@@ -150,8 +150,14 @@ bool Application::remove_modal_form(FormNode* form, bool with_transition) {
     return forms_.remove(form, with_transition);
 }
 
+void Application::request_tick(double seconds) {
+    // Also catches NaN: a request that makes no sense asks for the next frame.
+    const double in = seconds > 0.0 ? seconds : 0.0;
+    requested_tick_ = requested_tick_ ? std::min(*requested_tick_, in) : in;
+}
+
 void Application::tick(double seconds) {
-    tick_requested_ = false;
+    requested_tick_.reset();
     if (forms_.transition()) {
         redraw_ = true;
     }
@@ -169,7 +175,13 @@ bool Application::needs_redraw(bool ask_previous_frame) const {
 }
 
 bool Application::wants_frames() const {
-    return tick_requested_ || forms_.transition() || needs_redraw(true);
+    if (requested_tick_ == 0.0 || forms_.transition() || needs_redraw(false)) {
+        return true;
+    }
+    // The frame after the last change draws what the back buffer holds
+    // already: while a tick is asked for later, that tick's frame is it, so
+    // that a movie wakes the program once a picture.
+    return was_dirty_ && !requested_tick_;
 }
 
 void Application::paint(Canvas& canvas) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "framework/foundation/animation/VisibilityAnimation.h"
@@ -67,12 +68,20 @@ public:
     bool needs_redraw(bool ask_previous_frame) const;
     void set_redraw() { redraw_ = true; }
     // Something that runs on time without changing the screen on every
-    // frame (a movie between two of its pictures) asks, during a tick, for
-    // the next one.
-    void request_tick() { tick_requested_ = true; }
-    // Whether the next frame has work: a change to draw, the one frame after
-    // the last change, a transition, or a tick that was asked for. While it
-    // has none the run loop sleeps until a message comes.
+    // frame asks, during a tick, for the tick at which it changes next:
+    // seconds from this tick, 0 for the next frame (a finger held still). A
+    // movie between two of its pictures asks for the time its next picture
+    // is due, so that the run loop sleeps until then. The earliest request
+    // of a tick counts.
+    void request_tick(double seconds = 0.0);
+    // The seconds from the last tick to the tick asked for; none when
+    // nothing asked.
+    std::optional<double> requested_tick() const { return requested_tick_; }
+    // Whether the next frame has work: a change to draw, a transition, a
+    // tick asked for the next frame, or the one frame after the last change
+    // (unless a tick is asked for later: its frame is that one). While it
+    // has none the run loop sleeps until a message comes or the tick asked
+    // for is due.
     bool wants_frames() const;
 
     // Input for the top form.
@@ -123,7 +132,7 @@ private:
     std::array<uint32_t, kStatisticsFrames> frame_ticks_{};
     size_t frame_tick_count_{0};
     bool was_dirty_{true};
-    bool tick_requested_{false};
+    std::optional<double> requested_tick_;
     std::vector<WString> emergency_numbers_;
     WString typed_digits_;
 };

@@ -25,6 +25,11 @@ constexpr uint32_t kFrameMs = 40;
 // The full-screen loop rests this long after each frame.
 constexpr uint64_t kFrameRestMs = 10;
 constexpr uint32_t kHandOverWaitMs = 4000;
+// A stall never makes a tick advance time by more than this beyond the rest
+// the application asked for.
+constexpr double kMostStallSeconds = 0.1;
+// The longest rest a tick may be asked for: a day.
+constexpr double kLongestRestSeconds = 86400.0;
 
 GameBase* g_game_base = nullptr;
 
@@ -55,6 +60,8 @@ GameBase::GameBase(WStringView program_name) : PlatformApplication(program_name)
     // Before the window can be found: from then on an end signal closes it.
     end_signals_ = SignalWatcher::start([this](int) { queue().post(main_window_, WM_CLOSE); });
     register_with_device();
+    front_watcher_ =
+        ForegroundWatcher::start([this] { queue().post(main_window_, WM_FRONT_CHANGED); });
     SingleInstance::release_instance_mutex();
     queue().set_timer(main_window_, frame_timer_id_, kFrameMs);
     queue().set_idle_handler([this] { return idle(); });
@@ -69,6 +76,7 @@ GameBase::GameBase(WStringView program_name) : PlatformApplication(program_name)
 
 GameBase::~GameBase() {
     end_signals_.reset();
+    front_watcher_.reset();
     queue().set_event_waiter({});
     queue().set_idle_handler({});
     if (main_window_ != WindowHandle::none) {
@@ -116,6 +124,17 @@ void GameBase::come_forward() {
     if (registration_) {
         set_foreground(registration_->entry());
     }
+}
+
+// The main window is covered while another live window is in front; when
+// the one in front goes away, nothing is in front and the window shows.
+void GameBase::front_changed() {
+    const std::optional<WindowEntry> front = foreground_window();
+    const bool covered = registration_ && front && front->id != registration_->entry().id;
+    if (covered_ && !covered) {
+        frame_due();
+    }
+    covered_ = covered;
 }
 
 // Runs on the server's thread: the request becomes a message sent to the GUI
@@ -192,7 +211,7 @@ intptr_t GameBase::window_proc(WindowHandle window, uint32_t message, uintptr_t 
                                intptr_t lparam) {
     // Posted or sent from another thread: what it changes is drawn once the
     // frame's rest is over.
-    frame_due_ = true;
+    frame_due();
     const intptr_t result = procedure_.handle(window, message, wparam, lparam);
     for (ChangeNotifier* notifier : {contact_notifier_, calendar_notifier_}) {
         if (notifier) {
@@ -223,8 +242,10 @@ int GameBase::event_time() const {
 
 double GameBase::frame_seconds(uint64_t now) {
     const double dt = static_cast<double>(now - last_frame_tick_) * 0.001;
+    const double most = kMostStallSeconds + static_cast<double>(tick_asked_ms_) * 0.001;
     last_frame_tick_ = now;
-    return std::clamp(dt, 0.001, 0.1);
+    tick_asked_ms_ = 0;
+    return std::clamp(dt, 0.001, most);
 }
 
 int GameBase::run_loop() {
@@ -244,9 +265,13 @@ bool GameBase::dispatch_ready() {
         queue().peek(message, PeekMode::remove);
         queue().dispatch(message);
         // What the message changed is drawn once the frame's rest is over.
-        frame_due_ = true;
+        frame_due();
     }
     return true;
+}
+
+bool GameBase::shows_frames() const {
+    return !inactive_ && !suspended_ && !covered_ && display_;
 }
 
 bool GameBase::run_until(uint64_t until) {
@@ -258,19 +283,27 @@ bool GameBase::run_until(uint64_t until) {
         if (time.now() >= until) {
             return true;
         }
-        const bool showing = !inactive_ && !suspended_ && display_;
-        const uint64_t next_frame = frame_due_ ? rest_end_ : MessageQueue::kNoDeadline;
-        if (showing && time.now() >= next_frame) {
+        const bool showing = shows_frames();
+        if (showing && time.now() >= next_frame_) {
             frame(false);
-            rest_end_ = time.now() + kFrameRestMs;
-            const Application* application = app();
-            frame_due_ = application && application->wants_frames();
+            plan_next_frame();
         }
-        const uint64_t wake = frame_due_ ? rest_end_ : MessageQueue::kNoDeadline;
-        if (queue().wait_until(showing ? std::min(until, wake) : until)) {
+        if (queue().wait_until(showing ? std::min(until, next_frame_) : until)) {
             // A message sent from another thread was handled while waiting.
-            frame_due_ = true;
+            frame_due();
         }
+    }
+}
+
+void GameBase::plan_next_frame() {
+    rest_end_ = platform::clock().now() + kFrameRestMs;
+    const Application* application = app();
+    if (application && application->wants_frames()) {
+        next_frame_ = rest_end_;
+    } else if (tick_asked_ms_ > 0) {
+        next_frame_ = std::max(rest_end_, last_frame_tick_ + tick_asked_ms_);
+    } else {
+        next_frame_ = MessageQueue::kNoDeadline;
     }
 }
 
@@ -320,6 +353,11 @@ void GameBase::frame(bool forced) {
             application->set_redraw();
         }
         present_display();
+    }
+    // Whole milliseconds, rounded up past the time asked for, so that the
+    // tick at that time finds it reached.
+    if (const std::optional<double> asked = application->requested_tick(); asked && *asked > 0) {
+        tick_asked_ms_ = static_cast<uint64_t>(std::min(*asked, kLongestRestSeconds) * 1000.0) + 1;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "framework/platform/display/HostEvents.h"
 #include "framework/platform/display/ScreenWindow.h"
 #include "framework/platform/ipc/PresentedFrame.h"
+#include "framework/platform/ipc/ForegroundWatcher.h"
 #include "framework/platform/ipc/SignalWatcher.h"
 #include "framework/platform/ipc/WindowRegistration.h"
 #include "framework/platform/ipc/WindowServer.h"
@@ -38,8 +40,10 @@ public:
     int run_loop();
     // Runs the loop until the clock reaches until or the quit request comes,
     // which stays queued; false when it came. Frames are drawn at most every
-    // kFrameRestMs and only while the application wants them; in between,
-    // the loop sleeps until a message, a timer or the next frame is due.
+    // kFrameRestMs and only while the window is shown and the application
+    // wants them; in between, the loop sleeps until a message, a timer or
+    // the next frame is due (the tick the application asked for, when
+    // nothing else moves).
     bool run_until(uint64_t until);
     // Dispatches every message that is ready; false when the quit request
     // came (it stays queued).
@@ -72,6 +76,10 @@ public:
 
     bool inactive() const { return inactive_; }
     bool suspended() const { return suspended_; }
+    // Another program's window is in front of the main window (the device's
+    // record of the window in front names it). Input and activation, which
+    // reach only a window the user sees, clear it.
+    bool covered() const { return covered_; }
     void suspend() { suspended_ = true; }
     // Shows the window again when it was minimised and puts it in front.
     void bring_to_front();
@@ -120,6 +128,21 @@ private:
     void come_forward();
     int64_t handle_request(const platform::WindowRequest& request);
     bool idle();
+    // Whether the loop makes frames: full screen, active, not resting while
+    // another program starts, and not covered.
+    bool shows_frames() const;
+    // What a message changed is drawn once the frame's rest is over.
+    void frame_due() { next_frame_ = std::min(next_frame_, rest_end_); }
+    // After a frame: the next one after the rest while the application has
+    // work for it, at the tick it asked for, or none until a message comes.
+    void plan_next_frame();
+    void front_changed();
+    // Input and activation reach only a window the user sees: it rests no
+    // longer and is not covered.
+    void reached_by_user() {
+        suspended_ = false;
+        covered_ = false;
+    }
     // The messages that are ready, up to the next frame tick.
     void pump_messages_once();
     void paint_windowed();
@@ -155,16 +178,23 @@ private:
     std::unique_ptr<platform::SignalWatcher> end_signals_;
     // What the window presents, for other programs that capture the screen.
     std::unique_ptr<platform::PresentedFrame> shared_frame_;
+    // Hears another window come forward or go away.
+    std::unique_ptr<platform::ForegroundWatcher> front_watcher_;
     uint32_t frame_timer_id_{2};
     WindowProcedure procedure_{*this};
 
     bool inactive_{false};
     bool suspended_{false};
+    bool covered_{false};
     uint64_t last_frame_tick_{0};
-    // The end of the rest after the last frame, and whether a frame is due
-    // then (none while nothing wants one).
+    // The end of the rest after the last frame, and when the next frame is
+    // due (never while nothing wants one).
     uint64_t rest_end_{0};
-    bool frame_due_{true};
+    uint64_t next_frame_{0};
+    // How long after the last frame the application asked for its next
+    // tick; 0 when it asked for none or for the next frame. That tick may
+    // advance time by as much (and the usual stall allowance beyond).
+    uint64_t tick_asked_ms_{0};
     // Inside a pump that a handler runs while it works.
     int pump_depth_{0};
     // The host lost the window's pixels; the next paint message draws them.

@@ -83,6 +83,9 @@ intptr_t WindowProcedure::handle(WindowHandle window, uint32_t message, uintptr_
         case WM_BRING_TO_FRONT:
             game_.bring_to_front();
             break;
+        case WM_FRONT_CHANGED:
+            game_.front_changed();
+            break;
         default:
             break;
     }
@@ -101,7 +104,7 @@ void WindowProcedure::on_activate(uintptr_t wparam) {
     if (low_word(wparam) != WA_INACTIVE) {
         game_.update_window_layout();
         game_.inactive_ = false;
-        game_.suspended_ = false;
+        game_.reached_by_user();
         if (ApplicationListener* owner = Application::current_listener()) {
             owner->on_activate();
         }
@@ -172,7 +175,7 @@ void WindowProcedure::on_help() {
 // The listener is offered every key before the form stack.
 void WindowProcedure::on_key(bool down, uintptr_t wparam, intptr_t lparam) {
     Application* application = app();
-    game_.suspended_ = false;
+    game_.reached_by_user();
     const KeyEvent event{map_virtual_key(static_cast<int>(wparam)), down,
                          !down || (lparam & kKeyRepeatBit) == 0};
     log_key(down ? "WM_KEYDOWN = " : "WM_KEYUP = ", wparam, lparam, static_cast<int>(event.code));
@@ -195,7 +198,7 @@ void WindowProcedure::on_char(uintptr_t wparam, intptr_t lparam) {
 // every timer for a program whose profile says so.
 void WindowProcedure::on_timer(uintptr_t timer) {
     if ((timer == game_.frame_timer_id_ || program_profile().ticks_on_every_timer) &&
-        !game_.inactive_ && !game_.suspended_ && !game_.display_) {
+        !game_.inactive_ && !game_.suspended_ && !game_.covered_ && !game_.display_) {
         if (Application* application = app()) {
             application->tick(game_.frame_seconds(platform::clock().now()));
         }
@@ -204,7 +207,7 @@ void WindowProcedure::on_timer(uintptr_t timer) {
 }
 
 void WindowProcedure::on_mouse_move(intptr_t lparam) {
-    game_.suspended_ = false;
+    game_.reached_by_user();
     if (game_.recorder_) {
         game_.recorder_->pointer_moved(lparam_x(lparam), lparam_y(lparam));
     }
@@ -217,7 +220,7 @@ void WindowProcedure::on_mouse_move(intptr_t lparam) {
 void WindowProcedure::on_button_down(intptr_t lparam) {
     pen_x_ = pen_y_ = kPenUp;
     captured_ = true;
-    game_.suspended_ = false;
+    game_.reached_by_user();
     if (game_.recorder_) {
         game_.recorder_->pointer_pressed(lparam_x(lparam), lparam_y(lparam));
     }
@@ -241,7 +244,7 @@ void WindowProcedure::on_button_up(intptr_t lparam) {
 // a cancelled one.
 void WindowProcedure::on_capture_changed() {
     captured_ = false;
-    game_.suspended_ = false;
+    game_.reached_by_user();
     if (Application* application = app()) {
         application->on_pointer_button(
             {pen_x_, pen_y_, game_.event_time(), 0, false, pen_x_ == kPenUp && pen_y_ == kPenUp});
@@ -250,7 +253,7 @@ void WindowProcedure::on_capture_changed() {
 
 // The soft keys: straight to the form stack, without the listener.
 void WindowProcedure::on_hot_key(uintptr_t wparam, intptr_t lparam) {
-    game_.suspended_ = false;
+    game_.reached_by_user();
     const KeyEvent event{map_virtual_key(static_cast<int>(high_word(lparam))),
                          (lparam & kHotKeyUpBit) == 0, true};
     log_key("WM_HOTKEY = ", wparam, lparam, static_cast<int>(event.code));

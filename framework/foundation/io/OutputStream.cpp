@@ -8,7 +8,17 @@
 
 namespace {
 
+// Written whole in one write, so that a line from another thread never
+// lands inside it; a short text is widened on the stack, so that a log line
+// costs no allocation (the status icons' refreshes log on every tick).
 void write_narrow(OutputStream& out, std::string_view text) {
+    constexpr size_t kOnStack = 256;
+    if (text.size() <= kOnStack) {
+        WChar wide[kOnStack];
+        widen(text.data(), text.data() + text.size(), wide);
+        out.write(wide, wide + text.size());
+        return;
+    }
     WString wide;
     widen(text.data(), text.data() + text.size(), wide);
     out.write(wide.data(), wide.data() + wide.size());

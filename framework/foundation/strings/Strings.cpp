@@ -4,8 +4,20 @@
 #include "framework/platform/text/CodePage.h"
 #include "framework/platform/text/Unicode.h"
 
+// Fills the string in place, so that a string kept from call to call
+// allocates nothing once it is long enough.
 void widen(const char* first, const char* last, WString& out) {
-    out = platform::widen_code_page(std::string_view(first, static_cast<size_t>(last - first)));
+    out.clear();
+    out.reserve(static_cast<size_t>(last - first));
+    for (const char* p = first; p != last; ++p) {
+        out += platform::code_page_unit(static_cast<unsigned char>(*p));
+    }
+}
+
+void widen(const char* first, const char* last, WChar* units) {
+    for (const char* p = first; p != last; ++p) {
+        *units++ = platform::code_page_unit(static_cast<unsigned char>(*p));
+    }
 }
 
 const WChar* narrow(const WChar* first, const WChar* last, std::string& out) {

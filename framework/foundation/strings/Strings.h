@@ -12,6 +12,8 @@
 
 // One code unit per byte.
 void widen(const char* first, const char* last, WString& out);
+// The same into units, which has room for last - first of them.
+void widen(const char* first, const char* last, WChar* units);
 // One byte per code unit; returns the end of the range (null only on failure,
 // which leaves out untouched).
 const WChar* narrow(const WChar* first, const WChar* last, std::string& out);

@@ -19,31 +19,54 @@ constexpr std::array<WStringView, 4> kRoots = {
     u"HKEY_CURRENT_USER",
 };
 
-}  // namespace
-
-std::optional<WString> registry_store_key(WStringView path) {
+// The store's name of a key path written into key; false (key untouched)
+// when the path has no recognised root.
+bool store_key_into(WStringView path, WString& key) {
     for (const WStringView root : kRoots) {
         if (path.starts_with(root)) {
-            WString key(root);
+            key.assign(root);
             if (path.size() > root.size() + 1) {
                 key += u'\\';
                 key += path.substr(root.size() + 1);
             }
-            return key;
+            return true;
         }
     }
-    return std::nullopt;
+    return false;
+}
+
+// A thread's reads share these buffers, so that once warm a read allocates
+// nothing: the status icons read a dozen values on every tick.
+struct ReadBuffers {
+    WString key;
+    RegValue value;
+};
+
+ReadBuffers& read_buffers() {
+    thread_local ReadBuffers buffers;
+    return buffers;
+}
+
+}  // namespace
+
+std::optional<WString> registry_store_key(WStringView path) {
+    WString key;
+    if (!store_key_into(path, key)) {
+        return std::nullopt;
+    }
+    return key;
 }
 
 namespace {
 
-bool read_value(WStringView path, WStringView name, RegValue& out) {
-    const auto key = registry_store_key(path);
-    if (!key) {
-        return false;
+// The value read, valid until the thread's next read; null when there is none.
+const RegValue* read_value(WStringView path, WStringView name) {
+    ReadBuffers& buffers = read_buffers();
+    if (!store_key_into(path, buffers.key)) {
+        return nullptr;
     }
     RegistryStore* store = RegistryStore::current();
-    return store && store->get(*key, name, out);
+    return store && store->get(buffers.key, name, buffers.value) ? &buffers.value : nullptr;
 }
 
 bool write_value(WStringView path, WStringView name, const RegValue& value) {
@@ -58,12 +81,13 @@ bool write_value(WStringView path, WStringView name, const RegValue& value) {
 }  // namespace
 
 bool registry_read_dword(WStringView path, WStringView name, uint32_t& out) {
-    RegValue value;
-    if (!read_value(path, name, value) || value.type != RegType::Dword || value.data.size() != 4) {
+    const RegValue* value = read_value(path, name);
+    if (!value || value->type != RegType::Dword || value->data.size() != 4) {
         return false;
     }
-    out = uint32_t(value.data[0]) | uint32_t(value.data[1]) << 8 | uint32_t(value.data[2]) << 16 |
-          uint32_t(value.data[3]) << 24;
+    const std::vector<uint8_t>& data = value->data;
+    out = uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 |
+          uint32_t(data[3]) << 24;
     return true;
 }
 
@@ -79,44 +103,40 @@ bool registry_read_bool(WStringView path, WStringView name, bool* out) {
 }
 
 bool registry_read_string(WStringView path, WStringView name, WString& out) {
-    RegValue value;
-    if (!read_value(path, name, value)) {
-        return false;
-    }
+    const RegValue* value = read_value(path, name);
     // A value with no bytes is an empty string whatever its kind.
-    if (value.data.empty()) {
-        out.clear();
-        return true;
-    }
-    if (value.type != RegType::String) {
+    if (!value || (!value->data.empty() && value->type != RegType::String)) {
         return false;
     }
-    // Whole little-endian units only; a stray odd byte is not part of the text.
-    WString text;
-    for (size_t i = 0; i + 1 < value.data.size(); i += 2) {
-        const WChar unit = WChar(value.data[i] | value.data[i + 1] << 8);
+    // Whole little-endian units only; a stray odd byte is not part of the
+    // text. Written into out's own buffer: a reused string allocates nothing.
+    const std::vector<uint8_t>& data = value->data;
+    out.clear();
+    for (size_t i = 0; i + 1 < data.size(); i += 2) {
+        const WChar unit = WChar(data[i] | data[i + 1] << 8);
         if (unit == 0) {
             break;
         }
-        text += unit;
+        out += unit;
     }
-    out = std::move(text);
+    return true;
+}
+
+bool registry_read_binary_view(WStringView path, WStringView name, std::span<const uint8_t>& out) {
+    const RegValue* value = read_value(path, name);
+    if (!value || (!value->data.empty() && value->type != RegType::Binary)) {
+        return false;
+    }
+    out = value->data;
     return true;
 }
 
 bool registry_read_binary(WStringView path, WStringView name, ByteBuffer& out) {
-    RegValue value;
-    if (!read_value(path, name, value)) {
+    std::span<const uint8_t> bytes;
+    if (!registry_read_binary_view(path, name, bytes)) {
         return false;
     }
-    if (value.data.empty()) {
-        out = ByteBuffer();
-        return true;
-    }
-    if (value.type != RegType::Binary) {
-        return false;
-    }
-    out = ByteBuffer(static_cast<int>(value.data.size()), value.data.data());
+    out = bytes.empty() ? ByteBuffer() : ByteBuffer(static_cast<int>(bytes.size()), bytes.data());
     return true;
 }
 

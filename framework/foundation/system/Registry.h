@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "framework/foundation/io/ByteBuffer.h"
 #include "framework/platform/text/WString.h"
@@ -15,7 +16,8 @@
 // Nothing here logs, because the log reads its switch through these calls.
 //
 // Reads never create the key they look in: a read is not a change the user
-// or another program should see.
+// or another program should see. A thread's reads reuse their buffers, so
+// that reading a value into a reused out allocates nothing once warm.
 
 // True only for an existing DWORD value.
 bool registry_read_dword(WStringView path, WStringView name, uint32_t& out);
@@ -27,6 +29,9 @@ bool registry_read_string(WStringView path, WStringView name, WString& out);
 // True for an existing binary value (its bytes) or a value with no bytes, of
 // any kind (an empty buffer).
 bool registry_read_binary(WStringView path, WStringView name, ByteBuffer& out);
+// The same without a copy: the bytes stay valid until the thread's next
+// registry call.
+bool registry_read_binary_view(WStringView path, WStringView name, std::span<const uint8_t>& out);
 
 // Create the key (and its parents) when missing, then set the value. A
 // string is stored up to its first zero unit, with a terminating zero:

@@ -36,6 +36,9 @@ constexpr uint32_t WM_OTHER_INSTANCE = WM_USER + 34;
 // Another program asked the main window to show itself and come to the front
 // (the task list's activation), which on the phone that program does itself.
 constexpr uint32_t WM_BRING_TO_FRONT = WM_USER + 35;
+// Another window of the device came forward, or one went away: the main
+// window looks again whether it is covered (1060).
+constexpr uint32_t WM_FRONT_CHANGED = WM_USER + 36;
 
 // The low word of WM_ACTIVATE's wParam.
 constexpr uint32_t WA_INACTIVE = 0;

@@ -22,9 +22,12 @@ namespace platform {
 namespace {
 
 // Without inotify the log is read this often: one indexed query, far below
-// 1% of a core. With it, the same period is a backstop for a missed event.
+// 1% of a core. With it the thread sleeps until the store is written.
 constexpr int kPollMs = 100;
-constexpr int kBackstopMs = 2000;
+constexpr int kUntilWritten = -1;
+
+// Tests take inotify away, as a file system that cannot be watched would.
+std::atomic<bool> g_inotify_refused{false};
 
 struct Subscription {
     uint64_t token;
@@ -65,6 +68,7 @@ public:
         std::lock_guard lifecycle(lifecycle_);
         return thread_.joinable();
     }
+    int wait_limit_ms() const { return wait_limit_ms_; }
 
 private:
     void start(const std::filesystem::path& root, int64_t position);
@@ -82,6 +86,9 @@ private:
     std::filesystem::path root_;
     std::array<int, 2> wake_{-1, -1};
     std::atomic<bool> stopping_{false};
+    // How long the thread sleeps at most before it looks at the log again;
+    // 0 before the thread has begun.
+    std::atomic<int> wait_limit_ms_{0};
 };
 
 uint64_t Watcher::subscribe(MessageQueue& queue, WindowHandle window, uint32_t folder) {
@@ -127,6 +134,7 @@ void Watcher::start(const std::filesystem::path& root, int64_t position) {
     }
     root_ = root;
     stopping_ = false;
+    wait_limit_ms_ = 0;
     thread_ = std::thread([this, root, position] { run(root, position); });
 }
 
@@ -167,7 +175,8 @@ int64_t Watcher::deliver(PimStore& store, int64_t position) {
 }
 
 // Whether the events waiting name a file of the store (other programs'
-// files in the device folder are written far more often).
+// files in the device folder are written far more often), or were too many
+// to be kept: then a write may have been among those lost.
 bool store_written(int notify) {
     bool written = false;
     alignas(inotify_event) char buffer[4096];
@@ -175,8 +184,8 @@ bool store_written(int notify) {
     while ((length = read(notify, buffer, sizeof buffer)) > 0) {
         for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= length;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-            written =
-                written || (event->len > 0 && std::string_view(event->name).starts_with("pim.db"));
+            written = written || (event->mask & IN_Q_OVERFLOW) != 0 ||
+                      (event->len > 0 && std::string_view(event->name).starts_with("pim.db"));
             at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
         }
     }
@@ -185,19 +194,22 @@ bool store_written(int notify) {
 
 void Watcher::run(std::filesystem::path root, int64_t position) {
     std::unique_ptr<PimStore> store = PimStore::open(PimStore::file_in(root));
-    const int notify = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    const int notify = g_inotify_refused ? -1 : inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
     const bool watching =
         notify >= 0 && inotify_add_watch(notify, root.c_str(),
                                          IN_MODIFY | IN_CLOSE_WRITE | IN_CREATE | IN_MOVED_TO) >= 0;
     std::array<pollfd, 2> fds{{{wake_[0], POLLIN, 0}, {watching ? notify : -1, POLLIN, 0}}};
+    // Every write of the store's files is told, so a process at rest sleeps
+    // here for as long as nothing writes; only without inotify does the
+    // thread look at the log on a period.
+    wait_limit_ms_ = watching ? kUntilWritten : kPollMs;
     bool written = true;
     while (!stopping_) {
         if (store && written) {
             position = deliver(*store, position);
         }
-        const int ready = poll(fds.data(), fds.size(), watching ? kBackstopMs : kPollMs);
-        // The backstop and the poll look at the log whatever happened.
-        written = ready <= 0 || !watching || store_written(notify);
+        const int ready = poll(fds.data(), fds.size(), wait_limit_ms_);
+        written = !watching || (ready > 0 && store_written(notify));
     }
     if (notify >= 0) {
         close(notify);
@@ -221,6 +233,14 @@ void PimWatcher::unsubscribe(uint64_t token) {
 
 bool PimWatcher::running() {
     return watcher().running();
+}
+
+int PimWatcher::wait_limit_ms() {
+    return watcher().wait_limit_ms();
+}
+
+void PimWatcher::refuse_inotify(bool refused) {
+    g_inotify_refused = refused;
 }
 
 }  // namespace platform

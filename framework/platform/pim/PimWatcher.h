@@ -20,7 +20,7 @@ constexpr uint32_t kPimItemChangedRemote = 0x8107;
 
 // Turns the change log of the current device's pim.db into messages on the
 // windows subscribed to a folder, whichever process wrote. One thread a
-// process follows the log while any subscription exists: it wakes when the
+// process follows the log while any subscription exists: it sleeps until the
 // device folder's pim.db files are written (inotify), or polls a few times a
 // second where that is not available, and posts each new change to the
 // windows subscribed to its folder.
@@ -36,6 +36,13 @@ public:
     static void unsubscribe(uint64_t token);
     // Whether the watching thread runs (tests).
     static bool running();
+    // How long the thread sleeps at most between two looks at the log: -1
+    // while it is told of every write, the poll period where it cannot be;
+    // 0 before the thread has begun (tests).
+    static int wait_limit_ms();
+    // Threads started from now on go without inotify, as on a file system
+    // that cannot be watched (tests).
+    static void refuse_inotify(bool refused);
 };
 
 }  // namespace platform

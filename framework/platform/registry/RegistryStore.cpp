@@ -133,6 +133,41 @@ std::string folded_path(const std::vector<WString>& parts, size_t count) {
     return utf16_to_utf8(path);
 }
 
+// The lookup form of a key path, as folded_path of its split components,
+// written into out; wide holds the lowered units on the way. Both keep their
+// buffers, so that a reused pair folds without allocating.
+void fold_key_into(WStringView key, WString& wide, std::string& out) {
+    wide.clear();
+    size_t start = 0;
+    while (start <= key.size()) {
+        size_t end = key.find(u'\\', start);
+        if (end == WStringView::npos) {
+            end = key.size();
+        }
+        if (end > start) {
+            if (!wide.empty()) {
+                wide += u'\\';
+            }
+            for (const WChar unit : key.substr(start, end - start)) {
+                wide += lower_unit(unit);
+            }
+        }
+        start = end + 1;
+    }
+    out.clear();
+    append_utf8(out, wide);
+}
+
+// The lookup form of a value name, the same way.
+void fold_name_into(WStringView name, WString& wide, std::string& out) {
+    wide.clear();
+    for (const WChar unit : name) {
+        wide += lower_unit(unit);
+    }
+    out.clear();
+    append_utf8(out, wide);
+}
+
 // Steps to a row of (type, data); false when there is none.
 bool read_value_row(StatementUse& statement, RegValue& out) {
     if (statement.step() != SQLITE_ROW) {
@@ -187,6 +222,13 @@ struct RegistryStore::Impl {
     // thread.
     std::mutex mutex;
     SqliteConnection connection;
+    // The reads' folded key path and value name, kept between reads (under
+    // the mutex) so that a read allocates nothing once warm.
+    WString wide_scratch;
+    std::string path_scratch;
+    std::string name_scratch;
+    // Nested RegistryStore::hold_reads.
+    int held_reads{0};
 };
 
 std::optional<sqlite3_int64> RegistryStore::Impl::find_key(const std::string& folded) {
@@ -298,17 +340,31 @@ RegistryStore::RegistryStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)
 RegistryStore::~RegistryStore() = default;
 
 bool RegistryStore::get(WStringView key, WStringView name, RegValue& out) {
-    const auto parts = split_key(key);
-    const std::string path = folded_path(parts, parts.size());
-    const std::string folded = utf16_to_utf8(lower_text(name));
     std::lock_guard lock(impl_->mutex);
-    if (!impl_->is_open() || path.empty()) {
+    Impl& impl = *impl_;
+    fold_key_into(key, impl.wide_scratch, impl.path_scratch);
+    fold_name_into(name, impl.wide_scratch, impl.name_scratch);
+    if (!impl.is_open() || impl.path_scratch.empty()) {
         return false;
     }
-    StatementUse statement = impl_->use(kGet);
-    statement.bind(1, path);
-    statement.bind(2, folded);
+    StatementUse statement = impl.use(kGet);
+    statement.bind(1, impl.path_scratch);
+    statement.bind(2, impl.name_scratch);
     return read_value_row(statement, out);
+}
+
+void RegistryStore::hold_reads() {
+    std::lock_guard lock(impl_->mutex);
+    if (impl_->held_reads++ == 0) {
+        impl_->connection.hold_read();
+    }
+}
+
+void RegistryStore::end_held_reads() {
+    std::lock_guard lock(impl_->mutex);
+    if (impl_->held_reads > 0 && --impl_->held_reads == 0) {
+        impl_->connection.end_held_read();
+    }
 }
 
 bool RegistryStore::set(WStringView key, WStringView name, const RegValue& value) {

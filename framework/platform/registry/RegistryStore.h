@@ -39,8 +39,14 @@ public:
     ~RegistryStore();
 
     // Reads a value; false when the key or the value is missing. Never
-    // creates anything.
+    // creates anything. Into a reused out, a read allocates nothing.
     bool get(WStringView key, WStringView name, RegValue& out);
+    // The reads until the matching end_held_reads share one read
+    // transaction: one snapshot, the file's locks taken once. Pairs nest; a
+    // write in between ends the transaction (later reads each take their
+    // own).
+    void hold_reads();
+    void end_held_reads();
     // Creates the key and its parents when missing and sets the value, in one
     // transaction. When that changed the value, the registrations watching it
     // whose condition the new value meets start their programs, after the

@@ -6,7 +6,9 @@ namespace platform {
 
 std::optional<uint32_t> read_registry_dword(WStringView key, WStringView name) {
     RegistryStore* store = RegistryStore::current();
-    RegValue value;
+    // Kept, so that the readers the status icons call on every tick
+    // allocate nothing once warm.
+    thread_local RegValue value;
     if (!store || !store->get(key, name, value) || value.type != RegType::Dword ||
         value.data.size() != 4) {
         return std::nullopt;

@@ -32,7 +32,7 @@ uint64_t available(uint64_t total, uint32_t load_percent) {
 }  // namespace
 
 MemoryStatus get_memory_status() {
-    const DeviceConfig config = Device::current().config();
+    const DeviceConfig& config = Device::current().config();
     MemoryStatus status;
     status.total_physical = static_cast<uint64_t>(
         std::max<int64_t>(1, config.get_int("memory_total", kDefaultPhysical)));

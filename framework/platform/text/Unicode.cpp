@@ -94,6 +94,11 @@ StrictLead strict_lead(unsigned char byte) {
 std::string utf16_to_utf8(WStringView text) {
     std::string out;
     out.reserve(text.size());
+    append_utf8(out, text);
+    return out;
+}
+
+void append_utf8(std::string& out, WStringView text) {
     for (size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
@@ -105,7 +110,6 @@ std::string utf16_to_utf8(WStringView text) {
         }
         append_utf8(out, c);
     }
-    return out;
 }
 
 namespace {

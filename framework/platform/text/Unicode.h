@@ -14,6 +14,9 @@
 namespace platform {
 
 std::string utf16_to_utf8(WStringView text);
+// The same appended to out, whose buffer is kept: a reused string converts
+// without allocating.
+void append_utf8(std::string& out, WStringView text);
 WString utf8_to_utf16(std::string_view text);
 
 // Strict UTF-8, for text that must be exactly right rather than readable

@@ -137,15 +137,19 @@ void MultiNode::tick(double seconds) {
     if (!movie || !effectively_visible() || states.empty()) {
         return;
     }
-    // The movie's time runs on ticks, also while no picture changes.
-    if (Application* app = Application::instance()) {
-        app->request_tick();
-    }
     elapsed += seconds;
     const double shown_for = current_delay();
     if (elapsed >= shown_for) {
         elapsed -= shown_for;
         next_state(0);
+    }
+    // The movie's time runs on ticks: the next one is asked for when the
+    // next picture is due, and the program sleeps until then. A movie of one
+    // picture never changes and asks for none.
+    if (state_count() > 1) {
+        if (Application* app = Application::instance()) {
+            app->request_tick(current_delay() - elapsed);
+        }
     }
 }
 

@@ -1,6 +1,5 @@
 #include "shell/icons/status/CalendarIcon.h"
 
-#include "framework/foundation/strings/Numbers.h"
 #include "framework/foundation/system/Paths.h"
 #include "framework/skin/elements/Text.h"
 #include "framework/skin/file/Properties.h"
@@ -30,7 +29,12 @@ CalendarIcon::CalendarIcon(Properties& properties, const ShellItem& item)
 void CalendarIcon::refresh() {
     day_ = DateTime::now();
     const int index = weekday(day_.to_system_time());
-    day_of_week_->set_text(properties_.translate(u"DAY_OF_WEEK_" + format_int(index).wide()));
+    // The weekday's text as translate would give it, looked up with a kept
+    // key, so that a tick allocates nothing.
+    weekday_key_.assign(u"DAY_OF_WEEK_");
+    weekday_key_ += static_cast<WChar>(u'0' + index);
+    const auto text = properties_.entries.find(weekday_key_);
+    day_of_week_->set_text(text != properties_.entries.end() ? text->second : weekday_key_);
     day_text_->set_text(day_.format_day());
     show_count(upcoming_count());
 }

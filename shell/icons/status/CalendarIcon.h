@@ -26,4 +26,5 @@ private:
     Text* day_of_week_{nullptr};
     Text* day_text_{nullptr};
     DateTime day_;
+    WString weekday_key_;
 };

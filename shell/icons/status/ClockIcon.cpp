@@ -2,6 +2,7 @@
 
 #include "framework/foundation/core/Log.h"
 #include "framework/foundation/system/DateTime.h"
+#include "framework/platform/device/Device.h"
 #include "framework/skin/elements/Text.h"
 #include "framework/skin/file/Properties.h"
 #include "framework/skin/tree/Binding.h"
@@ -16,8 +17,18 @@ ClockIcon::ClockIcon(Properties& properties, const ShellItem&) : StatusIcon(u"cl
 
 void ClockIcon::refresh() {
     const DateTime now = DateTime::now();
-    log_stream() << now.format_time_seconds() << " time\n";
-    time_->set_text(now.format_time());
+    if (const LogStreamRef log = log_stream(); log_is_on()) {
+        log << now.format_time_seconds() << " time\n";
+    }
+    // The text shown changes only with the minute or the regional formats:
+    // the ticks between spare themselves the formatting.
+    const int64_t minute = now.ticks() / DateTime::ticks_per_minute;
+    const unsigned formats = platform::Device::config_generation();
+    if (minute != shown_minute_ || formats != shown_formats_) {
+        shown_minute_ = minute;
+        shown_formats_ = formats;
+        time_->set_text(now.format_time());
+    }
     indicator_->set_visible(alarms_on());
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "shell/icons/status/StatusIcon.h"
 
 struct ShellItem;
@@ -17,4 +19,8 @@ protected:
 
 private:
     Text* time_{nullptr};
+    // The minute and the regional formats' generation the time was shown
+    // for.
+    int64_t shown_minute_{-1};
+    unsigned shown_formats_{0};
 };

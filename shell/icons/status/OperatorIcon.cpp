@@ -18,7 +18,7 @@ OperatorIcon::OperatorIcon(Properties& properties, const ShellItem& item)
 }
 
 void OperatorIcon::refresh() {
-    operator_name_ = operator_name(no_service_text_);
+    operator_name(no_service_text_, operator_name_);
     name_->set_text(operator_name_);
     strength_progress_->set_value(operator_name_ == no_service_text_ ? 0.0 : signal_strength());
 }

@@ -11,6 +11,7 @@
 #include "framework/foundation/io/MemoryWriter.h"
 #include "framework/foundation/system/Registry.h"
 #include "framework/platform/ipc/MessageQueue.h"
+#include "framework/platform/state/DeviceStateValues.h"
 #include "framework/platform/text/Unicode.h"
 #include "framework/skin/elements/Button.h"
 #include "framework/skin/elements/Text.h"
@@ -211,6 +212,22 @@ TEST_F(FormMainTest, AnIconDroppedInEditModeIsSavedAtOnce) {
     }
     EXPECT_NE(page_file(), before);
     EXPECT_EQ(page_file(), file_of(shown));
+}
+
+// The home screen's five-second tick makes every status icon read its state
+// again; only an icon whose state changed marks itself for drawing, so a
+// tick that finds nothing new draws no frame at all.
+TEST_F(FormMainTest, AStatusTickThatFindsNothingNewDrawsNothing) {
+    write_page_file(file_of({{0, u"sms", u""}, {0, u"battery", u""}}));
+    open();
+    run_for(500);
+    const int settled = screen().frames_presented();
+    run_for(5100);
+    EXPECT_EQ(screen().frames_presented(), settled) << "a tick without a change";
+
+    ASSERT_TRUE(platform::write_device_dword(u"BatteryLife", 15));
+    run_for(5100);
+    EXPECT_GT(screen().frames_presented(), settled) << "the battery's level changed";
 }
 
 TEST_F(FormMainTest, TheKnobStaysRightOfRestAndSlidesBackTenPixelsAFrame) {

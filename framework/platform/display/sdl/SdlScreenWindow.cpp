@@ -118,6 +118,14 @@ std::unique_ptr<ScreenWindow> create_sdl_screen_window(const ScreenConfig& confi
     if (!window) {
         return fail(error, std::string("cannot create a window: ") + SDL_GetError());
     }
+    // The program draws every pixel itself: presenting is one copy of a
+    // small frame, which SDL's software renderer does into the window's own
+    // shared-memory picture without a GPU driver (a software OpenGL, as on a
+    // virtual display, wakes a thread per core on every present). The
+    // environment's SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION still
+    // choose.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
     SDL_Texture* texture =
         renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,

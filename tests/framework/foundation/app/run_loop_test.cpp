@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "framework/platform/clock/Clock.h"
+#include "framework/platform/device/Device.h"
+#include "framework/platform/ipc/Foreground.h"
+#include "framework/platform/ipc/WindowRegistration.h"
 #include "framework/platform/messages/MessageNumbers.h"
 #include "tests/framework/foundation/app/AppFixture.h"
 
@@ -82,6 +86,105 @@ TEST_F(RunLoopTest, ATickAskedForKeepsFramesComingWithoutDrawing) {
     const auto [ticks, frames] = run_for(200, &movie);
     EXPECT_EQ(ticks, 20u);
     EXPECT_EQ(frames, 0);
+    app().remove_modal_form(&movie, false);
+}
+
+// A movie between two of its pictures asks for the tick at which the next
+// is due: the loop sleeps until then, that tick advances time by the whole
+// rest (not by the 0.1 s a stall is held to), and a picture costs one frame
+// (the frame after a change waits for the next picture's).
+TEST_F(RunLoopTest, ATickAskedForLaterWakesTheLoopThenAndNotBefore) {
+    run_for(100);
+    struct Movie : RecordingForm {
+        Movie(double rest, bool changes) : rest(rest), changes(changes) {}
+        void tick(double seconds) override {
+            RecordingForm::tick(seconds);
+            dirty = changes;
+            Application::instance()->request_tick(rest);
+        }
+        void draw(Canvas& canvas) override {
+            RecordingForm::draw(canvas);
+            dirty = false;
+        }
+        double rest;
+        bool changes;
+    };
+    struct Case {
+        const char* name;
+        double rest;
+        bool changes;
+        uint64_t run_ms;
+        size_t most_ticks;
+    };
+    const Case cases[] = {
+        {"a quarter second, nothing drawn", 0.25, false, 1000, 4},
+        {"a picture every quarter second", 0.25, true, 1000, 4},
+        {"two seconds", 2.0, false, 4100, 2},
+    };
+    for (const Case& c : cases) {
+        Movie movie(c.rest, c.changes);
+        app().add_modal_form(&movie, false, false);
+        queue().post(probe_, kProbe);
+        // Drawn once it came, and again at its next tick (the frame after a
+        // change waits for it).
+        run_for(static_cast<uint64_t>(c.rest * 1000) + 100, &movie);
+        const size_t before = movie.ticks.size();
+        const auto [ticks, frames] = run_for(c.run_ms, &movie);
+        EXPECT_GE(ticks, c.most_ticks - 1) << c.name;
+        EXPECT_LE(ticks, c.most_ticks) << c.name;
+        EXPECT_EQ(frames, c.changes ? static_cast<int>(ticks) : 0) << c.name;
+        for (size_t i = before; i < movie.ticks.size(); ++i) {
+            EXPECT_GE(movie.ticks[i], c.rest) << c.name;
+            EXPECT_LT(movie.ticks[i], c.rest + 0.01) << c.name;
+        }
+        app().remove_modal_form(&movie, false);
+        run_for(100);
+    }
+}
+
+// Another program's window in front covers the window: nothing is ticked or
+// drawn, however much the application asks. Input, which reaches only a
+// window the user sees, shows it again, and so does the covering window
+// going away.
+TEST_F(RunLoopTest, ACoveredWindowMakesNoFrames) {
+    run_for(100);
+    struct Ticking : RecordingForm {
+        void tick(double seconds) override {
+            RecordingForm::tick(seconds);
+            Application::instance()->request_tick();
+        }
+    } movie;
+    app().add_modal_form(&movie, false, false);
+    queue().post(probe_, kProbe);
+    run_for(100, &movie);
+    // The watcher's word comes from its own thread, in real time.
+    const auto eventually = [this](bool covered) {
+        for (int waited = 0; waited < 5000; waited += 5) {
+            drain();
+            if (game().covered() == covered) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    };
+    const std::string socket = "w-" + std::to_string(getpid()) + "-cover.sock";
+    auto other = WindowRegistration::create(
+        {u"Other", u"Other", true, Device::current().run_dir() / socket});
+    ASSERT_TRUE(other && set_foreground(other->entry()));
+    ASSERT_TRUE(eventually(true));
+    EXPECT_EQ(run_for(1000, &movie), (std::pair<size_t, int>{0, 0}));
+
+    queue().post(game().main_window(), WM_KEYDOWN, 'A', 0);
+    EXPECT_EQ(run_for(100, &movie).first, 10u) << "a key reaches only a shown window";
+    EXPECT_FALSE(game().covered());
+
+    ASSERT_TRUE(set_foreground(other->entry()));
+    ASSERT_TRUE(eventually(true));
+    EXPECT_EQ(run_for(100, &movie).first, 0u);
+    other.reset();
+    ASSERT_TRUE(eventually(false)) << "nothing is in front once the other window is gone";
+    EXPECT_EQ(run_for(100, &movie).first, 10u);
     app().remove_modal_form(&movie, false);
 }
 

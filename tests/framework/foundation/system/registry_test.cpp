@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/foundation/system/RegistryReadScope.h"
 #include "framework/platform/device/Device.h"
 #include "framework/platform/registry/RegistryStore.h"
 #include "tests/support/TempDevice.h"
@@ -269,3 +270,57 @@ TEST_F(RegistryTest, NoDeviceMeansEveryCallFails) {
 }
 
 }  // namespace
+
+// A status tick reads a dozen values: inside one scope they come from one
+// snapshot, so another program's write lands between ticks, never within
+// one; after the scope, reads see it.
+TEST_F(RegistryTest, ReadsInAScopeShareOneSnapshot) {
+    ASSERT_TRUE(registry_write_dword(kKey, u"Count", 1));
+    auto other_program = RegistryStore::open(platform::Device::current().registry_file());
+    ASSERT_TRUE(other_program);
+    const auto written_elsewhere = [&](uint32_t value) {
+        return other_program->set(kKey, u"Count",
+                                  {RegType::Dword, {static_cast<uint8_t>(value), 0, 0, 0}});
+    };
+    uint32_t count = 0;
+    {
+        const RegistryReadScope tick;
+        ASSERT_TRUE(registry_read_dword(kKey, u"Count", count));
+        EXPECT_EQ(count, 1u);
+        ASSERT_TRUE(written_elsewhere(2));
+        {
+            const RegistryReadScope nested;
+            ASSERT_TRUE(registry_read_dword(kKey, u"Count", count));
+            EXPECT_EQ(count, 1u) << "a nested scope reads the same snapshot";
+        }
+        ASSERT_TRUE(registry_read_dword(kKey, u"Count", count));
+        EXPECT_EQ(count, 1u) << "the inner scope's end keeps the outer one's snapshot";
+    }
+    ASSERT_TRUE(registry_read_dword(kKey, u"Count", count));
+    EXPECT_EQ(count, 2u);
+
+    // A write of this program within a scope ends its snapshot: it reads
+    // what it wrote, and later writes elsewhere.
+    {
+        const RegistryReadScope tick;
+        ASSERT_TRUE(registry_read_dword(kKey, u"Count", count));
+        ASSERT_TRUE(registry_write_dword(kKey, u"Other", 7));
+        ASSERT_TRUE(written_elsewhere(3));
+        ASSERT_TRUE(registry_read_dword(kKey, u"Count", count));
+        EXPECT_EQ(count, 3u);
+    }
+}
+
+// The readers write into the caller's text, as the icons' refreshes hand it
+// back each tick: a longer text after a shorter one, and back.
+TEST_F(RegistryTest, StringReadsReplaceTheWholeTextOfAReusedOut) {
+    WString out = u"previous text that is long";
+    const struct {
+        const char16_t* text;
+    } cases[] = {{u"Ostrel Net"}, {u"A"}, {u"A much longer operator name than before"}, {u""}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(registry_write_string(kKey, u"Name", c.text));
+        ASSERT_TRUE(registry_read_string(kKey, u"Name", out));
+        EXPECT_EQ(out, c.text);
+    }
+}

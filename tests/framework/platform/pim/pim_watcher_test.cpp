@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "framework/platform/pim/PimStore.h"
 #include "tests/support/MessageRecorder.h"
@@ -113,6 +115,35 @@ TEST(PimWatcherQueues, QueuesMadeAndDestroyedWhileWritesGoOn) {
         window.wait_for(1, kWaitMs);
         subscription.end();
         EXPECT_FALSE(window.messages().empty());
+    }
+}
+
+// While inotify tells the thread of every write it sleeps without a limit:
+// a process at rest is never woken to look at an unchanged log. Where it
+// cannot watch, it looks on a period, and the changes still arrive.
+TEST_F(PimWatcherTest, SleepsUntilTheStoreIsWrittenAndPollsOnlyWithoutInotify) {
+    struct Case {
+        const char* name;
+        bool inotify;
+        int wait_limit_ms;
+    };
+    const Case cases[] = {{"inotify", true, -1}, {"no inotify", false, 100}};
+    struct Refusal {
+        explicit Refusal(bool refused) { PimWatcher::refuse_inotify(refused); }
+        ~Refusal() { PimWatcher::refuse_inotify(false); }
+    };
+    for (const Case& c : cases) {
+        const Refusal refusal(!c.inotify);
+        MessageRecorder window(queue_, 0x8100, 0x8107);
+        Subscription subscription(queue_, window.window(), kContactsFolder);
+        for (int waited = 0; PimWatcher::wait_limit_ms() == 0 && waited < kWaitMs; waited += 5) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_EQ(PimWatcher::wait_limit_ms(), c.wait_limit_ms) << c.name;
+        const uint32_t contact = writer_->add(kContactsFolder, {});
+        ASSERT_TRUE(window.wait_for(1, kWaitMs)) << c.name;
+        const std::vector<Entry> expected = {{0x8100, contact, folder(kContactsFolder)}};
+        EXPECT_EQ(window.messages(), expected) << c.name;
     }
 }
 

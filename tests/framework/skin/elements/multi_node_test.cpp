@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "framework/skin/elements/Button.h"
 #include "framework/skin/elements/MultiNodeListener.h"
+#include "tests/framework/foundation/app/AppFixture.h"
 #include "tests/framework/skin/elements/ElementTestSupport.h"
 
 namespace {
@@ -123,6 +126,52 @@ TEST(MultiNode, DelaysBelowOneFrameAreOneFrame) {
         EXPECT_EQ(steps, 7) << c.name;
         EXPECT_LT(multinode.elapsed, MultiNode::kMinimumDelay) << c.name;
         EXPECT_GE(multinode.elapsed, 0.0) << c.name;
+    }
+}
+
+// A movie asks the run loop for the tick at which its next picture is due,
+// so that the program sleeps until then; one that cannot change asks for
+// none.
+class MovieTicks : public AppTest {};
+
+TEST_F(MovieTicks, AMovieAsksForTheTickItsNextPictureIsDueAt) {
+    struct Case {
+        const char* name;
+        bool movie;
+        int states;
+        bool visible;
+        std::vector<double> ticks;
+        std::optional<double> asked;
+        int shown;
+    };
+    const Case cases[] = {
+        {"first picture, part shown", true, 3, true, {0.125}, 0.125, 0},
+        {"second picture just shown", true, 3, true, {0.125, 0.125}, 0.25, 1},
+        {"last picture, its own long delay", true, 3, true, {0.25, 0.25, 0.5}, 0.5, 2},
+        {"a late tick: the next one at once", true, 3, true, {0.125, 0.75}, 0.0, 1},
+        {"hidden", true, 3, false, {0.125}, std::nullopt, 0},
+        {"one picture", true, 1, true, {0.125}, std::nullopt, 0},
+        {"not a movie", false, 3, true, {0.125}, std::nullopt, 0},
+    };
+    for (const Case& c : cases) {
+        MultiNode multinode;
+        multinode.movie = c.movie;
+        for (int i = 0; i < c.states; ++i) {
+            multinode.add_frame(std::make_unique<Node>(), i + 1 < c.states ? 0.25 : 1.0);
+        }
+        multinode.set_x(0, 10);
+        multinode.set_y(0, 10);
+        multinode.set_visible(c.visible);
+        for (const double seconds : c.ticks) {
+            app().tick(0.0);  // a frame begins: what was asked before is spent
+            multinode.tick(seconds);
+        }
+        const std::optional<double> asked = app().requested_tick();
+        ASSERT_EQ(asked.has_value(), c.asked.has_value()) << c.name;
+        if (asked) {
+            EXPECT_NEAR(*asked, *c.asked, 1e-9) << c.name;
+        }
+        EXPECT_EQ(multinode.current, c.shown) << c.name;
     }
 }
 
