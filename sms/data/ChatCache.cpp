@@ -31,9 +31,10 @@ bool fail(const char* text, int value) {
     return false;
 }
 
-// One message entry into the conversation.
-bool read_entry(MemoryReader& reader, Chat& chat) {
-    Message message;
+// One message entry into the conversation. The message is a copy of a blank
+// one and its id a view of the cache's bytes, so an entry allocates nothing:
+// a start reads a hundred thousand of them.
+bool read_entry(MemoryReader& reader, const ByteBuffer& bytes, const Message& blank, Chat& chat) {
     int folder = 0;
     if (!read_int(reader, folder, 2) || folder < kInboxFolder || folder >= kSmsFolderCount) {
         return fail("load_cache9 ", folder);
@@ -42,17 +43,18 @@ bool read_entry(MemoryReader& reader, Chat& chat) {
     if (!read_int(reader, length, 2) || length < 1) {
         return fail("load_cache10 ", length);
     }
-    ByteBuffer id(length);
-    if (read_fully(reader, id.data(), length) != length) {
+    const int at = static_cast<int>(reader.tell());
+    if (reader.skip(length) != length) {
         return fail("load_cache11\n");
     }
+    chat.messages.push_back(blank);
+    Message& message = chat.messages.back();
     message.folder = folder;
-    message.entry_id = id;
-    chat.messages.push_back(std::move(message));
+    message.entry_id = ByteBuffer::slice(bytes, at, length);
     return true;
 }
 
-bool read_chat(MemoryReader& reader, Chat& chat) {
+bool read_chat(MemoryReader& reader, const ByteBuffer& bytes, const Message& blank, Chat& chat) {
     if (!read_string(reader, chat.name)) {
         return fail("load_cache4\n");
     }
@@ -78,7 +80,7 @@ bool read_chat(MemoryReader& reader, Chat& chat) {
     }
     chat.messages.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        if (!read_entry(reader, chat)) {
+        if (!read_entry(reader, bytes, blank, chat)) {
             return false;
         }
     }
@@ -118,9 +120,10 @@ bool read_chat_cache(const ByteBuffer& bytes, PtrVector<Chat>& chats) {
     if (!read_int(reader, version, 4) || version != kVersion) {
         return fail("load_cache3 ", version);
     }
+    const Message blank;
     while (reader.tell() < reader.size()) {
         auto chat = std::make_unique<Chat>();
-        if (!read_chat(reader, *chat)) {
+        if (!read_chat(reader, bytes, blank, *chat)) {
             return false;
         }
         chats.push_back(std::move(chat));

@@ -160,7 +160,11 @@ ChatStore::ChatStore() : sms_(std::make_unique<SmsStore>()), contacts_session_(t
     if (!::load_cache(chats_)) {
         log_stream() << "load_cache failed\n";
         chats_.clear();
+        return;
     }
+    marks_.load();
+    saved_marks_ = marks_;
+    unread_from_cache_ = true;
 }
 
 ChatStore::~ChatStore() {
@@ -199,6 +203,9 @@ bool ChatStore::update_chats(bool notify, ProgressListener* progress) {
             progress->on_progress(folder * 0.05);
         }
     }
+    // Before the new messages are placed: they bring their own counts.
+    const bool recounted = unread_from_cache_ && recount_unread();
+    unread_from_cache_ = false;
     log_stream() << " scan folders time:" << milliseconds(stopwatch.lap())
                  << " id_pul_size:" << static_cast<int>(fresh.total) << "\n";
     std::vector<Message> read;
@@ -214,7 +221,12 @@ bool ChatStore::update_chats(bool notify, ProgressListener* progress) {
     if (placed) {
         log_stream() << " fill chat_pul time:" << milliseconds(stopwatch.lap()) << "\n";
     }
-    if (!placed && !fresh.erased) {
+    if (!placed && !fresh.erased && !recounted) {
+        // A folder scanned whole since the cache was written: the next
+        // start need not scan it again.
+        if (!(marks_ == saved_marks_)) {
+            save_cache();
+        }
         return false;
     }
     publish_unread();
@@ -234,6 +246,11 @@ void ChatStore::scan_folder(int folder, bool notify, NewIds& fresh) {
     if (*length == folder_counts_[f]) {
         return;
     }
+    if (folder_counts_[f] < 0 && as_marked(folder, *length)) {
+        folder_counts_[f] = *length;
+        log_stream() << " folders:" << folder << " len:" << *length << " as cached\n";
+        return;
+    }
     IdSet current;
     current.reserve(static_cast<size_t>(*length));
     for (int row = 0; row < *length; ++row) {
@@ -243,6 +260,12 @@ void ChatStore::scan_folder(int folder, bool notify, NewIds& fresh) {
         }
     }
     folder_counts_[f] = static_cast<int32_t>(current.ids().size());
+    // Marks only describe a folder whose every id was read.
+    if (current.ids().size() == static_cast<size_t>(*length)) {
+        marks_.set_scanned(folder, current.ids());
+    } else {
+        marks_.forget(folder);
+    }
     log_stream() << " folders:" << folder << " len:" << *length
                  << " final len:" << static_cast<int>(current.ids().size()) << "\n";
     IdSet held;
@@ -279,6 +302,50 @@ void ChatStore::scan_folder(int folder, bool notify, NewIds& fresh) {
         }
     }
     fresh.total += added.size();
+}
+
+bool ChatStore::as_marked(int folder, int length) {
+    const FolderMarks::Folder& mark = marks_.folder(folder);
+    const int newest = std::min(length, FolderMarks::kNewest);
+    if (!mark.known() || mark.count != length ||
+        mark.newest.size() != static_cast<size_t>(newest)) {
+        return false;
+    }
+    for (int i = 0; i < newest; ++i) {
+        const ByteBuffer id = sms_->get_id(folder, length - newest + i);
+        if (ByteBuffer::compare(id, mark.newest[static_cast<size_t>(i)]) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Unread messages are few: their ids are looked up, not the flags of every
+// message.
+bool ChatStore::recount_unread() {
+    std::vector<ByteBuffer> ids;
+    if (!sms_->unread_ids(kInboxFolder, ids)) {
+        return false;
+    }
+    IdSet unread;
+    for (ByteBuffer& id : ids) {
+        unread.add(std::move(id));
+    }
+    unread.index();
+    bool changed = false;
+    for (const auto& chat : chats_) {
+        int32_t count = 0;
+        for (size_t m = 0; m < chat->messages.size() && !unread.ids().empty(); ++m) {
+            const Message& message = chat->messages[m];
+            count += message.folder == kInboxFolder && unread.contains(message.entry_id) ? 1 : 0;
+        }
+        if (count != chat->unread_count) {
+            log_stream() << " unread in chat " << chat->key << ":" << count << "\n";
+            chat->unread_count = count;
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 // Messages are read in runs that share read transactions; the progress of a
@@ -535,8 +602,20 @@ WString ChatStore::display_name(const ContactInfo& contact) const {
     return contact_display_name(contact, name_order_);
 }
 
-bool ChatStore::save_cache() const {
-    return ::save_cache(chats_);
+// The marks go first and come back last: a cache is never read with marks
+// that describe another.
+bool ChatStore::save_cache() {
+    saved_marks_.forget_all();
+    if (!FolderMarks::remove()) {
+        return false;
+    }
+    if (!::save_cache(chats_)) {
+        return false;
+    }
+    if (!chats_.empty() && marks_.save()) {
+        saved_marks_ = marks_;
+    }
+    return true;
 }
 
 bool ChatStore::export_chats(WStringView path) {

@@ -93,6 +93,7 @@ enum Query : size_t {
     kFlagsIn,
     kSetFlags,
     kMessageStore,
+    kUnreadIds,
     kQueryCount
 };
 
@@ -130,6 +131,7 @@ const std::vector<const char*> kQueries = {
     "SELECT flags FROM messages WHERE id = ?1 AND folder = ?2",
     "UPDATE messages SET flags = ?2, modification_time = ?3 WHERE id = ?1",
     "SELECT f.store FROM messages m JOIN folders f ON f.id = m.folder WHERE m.id = ?1",
+    "SELECT id FROM messages WHERE folder = ?1 AND (flags & 33) = 0",
 };
 
 std::optional<std::string> to_utf8(const std::optional<WString>& text) {
@@ -567,6 +569,22 @@ bool MessageDatabase::message_ids(int64_t folder, int64_t index, int64_t count,
     std::lock_guard lock(impl_->mutex);
     impl_->reading();
     return impl_->connection.read([&] { return impl_->read_ids(folder, index, count, out); });
+}
+
+std::optional<std::vector<int64_t>> MessageDatabase::unread_ids(int64_t folder) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->reading();
+    StatementUse s = impl_->connection.use(kUnreadIds);
+    s.bind(1, folder);
+    std::vector<int64_t> ids;
+    int status;
+    while ((status = s.step()) == SQLITE_ROW) {
+        ids.push_back(s.number(0));
+    }
+    if (status != SQLITE_DONE) {
+        return std::nullopt;
+    }
+    return ids;
 }
 
 std::optional<MessageRow> MessageDatabase::message(int64_t id) {

@@ -14,6 +14,7 @@
 #include "sms/data/NumberRules.h"
 #include "sms/data/SmsStore.h"
 #include "tests/sms/data/SmsDevice.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/Fifo.h"
 #include "tests/support/TestFiles.h"
 
@@ -91,6 +92,39 @@ protected:
     std::string cache_file() { return device.read_file(kCacheFile); }
     bool cache_exists() { return fs::exists(device.host(kCacheFile)); }
 };
+
+// A start reads a cache of some hundred thousand messages: a message costs
+// no allocation of its own, its id is a view of the cache's bytes.
+TEST_F(ChatCacheTest, ReadingAllocatesForConversationsNotForMessages) {
+    constexpr int kChats = 3;
+    constexpr int kMessages = 1000;
+    CacheBytes cache;
+    cache.int4(1);
+    for (int c = 0; c < kChats; ++c) {
+        cache.chat(u"Name", u"+1555010" + WString(1, static_cast<char16_t>(u'0' + c)), c,
+                   kMessages);
+        for (int m = 0; m < kMessages; ++m) {
+            cache.entry(m % kSmsFolderCount, "entry-" + std::to_string(c * kMessages + m));
+        }
+    }
+    const ByteBuffer bytes = buffer_of(cache.bytes());
+    PtrVector<Chat> chats;
+    size_t allocations = 0;
+    {
+        const AllocationCounter counter;
+        ASSERT_TRUE(read_chat_cache(bytes, chats));
+        allocations = counter.count();
+    }
+    EXPECT_LE(allocations, static_cast<size_t>(kChats * 8));
+    ASSERT_EQ(chats.size(), static_cast<size_t>(kChats));
+    const Message& last = chats[kChats - 1]->messages.back();
+    EXPECT_EQ(string_of(last.entry_id), "entry-" + std::to_string(kChats * kMessages - 1));
+    EXPECT_EQ(last.folder, (kMessages - 1) % kSmsFolderCount);
+    // The ids outlive the buffer they were read from.
+    PtrVector<Chat> kept_alone;
+    ASSERT_TRUE(read_chat_cache(buffer_of(cache.bytes()), kept_alone));
+    EXPECT_EQ(kept(kept_alone), kept(chats));
+}
 
 TEST_F(ChatCacheTest, DefectsFailTheLoadWithTheirOwnLogText) {
     struct Case {

@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,35 @@ protected:
         sqlite3_finalize(statement);
         sqlite3_close(db);
     }
+    // What each conversation holds, by key: its messages' folders and ids
+    // in order, and its unread count.
+    struct Held {
+        std::vector<std::pair<int32_t, std::string>> messages;
+        int32_t unread = 0;
+        bool operator==(const Held&) const = default;
+    };
+    static std::map<WString, Held> contents(ChatStore& store) {
+        std::map<WString, Held> out;
+        for (const auto& chat : store.chats()) {
+            Held& held = out[chat->key];
+            for (const Message& m : chat->messages) {
+                const auto* bytes = reinterpret_cast<const char*>(m.entry_id.bytes());
+                held.messages.emplace_back(m.folder, std::string(bytes, m.entry_id.length()));
+            }
+            held.unread = chat->unread_count;
+        }
+        return out;
+    }
+    void clear_folders() {
+        for (const auto kind :
+             {FolderKind::Inbox, FolderKind::SentItems, FolderKind::Drafts, FolderKind::Outbox}) {
+            std::vector<int64_t> ids;
+            ASSERT_TRUE(database->message_ids(folder(kind), 0, 1000, ids));
+            for (const int64_t id : ids) {
+                ASSERT_TRUE(database->delete_message(id));
+            }
+        }
+    }
     bool logged(const std::u16string& log, const std::u16string& text) {
         return log.find(text) != std::u16string::npos;
     }
@@ -119,11 +150,105 @@ TEST_F(ChatStoreTest, ValidCacheAndUnchangedFoldersWriteNothing) {
     take_log();
     EXPECT_FALSE(store.update_chats(false));
     const std::u16string log = take_log();
-    EXPECT_TRUE(logged(log, u" folders:0 len:2 final len:2\n")) << platform::utf16_to_utf8(log);
+    // The folders are as the cache was made from them: no other id is read.
+    EXPECT_TRUE(logged(log, u" folders:0 len:2 as cached\n")) << platform::utf16_to_utf8(log);
+    EXPECT_TRUE(logged(log, u" folders:3 len:0 as cached\n"));
+    EXPECT_FALSE(logged(log, u"final len"));
     EXPECT_FALSE(logged(log, u"save_cache"));
     EXPECT_EQ(keys(store), (std::vector<WString>{u"15550102", u"15550101"}));
     EXPECT_EQ(unread_published(), 99u);
     EXPECT_EQ(device.read_file("Program Files/Ostrel/Pellow/cache"), cache);
+}
+
+// Whatever happened to the store while the program was not running, a start
+// from the cache reaches the conversations a start without one reaches.
+TEST_F(ChatStoreTest, AStartFromTheCacheSeesWhatChangedMeanwhile) {
+    struct Ids {
+        int64_t amy_old, amy_new, bob, dan;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const Ids& ids)> change;
+        // Whether the start finds every folder as the cache has it.
+        bool as_cached;
+    };
+    const Case cases[] = {
+        {"nothing", [](const Ids&) {}, true},
+        {"a message received",
+         [this](const Ids&) { receive(u"Bob", u"+15550102", u"more", kMarch4 + 5 * kHour); },
+         false},
+        {"a message deleted", [this](const Ids& ids) { database->delete_message(ids.amy_old); },
+         false},
+        {"one deleted, one received",
+         [this](const Ids& ids) {
+             database->delete_message(ids.amy_old);
+             receive(u"Eve", u"+15550105", u"in its place", kMarch4 + 9 * kHour);
+         },
+         false},
+        {"the newest deleted, one received",
+         [this](const Ids& ids) {
+             database->delete_message(ids.amy_new);
+             receive(u"Eve", u"+15550105", u"in its place", kMarch4 + 9 * kHour);
+         },
+         false},
+        {"read elsewhere",
+         [this](const Ids& ids) {
+             database->set_read_flags(folder(FolderKind::Inbox), {ids.amy_old, ids.amy_new}, true);
+         },
+         true},
+        {"marked unread elsewhere",
+         [this](const Ids& ids) {
+             database->set_read_flags(folder(FolderKind::Inbox), {ids.bob}, false);
+         },
+         true},
+        {"sent from the Outbox",
+         [this](const Ids& ids) { database->move_message(ids.dan, folder(FolderKind::SentItems)); },
+         false},
+        {"the folder marks lost",
+         [this](const Ids&) {
+             std::filesystem::remove(device.host("Program Files/Ostrel/Pellow/cache.folders"));
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear_folders();
+        std::filesystem::remove(device.host("Program Files/Ostrel/Pellow/cache"));
+        // More messages than the newest ids compared.
+        for (int i = 0; i < FolderMarks::kNewest; ++i) {
+            receive(u"Fay", u"+15550106", u"earlier", kMarch4 - (i + 1) * kHour,
+                    platform::kMessageRead);
+        }
+        Ids ids;
+        ids.amy_old = receive(u"Amy", u"+15550101", u"old", kMarch4);
+        ids.bob = receive(u"Bob", u"+15550102", u"read", kMarch4 + kHour, platform::kMessageRead);
+        sent({{u"Cy", u"+15550103"}}, u"sent", kMarch4 + 2 * kHour);
+        ids.dan =
+            sent({{u"Dan", u"+15550104"}}, u"waiting", kMarch4 + 3 * kHour, FolderKind::Outbox);
+        ids.amy_new = receive(u"Amy", u"+15550101", u"new", kMarch4 + 4 * kHour);
+        {
+            ChatStore first;
+            ASSERT_TRUE(first.update_chats(false));
+        }
+        c.change(ids);
+        take_log();
+        // Each start with its own store, one after the other.
+        const auto start = [&] {
+            ChatStore store;
+            store.update_chats(false);
+            return contents(store);
+        };
+        const auto from_cache = start();
+        const std::u16string log = take_log();
+        EXPECT_EQ(!logged(log, u"final len"), c.as_cached) << platform::utf16_to_utf8(log);
+        const uint32_t published = unread_published();
+        // The next start finds the folders as the cache has them.
+        EXPECT_EQ(start(), from_cache);
+        EXPECT_FALSE(logged(take_log(), u"final len"));
+        std::filesystem::remove(device.host("Program Files/Ostrel/Pellow/cache"));
+        EXPECT_EQ(start(), from_cache) << "a start without the cache";
+        EXPECT_EQ(unread_published(), published);
+    }
 }
 
 TEST_F(ChatStoreTest, AMessageLeavingTheOutboxMovesItsConversationToTheTop) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -32,6 +33,12 @@ protected:
     std::vector<int64_t> ids(FolderKind kind) {
         std::vector<int64_t> out;
         EXPECT_TRUE(db().message_ids(folder(kind), 0, 1 << 20, out));
+        return out;
+    }
+    // The folder's unread incoming messages, in id order.
+    std::vector<int64_t> unread_ids(int64_t in) {
+        std::vector<int64_t> out = db().unread_ids(in).value_or(std::vector<int64_t>{-1});
+        std::sort(out.begin(), out.end());
         return out;
     }
     // The registry's unread count; -1 when it is missing.
@@ -226,12 +233,19 @@ TEST_F(MessageDatabaseTest, GroupedReadFlagsChangeTheFolderAndPublishTheTrueCoun
     EXPECT_EQ(db().message(untouched)->flags, 0u);
     EXPECT_EQ(published_count(), 1);
     EXPECT_EQ(db().unread_count(), 1u);
+    EXPECT_EQ(unread_ids(inbox), (std::vector<int64_t>{untouched}));
 
     const auto cleared = db().set_read_flags(inbox, {unread, read}, false);
     ASSERT_TRUE(cleared);
     EXPECT_EQ(*cleared, (std::vector<bool>{true, true}));
     EXPECT_EQ(published_count(), 3);
     EXPECT_EQ(db().unread_count(), 3u);
+    EXPECT_EQ(unread_ids(inbox), (std::vector<int64_t>{unread, read, untouched}));
+    // A message of this phone's own is never unread for its user.
+    const int64_t own = add(FolderKind::Inbox, platform::kMessageFromMe);
+    EXPECT_EQ(unread_ids(inbox), (std::vector<int64_t>{unread, read, untouched}));
+    EXPECT_EQ(unread_ids(folder(FolderKind::SentItems)), (std::vector<int64_t>{sent}));
+    EXPECT_TRUE(db().delete_message(own));
 }
 
 // Reads in a run share one snapshot: another connection's change shows only
