@@ -485,12 +485,18 @@ void FormChat::on_change(Edit*) {
     update_counter();
 }
 
-void FormChat::create_item(std::unique_ptr<ListItem>& out, VList*, int index) {
+void FormChat::create_item(std::unique_ptr<ListItem>& out, VList* list, int index) {
     if (!chat_ || index < 0 || static_cast<size_t>(index) >= chat_->messages.size() ||
         !store_.load_message(chat_->messages[static_cast<size_t>(index)])) {
         return;
     }
-    out = std::make_unique<SMSItem>(skin_properties(), store_, *chat_);
+    std::unique_ptr<SMSItem> row = list->reuse_row<SMSItem>();
+    if (row) {
+        row->set_chat(*chat_);
+    } else {
+        row = std::make_unique<SMSItem>(skin_properties(), store_, *chat_);
+    }
+    out = std::move(row);
 }
 
 void FormChat::on_select(VList*, const int& index) {

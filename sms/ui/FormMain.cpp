@@ -317,6 +317,9 @@ std::unique_ptr<ChatItem> FormMain::make_row(int index) {
         removal_timer_.after(0.0);
         return nullptr;
     }
+    if (std::unique_ptr<ChatItem> kept = list_->reuse_row<ChatItem>()) {
+        return kept;
+    }
     return std::make_unique<ChatItem>(skin_properties(), store_);
 }
 

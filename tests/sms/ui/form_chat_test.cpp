@@ -14,6 +14,7 @@
 #include "framework/skin/tree/Binding.h"
 #include "sms/ui/SMSItem.h"
 #include "tests/sms/ui/ChatScreenFixture.h"
+#include "tests/support/ReboundRows.h"
 
 using platform::FolderKind;
 
@@ -297,6 +298,43 @@ TEST_F(FormChatTest, RowsShowTheDayOnceTheTimeAndTheFolder) {
         EXPECT_EQ(icon->current, rows[i].folder) << i;
     }
     EXPECT_NE(chat(0).messages[0].date_text, chat(0).messages[2].date_text);
+}
+
+// Rows the list keeps and binds to other messages, also of another
+// conversation, show nothing of the ones they showed before: not their
+// day, folder, smileys, links or lines.
+TEST_F(FormChatTest, RowsBoundAgainShowOnlyTheirNewMessage) {
+    const WString texts[] = {u"short", u"a smiley :) and www.ostrel.com",
+                             repeated(u"a long message that wraps ", 6), u"call +15550199 ;)"};
+    for (int i = 0; i < 40; ++i) {
+        const int64_t at = kMarch4 + i * 7 * kHour;
+        const WString& text = texts[i % 4];
+        if (i % 3 == 0) {
+            sent({{u"", u"+15550101"}}, text, at,
+                 i % 2 ? FolderKind::Outbox : FolderKind::SentItems);
+        } else {
+            receive(u"", u"+15550101", text, at);
+        }
+    }
+    receive(u"", u"+15550102", u"the other conversation :D", kMarch4 - kHour);
+    const auto draw = [&] {
+        run_frames();
+        app_->paint(screen_);
+        return pixels_of(*screen_.surface());
+    };
+    open(chat(0));
+    const ReboundRows rows = ReboundRows::of(form().list(), 0, 21, draw);
+    EXPECT_GE(rows.kept, 3u);
+    EXPECT_TRUE(rows.rebound == rows.fresh);
+
+    // The rows of one conversation come back for another.
+    form().set_chat(&chat(1));
+    EXPECT_GE(form().list().spare_rows(), 3u);
+    const std::vector<uint16_t> rebound = draw();
+    form().list().set_provider(&form());
+    form().set_chat(&chat(1));
+    EXPECT_EQ(form().list().spare_rows(), 0u);
+    EXPECT_TRUE(draw() == rebound);
 }
 
 TEST_F(FormChatTest, ScrollBarFollowsTheListAndDraggingItScrolls) {
