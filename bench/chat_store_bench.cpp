@@ -210,7 +210,7 @@ void BM_FirstStartUpdate(benchmark::State& state) {
     state.counters["chats"] = static_cast<double>(store->chats().size());
     size_t loaded = 0;
     for (const auto& chat : store->chats()) {
-        for (const Message& m : chat->messages) {
+        for (const Message& m : chat->messages()) {
             loaded += m.text.empty() ? 0 : 1;
         }
     }
@@ -367,13 +367,13 @@ void BM_MarkChatRead(benchmark::State& state) {
         state.PauseTiming();
         p.mark_party_unread();
         Chat& chat = *store.chats()[at];
-        for (Message& m : chat.messages) {
+        for (Message& m : chat.messages()) {
             m.flags &= ~Message::kRead;
         }
         state.ResumeTiming();
         benchmark::DoNotOptimize(store.mark_chat_read(chat));
     }
-    state.counters["messages"] = static_cast<double>(store.chats()[at]->messages.size());
+    state.counters["messages"] = static_cast<double>(store.chats()[at]->messages().size());
 }
 BENCHMARK(BM_MarkChatRead)->Unit(benchmark::kMillisecond);
 

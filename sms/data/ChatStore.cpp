@@ -269,22 +269,29 @@ void ChatStore::scan_folder(int folder, bool notify, NewIds& fresh) {
     log_stream() << " folders:" << folder << " len:" << *length
                  << " final len:" << static_cast<int>(current.ids().size()) << "\n";
     IdSet held;
+    // The ids are looked at where they lie: only a conversation that loses
+    // a message makes its messages.
+    std::vector<size_t> gone;
     for (size_t c = chats_.size(); c > 0; --c) {
         Chat& chat = *chats_[c - 1];
-        for (size_t m = chat.messages.size(); m > 0; --m) {
-            const Message& message = chat.messages[m - 1];
-            if (message.folder != folder) {
-                continue;
+        gone.clear();
+        size_t m = 0;
+        chat.each_entry([&](int32_t entry_folder, const ByteBuffer& id) {
+            if (entry_folder == folder) {
+                if (held.ids().empty()) {
+                    current.index();
+                }
+                held.add(id);
+                if (!current.contains(id)) {
+                    gone.push_back(m);
+                }
             }
-            if (held.ids().empty()) {
-                current.index();
-            }
-            held.add(message.entry_id);
-            if (!current.contains(message.entry_id)) {
-                log_stream() << " erase message from chat " << chat.key << "\n";
-                erase_message(chat, m - 1, notify);
-                fresh.erased = true;
-            }
+            ++m;
+        });
+        for (size_t g = gone.size(); g > 0; --g) {
+            log_stream() << " erase message from chat " << chat.key << "\n";
+            erase_message(chat, gone[g - 1], notify);
+            fresh.erased = true;
         }
     }
     // The new ids stay in the folder's own order: the store reads
@@ -335,9 +342,10 @@ bool ChatStore::recount_unread() {
     bool changed = false;
     for (const auto& chat : chats_) {
         int32_t count = 0;
-        for (size_t m = 0; m < chat->messages.size() && !unread.ids().empty(); ++m) {
-            const Message& message = chat->messages[m];
-            count += message.folder == kInboxFolder && unread.contains(message.entry_id) ? 1 : 0;
+        if (!unread.ids().empty()) {
+            chat->each_entry([&](int32_t folder, const ByteBuffer& id) {
+                count += folder == kInboxFolder && unread.contains(id) ? 1 : 0;
+            });
         }
         if (count != chat->unread_count) {
             log_stream() << " unread in chat " << chat->key << ":" << count << "\n";
@@ -464,15 +472,15 @@ bool ChatStore::place_messages(std::vector<Message>& read, bool notify,
             touched_keys.add(touched.back()->key, target);
         }
         Chat& chat = *touched[target];
-        chat.messages.push_back(std::move(next));
-        const Message& message = chat.messages.back();
+        chat.messages().push_back(std::move(next));
+        const Message& message = chat.messages().back();
         if (message.folder == kInboxFolder && message.is_unread()) {
             ++chat.unread_count;
             unread_chat = &chat;
-            unread_index = chat.messages.size() - 1;
+            unread_index = chat.messages().size() - 1;
         }
         if (notify) {
-            send(ChatEvent::kMessageAppended, chat.messages.size() - 1, &chat);
+            send(ChatEvent::kMessageAppended, chat.messages().size() - 1, &chat);
         }
         if (progress) {
             progress->on_progress(0.8 +
@@ -484,7 +492,7 @@ bool ChatStore::place_messages(std::vector<Message>& read, bool notify,
     }
     insert_on_top(touched, notify);
     if (alerts_ && unread_chat) {
-        pending_message_ = std::make_unique<Message>(unread_chat->messages[unread_index]);
+        pending_message_ = std::make_unique<Message>(unread_chat->messages()[unread_index]);
     }
     return true;
 }
@@ -532,17 +540,17 @@ bool ChatStore::delete_message(const Message& message) {
 }
 
 void ChatStore::erase_message(Chat& chat, size_t index, bool notify) {
-    const Message& message = chat.messages[index];
+    const Message& message = chat.messages()[index];
     const bool inbox = message.folder == kInboxFolder;
     const bool known = peer_known(message);
     if (inbox && known && message.is_unread() && chat.unread_count > 0) {
         --chat.unread_count;
     }
-    chat.messages.erase(chat.messages.begin() + static_cast<std::ptrdiff_t>(index));
+    chat.messages().erase(chat.messages().begin() + static_cast<std::ptrdiff_t>(index));
     if (inbox && !known) {
         // A message known only from the cache has no flags: the count can at
         // least not exceed the messages left in the Inbox.
-        const auto left = std::count_if(chat.messages.begin(), chat.messages.end(),
+        const auto left = std::count_if(chat.messages().begin(), chat.messages().end(),
                                         [](const Message& m) { return m.folder == kInboxFolder; });
         chat.unread_count = std::min(chat.unread_count, static_cast<int32_t>(left));
     }
@@ -556,7 +564,7 @@ void ChatStore::erase_message(Chat& chat, size_t index, bool notify) {
 bool ChatStore::mark_chat_read(Chat& chat) {
     std::vector<Message*> unread;
     sms_->begin_reads();
-    for (Message& message : chat.messages) {
+    for (Message& message : chat.messages()) {
         if (message.folder == kInboxFolder && load_message(message) && message.is_unread()) {
             unread.push_back(&message);
         }

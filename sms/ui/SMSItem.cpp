@@ -38,7 +38,7 @@ SMSItem::SMSItem(Properties& properties, ChatStore& store, Chat& chat)
 
 void SMSItem::bind(VList*, const int& index, bool) {
     message_index_ = index;
-    const Message& message = chat_->messages[static_cast<size_t>(index)];
+    const Message& message = chat_->messages()[static_cast<size_t>(index)];
     body_->clear();
     build_rich_text(*body_, message.text, store_.smileys(), body_->font(), link_font_,
                     body_->colour(), link_color_, this);
@@ -54,9 +54,9 @@ bool SMSItem::starts_day(int index) const {
     if (index == 0) {
         return true;
     }
-    Message& previous = chat_->messages[static_cast<size_t>(index - 1)];
+    Message& previous = chat_->messages()[static_cast<size_t>(index - 1)];
     return !store_.load_message(previous) ||
-           previous.date_text != chat_->messages[static_cast<size_t>(index)].date_text;
+           previous.date_text != chat_->messages()[static_cast<size_t>(index)].date_text;
 }
 
 void SMSItem::open_link(const WString& text) {

@@ -80,7 +80,7 @@ protected:
         std::map<WString, Held> out;
         for (const auto& chat : store.chats()) {
             Held& held = out[chat->key];
-            for (const Message& m : chat->messages) {
+            for (const Message& m : chat->messages()) {
                 const auto* bytes = reinterpret_cast<const char*>(m.entry_id.bytes());
                 held.messages.emplace_back(m.folder, std::string(bytes, m.entry_id.length()));
             }
@@ -115,15 +115,15 @@ TEST_F(ChatStoreTest, GroupsMessagesByTheOtherPartysNumber) {
     EXPECT_EQ(keys(store), (std::vector<WString>{u"900", u"2079460018", u"15550102", u"Beeline",
                                                  u"9123456789"}));
     const Chat& shared = *store.chats()[4];
-    ASSERT_EQ(shared.messages.size(), 2u);
-    EXPECT_EQ(shared.messages[0].text, u"one");
-    EXPECT_EQ(shared.messages[1].text, u"two");
+    ASSERT_EQ(shared.messages().size(), 2u);
+    EXPECT_EQ(shared.messages()[0].text, u"one");
+    EXPECT_EQ(shared.messages()[1].text, u"two");
     EXPECT_EQ(shared.unread_count, 2);
     EXPECT_EQ(store.chats()[3]->name, u"Beeline");
     EXPECT_EQ(store.chats()[3]->number, u"");
     for (size_t i = 0; i < 3; ++i) {
-        ASSERT_EQ(store.chats()[i]->messages.size(), 1u);
-        EXPECT_EQ(store.chats()[i]->messages[0].text, u"all");
+        ASSERT_EQ(store.chats()[i]->messages().size(), 1u);
+        EXPECT_EQ(store.chats()[i]->messages()[0].text, u"all");
         EXPECT_EQ(store.chats()[i]->unread_count, 0);
     }
     EXPECT_EQ(unread_published(), 3u);
@@ -156,6 +156,10 @@ TEST_F(ChatStoreTest, ValidCacheAndUnchangedFoldersWriteNothing) {
     EXPECT_FALSE(logged(log, u"final len"));
     EXPECT_FALSE(logged(log, u"save_cache"));
     EXPECT_EQ(keys(store), (std::vector<WString>{u"15550102", u"15550101"}));
+    // Nor are the conversations' messages made: nothing asked for them.
+    for (const auto& chat : store.chats()) {
+        EXPECT_TRUE(chat->packed()) << platform::utf16_to_utf8(chat->key);
+    }
     EXPECT_EQ(unread_published(), 99u);
     EXPECT_EQ(device.read_file("Program Files/Ostrel/Pellow/cache"), cache);
 }
@@ -262,8 +266,8 @@ TEST_F(ChatStoreTest, AMessageLeavingTheOutboxMovesItsConversationToTheTop) {
     ASSERT_TRUE(store.update_chats(true));
     EXPECT_EQ(keys(store), (std::vector<WString>{u"15550101", u"15550102"}));
     const Chat& amy = *store.chats()[0];
-    ASSERT_EQ(amy.messages.size(), 1u);
-    EXPECT_EQ(amy.messages[0].folder, kSentItemsFolder);
+    ASSERT_EQ(amy.messages().size(), 1u);
+    EXPECT_EQ(amy.messages()[0].folder, kSentItemsFolder);
     using Seen = EventRecorder::Seen;
     EXPECT_EQ(events.seen, (std::vector<Seen>{{ChatEvent::kMessageErased, 0, u"15550101", 2},
                                               {ChatEvent::kChatRemoved, 1, u"", 1},
@@ -332,26 +336,26 @@ TEST_F(ChatStoreTest, AfterADeleteTheFolderIsRescannedWithAFreshLogon) {
     ChatStore store;
     ASSERT_TRUE(store.update_chats(false));
     Chat& amy = *store.chats()[0];
-    ASSERT_EQ(amy.messages.size(), 2u);
+    ASSERT_EQ(amy.messages().size(), 2u);
     // A fresh logon would find no store named with SMS any more.
     rename_store("SMS", "Text");
     take_log();
     EXPECT_FALSE(store.update_chats(false));
     EXPECT_FALSE(logged(take_log(), u"SMS store not found\n"));
 
-    ASSERT_TRUE(store.delete_message(amy.messages[0]));
+    ASSERT_TRUE(store.delete_message(amy.messages()[0]));
     EXPECT_FALSE(store.update_chats(false));
     const std::u16string log = take_log();
     EXPECT_TRUE(logged(log, u"SMS store not found\n")) << platform::utf16_to_utf8(log);
     // A folder that cannot be counted is not an empty one: its messages stay.
     EXPECT_TRUE(logged(log, u" folders:0 len unknown\n"));
-    EXPECT_EQ(amy.messages.size(), 2u);
+    EXPECT_EQ(amy.messages().size(), 2u);
 
     rename_store("Text", "SMS");
     EventRecorder events;
     EXPECT_FALSE(store.update_chats(true));
-    ASSERT_EQ(amy.messages.size(), 1u);
-    EXPECT_EQ(amy.messages[0].text, u"second");
+    ASSERT_EQ(amy.messages().size(), 1u);
+    EXPECT_EQ(amy.messages()[0].text, u"second");
     EXPECT_EQ(events.seen,
               (std::vector<EventRecorder::Seen>{{ChatEvent::kMessageErased, 0, u"15550101", 1}}));
 }
@@ -368,7 +372,7 @@ TEST_F(ChatStoreTest, ErasingAnUnreadMessageLowersTheCountAndIsCached) {
     take_log();
     EXPECT_FALSE(store.update_chats(false));
     EXPECT_EQ(store.chats()[0]->unread_count, 1);
-    EXPECT_EQ(store.chats()[0]->messages.size(), 2u);
+    EXPECT_EQ(store.chats()[0]->messages().size(), 2u);
     EXPECT_EQ(unread_published(), 1u);
     EXPECT_TRUE(logged(take_log(), u"save_cache success:1 chats\n"));
     // The cache keeps the lower count.
@@ -388,9 +392,9 @@ TEST_F(ChatStoreTest, EveryScanReadsTheIdsAfresh) {
     receive(u"Bob", u"+15550102", u"new two", kMarch4 + 3 * kHour);
     ASSERT_TRUE(store.update_chats(false));
     ASSERT_EQ(keys(store), (std::vector<WString>{u"15550102", u"15550101"}));
-    EXPECT_EQ(store.chats()[0]->messages.size(), 2u);
-    ASSERT_EQ(store.chats()[1]->messages.size(), 1u);
-    EXPECT_EQ(store.chats()[1]->messages[0].text, u"stays");
+    EXPECT_EQ(store.chats()[0]->messages().size(), 2u);
+    ASSERT_EQ(store.chats()[1]->messages().size(), 1u);
+    EXPECT_EQ(store.chats()[1]->messages()[0].text, u"stays");
 }
 
 TEST_F(ChatStoreTest, ProgressRunsThroughScanReadAndPlace) {
@@ -425,7 +429,7 @@ TEST_F(ChatStoreTest, MarkingAConversationReadWritesTheStore) {
     ASSERT_TRUE(store.mark_chat_read(amy));
     EXPECT_EQ(amy.unread_count, 0);
     EXPECT_EQ(database->unread_count(), 0u);
-    for (const Message& message : amy.messages) {
+    for (const Message& message : amy.messages()) {
         EXPECT_FALSE(message.is_unread());
     }
 }
@@ -442,7 +446,7 @@ TEST_F(ChatStoreTest, MarkingReadPastADeletedMessageMarksTheRest) {
     ASSERT_TRUE(database->delete_message(gone));
     EXPECT_FALSE(store.mark_chat_read(amy));
     EXPECT_EQ(amy.unread_count, 0);
-    for (const Message& message : amy.messages) {
+    for (const Message& message : amy.messages()) {
         EXPECT_EQ(message.is_unread(), message.text == u"one")
             << platform::utf16_to_utf8(message.text);
     }

@@ -183,15 +183,15 @@ TEST_F(FormChatTest, DeletingAMessageErasesItEverywhere) {
 
     EXPECT_EQ(events.seen, (std::vector<ChatEventRecorder::Seen>{{6, 0, &chat(0)}}));
     EXPECT_EQ(form().list().count(), 1);
-    ASSERT_EQ(chat(0).messages.size(), 1u);
-    EXPECT_EQ(chat(0).messages[0].text, u"second");
+    ASSERT_EQ(chat(0).messages().size(), 1u);
+    EXPECT_EQ(chat(0).messages()[0].text, u"second");
     // The store no longer holds it: a fresh reading finds the other only.
     store_.reset();
     form_.reset();
     ASSERT_EQ(store().chats().size(), 1u);
-    ASSERT_EQ(chat(0).messages.size(), 1u);
-    EXPECT_TRUE(store().load_message(chat(0).messages[0]));
-    EXPECT_EQ(chat(0).messages[0].text, u"second");
+    ASSERT_EQ(chat(0).messages().size(), 1u);
+    EXPECT_TRUE(store().load_message(chat(0).messages()[0]));
+    EXPECT_EQ(chat(0).messages()[0].text, u"second");
 }
 
 TEST_F(FormChatTest, DeletingTheConversationRemovesItsMessagesAndRow) {
@@ -283,7 +283,7 @@ TEST_F(FormChatTest, RowsShowTheDayOnceTheTimeAndTheFolder) {
     for (int i = 0; i < 3; ++i) {
         const ListItem* item = form().list().item_at(i);
         ASSERT_NE(item, nullptr) << i;
-        const Message& message = chat(0).messages[static_cast<size_t>(i)];
+        const Message& message = chat(0).messages()[static_cast<size_t>(i)];
         const Node* day_node = item->find_child(u"day_node");
         const Text* day = nullptr;
         const Text* time = nullptr;
@@ -297,7 +297,7 @@ TEST_F(FormChatTest, RowsShowTheDayOnceTheTimeAndTheFolder) {
         EXPECT_EQ(time->text, message.time_text) << i;
         EXPECT_EQ(icon->current, rows[i].folder) << i;
     }
-    EXPECT_NE(chat(0).messages[0].date_text, chat(0).messages[2].date_text);
+    EXPECT_NE(chat(0).messages()[0].date_text, chat(0).messages()[2].date_text);
 }
 
 // Rows the list keeps and binds to other messages, also of another

@@ -186,7 +186,7 @@ TEST_F(FormMainTest, AConversationWithoutReadableMessagesLeavesTheListAndTheOthe
     Message gone;
     gone.entry_id = entry_id(999);
     auto chat = std::make_unique<Chat>(Chat::from_contact(ContactRecord::from_number(u"+7999")));
-    chat->messages.push_back(gone);
+    chat->messages().push_back(gone);
     const WString key = chat->key;
     store->chats().insert(1, std::move(chat));
     recorder = std::make_unique<EventRecorder>();

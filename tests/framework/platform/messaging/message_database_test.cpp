@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "framework/platform/device/Device.h"
@@ -112,6 +114,49 @@ TEST_F(MessageDatabaseTest, FolderOrderIsTheOrderMessagesCameIn) {
     EXPECT_EQ(ids(FolderKind::Inbox), (std::vector<int64_t>{b, c, a}));
 }
 
+// A folder's count is kept by the database, so it follows every writer,
+// also one that writes the rows itself, and a database made before the
+// counts were kept is counted once when it is opened.
+TEST_F(MessageDatabaseTest, FolderCountsFollowEveryWriter) {
+    const int64_t inbox = folder(FolderKind::Inbox);
+    const int64_t sent = folder(FolderKind::SentItems);
+    const int64_t a = add(FolderKind::Inbox);
+    const int64_t b = add(FolderKind::Inbox);
+    add(FolderKind::Inbox);
+    ASSERT_TRUE(db().move_message(a, sent));
+    ASSERT_TRUE(db().delete_message(b));
+    EXPECT_EQ(db().message_count(inbox), 1);
+    EXPECT_EQ(db().message_count(sent), 1);
+    EXPECT_EQ(db().message_count(folder(FolderKind::Drafts)), 0);
+
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(MessageDatabase::current_file().c_str(), &raw), SQLITE_OK);
+    sqlite3_busy_timeout(raw, 5000);
+    const auto run = [raw](const std::string& sql) {
+        EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    };
+    const auto insert = [inbox](int position) {
+        return "INSERT INTO messages (folder, position, flags, subject, modification_time,"
+               " message_class, report_requested, status, sms_unicode, submitted) VALUES (" +
+               std::to_string(inbox) + ", " + std::to_string(position) +
+               ", 0, 'raw', 0, 'IPM.SMStext', 0, 0, 0, 0)";
+    };
+    run(insert(100));
+    EXPECT_EQ(db().message_count(inbox), 2);
+
+    // As a database of before the counts: no triggers, no sizes, version 1.
+    run("DROP TRIGGER folder_size_insert; DROP TRIGGER folder_size_delete;"
+        " DROP TRIGGER folder_size_move; DROP TABLE folder_sizes; PRAGMA user_version = 1");
+    run(insert(101));
+    sqlite3_close(raw);
+    auto reopened = MessageDatabase::open(MessageDatabase::current_file());
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->message_count(inbox), 3);
+    EXPECT_EQ(reopened->message_count(sent), 1);
+    ASSERT_TRUE(reopened->delete_message(a));
+    EXPECT_EQ(reopened->message_count(sent), 0);
+}
+
 TEST_F(MessageDatabaseTest, RecipientsKeepTheirOrderAndMissingParts) {
     const int64_t id = add(FolderKind::Outbox, platform::kMessageFromMe);
     const std::vector<platform::RecipientRow> recipients = {{1, u"SMS", u"Zed", u"+15550199"},
@@ -142,6 +187,19 @@ TEST_F(MessageDatabaseTest, WindowsMatchPositionalReadsAcrossChanges) {
         joined.insert(joined.end(), window.begin(), window.end());
     }
     EXPECT_EQ(joined, all);
+    // Windows in the later half are counted from the folder's end; each
+    // still gives what a positional read gives, also one that continues
+    // another.
+    struct Window {
+        int64_t start, count;
+    };
+    for (const Window w : {Window{15, 5}, Window{20, 5}, Window{21, 1000}, Window{24, 1},
+                           Window{25, 3}, Window{12, 1}, Window{13, 12}, Window{18, 2}}) {
+        ASSERT_TRUE(db().message_ids(inbox, w.start, w.count, window));
+        const auto end = all.begin() + std::min<int64_t>(w.start + w.count, 25);
+        EXPECT_EQ(window, std::vector<int64_t>(all.begin() + std::min<int64_t>(w.start, 25), end))
+            << w.start << " + " << w.count;
+    }
 
     // The row right after a window, after a row before it went away.
     ASSERT_TRUE(db().message_ids(inbox, 0, 10, window));
