@@ -16,6 +16,8 @@
 //                   times trivial_exec.
 //   trivial_exec    /bin/true from its spawn to its end: the reference.
 //
+// OSTREL_BENCH_PELLOW names another build's Pellow to start instead.
+//
 // Counters give the steps' shares in milliseconds: "store" (the store and
 // refresh_at_start), "texts" (language and skin), "form" (FormMain made and
 // shown) and "frame" (the first tick and paint).
@@ -23,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -140,9 +143,13 @@ public:
     }
 
     bool ok() const { return ok_; }
-    double start_once() const { return program_starts::seconds_to_frame(OSTREL_PELLOW, env()); }
+    double start_once() const { return program_starts::seconds_to_frame(program(), env()); }
 
 private:
+    static std::string program() {
+        const char* other = std::getenv("OSTREL_BENCH_PELLOW");
+        return other && *other ? other : OSTREL_PELLOW;
+    }
     // The splash stays half a second; the list's first frame follows.
     static constexpr int kListShownMs = 520;
 
