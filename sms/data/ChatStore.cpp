@@ -530,6 +530,40 @@ bool ChatStore::load_message(Message& message) {
     return sms_->read_sms(message.entry_id, message) && finish_load(message, texts);
 }
 
+void ChatStore::load_messages(Chat& chat) {
+    constexpr size_t kRun = 500;
+    std::vector<Message>& messages = chat.messages();
+    std::array<std::vector<size_t>, kSmsFolderCount> unread;
+    for (size_t i = 0; i < messages.size(); ++i) {
+        const Message& message = messages[i];
+        if (!message.entry_id.empty() && !peer_known(message) && message.folder >= 0 &&
+            message.folder < kSmsFolderCount) {
+            unread[static_cast<size_t>(message.folder)].push_back(i);
+        }
+    }
+    TimeTexts texts;
+    std::vector<Message> run;
+    std::vector<bool> done;
+    sms_->begin_reads();
+    for (int folder = 0; folder < kSmsFolderCount; ++folder) {
+        const std::vector<size_t>& places = unread[static_cast<size_t>(folder)];
+        for (size_t start = 0; start < places.size(); start += kRun) {
+            const size_t count = std::min(places.size() - start, kRun);
+            run.clear();
+            for (size_t i = 0; i < count; ++i) {
+                run.push_back(messages[places[start + i]]);
+            }
+            sms_->read_many(folder, run, done);
+            for (size_t i = 0; i < count; ++i) {
+                if (done[i] && finish_load(run[i], texts)) {
+                    messages[places[start + i]] = std::move(run[i]);
+                }
+            }
+        }
+    }
+    sms_->end_reads();
+}
+
 bool ChatStore::delete_message(const Message& message) {
     if (message.folder < 0 || message.folder >= kSmsFolderCount) {
         return false;

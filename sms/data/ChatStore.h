@@ -59,6 +59,10 @@ public:
     // store and fills its date and time texts; true for a message whose
     // other party is known already. False without an entry id.
     bool load_message(Message& message);
+    // Reads every message of the conversation the store has not read yet,
+    // in runs as the first update reads them, so that showing them reads
+    // nothing more. A message that cannot be read stays as it was.
+    void load_messages(Chat& chat);
     // Deletes the message from its folder, which is rescanned by the next
     // update with a fresh logon. The caller takes it out of its
     // conversation (erase_message).

@@ -139,6 +139,11 @@ Button* FormChat::bind_button(Node& root, const WString& name) {
 void FormChat::set_chat(Chat* chat) {
     chat_ = chat;
     selected_ = -1;
+    // Read at once, so that scrolling through it reads (and allocates)
+    // nothing.
+    if (chat_) {
+        store_.load_messages(*chat_);
+    }
     load_entry();
     refresh();
 }

@@ -43,7 +43,9 @@ void SMSItem::bind(VList*, const int& index, bool) {
     build_rich_text(*body_, message.text, store_.smileys(), body_->font(), link_font_,
                     body_->colour(), link_color_, this);
     const bool day_shown = starts_day(index);
-    day_->set_text(day_shown ? message.date_text : WString());
+    // Set from the message's own text, not a copy of it.
+    static const WString no_day;
+    day_->set_text(day_shown ? message.date_text : no_day);
     day_->set_visible(day_shown);
     day_node_->set_visible(day_shown);
     time_->set_text(message.time_text);

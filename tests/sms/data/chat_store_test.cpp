@@ -255,6 +255,34 @@ TEST_F(ChatStoreTest, AStartFromTheCacheSeesWhatChangedMeanwhile) {
     }
 }
 
+// A conversation from the cache knows only its messages' ids; opening it
+// reads them all at once, in every folder. One deleted meanwhile stays
+// unread, for the screen to drop as it drops any message it cannot read.
+TEST_F(ChatStoreTest, LoadingAConversationReadsEveryMessageTheCacheOnlyNamed) {
+    receive(u"Amy", u"+15550101", u"one", kMarch4);
+    sent({{u"Amy", u"+15550101"}}, u"two", kMarch4 + kHour);
+    const int64_t gone = receive(u"Amy", u"+15550101", u"three", kMarch4 + 2 * kHour);
+    sent({{u"Amy", u"+15550101"}}, u"four", kMarch4 + 3 * kHour, FolderKind::Outbox);
+    {
+        ChatStore first;
+        ASSERT_TRUE(first.update_chats(false));
+    }
+    ChatStore store;
+    Chat& amy = *store.chats()[0];
+    ASSERT_TRUE(database->delete_message(gone));
+    for (const Message& message : amy.messages()) {
+        ASSERT_TRUE(message.text.empty());
+    }
+    store.load_messages(amy);
+    std::vector<WString> texts;
+    for (const Message& message : amy.messages()) {
+        texts.push_back(message.text);
+        EXPECT_EQ(message.date_text.empty(), message.text.empty());
+    }
+    EXPECT_EQ(texts, (std::vector<WString>{u"one", u"two", u"", u"four"}));
+    EXPECT_FALSE(store.load_message(amy.messages()[2]));
+}
+
 TEST_F(ChatStoreTest, AMessageLeavingTheOutboxMovesItsConversationToTheTop) {
     const int64_t waiting = sent({{u"Amy", u"+15550101"}}, u"waiting", kMarch4, FolderKind::Outbox);
     receive(u"Bob", u"+15550102", u"later", kMarch4 + kHour);
