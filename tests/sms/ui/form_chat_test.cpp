@@ -14,6 +14,7 @@
 #include "framework/skin/tree/Binding.h"
 #include "sms/ui/SMSItem.h"
 #include "tests/sms/ui/ChatScreenFixture.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/ReboundRows.h"
 
 using platform::FolderKind;
@@ -335,6 +336,40 @@ TEST_F(FormChatTest, RowsBoundAgainShowOnlyTheirNewMessage) {
     form().set_chat(&chat(1));
     EXPECT_EQ(form().list().spare_rows(), 0u);
     EXPECT_TRUE(draw() == rebound);
+}
+
+// Once every message has been shown by every row, showing them again (rows
+// kept by the list and bound to other messages) allocates nothing:
+// scrolling a long conversation costs the program no memory.
+TEST_F(FormChatTest, MessagesShownAgainAllocateNothing) {
+    const WString texts[] = {u"short", u"a smiley :) and www.ostrel.com",
+                             repeated(u"a long message that wraps ", 6), u"call +15550199 ;)"};
+    for (int i = 0; i < 40; ++i) {
+        receive(u"", u"+15550101", texts[i % 4], kMarch4 + i * 7 * kHour);
+    }
+    open(chat(0));
+    run_frames();
+    VList& list = form().list();
+    const auto show = [&](int first) {
+        list.scroll_to(first);
+        for (int frame = 0; frame < 3; ++frame) {
+            app_->tick(0.05);
+            app_->paint(screen_);
+        }
+    };
+    // Every row shows every kind of message on the way.
+    for (int round = 0; round < 2; ++round) {
+        for (int first = 0; first < 40; ++first) {
+            show(first);
+        }
+    }
+    size_t allocations = 0;
+    for (const int first : {13, 26, 39, 0, 20, 7}) {
+        const AllocationCounter counter;
+        show(first);
+        allocations += counter.count();
+    }
+    EXPECT_EQ(allocations, 0u);
 }
 
 TEST_F(FormChatTest, ScrollBarFollowsTheListAndDraggingItScrolls) {
