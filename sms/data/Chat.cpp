@@ -57,6 +57,7 @@ void Chat::unpack() const {
         messages_.back().entry_id = id;
     });
     packed_count_ = 0;
+    packed_.reset();
 }
 
 int chat_order(const Chat& a, const Chat& b) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "framework/foundation/io/ByteBuffer.h"
@@ -44,7 +45,8 @@ public:
     // Whether the messages are still the packed entries (then `packed` is
     // them), which the cache writes again as they are.
     bool packed() const { return packed_count_ > 0; }
-    const ByteBuffer& packed_entries() const { return packed_; }
+    // Only while packed.
+    const ByteBuffer& packed_entries() const { return *packed_; }
     int packed_count() const { return packed_count_; }
     // Calls visit(folder, entry id) for every message, oldest first, without
     // making the messages of packed entries.
@@ -56,11 +58,11 @@ public:
             }
             return;
         }
-        const uint8_t* bytes = packed_.bytes();
+        const uint8_t* bytes = packed_->bytes();
         int at = 0;
         for (int i = 0; i < packed_count_; ++i) {
             const int length = bytes[at + 2] | bytes[at + 3] << 8;
-            visit(static_cast<int32_t>(bytes[at]), ByteBuffer::slice(packed_, at + 4, length));
+            visit(static_cast<int32_t>(bytes[at]), ByteBuffer::slice(*packed_, at + 4, length));
             at += 4 + length;
         }
     }
@@ -77,7 +79,10 @@ private:
     void unpack() const;
 
     mutable std::vector<Message> messages_;
-    mutable ByteBuffer packed_;
+    // Set only for a conversation read from the cache: a buffer made by
+    // default would cost two allocations, and the update makes a
+    // conversation for every message it reads.
+    mutable std::optional<ByteBuffer> packed_;
     mutable int packed_count_ = 0;
 };
 
