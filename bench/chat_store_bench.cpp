@@ -210,7 +210,7 @@ void BM_FirstStartUpdate(benchmark::State& state) {
     state.counters["chats"] = static_cast<double>(store->chats().size());
     size_t loaded = 0;
     for (const auto& chat : store->chats()) {
-        for (const Message& m : chat->messages) {
+        for (const Message& m : chat->messages()) {
             loaded += m.text.empty() ? 0 : 1;
         }
     }
@@ -324,8 +324,9 @@ BENCHMARK(BM_Place)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 void BM_CachedStart(benchmark::State& state) {
     phone();
     {
-        ChatStore first;
+        // Without a cache, so that this first start writes one.
         remove_cache();
+        ChatStore first;
         first.update_chats(false);
     }
     std::optional<ChatStore> store;
@@ -367,13 +368,13 @@ void BM_MarkChatRead(benchmark::State& state) {
         state.PauseTiming();
         p.mark_party_unread();
         Chat& chat = *store.chats()[at];
-        for (Message& m : chat.messages) {
+        for (Message& m : chat.messages()) {
             m.flags &= ~Message::kRead;
         }
         state.ResumeTiming();
         benchmark::DoNotOptimize(store.mark_chat_read(chat));
     }
-    state.counters["messages"] = static_cast<double>(store.chats()[at]->messages.size());
+    state.counters["messages"] = static_cast<double>(store.chats()[at]->messages().size());
 }
 BENCHMARK(BM_MarkChatRead)->Unit(benchmark::kMillisecond);
 
@@ -383,8 +384,9 @@ int main(int argc, char** argv) {
     return run_with_ratios(argc, argv, [](const RatioReporter& reporter) {
         reporter.print_ratio("first update", "BM_FirstStartUpdate", "BM_BareRead",
                              "bare SQLite read");
-        reporter.print_ratio("first reading", "BM_FirstStartReading/manual_time", "BM_BareRead",
-                             "bare SQLite read (goal 2)");
+        reporter.print_ratio_goal("first reading", "BM_FirstStartReading/manual_time",
+                                  "BM_BareRead", "bare SQLite read", 2.0);
+        reporter.print_ratio("cached start", "BM_CachedStart", "BM_BareRead", "bare SQLite read");
         reporter.print_ratio("place 100k/10k", "BM_Place/100000", "BM_Place/10000",
                              "10k messages (10 is linear)");
     });

@@ -12,17 +12,21 @@
 //   fling_frame       one frame (tick and paint) while the list flings
 //                     through the contacts, flicked again whenever it slows
 //                     down, to the last contact and back to the first. The
-//                     frames that bring rows in make them. Goal: at most 2 ms.
+//                     frames that bring rows in bind the rows that left to
+//                     them (reading their photos). Goal: at most 2 ms.
+//   fling_frame_fresh_rows  the same with every row that comes in made from
+//                     the skin and every row that leaves destroyed, as the
+//                     list did before it kept its rows: the reference.
 //
 // Counted allocations per frame, as Pellow's frame benchmark counts them:
-// "still_allocs" over the fling frames whose rows stayed the rows that exist
-// ("still_frames" of them), "row_allocs" over those that made or dropped rows
-// ("allocs_per_row" for each row made). A fast fling brings rows in nearly
-// every frame, so the frame allocation probe's frames (settling, rest, a
-// press held on a row, a slow drag) are counted too, as frame_alloc_bench
-// counts Magniva's ("frame_allocs"). Goal for frames whose rows exist: none.
-// A frame that brings a row in builds it from the skin, which allocates;
-// those are shown for what they cost.
+// "frame_allocs" over all fling frames, "still_allocs" over those whose rows
+// stayed the rows that exist ("still_frames" of them), "row_allocs" over
+// those that made or dropped rows ("allocs_per_row" for each row brought
+// in). The frame allocation probe's frames (settling, rest, a press held on
+// a row, a slow drag) are counted too, as frame_alloc_bench counts Magniva's
+// ("frame_allocs"). Goal: none in frames whose rows exist; a row brought in
+// reads its contact's photo, which allocates its picture, so the fling and
+// the drag are shown for what they cost, beside the rows made afresh.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -38,6 +42,7 @@
 
 #include "bench/support/BenchDevice.h"
 #include "bench/support/FlingFrames.h"
+#include "bench/support/FreshRows.h"
 #include "bench/support/Laps.h"
 #include "bench/support/PanemoContent.h"
 #include "bench/support/ProbeCounters.h"
@@ -220,12 +225,16 @@ void open_first_frame(benchmark::State& state) {
 }
 BENCHMARK(open_first_frame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-void fling_frame(benchmark::State& state) {
+void fling(benchmark::State& state, bool fresh_rows) {
     ContactsScreen screen;
     if (!ready(state, screen)) {
         return;
     }
     screen.form().show();
+    FreshRows fresh(screen.form());
+    if (fresh_rows) {
+        fresh.serve(screen.list());
+    }
     for (int i = 0; i < 40; ++i) {
         screen.frame();
     }
@@ -233,7 +242,14 @@ void fling_frame(benchmark::State& state) {
     measure_fling_frames(
         state, list, -1, [&](int direction) { screen.flick(direction); }, [&] { screen.frame(); });
 }
+void fling_frame(benchmark::State& state) {
+    fling(state, false);
+}
+void fling_frame_fresh_rows(benchmark::State& state) {
+    fling(state, true);
+}
 BENCHMARK(fling_frame)->Unit(benchmark::kMillisecond)->Iterations(4000);
+BENCHMARK(fling_frame_fresh_rows)->Unit(benchmark::kMillisecond)->Iterations(4000);
 
 void frame_allocs(benchmark::State& state) {
     ContactsScreen screen;
@@ -256,13 +272,16 @@ int main(int argc, char** argv) {
         reporter.print_goal("contacts list open to first frame", "open_first_frame/iterations:10",
                             100.0);
         const std::string fling = "fling_frame/iterations:4000";
+        const std::string fresh = "fling_frame_fresh_rows/iterations:4000";
         reporter.print_goal("contacts list fling frame", fling, 2.0);
-        if (reporter.counter(fling, "still_frames") > 0) {
-            reporter.print_counter_goal("allocs, fling, rows kept", fling, "still_allocs", 0);
-        }
-        // The goal holds for frames whose rows exist; a frame that brings a
-        // row in builds it from the skin (and reads its photo), which
-        // allocates, so those are shown for what they cost.
+        reporter.print_ratio("fling frame", fling, fresh, "rows made afresh");
+        // Judged whether or not any frame kept its rows.
+        reporter.print_counter_goal("allocs, fling, rows kept", fling, "still_allocs", 0);
+        std::printf("info  allocs per fling frame %10.1f, rows made afresh %.1f\n",
+                    reporter.counter(fling, "frame_allocs"),
+                    reporter.counter(fresh, "frame_allocs"));
+        // A frame that brings a row in reads its photo, which allocates, so
+        // those are shown for what they cost.
         const std::string probe = "frame_allocs/iterations:3";
         for (const char* kind : {"settling", "resting", "press"}) {
             reporter.print_counter_goal((std::string("allocs, probe, ") + kind).c_str(), probe,

@@ -7,20 +7,27 @@
 //   fling_frame      one frame (tick and paint) while the list flings through
 //                    the conversation, flicked again whenever it slows down,
 //                    up to its first message and back down to its last. The
-//                    frames that bring rows in make them (their messages
-//                    read from the store on the way). Goal: at most 2 ms.
+//                    frames that bring rows in bind the rows that left to
+//                    them (their messages read from the store on the way).
+//                    Goal: at most 2 ms.
+//   fling_frame_fresh_rows  the same with every row that comes in made from
+//                    the skin and every row that leaves destroyed, as the
+//                    list did before it kept its rows: the reference.
+//   fling_frame_again  the same once the list was flung through the whole
+//                    conversation and back: every glyph drawn, every row as
+//                    large as its longest message needed.
 //   frame_allocs     the frame allocation probe's frames (settling, rest, a
 //                    press held on a row, a drag with fling) over the open
 //                    conversation, as frame_alloc_bench runs Magniva's.
 //
-// Counted allocations per frame: "still_allocs" over the fling frames whose
-// rows stayed the rows that exist ("still_frames" of them; a fast fling
-// brings rows in nearly every frame), "row_allocs" over those that made or
-// dropped rows ("allocs_per_row" for each row made), and the probe's
-// "allocs_per_frame", with the allocations of one row apart: "row_build"
-// (made from the skin) and "row_bind" (bound to a message). Goal for frames
-// whose rows exist (rows kept while flinging; settling, rest and a press):
-// none. Frames that bring rows in are shown with what each row costs.
+// Counted allocations per frame: "frame_allocs" over all fling frames (goal:
+// none once flung through), "still_allocs" over those whose rows stayed the
+// rows that exist
+// ("still_frames" of them; a fast fling brings rows in nearly every frame),
+// "row_allocs" over those that made or dropped rows ("allocs_per_row" for
+// each row brought in), and the probe's "allocs_per_frame", with the
+// allocations of one row apart: "row_build" (made from the skin) and
+// "row_bind" (bound to a message). Goal for every kind of frame: none.
 
 #include <benchmark/benchmark.h>
 
@@ -31,6 +38,7 @@
 #include <string>
 
 #include "bench/support/FlingFrames.h"
+#include "bench/support/FreshRows.h"
 #include "bench/support/PellowPhone.h"
 #include "bench/support/ProbeCounters.h"
 #include "bench/support/ProgramSetting.h"
@@ -72,10 +80,13 @@ public:
     void load_chat_entry() override {}
 };
 
+// How the conversation's rows come.
+enum class Rows { kept, fresh };
+
 // The phone, the program's screen stack and the open conversation.
 class ChatScreen {
 public:
-    ChatScreen() {
+    explicit ChatScreen(Rows rows = Rows::kept) {
         app_.set_windowed(false);
         app_.set_fullscreen(get_screen_info().orientation);
         const WString folder = PellowPhone::kFolder;
@@ -96,6 +107,10 @@ public:
         store_->set_current_key(chat.key);
         form_ = std::make_unique<FormChat>(properties_, *store_, main_);
         form_->set_chat(&chat);
+        if (rows == Rows::fresh) {
+            fresh_rows_ = std::make_unique<FreshRows>(*form_);
+            fresh_rows_->serve(list());
+        }
         app_.add_modal_form(form_.get(), false, false);
         for (int i = 0; i < 40; ++i) {
             frame();
@@ -144,11 +159,12 @@ private:
     RenderSurface screen_{Size{480, 640}};
     std::unique_ptr<ChatStore> store_;
     std::unique_ptr<FormChat> form_;
+    std::unique_ptr<FreshRows> fresh_rows_;
     int time_ms_{0};
 };
 
-void fling_frame(benchmark::State& state) {
-    ChatScreen chat;
+void fling(benchmark::State& state, Rows rows) {
+    ChatScreen chat(rows);
     if (!chat.ready()) {
         state.SkipWithError("the conversation screen did not open");
         return;
@@ -157,9 +173,43 @@ void fling_frame(benchmark::State& state) {
     measure_fling_frames(
         state, list, 1, [&](int direction) { chat.flick(direction); }, [&] { chat.frame(); });
 }
+
+void fling_frame(benchmark::State& state) {
+    fling(state, Rows::kept);
+}
+void fling_frame_again(benchmark::State& state) {
+    ChatScreen chat;
+    if (!chat.ready()) {
+        state.SkipWithError("the conversation screen did not open");
+        return;
+    }
+    // Up to the first message and back down to the last, untimed.
+    VList& list = chat.list();
+    for (const int direction : {1, -1}) {
+        for (int frames = 0; frames < 200'000; ++frames) {
+            const bool slow = std::abs(list.velocity()) < kReflingSpeed;
+            const bool at_end =
+                direction > 0 ? list.row_above() == -1 : list.row_after() == list.count();
+            if (slow && at_end) {
+                break;
+            }
+            if (slow) {
+                chat.flick(direction);
+            }
+            chat.frame();
+        }
+    }
+    measure_fling_frames(
+        state, list, 1, [&](int direction) { chat.flick(direction); }, [&] { chat.frame(); });
+}
+void fling_frame_fresh_rows(benchmark::State& state) {
+    fling(state, Rows::fresh);
+}
 // One run of a fixed number of frames: the screen is built once, and the
 // frames pass from the last message to the first and some way back.
 BENCHMARK(fling_frame)->Unit(benchmark::kMillisecond)->Iterations(8000);
+BENCHMARK(fling_frame_fresh_rows)->Unit(benchmark::kMillisecond)->Iterations(8000);
+BENCHMARK(fling_frame_again)->Unit(benchmark::kMillisecond)->Iterations(8000);
 
 void frame_allocs(benchmark::State& state) {
     ChatScreen chat;
@@ -186,20 +236,22 @@ BENCHMARK(frame_allocs)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char** argv) {
     return run_with_ratios(argc, argv, [](const RatioReporter& reporter) {
         const std::string fling = "fling_frame/iterations:8000";
+        const std::string fresh = "fling_frame_fresh_rows/iterations:8000";
+        const std::string again = "fling_frame_again/iterations:8000";
         reporter.print_goal("fling frame", fling, 2.0);
-        // Without frames that kept their rows there is nothing to judge.
-        if (reporter.counter(fling, "still_frames") > 0) {
-            reporter.print_counter_goal("allocs, fling, rows kept", fling, "still_allocs", 0);
-        }
-        // The goal holds for frames whose rows exist; a frame that brings a
-        // row in builds it from the skin and binds it to its message, which
-        // allocates, so those are shown for what they cost.
+        reporter.print_ratio("fling frame", fling, fresh, "rows made afresh");
+        // Judged over every frame, those that bring rows in too.
+        reporter.print_counter_goal("allocs per fling frame, again", again, "frame_allocs", 0);
         const std::string probe = "frame_allocs/iterations:3";
-        for (const char* kind : {"settling", "resting", "press"}) {
+        for (const char* kind : {"settling", "resting", "press", "drag"}) {
             reporter.print_counter_goal((std::string("allocs, probe, ") + kind).c_str(), probe,
                                         kind, 0);
         }
-        std::printf("info  allocs per row made %12.1f (fling), drag frames %g in all\n",
-                    reporter.counter(fling, "allocs_per_row"), reporter.counter(probe, "drag"));
+        std::printf(
+            "info  allocs per fling frame %10.2f (first time through), rows made afresh %.1f\n",
+            reporter.counter(fling, "frame_allocs"), reporter.counter(fresh, "frame_allocs"));
+        std::printf("info  allocs per row brought in %8.1f, rows made afresh %.1f\n",
+                    reporter.counter(fling, "allocs_per_row"),
+                    reporter.counter(fresh, "allocs_per_row"));
     });
 }

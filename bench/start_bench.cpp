@@ -6,93 +6,28 @@
 // OSTREL_BENCH_MAGNIVA names another build's Magniva to measure instead.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "bench/support/BenchDevice.h"
+#include "bench/support/ProgramStarts.h"
 #include "bench/support/RatioReporter.h"
-
-extern char** environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// The program's end, waited for outside the timed part.
-int reap(pid_t pid) {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Starts argv with extra environment and, when signal_fd is given, that pipe
-// end as the program's descriptor 3; quiet sends its output to /dev/null.
-pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extra_env,
-            int signal_fd, bool quiet = false) {
-    std::vector<char*> args;
-    for (const std::string& arg : argv) {
-        args.push_back(const_cast<char*>(arg.c_str()));
-    }
-    args.push_back(nullptr);
-    std::vector<char*> env;
-    for (char** e = environ; *e; ++e) {
-        env.push_back(*e);
-    }
-    for (const std::string& e : extra_env) {
-        env.push_back(const_cast<char*>(e.c_str()));
-    }
-    env.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (signal_fd >= 0) {
-        posix_spawn_file_actions_adddup2(&actions, signal_fd, 3);
-    }
-    if (quiet) {
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    }
-    pid_t pid = -1;
-    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env.data()) != 0) {
-        pid = -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-// Reads the pipe to its end; the seconds from start to its first byte,
-// negative when none came.
-double seconds_to_first_byte(int fd, Clock::time_point start) {
-    char buffer[65536];
-    double seconds = -1;
-    for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof(buffer));
-        if (n > 0 && seconds < 0) {
-            seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        }
-        if (n == 0 || (n < 0 && errno != EINTR)) {
-            return seconds;
-        }
-    }
-}
+using namespace program_starts;
 
 // A device with Magniva installed that has started once already, so that
 // every measured start finds its settings as a user's start does.
 class MagnivaDevice {
 public:
     MagnivaDevice() {
-        const pid_t install = spawn({OSTREL_DEVICE_TOOL, "--device", device_.root().string(),
-                                     "install", "--build", OSTREL_BUILD_DIR},
-                                    {}, -1, true);
-        ok_ = install > 0 && reap(install) == 0;
+        ok_ = run({OSTREL_DEVICE_TOOL, "--device", device_.root().string(), "install", "--build",
+                   OSTREL_BUILD_DIR},
+                  {});
         std::ofstream(script()) << "wait 1\nshot /dev/fd/3\nquit\n";
         ok_ = ok_ && start_once() >= 0;
     }
@@ -101,18 +36,7 @@ public:
 
     // Starts Magniva and returns the seconds to its first frame; negative
     // when no frame came.
-    double start_once() const {
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0) {
-            return -1;
-        }
-        const Clock::time_point start = Clock::now();
-        const pid_t pid = spawn({program()}, env(), fds[1]);
-        close(fds[1]);
-        const double seconds = pid > 0 ? seconds_to_first_byte(fds[0], start) : -1;
-        close(fds[0]);
-        return pid > 0 && reap(pid) == 0 ? seconds : -1;
-    }
+    double start_once() const { return seconds_to_frame(program(), env()); }
 
 private:
     static std::string program() {
@@ -131,13 +55,12 @@ private:
 
 void trivial_program(benchmark::State& state) {
     for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        const pid_t pid = spawn({"/bin/true"}, {}, -1);
-        if (pid < 0 || reap(pid) != 0) {
+        const double seconds = trivial_start_seconds();
+        if (seconds < 0) {
             state.SkipWithError("/bin/true did not run");
             return;
         }
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        state.SetIterationTime(seconds);
     }
 }
 

@@ -4,14 +4,18 @@
 // every frame scrolls and rows keep coming into view.
 //
 // Measured:
-//   fling_frame   tick + draw of one frame
+//   fling_frame             tick + draw of one frame, the rows that leave
+//                           kept and bound to the rows that come in
+//   fling_frame_fresh_rows  the same with every row that comes in made anew
+//                           and every row that leaves destroyed: the
+//                           reference
 // Counters:
 //   allocs/frame          all allocations per frame, the rows that scroll in
-//                         included (one each)
+//                         included
 //   list_allocs/frame     allocations of the frames that made no new row:
 //                         the list's own work, which should be none
 //   rows_made/frame       rows created per frame
-// The goal: no allocation of the list's own once rows exist, and a frame
+// The goal: no allocation in any frame once a screenful exists, and a frame
 // well under 2 ms on one core.
 
 #include <benchmark/benchmark.h>
@@ -23,6 +27,7 @@
 #include <new>
 
 #include "bench/support/BenchDevice.h"
+#include "bench/support/RatioReporter.h"
 #include "framework/foundation/drawing/Canvas.h"
 #include "framework/foundation/drawing/RenderSurface.h"
 #include "framework/skin/elements/vlist/ListItem.h"
@@ -74,14 +79,23 @@ public:
 
 class Rows : public VListItemProvider {
 public:
+    explicit Rows(bool reuse) : reuse_(reuse) {}
     void on_select(VList*, const int&) override {}
-    void create_item(std::unique_ptr<ListItem>& out, VList*, int) override {
+    void create_item(std::unique_ptr<ListItem>& out, VList* list, int) override {
+        out = list->reuse_row<FillRow>();
+        if (out) {
+            return;
+        }
         auto row = std::make_unique<FillRow>();
         row->set_design_size(Point{0, kRowHeight});
         ++made;
         out = std::move(row);
     }
+    bool reuses_rows() const override { return reuse_; }
     long made{0};
+
+private:
+    bool reuse_;
 };
 
 // Flicks by 150 px in 50 ms: 3000 px/s, clamped to 2000.
@@ -94,9 +108,9 @@ void flick(VList& list, int direction, int& time) {
     time += 1000;
 }
 
-void fling_frame(benchmark::State& state) {
+void fling(benchmark::State& state, bool reuse) {
     BenchDevice device;
-    Rows rows;
+    Rows rows(reuse);
     VList list;
     list.place(kWidth, kHeight);
     list.set_provider(&rows);
@@ -109,6 +123,15 @@ void fling_frame(benchmark::State& state) {
     long all_allocations = 0;
     long quiet_frames = 0;
     long quiet_allocations = 0;
+    // Rows go both ways once before the frames count: the rows kept for
+    // either end exist then.
+    for (const int way : {-1, 1}) {
+        flick(list, way, time);
+        for (int i = 0; i < 400 && list.velocity() != 0.0; ++i) {
+            list.tick(kFrame);
+            list.draw(surface, Point{0, 0});
+        }
+    }
     const long made_before = rows.made;
     for (auto _ : state) {
         if (std::abs(list.velocity()) < 300.0) {
@@ -140,8 +163,23 @@ void fling_frame(benchmark::State& state) {
     state.counters["live_rows"] = static_cast<double>(list.rows().size());
 }
 
+void fling_frame(benchmark::State& state) {
+    fling(state, true);
+}
+void fling_frame_fresh_rows(benchmark::State& state) {
+    fling(state, false);
+}
 BENCHMARK(fling_frame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(fling_frame_fresh_rows)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return run_with_ratios(argc, argv, [](const RatioReporter& reporter) {
+        reporter.print_ratio("fling frame", "fling_frame", "fling_frame_fresh_rows",
+                             "rows made afresh");
+        reporter.print_counter_goal("allocs per frame", "fling_frame", "allocs/frame", 0);
+        std::printf("info  allocs per frame with rows made afresh %.2f\n",
+                    reporter.counter("fling_frame_fresh_rows", "allocs/frame"));
+    });
+}

@@ -1,7 +1,8 @@
 // Reads arbitrary bytes as Pellow's conversation cache. The reader never
 // crashes: it refuses the bytes or reads conversations. Whatever it read
-// (also the conversations before a defect) is written again, and those bytes
-// read back to the same conversations and write to the same bytes.
+// (also the conversations before a defect) is written again, the same with
+// the messages still packed as with them made, and those bytes read back to
+// the same conversations and write to the same bytes.
 
 #include <cstdint>
 #include <string>
@@ -29,8 +30,8 @@ void check_chats(const PtrVector<Chat>& chats) {
     for (const auto& chat : chats) {
         fuzz_check(!chat->key.empty(), "every conversation read has a key");
         fuzz_check(chat->key == number_key(chat->name, chat->number), "the key is made again");
-        fuzz_check(!chat->messages.empty(), "every conversation read has a message");
-        for (const Message& message : chat->messages) {
+        fuzz_check(!chat->messages().empty(), "every conversation read has a message");
+        for (const Message& message : chat->messages()) {
             fuzz_check(message.folder >= 0 && message.folder < kSmsFolderCount,
                        "folders are 0 to 3");
             fuzz_check(!message.entry_id.empty(), "every message read has an id");
@@ -47,9 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TempDevice::root();
     PtrVector<Chat> chats;
     read_chat_cache(ByteBuffer(static_cast<int>(size), data), chats);
-    check_chats(chats);
-
+    // Written as read (the entries packed), then with the messages made.
     const std::string first = written(chats);
+    check_chats(chats);
+    fuzz_check(written(chats) == first, "messages made write as their packed entries");
     PtrVector<Chat> again;
     fuzz_check(read_chat_cache(buffer_of(first), again), "what was read and written reads back");
     fuzz_check(again.size() == chats.size(), "as many conversations read back");
@@ -57,12 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const Chat& a = *chats[i];
         const Chat& b = *again[i];
         fuzz_check(a.name == b.name && a.number == b.number && a.key == b.key &&
-                       a.unread_count == b.unread_count && a.messages.size() == b.messages.size(),
+                       a.unread_count == b.unread_count &&
+                       a.messages().size() == b.messages().size(),
                    "a conversation reads back equal");
-        for (size_t m = 0; m < a.messages.size(); ++m) {
-            fuzz_check(a.messages[m].folder == b.messages[m].folder &&
-                           ByteBuffer::compare(a.messages[m].entry_id, b.messages[m].entry_id) == 0,
-                       "a message reads back equal");
+        for (size_t m = 0; m < a.messages().size(); ++m) {
+            fuzz_check(
+                a.messages()[m].folder == b.messages()[m].folder &&
+                    ByteBuffer::compare(a.messages()[m].entry_id, b.messages()[m].entry_id) == 0,
+                "a message reads back equal");
         }
     }
     fuzz_check(written(again) == first, "writing what was read back gives the same bytes");

@@ -2,7 +2,8 @@
 
 // A kinetic list flung from end to end and back, frame after frame: each
 // frame is timed, and its allocations are counted apart for the frames that
-// keep their rows and for those that bring rows in (and how many they bring).
+// keep their rows and for those that bring rows in (and how many they bring),
+// and over all frames ("frame_allocs").
 
 #include <benchmark/benchmark.h>
 
@@ -60,5 +61,10 @@ void measure_fling_frames(benchmark::State& state, VList& list, int direction, F
     state.counters["row_frames"] = row_frames;
     state.counters["row_allocs"] = static_cast<double>(row_allocs) / std::max(1, row_frames);
     state.counters["allocs_per_row"] = static_cast<double>(row_allocs) / std::max(1, rows_made);
+    // Every frame, those that bring rows in and those that do not.
+    state.counters["frame_allocs"] =
+        static_cast<double>(still_allocs + row_allocs) / std::max(1, still_frames + row_frames);
+    state.counters["rows_per_frame"] =
+        static_cast<double>(rows_made) / std::max(1, still_frames + row_frames);
     state.counters["passes"] = passes;
 }

@@ -30,6 +30,7 @@ public:
     }
 
     bool installed() const { return installed_; }
+    const std::filesystem::path& root() const { return device_.root(); }
 
     // `messages` messages with parties numbered by the row modulo `parties`,
     // one every `step_seconds`: seven in ten received (read), the rest sent.

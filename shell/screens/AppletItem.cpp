@@ -26,6 +26,15 @@ AppletItem::AppletItem(Properties& properties, const ShellItem& item,
     bind_child_or_throw(name_, *this, u"name", nullptr);
     bind_child_or_throw(checked_node_, *this, u"checked", nullptr);
     bind_child_or_throw(image_, *this, u"image", nullptr);
+    default_picture_ = image_->picture;
+    show(properties, item);
+}
+
+void AppletItem::show(Properties& properties, const ShellItem& item) {
+    icon_ = 0;
+    icon_node_->set_hicon(0, false);
+    icon_node_->set_visible(true);
+    image_->set_picture(default_picture_);
     const WString key = icon_key(item);
     if (key.empty()) {
         show_picture(item.kind);

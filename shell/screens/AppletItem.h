@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "framework/foundation/drawing/Picture.h"
 #include "framework/platform/icons/IconTable.h"
 #include "framework/platform/text/WString.h"
 #include "framework/skin/elements/vlist/ListItem.h"
@@ -21,6 +22,9 @@ class AppletItem : public ListItem {
 public:
     // check_flags: the screen's ticks, one per row, read at every binding.
     AppletItem(Properties& properties, const ShellItem& item, const std::vector<bool>& check_flags);
+
+    // Shows another item (a row the list kept).
+    void show(Properties& properties, const ShellItem& item);
 
     // The tick follows the row's flag.
     void bind(VList* list, const int& index, bool flag) override;
@@ -44,4 +48,6 @@ private:
     platform::IconHandle icon_{0};
     Image* image_{nullptr};
     Image* image_node_{nullptr};
+    // What "image" shows for a kind without a picture of its own.
+    Picture default_picture_;
 };

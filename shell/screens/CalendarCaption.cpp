@@ -7,9 +7,12 @@
 
 CalendarCaption::CalendarCaption(Properties& properties, int day) {
     load_from_skin_or_throw(properties, u"CalendarCaption");
-    Text* subject = nullptr;
-    bind_child_or_throw(subject, *this, u"subject", nullptr);
-    subject->set_text(properties.translate(u"CALENDAR_DAY_" + format_int(day).wide()));
+    bind_child_or_throw(subject_, *this, u"subject", nullptr);
+    show(properties, day);
     // A caption heads the rows below it; there is nothing to open on it.
     selectable = false;
+}
+
+void CalendarCaption::show(Properties& properties, int day) {
+    subject_->set_text(properties.translate(u"CALENDAR_DAY_" + format_int(day).wide()));
 }

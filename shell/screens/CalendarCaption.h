@@ -3,6 +3,7 @@
 #include "framework/skin/elements/vlist/ListItem.h"
 
 class Properties;
+class Text;
 
 // A day's caption in the calendar's list (section "CalendarCaption"): its
 // text "subject" names the day, 1 today, 2 tomorrow, 3 the day after.
@@ -12,4 +13,10 @@ public:
     // name from "CALENDAR_DAY_<day>" (kelmon::NodeNotFound without
     // "subject").
     CalendarCaption(Properties& properties, int day);
+
+    // Names another day (a row the list kept).
+    void show(Properties& properties, int day);
+
+private:
+    Text* subject_{nullptr};
 };

@@ -7,12 +7,14 @@
 
 CalendarElement::CalendarElement(Properties& properties, const EventOccurrence& occurrence) {
     load_from_skin_or_throw(properties, u"CalendarElement");
-    Text* time = nullptr;
-    Text* subject = nullptr;
-    bind_child_or_throw(time, *this, u"time", nullptr);
-    bind_child_or_throw(subject, *this, u"subject", nullptr);
-    time->set_text(time_text(properties, occurrence));
-    subject->set_text(occurrence.subject);
+    bind_child_or_throw(time_, *this, u"time", nullptr);
+    bind_child_or_throw(subject_, *this, u"subject", nullptr);
+    show(properties, occurrence);
+}
+
+void CalendarElement::show(Properties& properties, const EventOccurrence& occurrence) {
+    time_->set_text(time_text(properties, occurrence));
+    subject_->set_text(occurrence.subject);
 }
 
 WString CalendarElement::time_text(Properties& properties, const EventOccurrence& occurrence) {

@@ -4,6 +4,7 @@
 #include "framework/skin/elements/vlist/ListItem.h"
 
 class Properties;
+class Text;
 struct EventOccurrence;
 
 // An appointment's occurrence in the calendar's list (section
@@ -15,8 +16,15 @@ public:
     // (kelmon::NodeNotFound without either).
     CalendarElement(Properties& properties, const EventOccurrence& occurrence);
 
+    // Shows another occurrence (a row the list kept).
+    void show(Properties& properties, const EventOccurrence& occurrence);
+
     // "CALENDAR_ALLDAY" for a whole day; start and end times without
     // seconds for an occurrence that ends on the day of the month it
     // starts; otherwise "CALENDAR_MULTI".
     static WString time_text(Properties& properties, const EventOccurrence& occurrence);
+
+private:
+    Text* time_{nullptr};
+    Text* subject_{nullptr};
 };

@@ -25,6 +25,10 @@ ContactItem::ContactItem(Properties& properties, const ShellItem& contact,
     bind_child_or_throw(checked_, *this, u"checked", nullptr);
     bind_child_or_throw(name_, *this, u"name", nullptr);
     placeholder_ = image_->picture;
+    show(contact);
+}
+
+void ContactItem::show(const ShellItem& contact) {
     ItemStore* store = ItemStore::instance();
     name_->set_text(store ? store->contact_display_name(contact.contact) : contact.display_name);
     std::optional<Picture> photo;

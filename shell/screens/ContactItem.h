@@ -22,6 +22,9 @@ public:
     ContactItem(Properties& properties, const ShellItem& contact,
                 const std::vector<bool>* check_flags);
 
+    // Shows another contact (a row the list kept): its name and photo.
+    void show(const ShellItem& contact);
+
     void bind(VList* list, const int& index, bool fresh) override;
 
     const Picture& placeholder() const { return placeholder_; }

@@ -7,4 +7,6 @@
 class FavoritesItem : public TextRow {
 public:
     FavoritesItem(Properties& properties, WStringView name);
+
+    void show(WStringView name);
 };

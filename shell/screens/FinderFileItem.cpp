@@ -12,6 +12,11 @@ FinderFileItem::FinderFileItem(Properties& properties, const WString& path)
     icon_->set_hicon(small_icon(path), true);
 }
 
+void FinderFileItem::show(const WString& path) {
+    set_line(file_name(path));
+    icon_->set_hicon(small_icon(path), true);
+}
+
 platform::IconHandle FinderFileItem::small_icon(const WString& path) {
     ItemStore* store = ItemStore::instance();
     // Without the store nothing would own a fetched icon.

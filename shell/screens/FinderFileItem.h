@@ -13,6 +13,9 @@ class FinderFileItem : public TextRow {
 public:
     FinderFileItem(Properties& properties, const WString& path);
 
+    // Shows another file: its name and icon.
+    void show(const WString& path);
+
     // The small icon of the path from the item store, fetched and kept there
     // on the first request; 0 without a store or a picture.
     static platform::IconHandle small_icon(const WString& path);

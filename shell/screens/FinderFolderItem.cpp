@@ -4,3 +4,7 @@
 
 FinderFolderItem::FinderFolderItem(Properties& properties, WStringView path)
     : TextRow(properties, u"FinderFolder", file_name(path)) {}
+
+void FinderFolderItem::show(WStringView path) {
+    set_line(file_name(path));
+}

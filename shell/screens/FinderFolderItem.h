@@ -7,4 +7,6 @@
 class FinderFolderItem : public TextRow {
 public:
     FinderFolderItem(Properties& properties, WStringView path);
+
+    void show(WStringView path);
 };

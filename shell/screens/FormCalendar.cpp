@@ -128,16 +128,29 @@ void FormCalendar::on_click(Button* button, const ClickEvent&) {
     }
 }
 
-void FormCalendar::create_item(std::unique_ptr<ListItem>& out, VList*, int index) {
+void FormCalendar::create_item(std::unique_ptr<ListItem>& out, VList* list, int index) {
     if (index < 0 || static_cast<size_t>(index) >= order_.size()) {
         return;
     }
     const int32_t entry = order_[static_cast<size_t>(index)];
+    Properties& properties = skin_properties();
     if (entry >= 0) {
-        out = std::make_unique<CalendarElement>(skin_properties(),
-                                                occurrences_[static_cast<size_t>(entry)]);
+        const EventOccurrence& occurrence = occurrences_[static_cast<size_t>(entry)];
+        std::unique_ptr<CalendarElement> row = list->reuse_row<CalendarElement>();
+        if (row) {
+            row->show(properties, occurrence);
+        } else {
+            row = std::make_unique<CalendarElement>(properties, occurrence);
+        }
+        out = std::move(row);
     } else {
-        out = std::make_unique<CalendarCaption>(skin_properties(), -entry);
+        std::unique_ptr<CalendarCaption> row = list->reuse_row<CalendarCaption>();
+        if (row) {
+            row->show(properties, -entry);
+        } else {
+            row = std::make_unique<CalendarCaption>(properties, -entry);
+        }
+        out = std::move(row);
     }
 }
 

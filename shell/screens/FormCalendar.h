@@ -51,6 +51,7 @@ public:
     void on_document_refresh(const ShellEvent& event) override;
     void on_click(Button* button, const ClickEvent& event) override;
     void create_item(std::unique_ptr<ListItem>& out, VList* list, int index) override;
+    bool reuses_rows() const override { return true; }
     // An occurrence's row opens the system calendar on its day; captions do
     // nothing.
     void on_select(VList* list, const int& index) override;

@@ -112,13 +112,16 @@ void FormContact::on_click(Button* button, const ClickEvent&) {
     }
 }
 
-void FormContact::create_item(std::unique_ptr<ListItem>& out, VList*, int index) {
+void FormContact::create_item(std::unique_ptr<ListItem>& out, VList* list, int index) {
     if (index < 0 || index >= static_cast<int>(order_.size())) {
         return;
     }
     if (order_[static_cast<size_t>(index)] == kHeadRow) {
         out = std::make_unique<ContactHead>(*this);
-    } else {
+        return;
+    }
+    out = list->reuse_row<ContactFieldElement>();
+    if (!out) {
         out = std::make_unique<ContactFieldElement>(*this);
     }
 }

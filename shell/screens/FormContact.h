@@ -52,6 +52,8 @@ public:
     // The head row for the head entry of the order, a field row otherwise;
     // no row outside the order.
     void create_item(std::unique_ptr<ListItem>& out, VList* list, int index) override;
+    // The field rows are bound again; the head is made for its contact.
+    bool reuses_rows() const override { return true; }
     // Rows act through their buttons only.
     void on_select(VList* list, const int& index) override;
 

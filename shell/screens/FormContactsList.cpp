@@ -145,7 +145,7 @@ void FormContactsList::on_select(VList*, const int& index) {
     list_->refresh_item(index);
 }
 
-void FormContactsList::create_item(std::unique_ptr<ListItem>& out, VList*, int index) {
+void FormContactsList::create_item(std::unique_ptr<ListItem>& out, VList* list, int index) {
     const ItemStore* store = ItemStore::instance();
     if (!store || index < 0 || static_cast<size_t>(index) >= rows_.size()) {
         return;
@@ -154,7 +154,13 @@ void FormContactsList::create_item(std::unique_ptr<ListItem>& out, VList*, int i
     if (item == store->contacts().end()) {
         return;
     }
-    out = std::make_unique<ContactItem>(skin_properties(), item->second, &checked_);
+    std::unique_ptr<ContactItem> row = list->reuse_row<ContactItem>();
+    if (row) {
+        row->show(item->second);
+    } else {
+        row = std::make_unique<ContactItem>(skin_properties(), item->second, &checked_);
+    }
+    out = std::move(row);
 }
 
 void FormContactsList::on_click(Button* button, const ClickEvent&) {

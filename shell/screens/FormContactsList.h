@@ -53,6 +53,7 @@ public:
     void on_select(VList* list, const int& index) override;
     // The row of the contact at index; none past the rows.
     void create_item(std::unique_ptr<ListItem>& out, VList* list, int index) override;
+    bool reuses_rows() const override { return true; }
     // Back hands the ticked contacts to the home screen and closes.
     void on_click(Button* button, const ClickEvent& event) override;
     // Shows the letter while the finger is on the ruler and scrolls to the

@@ -111,11 +111,18 @@ void FormFavorites::on_document_refresh(const ShellEvent& event) {
     }
 }
 
-void FormFavorites::create_item(std::unique_ptr<ListItem>& out, VList*, int index) {
-    if (index >= 0 && index < static_cast<int>(entries_.size())) {
-        out = std::make_unique<FavoritesItem>(skin_properties(),
-                                              entries_[static_cast<size_t>(index)].name);
+void FormFavorites::create_item(std::unique_ptr<ListItem>& out, VList* list, int index) {
+    if (index < 0 || index >= static_cast<int>(entries_.size())) {
+        return;
     }
+    const WString& name = entries_[static_cast<size_t>(index)].name;
+    std::unique_ptr<FavoritesItem> row = list->reuse_row<FavoritesItem>();
+    if (row) {
+        row->show(name);
+    } else {
+        row = std::make_unique<FavoritesItem>(skin_properties(), name);
+    }
+    out = std::move(row);
 }
 
 void FormFavorites::on_select(VList*, const int& index) {

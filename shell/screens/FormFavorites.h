@@ -49,6 +49,7 @@ public:
     void on_document_refresh(const ShellEvent& event) override;
 
     void create_item(std::unique_ptr<ListItem>& out, VList* list, int index) override;
+    bool reuses_rows() const override { return true; }
     void on_select(VList* list, const int& index) override;
     void on_click(Button* button, const ClickEvent& event) override;
     void on_letter(AlphabetRuler* ruler, const RulerChoice& choice) override;

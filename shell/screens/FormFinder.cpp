@@ -132,18 +132,34 @@ void FormFinder::on_document_refresh(const ShellEvent& event) {
     }
 }
 
-void FormFinder::create_item(std::unique_ptr<ListItem>& out, VList*, int index) {
+void FormFinder::create_item(std::unique_ptr<ListItem>& out, VList* list, int index) {
     if (index < 0 || index >= row_count()) {
         return;
     }
     Properties& properties = skin_properties();
     const size_t folders = collector_.folders.size();
     if (index < up_rows()) {
-        out = std::make_unique<FinderUpItem>(properties);
+        out = list->reuse_row<FinderUpItem>();
+        if (!out) {
+            out = std::make_unique<FinderUpItem>(properties);
+        }
     } else if (const size_t at = static_cast<size_t>(index - up_rows()); at < folders) {
-        out = std::make_unique<FinderFolderItem>(properties, collector_.folders[at]);
+        std::unique_ptr<FinderFolderItem> row = list->reuse_row<FinderFolderItem>();
+        if (row) {
+            row->show(collector_.folders[at]);
+        } else {
+            row = std::make_unique<FinderFolderItem>(properties, collector_.folders[at]);
+        }
+        out = std::move(row);
     } else {
-        out = std::make_unique<FinderFileItem>(properties, collector_.files[at - folders]);
+        const WString& file = collector_.files[at - folders];
+        std::unique_ptr<FinderFileItem> row = list->reuse_row<FinderFileItem>();
+        if (row) {
+            row->show(file);
+        } else {
+            row = std::make_unique<FinderFileItem>(properties, file);
+        }
+        out = std::move(row);
     }
 }
 

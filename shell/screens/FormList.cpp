@@ -94,15 +94,22 @@ void FormList::on_select(VList* list, const int& index) {
     list->refresh_item(index);
 }
 
-void FormList::create_item(std::unique_ptr<ListItem>& out, VList*, int index) {
+void FormList::create_item(std::unique_ptr<ListItem>& out, VList* list, int index) {
     if (!items_ || index < 0 || static_cast<size_t>(index) >= items_->size() ||
         static_cast<size_t>(index) >= rows_.size()) {
         return;
     }
     const auto found = items_->find(rows_[static_cast<size_t>(index)].key);
-    if (found != items_->end()) {
-        out = std::make_unique<AppletItem>(skin_properties(), found->second, checked_);
+    if (found == items_->end()) {
+        return;
     }
+    std::unique_ptr<AppletItem> row = list->reuse_row<AppletItem>();
+    if (row) {
+        row->show(skin_properties(), found->second);
+    } else {
+        row = std::make_unique<AppletItem>(skin_properties(), found->second, checked_);
+    }
+    out = std::move(row);
 }
 
 void FormList::on_click(Button* button, const ClickEvent&) {

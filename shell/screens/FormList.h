@@ -50,6 +50,7 @@ public:
     // The row of the item the index's row names; none past the rows built
     // by show or for an item the map no longer holds.
     void create_item(std::unique_ptr<ListItem>& out, VList* list, int index) override;
+    bool reuses_rows() const override { return true; }
     // Back posts programs_chosen with the ticked keys in row order, even
     // when none is ticked, and closes the screen.
     void on_click(Button* button, const ClickEvent& event) override;

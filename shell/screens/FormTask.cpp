@@ -148,8 +148,12 @@ void FormTask::on_click(Button* button, const ClickEvent&) {
     post_refresh_tasks();
 }
 
-void FormTask::create_item(std::unique_ptr<ListItem>& out, VList*, int index) {
-    if (index >= 0 && index < row_count()) {
+void FormTask::create_item(std::unique_ptr<ListItem>& out, VList* list, int index) {
+    if (index < 0 || index >= row_count()) {
+        return;
+    }
+    out = list->reuse_row<TaskListElement>();
+    if (!out) {
         out = std::make_unique<TaskListElement>(skin_properties(), columns_, *this);
     }
 }

@@ -54,6 +54,7 @@ public:
 
     void on_click(Button* button, const ClickEvent& event) override;
     void create_item(std::unique_ptr<ListItem>& out, VList* list, int index) override;
+    bool reuses_rows() const override { return true; }
     void on_select(VList* list, const int& index) override;
 
     // Cells per row for a screen width in pixels: the width in skin units

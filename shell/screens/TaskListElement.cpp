@@ -1,5 +1,6 @@
 #include "shell/screens/TaskListElement.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ void TaskListElement::bind_cell(int c) {
     bind_child_or_throw(cell.ptr, *cell.button, u"ptr", nullptr);
     bind_child_or_throw(cell.icon, *cell.ptr, u"iconnode", nullptr);
     bind_child_or_throw(cell.text, *cell.button, u"text", nullptr);
+    cell.skin_text = cell.text->text;
     bind_button_or_throw(cell.stop, *cell.container, u"stop", this);
     bind_child_or_throw(cell.wait, *cell.ptr, u"iphoneWait", nullptr);
     cell.wait->multinode_listener = nullptr;
@@ -56,6 +58,9 @@ int TaskListElement::used_cells() const {
 
 void TaskListElement::bind(VList* list, const int& row, bool fresh) {
     ListItem::bind(list, row, fresh);
+    // A row the list kept comes back after the tasks or the columns changed.
+    count_ = static_cast<int>(form_.model().tasks().size());
+    columns_ = std::max(form_.columns(), 1);
     // The cells show the tasks of the row's index, which the list sets
     // before it binds; a row without one has no tasks to show.
     if (index < 0) {
@@ -75,6 +80,7 @@ void TaskListElement::bind(VList* list, const int& row, bool fresh) {
         cell.stop->set_visible(used_cell);
         const int task = task_index(c);
         if (!used_cell || task >= count_ || task >= static_cast<int>(tasks.size())) {
+            cell.text->set_text(cell.skin_text);
             continue;
         }
         const TaskRecord& record = tasks[static_cast<size_t>(task)];

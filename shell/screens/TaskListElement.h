@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "framework/platform/text/WString.h"
 #include "framework/skin/elements/ButtonListener.h"
 #include "framework/skin/elements/vlist/ListItem.h"
 
@@ -30,6 +31,9 @@ public:
         Text* text{nullptr};
         Button* stop{nullptr};
         MultiNode* wait{nullptr};  // "iphoneWait"
+        // What "text" shows as loaded, which a cell without a task shows
+        // again when a kept row comes back.
+        WString skin_text;
     };
 
     // Loads the section and binds every cell (kelmon::NodeNotFoundInSkin,

@@ -9,3 +9,7 @@ TextRow::TextRow(Properties& properties, WStringView section, const WString& lin
     bind_child_or_throw(text_, *this, u"text", nullptr);
     text_->set_text(line);
 }
+
+void TextRow::set_line(const WString& line) {
+    text_->set_text(line);
+}

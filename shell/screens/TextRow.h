@@ -14,6 +14,8 @@ public:
     // "text" (kelmon::NodeNotFound).
     TextRow(Properties& properties, WStringView section, const WString& line);
 
+    // Shows another line (a row the list kept, for another item).
+    void set_line(const WString& line);
     Text* text() const { return text_; }
 
 private:

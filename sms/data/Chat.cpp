@@ -32,7 +32,32 @@ Chat Chat::from_contact(const ContactRecord& record) {
 
 const Message& Chat::newest_message() const {
     static const Message blank;
-    return messages.empty() ? blank : messages.back();
+    const std::vector<Message>& all = messages();
+    return all.empty() ? blank : all.back();
+}
+
+void Chat::set_packed(const ByteBuffer& entries, int count) {
+    messages_.clear();
+    packed_ = entries;
+    packed_count_ = count;
+}
+
+// The messages are copies of one blank message, sharing its empty id, with
+// ids that are views of the packed entries: a conversation allocates its
+// vector, not a block a message.
+void Chat::unpack() const {
+    if (packed_count_ == 0) {
+        return;
+    }
+    const Message blank;
+    messages_.reserve(static_cast<size_t>(packed_count_));
+    each_entry([&](int32_t folder, const ByteBuffer& id) {
+        messages_.push_back(blank);
+        messages_.back().folder = folder;
+        messages_.back().entry_id = id;
+    });
+    packed_count_ = 0;
+    packed_.reset();
 }
 
 int chat_order(const Chat& a, const Chat& b) {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
+
+#include "framework/foundation/io/ByteBuffer.h"
 
 #include "framework/platform/text/WString.h"
 #include "sms/data/ContactRecord.h"
@@ -23,7 +26,47 @@ public:
     // The last message; a blank message (Inbox, nothing read) when there is none.
     const Message& newest_message() const;
 
-    std::vector<Message> messages;
+    // The messages, oldest first. A conversation read from the cache keeps
+    // its messages' folders and entry ids packed as the cache has them, and
+    // makes its messages when they are first asked for: a start shows the
+    // conversations of a hundred thousand messages without making them.
+    std::vector<Message>& messages() {
+        unpack();
+        return messages_;
+    }
+    const std::vector<Message>& messages() const {
+        unpack();
+        return messages_;
+    }
+    // Takes `count` message entries as the cache lays them out (folder in 2
+    // bytes, id length in 2 bytes, the id), checked by the caller, in place
+    // of the messages.
+    void set_packed(const ByteBuffer& entries, int count);
+    // Whether the messages are still the packed entries (then `packed` is
+    // them), which the cache writes again as they are.
+    bool packed() const { return packed_count_ > 0; }
+    // Only while packed.
+    const ByteBuffer& packed_entries() const { return *packed_; }
+    int packed_count() const { return packed_count_; }
+    // Calls visit(folder, entry id) for every message, oldest first, without
+    // making the messages of packed entries.
+    template <typename Visit>
+    void each_entry(Visit&& visit) const {
+        if (!packed()) {
+            for (const Message& message : messages_) {
+                visit(message.folder, message.entry_id);
+            }
+            return;
+        }
+        const uint8_t* bytes = packed_->bytes();
+        int at = 0;
+        for (int i = 0; i < packed_count_; ++i) {
+            const int length = bytes[at + 2] | bytes[at + 3] << 8;
+            visit(static_cast<int32_t>(bytes[at]), ByteBuffer::slice(*packed_, at + 4, length));
+            at += 4 + length;
+        }
+    }
+
     WString name;
     WString number;
     WString kind_text;
@@ -31,6 +74,16 @@ public:
     int32_t contact_id = -1;
     int32_t unread_count = 0;
     WString unsent_text;  // what was left typed in the conversation's entry
+
+private:
+    void unpack() const;
+
+    mutable std::vector<Message> messages_;
+    // Set only for a conversation read from the cache: a buffer made by
+    // default would cost two allocations, and the update makes a
+    // conversation for every message it reads.
+    mutable std::optional<ByteBuffer> packed_;
+    mutable int packed_count_ = 0;
 };
 
 // -1, 0 or 1, the order of the conversation list: 0 for matching keys; else

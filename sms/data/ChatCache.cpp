@@ -31,9 +31,9 @@ bool fail(const char* text, int value) {
     return false;
 }
 
-// One message entry into the conversation.
-bool read_entry(MemoryReader& reader, Chat& chat) {
-    Message message;
+// Checks one message entry; the conversation keeps the entries as they are
+// (packed) and makes its messages when they are first asked for.
+bool check_entry(MemoryReader& reader) {
     int folder = 0;
     if (!read_int(reader, folder, 2) || folder < kInboxFolder || folder >= kSmsFolderCount) {
         return fail("load_cache9 ", folder);
@@ -42,17 +42,13 @@ bool read_entry(MemoryReader& reader, Chat& chat) {
     if (!read_int(reader, length, 2) || length < 1) {
         return fail("load_cache10 ", length);
     }
-    ByteBuffer id(length);
-    if (read_fully(reader, id.data(), length) != length) {
+    if (reader.skip(length) != length) {
         return fail("load_cache11\n");
     }
-    message.folder = folder;
-    message.entry_id = id;
-    chat.messages.push_back(std::move(message));
     return true;
 }
 
-bool read_chat(MemoryReader& reader, Chat& chat) {
+bool read_chat(MemoryReader& reader, const ByteBuffer& bytes, Chat& chat) {
     if (!read_string(reader, chat.name)) {
         return fail("load_cache4\n");
     }
@@ -76,18 +72,32 @@ bool read_chat(MemoryReader& reader, Chat& chat) {
     if (!counted || count < 1 || count > room) {
         return fail("load_cache8 ", count);
     }
-    chat.messages.reserve(static_cast<size_t>(count));
+    const int first = static_cast<int>(reader.tell());
     for (int i = 0; i < count; ++i) {
-        if (!read_entry(reader, chat)) {
+        if (!check_entry(reader)) {
             return false;
         }
     }
+    chat.set_packed(ByteBuffer::slice(bytes, first, static_cast<int>(reader.tell()) - first),
+                    count);
     return true;
 }
 
+// The entries of a conversation whose messages were never made go out as
+// they came in.
+bool write_packed(ByteWriter& writer, const Chat& chat) {
+    const ByteBuffer& entries = chat.packed_entries();
+    return write_string(writer, chat.name) && write_string(writer, chat.number) &&
+           write_int(writer, chat.unread_count, 4) && write_int(writer, chat.packed_count(), 4) &&
+           writer.write(entries.bytes(), entries.length()) == entries.length();
+}
+
 bool write_chat(ByteWriter& writer, const Chat& chat) {
+    if (chat.packed()) {
+        return write_packed(writer, chat);
+    }
     std::vector<const Message*> stored;
-    for (const Message& message : chat.messages) {
+    for (const Message& message : chat.messages()) {
         if (!message.entry_id.empty()) {
             stored.push_back(&message);
         }
@@ -120,7 +130,7 @@ bool read_chat_cache(const ByteBuffer& bytes, PtrVector<Chat>& chats) {
     }
     while (reader.tell() < reader.size()) {
         auto chat = std::make_unique<Chat>();
-        if (!read_chat(reader, *chat)) {
+        if (!read_chat(reader, bytes, *chat)) {
             return false;
         }
         chats.push_back(std::move(chat));

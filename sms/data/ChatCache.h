@@ -49,7 +49,8 @@ inline constexpr size_t kMaxChatCacheBytes = 64 * 1024 * 1024;
 
 // Appends the conversations the bytes hold to `chats`. False at the first
 // defect, which is logged ("load_cache3 " to "load_cache11"); the
-// conversations appended before it stay.
+// conversations appended before it stay. The messages' entry ids are views
+// of `bytes`, which they keep.
 bool read_chat_cache(const ByteBuffer& bytes, PtrVector<Chat>& chats);
 // Writes the file's bytes for the conversations: those without a message in
 // the store (no entry id) are left out, and so are such messages. False when

@@ -26,7 +26,7 @@ void append_chat(WString& out, Chat& chat, const std::function<bool(Message&)>& 
     out += chat.kind_text;
     WString last_date;
     bool dated = false;
-    for (Message& message : chat.messages) {
+    for (Message& message : chat.messages()) {
         if (!load(message)) {
             continue;
         }

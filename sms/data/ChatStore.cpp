@@ -163,7 +163,11 @@ ChatStore::ChatStore() : sms_(std::make_unique<SmsStore>()), contacts_session_(t
     if (!::load_cache(chats_)) {
         log_stream() << "load_cache failed\n";
         chats_.clear();
+        return;
     }
+    marks_.load();
+    saved_marks_ = marks_;
+    unread_from_cache_ = true;
 }
 
 ChatStore::~ChatStore() {
@@ -202,6 +206,9 @@ bool ChatStore::update_chats(bool notify, ProgressListener* progress) {
             progress->on_progress(folder * 0.05);
         }
     }
+    // Before the new messages are placed: they bring their own counts.
+    const bool recounted = unread_from_cache_ && recount_unread();
+    unread_from_cache_ = false;
     log_stream() << " scan folders time:" << milliseconds(stopwatch.lap())
                  << " id_pul_size:" << static_cast<int>(fresh.total) << "\n";
     std::vector<Message> read;
@@ -217,7 +224,12 @@ bool ChatStore::update_chats(bool notify, ProgressListener* progress) {
     if (placed) {
         log_stream() << " fill chat_pul time:" << milliseconds(stopwatch.lap()) << "\n";
     }
-    if (!placed && !fresh.erased) {
+    if (!placed && !fresh.erased && !recounted) {
+        // A folder scanned whole since the cache was written: the next
+        // start need not scan it again.
+        if (!(marks_ == saved_marks_)) {
+            save_cache();
+        }
         return false;
     }
     publish_unread();
@@ -237,6 +249,11 @@ void ChatStore::scan_folder(int folder, bool notify, NewIds& fresh) {
     if (*length == folder_counts_[f]) {
         return;
     }
+    if (folder_counts_[f] < 0 && as_marked(folder, *length)) {
+        folder_counts_[f] = *length;
+        log_stream() << " folders:" << folder << " len:" << *length << " as cached\n";
+        return;
+    }
     IdSet current;
     current.reserve(static_cast<size_t>(*length));
     for (int row = 0; row < *length; ++row) {
@@ -246,25 +263,38 @@ void ChatStore::scan_folder(int folder, bool notify, NewIds& fresh) {
         }
     }
     folder_counts_[f] = static_cast<int32_t>(current.ids().size());
+    // Marks only describe a folder whose every id was read.
+    if (current.ids().size() == static_cast<size_t>(*length)) {
+        marks_.set_scanned(folder, current.ids());
+    } else {
+        marks_.forget(folder);
+    }
     log_stream() << " folders:" << folder << " len:" << *length
                  << " final len:" << static_cast<int>(current.ids().size()) << "\n";
     IdSet held;
+    // The ids are looked at where they lie: only a conversation that loses
+    // a message makes its messages.
+    std::vector<size_t> gone;
     for (size_t c = chats_.size(); c > 0; --c) {
         Chat& chat = *chats_[c - 1];
-        for (size_t m = chat.messages.size(); m > 0; --m) {
-            const Message& message = chat.messages[m - 1];
-            if (message.folder != folder) {
-                continue;
+        gone.clear();
+        size_t m = 0;
+        chat.each_entry([&](int32_t entry_folder, const ByteBuffer& id) {
+            if (entry_folder == folder) {
+                if (held.ids().empty()) {
+                    current.index();
+                }
+                held.add(id);
+                if (!current.contains(id)) {
+                    gone.push_back(m);
+                }
             }
-            if (held.ids().empty()) {
-                current.index();
-            }
-            held.add(message.entry_id);
-            if (!current.contains(message.entry_id)) {
-                log_stream() << " erase message from chat " << chat.key << "\n";
-                erase_message(chat, m - 1, notify);
-                fresh.erased = true;
-            }
+            ++m;
+        });
+        for (size_t g = gone.size(); g > 0; --g) {
+            log_stream() << " erase message from chat " << chat.key << "\n";
+            erase_message(chat, gone[g - 1], notify);
+            fresh.erased = true;
         }
     }
     // The new ids stay in the folder's own order: the store reads
@@ -282,6 +312,51 @@ void ChatStore::scan_folder(int folder, bool notify, NewIds& fresh) {
         }
     }
     fresh.total += added.size();
+}
+
+bool ChatStore::as_marked(int folder, int length) {
+    const FolderMarks::Folder& mark = marks_.folder(folder);
+    const int newest = std::min(length, FolderMarks::kNewest);
+    if (!mark.known() || mark.count != length ||
+        mark.newest.size() != static_cast<size_t>(newest)) {
+        return false;
+    }
+    for (int i = 0; i < newest; ++i) {
+        const ByteBuffer id = sms_->get_id(folder, length - newest + i);
+        if (ByteBuffer::compare(id, mark.newest[static_cast<size_t>(i)]) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Unread messages are few: their ids are looked up, not the flags of every
+// message.
+bool ChatStore::recount_unread() {
+    std::vector<ByteBuffer> ids;
+    if (!sms_->unread_ids(kInboxFolder, ids)) {
+        return false;
+    }
+    IdSet unread;
+    for (ByteBuffer& id : ids) {
+        unread.add(std::move(id));
+    }
+    unread.index();
+    bool changed = false;
+    for (const auto& chat : chats_) {
+        int32_t count = 0;
+        if (!unread.ids().empty()) {
+            chat->each_entry([&](int32_t folder, const ByteBuffer& id) {
+                count += folder == kInboxFolder && unread.contains(id) ? 1 : 0;
+            });
+        }
+        if (count != chat->unread_count) {
+            log_stream() << " unread in chat " << chat->key << ":" << count << "\n";
+            chat->unread_count = count;
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 // Messages are read in runs that share read transactions; the progress of a
@@ -400,15 +475,15 @@ bool ChatStore::place_messages(std::vector<Message>& read, bool notify,
             touched_keys.add(touched.back()->key, target);
         }
         Chat& chat = *touched[target];
-        chat.messages.push_back(std::move(next));
-        const Message& message = chat.messages.back();
+        chat.messages().push_back(std::move(next));
+        const Message& message = chat.messages().back();
         if (message.folder == kInboxFolder && message.is_unread()) {
             ++chat.unread_count;
             unread_chat = &chat;
-            unread_index = chat.messages.size() - 1;
+            unread_index = chat.messages().size() - 1;
         }
         if (notify) {
-            send(ChatEvent::kMessageAppended, chat.messages.size() - 1, &chat);
+            send(ChatEvent::kMessageAppended, chat.messages().size() - 1, &chat);
         }
         if (progress) {
             progress->on_progress(0.8 +
@@ -420,7 +495,7 @@ bool ChatStore::place_messages(std::vector<Message>& read, bool notify,
     }
     insert_on_top(touched, notify);
     if (alerts_ && unread_chat) {
-        pending_message_ = std::make_unique<Message>(unread_chat->messages[unread_index]);
+        pending_message_ = std::make_unique<Message>(unread_chat->messages()[unread_index]);
     }
     return true;
 }
@@ -458,6 +533,40 @@ bool ChatStore::load_message(Message& message) {
     return sms_->read_sms(message.entry_id, message) && finish_load(message, texts);
 }
 
+void ChatStore::load_messages(Chat& chat) {
+    constexpr size_t kRun = 500;
+    std::vector<Message>& messages = chat.messages();
+    std::array<std::vector<size_t>, kSmsFolderCount> unread;
+    for (size_t i = 0; i < messages.size(); ++i) {
+        const Message& message = messages[i];
+        if (!message.entry_id.empty() && !peer_known(message) && message.folder >= 0 &&
+            message.folder < kSmsFolderCount) {
+            unread[static_cast<size_t>(message.folder)].push_back(i);
+        }
+    }
+    TimeTexts texts;
+    std::vector<Message> run;
+    std::vector<bool> done;
+    sms_->begin_reads();
+    for (int folder = 0; folder < kSmsFolderCount; ++folder) {
+        const std::vector<size_t>& places = unread[static_cast<size_t>(folder)];
+        for (size_t start = 0; start < places.size(); start += kRun) {
+            const size_t count = std::min(places.size() - start, kRun);
+            run.clear();
+            for (size_t i = 0; i < count; ++i) {
+                run.push_back(messages[places[start + i]]);
+            }
+            sms_->read_many(folder, run, done);
+            for (size_t i = 0; i < count; ++i) {
+                if (done[i] && finish_load(run[i], texts)) {
+                    messages[places[start + i]] = std::move(run[i]);
+                }
+            }
+        }
+    }
+    sms_->end_reads();
+}
+
 bool ChatStore::delete_message(const Message& message) {
     if (message.folder < 0 || message.folder >= kSmsFolderCount) {
         return false;
@@ -468,17 +577,17 @@ bool ChatStore::delete_message(const Message& message) {
 }
 
 void ChatStore::erase_message(Chat& chat, size_t index, bool notify) {
-    const Message& message = chat.messages[index];
+    const Message& message = chat.messages()[index];
     const bool inbox = message.folder == kInboxFolder;
     const bool known = peer_known(message);
     if (inbox && known && message.is_unread() && chat.unread_count > 0) {
         --chat.unread_count;
     }
-    chat.messages.erase(chat.messages.begin() + static_cast<std::ptrdiff_t>(index));
+    chat.messages().erase(chat.messages().begin() + static_cast<std::ptrdiff_t>(index));
     if (inbox && !known) {
         // A message known only from the cache has no flags: the count can at
         // least not exceed the messages left in the Inbox.
-        const auto left = std::count_if(chat.messages.begin(), chat.messages.end(),
+        const auto left = std::count_if(chat.messages().begin(), chat.messages().end(),
                                         [](const Message& m) { return m.folder == kInboxFolder; });
         chat.unread_count = std::min(chat.unread_count, static_cast<int32_t>(left));
     }
@@ -492,7 +601,7 @@ void ChatStore::erase_message(Chat& chat, size_t index, bool notify) {
 bool ChatStore::mark_chat_read(Chat& chat) {
     std::vector<Message*> unread;
     sms_->begin_reads();
-    for (Message& message : chat.messages) {
+    for (Message& message : chat.messages()) {
         if (message.folder == kInboxFolder && load_message(message) && message.is_unread()) {
             unread.push_back(&message);
         }
@@ -538,8 +647,20 @@ WString ChatStore::display_name(const ContactInfo& contact) const {
     return contact_display_name(contact, name_order_);
 }
 
-bool ChatStore::save_cache() const {
-    return ::save_cache(chats_);
+// The marks go first and come back last: a cache is never read with marks
+// that describe another.
+bool ChatStore::save_cache() {
+    saved_marks_.forget_all();
+    if (!FolderMarks::remove()) {
+        return false;
+    }
+    if (!::save_cache(chats_)) {
+        return false;
+    }
+    if (!chats_.empty() && marks_.save()) {
+        saved_marks_ = marks_;
+    }
+    return true;
 }
 
 bool ChatStore::export_chats(WStringView path) {

@@ -12,6 +12,7 @@
 #include "sms/data/Chat.h"
 #include "sms/data/ChatEvent.h"
 #include "sms/data/ContactsIndex.h"
+#include "sms/data/FolderMarks.h"
 #include "sms/data/Message.h"
 #include "sms/data/ProgressListener.h"
 #include "sms/data/SmsStore.h"
@@ -40,7 +41,12 @@ public:
     // Reads what changed in the folders into the conversations: erased
     // messages leave, new ones are read and placed, and the conversations
     // they went to move to the top. True when a message was placed. Events
-    // go to the listeners only when `notify`.
+    // go to the listeners only when `notify`. A folder that has not been
+    // counted yet (or must be looked at again) and shows the count and the
+    // newest ids it had when the conversations were made from it is not
+    // read further. The first update after the cache was read counts the
+    // conversations' unread messages from the store: they may have been
+    // read elsewhere meanwhile.
     bool update_chats(bool notify, ProgressListener* progress = nullptr);
     // The last step of an update: the messages read from the store go to
     // the conversations of their parties (oldest first), and the
@@ -54,6 +60,10 @@ public:
     // store and fills its date and time texts; true for a message whose
     // other party is known already. False without an entry id.
     bool load_message(Message& message);
+    // Reads every message of the conversation the store has not read yet,
+    // in runs as the first update reads them, so that showing them reads
+    // nothing more. A message that cannot be read stays as it was.
+    void load_messages(Chat& chat);
     // Deletes the message from its folder, which is rescanned by the next
     // update with a fresh logon. The caller takes it out of its
     // conversation (erase_message).
@@ -75,7 +85,9 @@ public:
     static size_t find_chat(const PtrVector<Chat>& chats, WStringView key);
     size_t find_chat(WStringView key) const { return find_chat(chats_, key); }
     WString display_name(const ContactInfo& contact) const;
-    bool save_cache() const;
+    // Writes the cache and, after it, the marks of the folders it was made
+    // from.
+    bool save_cache();
     // Writes every conversation to "%my_documents%/Pellow.txt" (nothing
     // without conversations); false when the file could not be written.
     bool export_chats(WStringView path = u"%my_documents%/Pellow.txt");
@@ -115,6 +127,12 @@ private:
     struct NewIds;
 
     void scan_folder(int folder, bool notify, NewIds& fresh);
+    // Whether the folder of `length` messages shows the count and newest
+    // ids its mark has.
+    bool as_marked(int folder, int length);
+    // Sets every conversation's unread count from the store's unread
+    // messages; true when one changed.
+    bool recount_unread();
     void read_new(const NewIds& fresh, std::vector<Message>& read, ProgressListener* progress);
     // Adds, for each message sent to several recipients from `first` on, a
     // copy for each further recipient.
@@ -126,6 +144,12 @@ private:
     std::unique_ptr<SmsStore> sms_;
     PtrVector<Chat> chats_;
     std::array<int32_t, kSmsFolderCount> folder_counts_{-1, -1, -1, -1};
+    // What the conversations were made from, and what the file beside the
+    // cache says they were made from.
+    FolderMarks marks_;
+    FolderMarks saved_marks_;
+    // The unread counts came from the cache and are not checked yet.
+    bool unread_from_cache_ = false;
     std::unique_ptr<Message> pending_message_;
     bool alerts_ = true;
     WString current_key_;

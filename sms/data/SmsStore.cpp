@@ -353,6 +353,21 @@ void SmsStore::read_many(int folder, std::span<Message> messages, std::vector<bo
     }
 }
 
+bool SmsStore::unread_ids(int folder, std::vector<ByteBuffer>& out) {
+    out.clear();
+    SmsFolderHolder* held = holder(folder);
+    std::vector<EntryId> ids;
+    if (!held || !held->folder() || failed(held->folder()->unread_ids(ids))) {
+        log_stream() << "Unable to read the unread messages\n";
+        return false;
+    }
+    out.reserve(ids.size());
+    for (const EntryId& id : ids) {
+        out.emplace_back(static_cast<int>(id.size()), id.data());
+    }
+    return true;
+}
+
 bool SmsStore::set_sms_read(const ByteBuffer& entry_id, bool read) {
     std::unique_ptr<MapiMessage> stored = open_message(entry_id);
     if (!stored) {

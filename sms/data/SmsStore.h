@@ -50,6 +50,9 @@ public:
     // every message names its entry id; read[i] tells whether messages[i]
     // was read. A message the folder no longer holds is not read.
     void read_many(int folder, std::span<Message> messages, std::vector<bool>& read);
+    // The entry ids of the folder's unread incoming messages, in no
+    // particular order; false when they cannot be read.
+    bool unread_ids(int folder, std::vector<ByteBuffer>& out);
     // Sets or clears the message's read flag; nothing is written when it is
     // already as asked.
     bool set_sms_read(const ByteBuffer& entry_id, bool read);

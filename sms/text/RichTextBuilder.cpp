@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "framework/skin/elements/Image.h"
 #include "framework/skin/elements/MultiNode.h"
@@ -53,16 +54,26 @@ std::unique_ptr<MultiNode> smiley_movie(SmileyTable& table, int entry) {
 void build_rich_text(RichText& rich, WStringView text, SmileyTable& table, const Font& font,
                      const Font& link_font, Color colour, Color link_colour,
                      RichTextListener* listener) {
-    for (const TextSpan& span : tokenize(text, table)) {
-        const WString piece(
-            text.substr(static_cast<size_t>(span.start), static_cast<size_t>(span.length)));
+    // Kept between calls: the rows of a list are filled again and again.
+    static TokenScratch scratch;
+    static std::vector<TextSpan> spans;
+    tokenize(text, table, scratch, spans);
+    for (const TextSpan& span : spans) {
+        const WStringView piece =
+            text.substr(static_cast<size_t>(span.start), static_cast<size_t>(span.length));
         switch (span.kind) {
             case TextSpan::link:
                 rich.append_text(piece, link_font, link_font, link_colour, listener);
                 break;
             case TextSpan::smiley:
-                if (std::unique_ptr<MultiNode> movie = smiley_movie(table, span.smiley_index)) {
-                    rich.add_child_run(std::move(movie));
+                if (auto* kept =
+                        dynamic_cast<MultiNode*>(rich.reuse_child_run(span.smiley_index))) {
+                    // From its first picture, as a movie made now.
+                    kept->set_state(0, 0);
+                    kept->elapsed = 0.0;
+                } else if (std::unique_ptr<MultiNode> movie =
+                               smiley_movie(table, span.smiley_index)) {
+                    rich.add_child_run(std::move(movie), span.smiley_index);
                 }
                 break;
             default:

@@ -28,9 +28,12 @@ bool is_digit(WChar c) {
 // that the word and the number standing there end too.
 class Scan {
 public:
-    Scan(WStringView text, const SmileyTable& table) : text_(text), table_(table) {}
+    Scan(WStringView text, const SmileyTable& table, std::vector<TextSpan>& found)
+        : text_(text), table_(table), found_(found) {
+        found_.clear();
+    }
 
-    std::vector<TextSpan> run() {
+    void run() {
         for (size_t i = 0; i <= text_.size(); ++i) {
             const WChar c = i < text_.size() ? text_[i] : u'\n';
             if (i >= word_start_) {
@@ -43,7 +46,6 @@ public:
                 smiley_step(i);
             }
         }
-        return std::move(found_);
     }
 
 private:
@@ -117,13 +119,13 @@ private:
     size_t number_start_{0};
     bool armed_{true};
     size_t smiley_end_{0};
-    std::vector<TextSpan> found_;
+    std::vector<TextSpan>& found_;
 };
 
 // The spans in text order without overlaps: of two that overlap, the one
 // that starts first stays (the longer of two that start together), except
 // that a smiley always stays and takes the place of what it overlaps.
-std::vector<TextSpan> without_overlaps(std::vector<TextSpan> spans) {
+void without_overlaps(std::vector<TextSpan>& spans, std::vector<TextSpan>& kept) {
     std::sort(spans.begin(), spans.end(), [](const TextSpan& a, const TextSpan& b) {
         if (a.start != b.start) {
             return a.start < b.start;
@@ -133,7 +135,7 @@ std::vector<TextSpan> without_overlaps(std::vector<TextSpan> spans) {
         }
         return a.length > b.length;
     });
-    std::vector<TextSpan> kept;
+    kept.clear();
     for (const TextSpan& span : spans) {
         if (span.kind == TextSpan::smiley) {
             while (!kept.empty() && kept.back().end() > span.start &&
@@ -146,13 +148,12 @@ std::vector<TextSpan> without_overlaps(std::vector<TextSpan> spans) {
         }
         kept.push_back(span);
     }
-    return kept;
 }
 
 // The kept spans with plain spans in the gaps before, between and after them.
-std::vector<TextSpan> with_plain_gaps(const std::vector<TextSpan>& spans, int32_t length) {
-    std::vector<TextSpan> all;
-    all.reserve(spans.size() * 2 + 1);
+void with_plain_gaps(const std::vector<TextSpan>& spans, int32_t length,
+                     std::vector<TextSpan>& all) {
+    all.clear();
     int32_t at = 0;
     for (const TextSpan& span : spans) {
         if (span.start > at) {
@@ -164,12 +165,20 @@ std::vector<TextSpan> with_plain_gaps(const std::vector<TextSpan>& spans, int32_
     if (length > at) {
         all.push_back(TextSpan{at, length - at, TextSpan::plain, -1});
     }
-    return all;
 }
 
 }  // namespace
 
 std::vector<TextSpan> tokenize(WStringView text, const SmileyTable& table) {
-    std::vector<TextSpan> found = Scan(text, table).run();
-    return with_plain_gaps(without_overlaps(std::move(found)), static_cast<int32_t>(text.size()));
+    TokenScratch scratch;
+    std::vector<TextSpan> spans;
+    tokenize(text, table, scratch, spans);
+    return spans;
+}
+
+void tokenize(WStringView text, const SmileyTable& table, TokenScratch& scratch,
+              std::vector<TextSpan>& out) {
+    Scan(text, table, scratch.found).run();
+    without_overlaps(scratch.found, scratch.kept);
+    with_plain_gaps(scratch.kept, static_cast<int32_t>(text.size()), out);
 }

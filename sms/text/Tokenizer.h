@@ -21,3 +21,15 @@ class SmileyTable;
 // that starts first is kept, the longer one when both start together; a
 // smiley is kept over anything it overlaps.
 std::vector<TextSpan> tokenize(WStringView text, const SmileyTable& table);
+
+// The working lists of a tokenizing, kept by a caller that cuts text over
+// and over (a list's rows bound again) so that it allocates nothing once they
+// are large enough.
+struct TokenScratch {
+    std::vector<TextSpan> found;
+    std::vector<TextSpan> kept;
+};
+
+// The same spans into `out` (replacing what it held).
+void tokenize(WStringView text, const SmileyTable& table, TokenScratch& scratch,
+              std::vector<TextSpan>& out);

@@ -139,6 +139,11 @@ Button* FormChat::bind_button(Node& root, const WString& name) {
 void FormChat::set_chat(Chat* chat) {
     chat_ = chat;
     selected_ = -1;
+    // Read at once, so that scrolling through it reads (and allocates)
+    // nothing.
+    if (chat_) {
+        store_.load_messages(*chat_);
+    }
     load_entry();
     refresh();
 }
@@ -146,7 +151,7 @@ void FormChat::set_chat(Chat* chat) {
 void FormChat::refresh() {
     if (chat_) {
         refresh_title();
-        const int count = static_cast<int>(chat_->messages.size());
+        const int count = static_cast<int>(chat_->messages().size());
         list_->reset(count);
         if (count > 0) {
             list_->scroll_to(count - 1);
@@ -335,7 +340,7 @@ void FormChat::on_document_refresh(const ChatEvent& event) {
 
 void FormChat::on_message_appended(int index) {
     if (!list_->insert_item(index)) {
-        list_->reset(static_cast<int>(chat_->messages.size()));
+        list_->reset(static_cast<int>(chat_->messages().size()));
     }
     list_->scroll_to(index);
     refresh_title();
@@ -347,7 +352,7 @@ void FormChat::on_message_appended(int index) {
 
 void FormChat::on_click(Button* button, const ClickEvent&) {
     if (button == close_) {
-        if (chat_ && chat_->messages.empty()) {
+        if (chat_ && chat_->messages().empty()) {
             delete_chat();
         }
         close();
@@ -440,7 +445,7 @@ bool FormChat::run_chat_command(const WString& name) {
     } else if (name == u"ShowContact") {
         show_party(*chat_, *link_);
     } else if (name == u"ReallyDeleteChat") {
-        for (const Message& message : chat_->messages) {
+        for (const Message& message : chat_->messages()) {
             store_.delete_message(message);
         }
         delete_chat();
@@ -452,10 +457,10 @@ bool FormChat::run_chat_command(const WString& name) {
 }
 
 bool FormChat::run_message_command(const WString& name) {
-    if (!chat_ || selected_ < 0 || static_cast<size_t>(selected_) >= chat_->messages.size()) {
+    if (!chat_ || selected_ < 0 || static_cast<size_t>(selected_) >= chat_->messages().size()) {
         return false;
     }
-    const WString text = chat_->messages[static_cast<size_t>(selected_)].text;
+    const WString text = chat_->messages()[static_cast<size_t>(selected_)].text;
     if (name == u"DeleteSMS") {
         delete_selected_message();
     } else if (name == u"Forward") {
@@ -474,7 +479,7 @@ bool FormChat::run_message_command(const WString& name) {
 
 void FormChat::delete_selected_message() {
     const size_t index = static_cast<size_t>(selected_);
-    store_.delete_message(chat_->messages[index]);
+    store_.delete_message(chat_->messages()[index]);
     store_.erase_message(*chat_, index, false);
     store_.save_cache();
     selected_ = -1;
@@ -485,12 +490,18 @@ void FormChat::on_change(Edit*) {
     update_counter();
 }
 
-void FormChat::create_item(std::unique_ptr<ListItem>& out, VList*, int index) {
-    if (!chat_ || index < 0 || static_cast<size_t>(index) >= chat_->messages.size() ||
-        !store_.load_message(chat_->messages[static_cast<size_t>(index)])) {
+void FormChat::create_item(std::unique_ptr<ListItem>& out, VList* list, int index) {
+    if (!chat_ || index < 0 || static_cast<size_t>(index) >= chat_->messages().size() ||
+        !store_.load_message(chat_->messages()[static_cast<size_t>(index)])) {
         return;
     }
-    out = std::make_unique<SMSItem>(skin_properties(), store_, *chat_);
+    std::unique_ptr<SMSItem> row = list->reuse_row<SMSItem>();
+    if (row) {
+        row->set_chat(*chat_);
+    } else {
+        row = std::make_unique<SMSItem>(skin_properties(), store_, *chat_);
+    }
+    out = std::move(row);
 }
 
 void FormChat::on_select(VList*, const int& index) {

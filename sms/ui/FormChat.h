@@ -94,6 +94,7 @@ public:
                    std::vector<MenuItem>& items) override;
     void on_change(Edit* edit) override;
     void create_item(std::unique_ptr<ListItem>& out, VList* list, int index) override;
+    bool reuses_rows() const override { return true; }
     // A message's menu.
     void on_select(VList* list, const int& index) override;
 

@@ -169,8 +169,12 @@ bool FormContacts::on_key(const KeyEvent& event) {
     return true;
 }
 
-void FormContacts::create_item(std::unique_ptr<ListItem>& out, VList*, int index) {
-    if (record_at(index)) {
+void FormContacts::create_item(std::unique_ptr<ListItem>& out, VList* list, int index) {
+    if (!record_at(index)) {
+        return;
+    }
+    out = list->reuse_row<ContactItem>();
+    if (!out) {
         out = std::make_unique<ContactItem>(*this);
     }
 }

@@ -80,6 +80,7 @@ public:
     bool on_key(const KeyEvent& event) override;
 
     void create_item(std::unique_ptr<ListItem>& out, VList* list, int index) override;
+    bool reuses_rows() const override { return true; }
     void on_select(VList* list, const int& index) override;
     void on_click(Button* button, const ClickEvent& event) override;
     void on_change(Edit* edit) override;

@@ -309,13 +309,16 @@ std::unique_ptr<ChatItem> FormMain::make_row(int index) {
         return nullptr;
     }
     Chat& chat = *chats[static_cast<size_t>(index)];
-    while (!chat.messages.empty() && !store_.load_message(chat.messages.back())) {
-        store_.erase_message(chat, chat.messages.size() - 1, false);
+    while (!chat.messages().empty() && !store_.load_message(chat.messages().back())) {
+        store_.erase_message(chat, chat.messages().size() - 1, false);
     }
-    if (chat.messages.empty()) {
+    if (chat.messages().empty()) {
         dropped_rows_.push_back({index, chats.take(static_cast<size_t>(index))});
         removal_timer_.after(0.0);
         return nullptr;
+    }
+    if (std::unique_ptr<ChatItem> kept = list_->reuse_row<ChatItem>()) {
+        return kept;
     }
     return std::make_unique<ChatItem>(skin_properties(), store_);
 }

@@ -66,6 +66,7 @@ public:
     void fill_menu(void* context, const WString& name, WString& caption,
                    std::vector<MenuItem>& items) override;
     void create_item(std::unique_ptr<ListItem>& out, VList* list, int index) override;
+    bool reuses_rows() const override { return true; }
     void on_select(VList* list, const int& index) override;
     // Tells the store's listeners of the conversations the list dropped.
     void on_timer(Timer* timer) override;

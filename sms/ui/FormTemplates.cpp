@@ -83,8 +83,12 @@ void FormTemplates::save() const {
     registry_write_string(ChatStore::kSettingsKey, kValueName, joined);
 }
 
-void FormTemplates::create_item(std::unique_ptr<ListItem>& out, VList*, int index) {
-    if (index >= 0 && static_cast<size_t>(index) < templates_.size()) {
+void FormTemplates::create_item(std::unique_ptr<ListItem>& out, VList* list, int index) {
+    if (index < 0 || static_cast<size_t>(index) >= templates_.size()) {
+        return;
+    }
+    out = list->reuse_row<TemplateItem>();
+    if (!out) {
         out = std::make_unique<TemplateItem>(*this);
     }
 }

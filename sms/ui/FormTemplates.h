@@ -65,6 +65,7 @@ public:
     void reload_skin(Properties& properties) override;
 
     void create_item(std::unique_ptr<ListItem>& out, VList* list, int index) override;
+    bool reuses_rows() const override { return true; }
     void on_select(VList* list, const int& index) override;
     void on_click(Button* button, const ClickEvent& event) override;
     void fill_menu(void* context, const WString& name, WString& caption,

@@ -38,12 +38,14 @@ SMSItem::SMSItem(Properties& properties, ChatStore& store, Chat& chat)
 
 void SMSItem::bind(VList*, const int& index, bool) {
     message_index_ = index;
-    const Message& message = chat_->messages[static_cast<size_t>(index)];
+    const Message& message = chat_->messages()[static_cast<size_t>(index)];
     body_->clear();
     build_rich_text(*body_, message.text, store_.smileys(), body_->font(), link_font_,
                     body_->colour(), link_color_, this);
     const bool day_shown = starts_day(index);
-    day_->set_text(day_shown ? message.date_text : WString());
+    // Set from the message's own text, not a copy of it.
+    static const WString no_day;
+    day_->set_text(day_shown ? message.date_text : no_day);
     day_->set_visible(day_shown);
     day_node_->set_visible(day_shown);
     time_->set_text(message.time_text);
@@ -54,9 +56,9 @@ bool SMSItem::starts_day(int index) const {
     if (index == 0) {
         return true;
     }
-    Message& previous = chat_->messages[static_cast<size_t>(index - 1)];
+    Message& previous = chat_->messages()[static_cast<size_t>(index - 1)];
     return !store_.load_message(previous) ||
-           previous.date_text != chat_->messages[static_cast<size_t>(index)].date_text;
+           previous.date_text != chat_->messages()[static_cast<size_t>(index)].date_text;
 }
 
 void SMSItem::open_link(const WString& text) {

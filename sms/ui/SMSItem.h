@@ -27,6 +27,9 @@ public:
     // Fills the row from message `index` of the conversation, which the
     // caller has loaded.
     void bind(VList* list, const int& index, bool fresh) override;
+    // The conversation the next bind shows a message of (a row kept by the
+    // list may come back for another conversation).
+    void set_chat(Chat& chat) { chat_ = &chat; }
 
     // A recognised span of a message was tapped: a number is dialled, a web
     // address opened in the browser, an e-mail address in the mail composer.

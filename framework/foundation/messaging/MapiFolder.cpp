@@ -121,6 +121,19 @@ HResult MapiFolder::read_stored(const std::vector<EntryId>& ids,
     return mapi::kOk;
 }
 
+HResult MapiFolder::unread_ids(std::vector<EntryId>& out) {
+    out.clear();
+    const auto rows = database_.unread_ids(row_);
+    if (!rows) {
+        return mapi::kCallFailed;
+    }
+    out.reserve(rows->size());
+    for (const int64_t row : *rows) {
+        out.push_back(make_entry_id(EntryKind::Message, row));
+    }
+    return mapi::kOk;
+}
+
 HResult MapiFolder::create_message(std::unique_ptr<MapiMessage>& out) {
     platform::MessageRow row;
     row.folder = row_;

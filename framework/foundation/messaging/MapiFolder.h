@@ -41,6 +41,9 @@ public:
     // (or the id names no message).
     HResult read_stored(const std::vector<EntryId>& ids,
                         std::vector<std::optional<platform::StoredMessage>>& out);
+    // The entry ids of the folder's unread messages from others, in no
+    // particular order.
+    HResult unread_ids(std::vector<EntryId>& out);
     // A new message at the end of the folder, read and not yet sent.
     HResult create_message(std::unique_ptr<MapiMessage>& out);
     // Deletes messages of this folder; an id that names none of them fails

@@ -76,12 +76,18 @@ WholeFileRead read_whole_regular_file(const std::filesystem::path& path, size_t 
         return why;
     }
     struct stat info;
-    if (fstat(fd, &info) == 0 && static_cast<uint64_t>(info.st_size) > max_bytes) {
+    const bool sized = fstat(fd, &info) == 0;
+    if (sized && static_cast<uint64_t>(info.st_size) > max_bytes) {
         close(fd);
         return WholeFileRead::too_large;
     }
-    // One byte more than allowed tells a file that grew past the limit.
+    // One byte more than allowed tells a file that grew past the limit. A
+    // file read whole at once is read into a buffer of its size (and one
+    // byte for its end), not one that doubles from a page up.
     std::string text;
+    if (sized && info.st_size > 0) {
+        text.resize(static_cast<size_t>(info.st_size) + 1);
+    }
     size_t size = 0;
     bool failed = false;
     while (size <= max_bytes) {

@@ -16,7 +16,7 @@
 namespace platform {
 namespace {
 
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
 // Ids are AUTOINCREMENT so that an id, once handed out, never names another
 // row. A message's position orders its folder: a message put into a folder
@@ -24,6 +24,10 @@ constexpr int kSchemaVersion = 1;
 // position) carries the id too, so a window of ids is read from the index
 // alone. Unread incoming messages (flags 0x1 and 0x20 clear) have an index
 // of their own, so the unread count kept after every write costs little.
+// Each folder's number of messages is kept by triggers, whoever writes, so
+// that counting a folder reads one row, not its whole index (the messaging
+// program counts every folder at its start and every second); a database
+// made before the triggers is counted once as it gets them.
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS stores (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -63,6 +67,25 @@ CREATE TABLE IF NOT EXISTS recipients (
     address TEXT,
     PRIMARY KEY (message, position)
 ) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS folder_sizes (
+    folder INTEGER PRIMARY KEY,
+    messages INTEGER NOT NULL
+);
+CREATE TRIGGER IF NOT EXISTS folder_size_insert AFTER INSERT ON messages BEGIN
+    INSERT INTO folder_sizes (folder, messages) VALUES (NEW.folder, 1)
+        ON CONFLICT (folder) DO UPDATE SET messages = messages + 1;
+END;
+CREATE TRIGGER IF NOT EXISTS folder_size_delete AFTER DELETE ON messages BEGIN
+    UPDATE folder_sizes SET messages = messages - 1 WHERE folder = OLD.folder;
+END;
+CREATE TRIGGER IF NOT EXISTS folder_size_move AFTER UPDATE OF folder ON messages
+    WHEN NEW.folder != OLD.folder BEGIN
+    UPDATE folder_sizes SET messages = messages - 1 WHERE folder = OLD.folder;
+    INSERT INTO folder_sizes (folder, messages) VALUES (NEW.folder, 1)
+        ON CONFLICT (folder) DO UPDATE SET messages = messages + 1;
+END;
+INSERT OR REPLACE INTO folder_sizes (folder, messages)
+    SELECT folder, COUNT(*) FROM messages GROUP BY folder;
 INSERT OR IGNORE INTO stores (name) VALUES ('ActiveSync'), ('SMS');
 INSERT OR IGNORE INTO folders (store, kind, name)
     SELECT s.id, k.column1, k.column2 FROM stores s,
@@ -94,6 +117,8 @@ enum Query : size_t {
     kFlagsIn,
     kSetFlags,
     kMessageStore,
+    kUnreadIds,
+    kIdsFromEnd,
     kQueryCount
 };
 
@@ -104,7 +129,7 @@ const std::vector<const char*> kQueries = {
     "SELECT id, store, kind, name FROM folders WHERE id = ?1",
     "SELECT id FROM folders WHERE store = ?1 AND kind = ?2",
     "SELECT f.id FROM folders f JOIN stores s ON s.id = f.store WHERE s.name = ?1 AND f.kind = ?2",
-    "SELECT COUNT(*) FROM messages WHERE folder = ?1",
+    "SELECT COALESCE((SELECT messages FROM folder_sizes WHERE folder = ?1), 0)",
     "SELECT id, position FROM messages WHERE folder = ?1 ORDER BY position LIMIT ?2 OFFSET ?3",
     "SELECT id, position FROM messages WHERE folder = ?1 AND position > ?2 ORDER BY position"
     " LIMIT ?3",
@@ -131,6 +156,9 @@ const std::vector<const char*> kQueries = {
     "SELECT flags FROM messages WHERE id = ?1 AND folder = ?2",
     "UPDATE messages SET flags = ?2, modification_time = ?3 WHERE id = ?1",
     "SELECT f.store FROM messages m JOIN folders f ON f.id = m.folder WHERE m.id = ?1",
+    "SELECT id FROM messages WHERE folder = ?1 AND (flags & 33) = 0",
+    "SELECT id, position FROM messages WHERE folder = ?1 ORDER BY position DESC LIMIT ?2"
+    " OFFSET ?3",
 };
 
 std::optional<std::string> to_utf8(const std::optional<WString>& text) {
@@ -270,6 +298,8 @@ struct MessageDatabase::Impl {
     bool put_recipients(int64_t message, const std::vector<RecipientRow>& recipients);
     std::optional<int64_t> insert(const MessageRow& row);
     bool read_ids(int64_t folder, int64_t index, int64_t count, std::vector<int64_t>& out);
+    bool read_ids_from_end(int64_t folder, int64_t index, int64_t count, int64_t total,
+                           int64_t version, std::vector<int64_t>& out);
     std::optional<int64_t> sms_folder(FolderKind kind);
     std::optional<uint32_t> unread_count();
     // Called before every read: inside a run of reads they share one read
@@ -401,6 +431,14 @@ bool MessageDatabase::Impl::read_ids(int64_t folder, int64_t index, int64_t coun
     const bool continues = found != cursors.end() && found->second.next_index == index &&
                            found->second.data_version == *version &&
                            found->second.own_writes == own_writes;
+    if (!continues) {
+        // A window in the folder's later half is counted from its end, which
+        // passes over fewer rows (a start looks at a folder's newest ids).
+        const std::optional<int64_t> total = single_number(kCount, folder);
+        if (total && index > *total / 2) {
+            return read_ids_from_end(folder, index, count, *total, *version, out);
+        }
+    }
     StatementUse statement = connection.use(continues ? kIdsAfter : kIdsAt);
     statement.bind(1, folder);
     if (continues) {
@@ -425,6 +463,33 @@ bool MessageDatabase::Impl::read_ids(int64_t folder, int64_t index, int64_t coun
     }
     if (last_position) {
         cursors[folder] = Cursor{index + count, *last_position, *version, own_writes};
+    }
+    return true;
+}
+
+bool MessageDatabase::Impl::read_ids_from_end(int64_t folder, int64_t index, int64_t count,
+                                              int64_t total, int64_t version,
+                                              std::vector<int64_t>& out) {
+    const int64_t wanted = std::clamp<int64_t>(total - index, 0, count);
+    StatementUse statement = connection.use(kIdsFromEnd);
+    statement.bind(1, folder);
+    statement.bind(2, wanted);
+    statement.bind(3, total - index - wanted);
+    const size_t first = out.size();
+    std::optional<int64_t> last_position;
+    int status;
+    while ((status = statement.step()) == SQLITE_ROW) {
+        if (out.size() == first) {
+            last_position = statement.number(1);
+        }
+        out.push_back(statement.number(0));
+    }
+    if (status != SQLITE_DONE) {
+        return false;
+    }
+    std::reverse(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+    if (last_position && static_cast<int64_t>(out.size() - first) == count) {
+        cursors[folder] = Cursor{index + count, *last_position, version, own_writes};
     }
     return true;
 }
@@ -568,6 +633,22 @@ bool MessageDatabase::message_ids(int64_t folder, int64_t index, int64_t count,
     std::lock_guard lock(impl_->mutex);
     impl_->reading();
     return impl_->connection.read([&] { return impl_->read_ids(folder, index, count, out); });
+}
+
+std::optional<std::vector<int64_t>> MessageDatabase::unread_ids(int64_t folder) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->reading();
+    StatementUse s = impl_->connection.use(kUnreadIds);
+    s.bind(1, folder);
+    std::vector<int64_t> ids;
+    int status;
+    while ((status = s.step()) == SQLITE_ROW) {
+        ids.push_back(s.number(0));
+    }
+    if (status != SQLITE_DONE) {
+        return std::nullopt;
+    }
+    return ids;
 }
 
 std::optional<MessageRow> MessageDatabase::message(int64_t id) {

@@ -102,6 +102,10 @@ public:
     // between, continues from its last row instead of counting rows again.
     bool message_ids(int64_t folder, int64_t index, int64_t count, std::vector<int64_t>& out);
 
+    // The ids of the folder's unread incoming messages (flags 0x1 and 0x20
+    // clear), in no order; nothing on failure.
+    std::optional<std::vector<int64_t>> unread_ids(int64_t folder);
+
     std::optional<MessageRow> message(int64_t id);
     // The store whose folder holds the message.
     std::optional<int64_t> message_store(int64_t id);

@@ -73,9 +73,15 @@ void spread_evenly(const std::vector<Table::Claim>& claims, std::vector<int>& sh
 }  // namespace
 
 std::vector<int> Table::share(const std::vector<Claim>& claims, int available) {
-    std::vector<int> shares(claims.size(), 0);
+    std::vector<int> shares;
+    share(claims, available, shares);
+    return shares;
+}
+
+void Table::share(const std::vector<Claim>& claims, int available, std::vector<int>& shares) {
+    shares.assign(claims.size(), 0);
     if (available < 1) {
-        return shares;
+        return;
     }
     int64_t minimum = 0;
     for (const Claim& claim : claims) {
@@ -86,7 +92,7 @@ std::vector<int> Table::share(const std::vector<Claim>& claims, int available) {
         for (size_t i = 0; i < claims.size(); ++i) {
             shares[i] = part.next(std::max(claims[i].minimum, 0));
         }
-        return shares;
+        return;
     }
     for (size_t i = 0; i < claims.size(); ++i) {
         shares[i] = std::max(claims[i].minimum, 0);
@@ -109,7 +115,6 @@ std::vector<int> Table::share(const std::vector<Claim>& claims, int available) {
             shares[i] += part.next(std::max(claims[i].ratio, 0));
         }
     }
-    return shares;
 }
 
 void Table::add_child(std::unique_ptr<Node> child, int index, Properties& properties,
@@ -205,9 +210,7 @@ void Table::layout_along() {
     const bool horizontal = axis_ == Axis::horizontal;
     const int extent = horizontal ? width : height;
     const int start = horizontal ? x : y;
-    std::vector<Node*> shown;
-    std::vector<Along> views;
-    std::vector<Claim> claims;
+    claims_.clear();
     int borders = 0;
     for (size_t i = 0; i < children.size(); ++i) {
         if (!children[i]->visible) {
@@ -215,28 +218,31 @@ void Table::layout_along() {
         }
         const Along a = along(*children[i], axis_);
         const int32_t ratio = i < ratios.size() ? ratios[i] : 0;
-        shown.push_back(children[i].get());
-        views.push_back(a);
-        claims.push_back({a.range.preferred, a.range.minimum, ratio});
+        claims_.push_back({a.range.preferred, a.range.minimum, ratio});
         borders += a.low + a.high;
     }
     const int available = extent - borders;
-    const std::vector<int> shares = share(claims, available);
+    share(claims_, available, shares_);
     int cursor = start;
-    for (size_t i = 0; i < shown.size(); ++i) {
+    size_t shown = 0;
+    for (const auto& child : children) {
+        if (!child->visible) {
+            continue;
+        }
+        const int given = shares_[shown++];
         int position = start;
         int size = 0;
         if (available >= 1) {
-            const Along& a = views[i];
-            const int room = shares[i] + a.low + a.high;
-            size = layout_size(a.mode, a.low, shares[i], a.high, room);
+            const Along a = along(*child, axis_);
+            const int room = given + a.low + a.high;
+            size = layout_size(a.mode, a.low, given, a.high, room);
             position = cursor + layout_position(a.mode, a.low, size, a.high, room);
             cursor += room;
         }
         if (horizontal) {
-            shown[i]->set_x(position, size);
+            child->set_x(position, size);
         } else {
-            shown[i]->set_y(position, size);
+            child->set_y(position, size);
         }
     }
 }

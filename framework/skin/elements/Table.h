@@ -49,6 +49,8 @@ public:
     // the minimums or when a claim has a ratio; otherwise to what the claims
     // prefer, at most available. Never negative.
     static std::vector<int> share(const std::vector<Claim>& claims, int available);
+    // The same into `shares` (replacing what it held).
+    static void share(const std::vector<Claim>& claims, int available, std::vector<int>& shares);
 
     // One per child, in child order.
     std::vector<int32_t> ratios;
@@ -59,4 +61,8 @@ private:
     void layout_along();
 
     Axis axis_;
+    // Kept between layouts, so that laying out again (a list's rows do every
+    // time they come into view) allocates nothing.
+    std::vector<Claim> claims_;
+    std::vector<int> shares_;
 };

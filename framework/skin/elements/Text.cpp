@@ -48,6 +48,14 @@ void Text::set_text(const WString& new_text) {
     text_changed();
 }
 
+void Text::set_text_piece(WStringView piece) {
+    if (piece == text) {
+        return;
+    }
+    text.assign(piece.data(), piece.size());
+    text_changed();
+}
+
 void Text::set_font(const Font& new_font) {
     if (new_font == font) {
         return;

@@ -40,6 +40,9 @@ public:
     // A different text drops the measured lines; with grow the layout is
     // redone, otherwise the node is only drawn again.
     virtual void set_text(const WString& new_text);
+    // The same for a piece of another text, copied into the text's own room
+    // (a rich text's fragment takes a word of its run).
+    void set_text_piece(WStringView piece);
     virtual void set_color(Color new_color);
     virtual void set_font(const Font& new_font);
 

@@ -129,8 +129,11 @@ bool SoftkeyMenu::on_key(const KeyEvent& event) {
     return Form::on_key(event);
 }
 
-void SoftkeyMenu::create_item(std::unique_ptr<ListItem>& out, VList*, int) {
-    out = std::make_unique<MenuRow>(*this);
+void SoftkeyMenu::create_item(std::unique_ptr<ListItem>& out, VList* list, int) {
+    out = list->reuse_row<MenuRow>();
+    if (!out) {
+        out = std::make_unique<MenuRow>(*this);
+    }
 }
 
 void SoftkeyMenu::on_select(VList*, const int& index) {

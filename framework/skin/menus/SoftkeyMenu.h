@@ -51,6 +51,8 @@ public:
     bool on_key(const KeyEvent& event) override;
 
     void create_item(std::unique_ptr<ListItem>& out, VList* list, int index) override;
+    // A row takes its section again only when the item's kind differs.
+    bool reuses_rows() const override { return true; }
     // Chooses the row unless it is disabled.
     void on_select(VList* list, const int& index) override;
     // The cancel button.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/foundation/drawing/RenderSurface.h"
 #include "framework/platform/pim/PimProperties.h"
 #include "framework/platform/text/Unicode.h"
 #include "framework/skin/elements/Button.h"
@@ -16,6 +17,8 @@
 #include "shell/app/ZoomAnimation.h"
 #include "tests/shell/home/HomeScreenFixture.h"
 #include "tests/support/PimItems.h"
+#include "tests/support/ReboundRows.h"
+#include "tests/support/TestSurfaces.h"
 
 namespace {
 
@@ -208,6 +211,33 @@ TEST(CalendarDateText, IsTheYearThenTheMonthAndDayInTwoDigits) {
 
 // The calendar button opens the phone's calendar on today, a row on the day
 // its occurrence starts; either closes the screen. A caption opens nothing.
+// Rows the list keeps and binds to other occurrences or days show only
+// their new time and subject.
+TEST_F(CalendarScreenTest, RowsBoundAgainShowOnlyTheirNewOccurrence) {
+    for (int i = 0; i < 36; ++i) {
+        const int day = i / 12;
+        const WString subject = (i % 2 ? u"Meeting " : u"A longer appointment ") +
+                                platform::utf8_to_utf16(std::to_string(10 + i));
+        if (i % 5 == 0) {
+            add(subject, at(day, 0), at(day + 1, 0), true);
+        } else {
+            add(subject, at(day, 22, i), at(day, 23, i));
+        }
+    }
+    open();
+    show();
+    RenderSurface frame(Size{480, 640});
+    VList& list = *calendar().list();
+    ASSERT_GT(list.count(), 30);
+    const ReboundRows rows = ReboundRows::of(list, 0, list.count() / 2, [&] {
+        run_for(500);
+        app().paint(frame);
+        return pixels_of(*frame.surface());
+    });
+    EXPECT_GT(rows.kept, 4u);
+    EXPECT_TRUE(rows.rebound == rows.fresh);
+}
+
 TEST_F(CalendarScreenTest, TheButtonAndTheRowsOpenThePhonesCalendar) {
     add(u"Dentist", at(1, 9), at(1, 10));
     open();

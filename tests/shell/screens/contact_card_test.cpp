@@ -23,6 +23,8 @@
 #include "tests/framework/foundation/drawing/PhotoFiles.h"
 #include "tests/shell/home/HomeScreenFixture.h"
 #include "tests/support/PimItems.h"
+#include "tests/support/ReboundRows.h"
+#include "tests/support/TestSurfaces.h"
 
 namespace {
 
@@ -168,6 +170,31 @@ TEST_F(ContactCardTest, RowsFollowTheTypesAndOnlyTheFirstFieldMayLackAnIcon) {
 // A number keeps its SMS button and its value ends before it; a row without
 // the button (an e-mail address, a web page) gives the button's room to its
 // value, so that a long address shows whole. In both skins.
+// Field rows the list keeps and binds to other fields show only the new
+// field: its value, type, icons and SMS button.
+TEST_F(ContactCardTest, FieldRowsBoundAgainShowOnlyTheirNewField) {
+    std::vector<ContactField> fields;
+    const std::pair<int, const char16_t*> kinds[] = {{kMobile, u"+49 170 1234567"},
+                                                     {kEmail, u"anna.berg@example.org"},
+                                                     {kBusiness, u"+49 30 7654321"},
+                                                     {kWeb, u"www.example.org/a/long/page"},
+                                                     {kJobTitle, u"Driver"}};
+    for (int i = 0; i < 30; ++i) {
+        fields.push_back(field(kinds[i % 5].first, kinds[i % 5].second));
+    }
+    open();
+    show(contact_with(fields));
+    ASSERT_GT(list().count(), 20);
+    RenderSurface frame(Size{480, 640});
+    const ReboundRows rows = ReboundRows::of(list(), 1, 17, [&] {
+        run_for(500);
+        app().paint(frame);
+        return pixels_of(*frame.surface());
+    });
+    EXPECT_GT(rows.kept, 4u);
+    EXPECT_TRUE(rows.rebound == rows.fresh);
+}
+
 TEST_F(ContactCardTest, ARowWithoutTheSmsButtonGivesItsRoomToTheValue) {
     const std::vector<ContactField> fields = {field(kMobile, u"+49 170 1234567"),
                                               field(kEmail, u"anna.berg@example.com"),

@@ -20,6 +20,8 @@
 #include "tests/framework/foundation/drawing/PhotoFiles.h"
 #include "tests/shell/home/HomeScreenFixture.h"
 #include "tests/support/PimItems.h"
+#include "tests/support/ReboundRows.h"
+#include "tests/support/TestSurfaces.h"
 
 namespace {
 
@@ -216,6 +218,32 @@ TEST_F(ContactsListTest, TicksToggleSurviveScrollingAndGoBackInRowOrder) {
     run_for(500);
     EXPECT_EQ(screen().checked(), std::vector<bool>(30, false));
     EXPECT_FALSE(tick_shown(1));
+}
+
+// Rows the list keeps and binds to other contacts show nothing of the ones
+// they showed before: not their name, photo or tick.
+TEST_F(ContactsListTest, RowsBoundAgainShowOnlyTheirNewContact) {
+    const auto red = photo_files::encode_png(photo_files::make_image(8, 8, {255, 0, 0, 255}));
+    for (int i = 0; i < 40; ++i) {
+        const std::u16string name = (i % 2 ? u"Name " : u"Longer name number ") +
+                                    platform::utf8_to_utf16(std::to_string(100 + i));
+        const int32_t id = add(name.c_str());
+        if (i % 3 == 0) {
+            ASSERT_TRUE(platform::PimStore::current()->set_photo(static_cast<uint32_t>(id), red));
+        }
+    }
+    open_list();
+    for (const int index : {0, 1, 4}) {
+        screen().on_select(&list(), index);
+    }
+    RenderSurface frame(Size{480, 640});
+    const ReboundRows rows = ReboundRows::of(list(), 0, 20, [&] {
+        run_for(200);
+        app().paint(frame);
+        return pixels_of(*frame.surface());
+    });
+    EXPECT_GT(rows.kept, 4u);
+    EXPECT_TRUE(rows.rebound == rows.fresh);
 }
 
 TEST_F(ContactsListTest, ALockClosesTheListWithoutAnEvent) {

@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "framework/foundation/drawing/RenderSurface.h"
 #include "framework/skin/elements/Text.h"
 #include "framework/skin/elements/vlist/VList.h"
 #include "shell/screens/FavoriteFiles.h"
 #include "shell/screens/FavoritesItem.h"
 #include "tests/shell/home/HomeScreenFixture.h"
 #include "tests/shell/screens/ScreenTesting.h"
+#include "tests/support/ReboundRows.h"
+#include "tests/support/TestSurfaces.h"
 
 namespace fs = std::filesystem;
 
@@ -221,6 +224,25 @@ TEST_F(FavoritesTest, ALetterScrollsToTheFirstEntryItBegins) {
     favorites().on_letter(&favorites().ruler(), RulerChoice{0, u"Q", false, false});
     EXPECT_EQ(favorites().list()->row_after(), 30);
     EXPECT_FALSE(favorites().hint()->visible);
+}
+
+// Rows the list keeps and binds to other links show only their new name.
+TEST_F(FavoritesTest, RowsBoundAgainShowOnlyTheirNewLink) {
+    std::string list;
+    for (int i = 0; i < 40; ++i) {
+        list += block(std::string(static_cast<size_t>(i % 5 + 1), 'w') + std::to_string(10 + i),
+                      "http://a/");
+    }
+    device_.write_file(std::string(kAppData) + "opera6.adr", list);
+    favorites().show();
+    RenderSurface frame(Size{480, 640});
+    const ReboundRows rows = ReboundRows::of(*favorites().list(), 0, 21, [&] {
+        run_for(500);
+        app().paint(frame);
+        return pixels_of(*frame.surface());
+    });
+    EXPECT_GT(rows.kept, 4u);
+    EXPECT_TRUE(rows.rebound == rows.fresh);
 }
 
 TEST_F(FavoritesTest, ChoosingALinkPostsItsNameAndAddressAndCloses) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/foundation/drawing/RenderSurface.h"
 #include "framework/platform/text/Unicode.h"
 #include "framework/skin/elements/Button.h"
 #include "framework/skin/elements/Text.h"
@@ -18,6 +19,8 @@
 #include "shell/screens/FinderUpItem.h"
 #include "tests/shell/home/HomeScreenFixture.h"
 #include "tests/shell/screens/ScreenTesting.h"
+#include "tests/support/ReboundRows.h"
+#include "tests/support/TestSurfaces.h"
 
 namespace fs = std::filesystem;
 
@@ -114,6 +117,36 @@ TEST_F(FinderTest, FoldersComeBeforeFilesEachByNameIgnoringCase) {
     EXPECT_TRUE(as_file->icon()->has_icon());
     EXPECT_EQ(row(6), nullptr);
     EXPECT_EQ(row(-1), nullptr);
+}
+
+// Rows the list keeps and binds to other folders and files show nothing of
+// the ones they showed before: not their name or icon.
+TEST_F(FinderTest, RowsBoundAgainShowOnlyTheirNewFolderOrFile) {
+    for (int i = 0; i < 16; ++i) {
+        folder("Data/folder " + std::string(static_cast<size_t>(i % 4 + 1), 'f') +
+               std::to_string(10 + i));
+    }
+    for (int i = 0; i < 40; ++i) {
+        file("Data/file " + std::to_string(10 + i) + (i % 3 ? ".txt" : ".unknown"));
+    }
+    show_at(u"\\Data");
+    RenderSurface frame(Size{480, 640});
+    const auto draw = [&] {
+        run_for(500);
+        app().paint(frame);
+        return pixels_of(*frame.surface());
+    };
+    struct Case {
+        const char* name;
+        int first, second;
+    };
+    const Case cases[] = {{"folders", 1, 5}, {"files", 20, 38}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReboundRows rows = ReboundRows::of(*finder().list(), c.first, c.second, draw);
+        EXPECT_GT(rows.kept, 4u);
+        EXPECT_TRUE(rows.rebound == rows.fresh);
+    }
 }
 
 TEST_F(FinderTest, TheSmallIconOfAFileIsFetchedOnceAndKeptInTheStore) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/foundation/drawing/RenderSurface.h"
+#include "framework/platform/text/Unicode.h"
 #include "framework/skin/elements/Button.h"
 #include "framework/skin/elements/Image.h"
 #include "framework/skin/elements/Text.h"
@@ -17,6 +19,8 @@
 #include "shell/pages/MultiIcon.h"
 #include "shell/system/RingProfile.h"
 #include "tests/shell/home/HomeScreenFixture.h"
+#include "tests/support/ReboundRows.h"
+#include "tests/support/TestSurfaces.h"
 
 namespace {
 
@@ -190,6 +194,33 @@ TEST_F(ProgramListTest, ProgramsAndAppletsShowTheirOwnIcons) {
         EXPECT_EQ(icon->hicon(), *cached);
         tap_back();
     }
+}
+
+// Rows the list keeps and binds to other items show nothing of the ones
+// they showed before: not their icon, picture, title or tick.
+TEST_F(ProgramListTest, RowsBoundAgainShowOnlyTheirNewItem) {
+    store->scan_programs();
+    std::map<WString, ShellItem> items = store->programs();
+    items.insert(store->settings().begin(), store->settings().end());
+    const char16_t* kinds[] = {u"sms", u"gadget", u"profile", u"calc"};
+    for (int i = 0; i < 24; ++i) {
+        const WString n = platform::utf8_to_utf16(std::to_string(10 + i));
+        items[u"named" + n] = item(kinds[i % 4], (u"Title " + n).c_str());
+    }
+    show(items);
+    VList& rows = *list().list();
+    ASSERT_GT(rows.count(), 30);
+    for (const int index : {0, 2, 3}) {
+        list().on_select(&rows, index);
+    }
+    RenderSurface frame(Size{480, 640});
+    const ReboundRows rebound = ReboundRows::of(rows, 0, rows.count() / 2, [&] {
+        run_for(1000);
+        app().paint(frame);
+        return pixels_of(*frame.surface());
+    });
+    EXPECT_GT(rebound.kept, 4u);
+    EXPECT_TRUE(rebound.rebound == rebound.fresh);
 }
 
 TEST_F(ProgramListTest, BackPostsTheTickedKeysInRowOrderAndCloses) {

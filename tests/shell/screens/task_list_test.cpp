@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "framework/foundation/drawing/RenderSurface.h"
 #include "framework/platform/ipc/Foreground.h"
+#include "framework/platform/text/Unicode.h"
 #include "framework/skin/elements/Button.h"
 #include "framework/skin/elements/MultiNode.h"
 #include "framework/skin/elements/Text.h"
@@ -17,6 +19,8 @@
 #include "shell/screens/TaskListElement.h"
 #include "tests/shell/home/HomeScreenFixture.h"
 #include "tests/shell/screens/TaskWindows.h"
+#include "tests/support/ReboundRows.h"
+#include "tests/support/TestSurfaces.h"
 
 namespace {
 
@@ -159,6 +163,28 @@ TEST_F(TaskListTest, SevenTasksInThreeColumnsLeaveTwoCellsOfTheLastRowOff) {
             EXPECT_EQ(last.stop->visible, c == 0);
         }
     }
+}
+
+// Rows the list keeps and binds to other rows of tasks show only their new
+// tasks, also a last row that is not full.
+TEST_F(TaskListTest, RowsBoundAgainShowOnlyTheirNewTasks) {
+    const pid_t program = windows.start_program();
+    for (int i = 0; i < 40; ++i) {
+        windows.add(program, u"HideraClass_Any",
+                    (i % 2 ? u"Task " : u"A longer title ") +
+                        platform::utf8_to_utf16(std::to_string(10 + i)));
+    }
+    open_tasks();
+    VList& list = *tasks().list();
+    ASSERT_GT(list.count(), 10);
+    RenderSurface frame(Size{480, 640});
+    const ReboundRows rows = ReboundRows::of(list, 0, list.count() - 1, [&] {
+        run_for(600);
+        app().paint(frame);
+        return pixels_of(*frame.surface());
+    });
+    EXPECT_GT(rows.kept, 2u);
+    EXPECT_TRUE(rows.rebound == rows.fresh);
 }
 
 // The list gives a new row its index before binding it; a row bound before

@@ -14,6 +14,7 @@
 #include "sms/data/NumberRules.h"
 #include "sms/data/SmsStore.h"
 #include "tests/sms/data/SmsDevice.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/Fifo.h"
 #include "tests/support/TestFiles.h"
 
@@ -72,7 +73,7 @@ std::string kept(const PtrVector<Chat>& chats) {
         out += platform::utf16_to_utf8(chat->name) + "|" + platform::utf16_to_utf8(chat->number) +
                "|" + platform::utf16_to_utf8(chat->key) + "|" + std::to_string(chat->unread_count) +
                ":";
-        for (const Message& message : chat->messages) {
+        for (const Message& message : chat->messages()) {
             out += " " + std::to_string(message.folder) + "/" + string_of(message.entry_id);
         }
         out += "\n";
@@ -91,6 +92,39 @@ protected:
     std::string cache_file() { return device.read_file(kCacheFile); }
     bool cache_exists() { return fs::exists(device.host(kCacheFile)); }
 };
+
+// A start reads a cache of some hundred thousand messages: a message costs
+// no allocation of its own, its id is a view of the cache's bytes.
+TEST_F(ChatCacheTest, ReadingAllocatesForConversationsNotForMessages) {
+    constexpr int kChats = 3;
+    constexpr int kMessages = 1000;
+    CacheBytes cache;
+    cache.int4(1);
+    for (int c = 0; c < kChats; ++c) {
+        cache.chat(u"Name", u"+1555010" + WString(1, static_cast<char16_t>(u'0' + c)), c,
+                   kMessages);
+        for (int m = 0; m < kMessages; ++m) {
+            cache.entry(m % kSmsFolderCount, "entry-" + std::to_string(c * kMessages + m));
+        }
+    }
+    const ByteBuffer bytes = buffer_of(cache.bytes());
+    PtrVector<Chat> chats;
+    size_t allocations = 0;
+    {
+        const AllocationCounter counter;
+        ASSERT_TRUE(read_chat_cache(bytes, chats));
+        allocations = counter.count();
+    }
+    EXPECT_LE(allocations, static_cast<size_t>(kChats * 8));
+    ASSERT_EQ(chats.size(), static_cast<size_t>(kChats));
+    const Message& last = chats[kChats - 1]->messages().back();
+    EXPECT_EQ(string_of(last.entry_id), "entry-" + std::to_string(kChats * kMessages - 1));
+    EXPECT_EQ(last.folder, (kMessages - 1) % kSmsFolderCount);
+    // The ids outlive the buffer they were read from.
+    PtrVector<Chat> kept_alone;
+    ASSERT_TRUE(read_chat_cache(buffer_of(cache.bytes()), kept_alone));
+    EXPECT_EQ(kept(kept_alone), kept(chats));
+}
 
 TEST_F(ChatCacheTest, DefectsFailTheLoadWithTheirOwnLogText) {
     struct Case {
@@ -177,7 +211,7 @@ TEST_F(ChatCacheTest, ALongConversationLoads) {
         Message message;
         message.folder = i % 2;
         message.entry_id = entry_id(i + 1);
-        chat->messages.push_back(message);
+        chat->messages().push_back(message);
     }
     chats.push_back(std::move(chat));
     ASSERT_TRUE(save_cache(chats));
@@ -207,7 +241,7 @@ PtrVector<Chat> chats_of_the_store() {
                 chat = chats.back();
             }
             chat->unread_count += folder == kInboxFolder && message.is_unread() ? 1 : 0;
-            chat->messages.push_back(message);
+            chat->messages().push_back(message);
         }
     }
     return chats;
@@ -223,10 +257,10 @@ TEST_F(ChatCacheTest, WritesTheGoldenFileAndReadsItBack) {
     ASSERT_EQ(chats.size(), 4u);
     // Not in the store: a message being written, and a conversation that
     // holds nothing else.
-    chats[0]->messages.push_back(Message());
+    chats[0]->messages().push_back(Message());
     auto empty = std::make_unique<Chat>();
     empty->name = u"Nobody";
-    empty->messages.resize(1);
+    empty->messages().resize(1);
     chats.insert(1, std::move(empty));
     take_log();
     ASSERT_TRUE(save_cache(chats));
@@ -238,7 +272,7 @@ TEST_F(ChatCacheTest, WritesTheGoldenFileAndReadsItBack) {
     PtrVector<Chat> loaded;
     ASSERT_TRUE(load_cache(loaded));
     chats.erase(1);
-    chats[0]->messages.pop_back();
+    chats[0]->messages().pop_back();
     EXPECT_EQ(kept(loaded), kept(chats));
 }
 
@@ -246,8 +280,8 @@ TEST_F(ChatCacheTest, NoConversationsDeleteTheFile) {
     PtrVector<Chat> chats;
     chats.push_back(std::make_unique<Chat>(Chat::from_message(Message())));
     chats[0]->name = u"Amy";
-    chats[0]->messages.push_back(Message());
-    chats[0]->messages.back().entry_id = entry_id(1);
+    chats[0]->messages().push_back(Message());
+    chats[0]->messages().back().entry_id = entry_id(1);
     ASSERT_TRUE(save_cache(chats));
     ASSERT_TRUE(cache_exists());
     chats.clear();
@@ -283,13 +317,13 @@ TEST_F(ChatCacheTest, AFailedSaveLeavesTheFileAsItWas) {
     PtrVector<Chat> chats;
     chats.push_back(std::make_unique<Chat>());
     chats[0]->name = u"Amy";
-    chats[0]->messages.resize(1);
-    chats[0]->messages[0].entry_id = entry_id(1);
+    chats[0]->messages().resize(1);
+    chats[0]->messages()[0].entry_id = entry_id(1);
     ASSERT_TRUE(save_cache(chats));
     const std::string before = cache_file();
     for (int i = 2; i < 2000; ++i) {
-        chats[0]->messages.push_back(chats[0]->messages[0]);
-        chats[0]->messages.back().entry_id = entry_id(i);
+        chats[0]->messages().push_back(chats[0]->messages()[0]);
+        chats[0]->messages().back().entry_id = entry_id(i);
     }
     take_log();
     {
@@ -328,8 +362,8 @@ TEST_F(ChatCacheTest, ACacheThatIsNotReadIsReplacedAtTheNextSave) {
     chats[0]->name = u"Amy";
     chats[0]->number = u"+15550101";
     chats[0]->key = u"15550101";
-    chats[0]->messages.resize(1);
-    chats[0]->messages[0].entry_id = entry_id(1);
+    chats[0]->messages().resize(1);
+    chats[0]->messages()[0].entry_id = entry_id(1);
     for (const Case& c : cases) {
         fs::remove(file);
         c.make();

@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,35 @@ protected:
         sqlite3_finalize(statement);
         sqlite3_close(db);
     }
+    // What each conversation holds, by key: its messages' folders and ids
+    // in order, and its unread count.
+    struct Held {
+        std::vector<std::pair<int32_t, std::string>> messages;
+        int32_t unread = 0;
+        bool operator==(const Held&) const = default;
+    };
+    static std::map<WString, Held> contents(ChatStore& store) {
+        std::map<WString, Held> out;
+        for (const auto& chat : store.chats()) {
+            Held& held = out[chat->key];
+            for (const Message& m : chat->messages()) {
+                const auto* bytes = reinterpret_cast<const char*>(m.entry_id.bytes());
+                held.messages.emplace_back(m.folder, std::string(bytes, m.entry_id.length()));
+            }
+            held.unread = chat->unread_count;
+        }
+        return out;
+    }
+    void clear_folders() {
+        for (const auto kind :
+             {FolderKind::Inbox, FolderKind::SentItems, FolderKind::Drafts, FolderKind::Outbox}) {
+            std::vector<int64_t> ids;
+            ASSERT_TRUE(database->message_ids(folder(kind), 0, 1000, ids));
+            for (const int64_t id : ids) {
+                ASSERT_TRUE(database->delete_message(id));
+            }
+        }
+    }
     bool logged(const std::u16string& log, const std::u16string& text) {
         return log.find(text) != std::u16string::npos;
     }
@@ -85,15 +116,15 @@ TEST_F(ChatStoreTest, GroupsMessagesByTheOtherPartysNumber) {
     EXPECT_EQ(keys(store), (std::vector<WString>{u"900", u"2079460018", u"15550102", u"Beeline",
                                                  u"9123456789"}));
     const Chat& shared = *store.chats()[4];
-    ASSERT_EQ(shared.messages.size(), 2u);
-    EXPECT_EQ(shared.messages[0].text, u"one");
-    EXPECT_EQ(shared.messages[1].text, u"two");
+    ASSERT_EQ(shared.messages().size(), 2u);
+    EXPECT_EQ(shared.messages()[0].text, u"one");
+    EXPECT_EQ(shared.messages()[1].text, u"two");
     EXPECT_EQ(shared.unread_count, 2);
     EXPECT_EQ(store.chats()[3]->name, u"Beeline");
     EXPECT_EQ(store.chats()[3]->number, u"");
     for (size_t i = 0; i < 3; ++i) {
-        ASSERT_EQ(store.chats()[i]->messages.size(), 1u);
-        EXPECT_EQ(store.chats()[i]->messages[0].text, u"all");
+        ASSERT_EQ(store.chats()[i]->messages().size(), 1u);
+        EXPECT_EQ(store.chats()[i]->messages()[0].text, u"all");
         EXPECT_EQ(store.chats()[i]->unread_count, 0);
     }
     EXPECT_EQ(unread_published(), 3u);
@@ -120,11 +151,137 @@ TEST_F(ChatStoreTest, ValidCacheAndUnchangedFoldersWriteNothing) {
     take_log();
     EXPECT_FALSE(store.update_chats(false));
     const std::u16string log = take_log();
-    EXPECT_TRUE(logged(log, u" folders:0 len:2 final len:2\n")) << platform::utf16_to_utf8(log);
+    // The folders are as the cache was made from them: no other id is read.
+    EXPECT_TRUE(logged(log, u" folders:0 len:2 as cached\n")) << platform::utf16_to_utf8(log);
+    EXPECT_TRUE(logged(log, u" folders:3 len:0 as cached\n"));
+    EXPECT_FALSE(logged(log, u"final len"));
     EXPECT_FALSE(logged(log, u"save_cache"));
     EXPECT_EQ(keys(store), (std::vector<WString>{u"15550102", u"15550101"}));
+    // Nor are the conversations' messages made: nothing asked for them.
+    for (const auto& chat : store.chats()) {
+        EXPECT_TRUE(chat->packed()) << platform::utf16_to_utf8(chat->key);
+    }
     EXPECT_EQ(unread_published(), 99u);
     EXPECT_EQ(device.read_file("Program Files/Ostrel/Pellow/cache"), cache);
+}
+
+// Whatever happened to the store while the program was not running, a start
+// from the cache reaches the conversations a start without one reaches.
+TEST_F(ChatStoreTest, AStartFromTheCacheSeesWhatChangedMeanwhile) {
+    struct Ids {
+        int64_t amy_old, amy_new, bob, dan;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const Ids& ids)> change;
+        // Whether the start finds every folder as the cache has it.
+        bool as_cached;
+    };
+    const Case cases[] = {
+        {"nothing", [](const Ids&) {}, true},
+        {"a message received",
+         [this](const Ids&) { receive(u"Bob", u"+15550102", u"more", kMarch4 + 5 * kHour); },
+         false},
+        {"a message deleted", [this](const Ids& ids) { database->delete_message(ids.amy_old); },
+         false},
+        {"one deleted, one received",
+         [this](const Ids& ids) {
+             database->delete_message(ids.amy_old);
+             receive(u"Eve", u"+15550105", u"in its place", kMarch4 + 9 * kHour);
+         },
+         false},
+        {"the newest deleted, one received",
+         [this](const Ids& ids) {
+             database->delete_message(ids.amy_new);
+             receive(u"Eve", u"+15550105", u"in its place", kMarch4 + 9 * kHour);
+         },
+         false},
+        {"read elsewhere",
+         [this](const Ids& ids) {
+             database->set_read_flags(folder(FolderKind::Inbox), {ids.amy_old, ids.amy_new}, true);
+         },
+         true},
+        {"marked unread elsewhere",
+         [this](const Ids& ids) {
+             database->set_read_flags(folder(FolderKind::Inbox), {ids.bob}, false);
+         },
+         true},
+        {"sent from the Outbox",
+         [this](const Ids& ids) { database->move_message(ids.dan, folder(FolderKind::SentItems)); },
+         false},
+        {"the folder marks lost",
+         [this](const Ids&) {
+             std::filesystem::remove(device.host("Program Files/Ostrel/Pellow/cache.folders"));
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear_folders();
+        std::filesystem::remove(device.host("Program Files/Ostrel/Pellow/cache"));
+        // More messages than the newest ids compared.
+        for (int i = 0; i < FolderMarks::kNewest; ++i) {
+            receive(u"Fay", u"+15550106", u"earlier", kMarch4 - (i + 1) * kHour,
+                    platform::kMessageRead);
+        }
+        Ids ids;
+        ids.amy_old = receive(u"Amy", u"+15550101", u"old", kMarch4);
+        ids.bob = receive(u"Bob", u"+15550102", u"read", kMarch4 + kHour, platform::kMessageRead);
+        sent({{u"Cy", u"+15550103"}}, u"sent", kMarch4 + 2 * kHour);
+        ids.dan =
+            sent({{u"Dan", u"+15550104"}}, u"waiting", kMarch4 + 3 * kHour, FolderKind::Outbox);
+        ids.amy_new = receive(u"Amy", u"+15550101", u"new", kMarch4 + 4 * kHour);
+        {
+            ChatStore first;
+            ASSERT_TRUE(first.update_chats(false));
+        }
+        c.change(ids);
+        take_log();
+        // Each start with its own store, one after the other.
+        const auto start = [&] {
+            ChatStore store;
+            store.update_chats(false);
+            return contents(store);
+        };
+        const auto from_cache = start();
+        const std::u16string log = take_log();
+        EXPECT_EQ(!logged(log, u"final len"), c.as_cached) << platform::utf16_to_utf8(log);
+        const uint32_t published = unread_published();
+        // The next start finds the folders as the cache has them.
+        EXPECT_EQ(start(), from_cache);
+        EXPECT_FALSE(logged(take_log(), u"final len"));
+        std::filesystem::remove(device.host("Program Files/Ostrel/Pellow/cache"));
+        EXPECT_EQ(start(), from_cache) << "a start without the cache";
+        EXPECT_EQ(unread_published(), published);
+    }
+}
+
+// A conversation from the cache knows only its messages' ids; opening it
+// reads them all at once, in every folder. One deleted meanwhile stays
+// unread, for the screen to drop as it drops any message it cannot read.
+TEST_F(ChatStoreTest, LoadingAConversationReadsEveryMessageTheCacheOnlyNamed) {
+    receive(u"Amy", u"+15550101", u"one", kMarch4);
+    sent({{u"Amy", u"+15550101"}}, u"two", kMarch4 + kHour);
+    const int64_t gone = receive(u"Amy", u"+15550101", u"three", kMarch4 + 2 * kHour);
+    sent({{u"Amy", u"+15550101"}}, u"four", kMarch4 + 3 * kHour, FolderKind::Outbox);
+    {
+        ChatStore first;
+        ASSERT_TRUE(first.update_chats(false));
+    }
+    ChatStore store;
+    Chat& amy = *store.chats()[0];
+    ASSERT_TRUE(database->delete_message(gone));
+    for (const Message& message : amy.messages()) {
+        ASSERT_TRUE(message.text.empty());
+    }
+    store.load_messages(amy);
+    std::vector<WString> texts;
+    for (const Message& message : amy.messages()) {
+        texts.push_back(message.text);
+        EXPECT_EQ(message.date_text.empty(), message.text.empty());
+    }
+    EXPECT_EQ(texts, (std::vector<WString>{u"one", u"two", u"", u"four"}));
+    EXPECT_FALSE(store.load_message(amy.messages()[2]));
 }
 
 // A writer killed between storing a message and counting it left the
@@ -182,8 +339,8 @@ TEST_F(ChatStoreTest, AMessageLeavingTheOutboxMovesItsConversationToTheTop) {
     ASSERT_TRUE(store.update_chats(true));
     EXPECT_EQ(keys(store), (std::vector<WString>{u"15550101", u"15550102"}));
     const Chat& amy = *store.chats()[0];
-    ASSERT_EQ(amy.messages.size(), 1u);
-    EXPECT_EQ(amy.messages[0].folder, kSentItemsFolder);
+    ASSERT_EQ(amy.messages().size(), 1u);
+    EXPECT_EQ(amy.messages()[0].folder, kSentItemsFolder);
     using Seen = EventRecorder::Seen;
     EXPECT_EQ(events.seen, (std::vector<Seen>{{ChatEvent::kMessageErased, 0, u"15550101", 2},
                                               {ChatEvent::kChatRemoved, 1, u"", 1},
@@ -252,26 +409,26 @@ TEST_F(ChatStoreTest, AfterADeleteTheFolderIsRescannedWithAFreshLogon) {
     ChatStore store;
     ASSERT_TRUE(store.update_chats(false));
     Chat& amy = *store.chats()[0];
-    ASSERT_EQ(amy.messages.size(), 2u);
+    ASSERT_EQ(amy.messages().size(), 2u);
     // A fresh logon would find no store named with SMS any more.
     rename_store("SMS", "Text");
     take_log();
     EXPECT_FALSE(store.update_chats(false));
     EXPECT_FALSE(logged(take_log(), u"SMS store not found\n"));
 
-    ASSERT_TRUE(store.delete_message(amy.messages[0]));
+    ASSERT_TRUE(store.delete_message(amy.messages()[0]));
     EXPECT_FALSE(store.update_chats(false));
     const std::u16string log = take_log();
     EXPECT_TRUE(logged(log, u"SMS store not found\n")) << platform::utf16_to_utf8(log);
     // A folder that cannot be counted is not an empty one: its messages stay.
     EXPECT_TRUE(logged(log, u" folders:0 len unknown\n"));
-    EXPECT_EQ(amy.messages.size(), 2u);
+    EXPECT_EQ(amy.messages().size(), 2u);
 
     rename_store("Text", "SMS");
     EventRecorder events;
     EXPECT_FALSE(store.update_chats(true));
-    ASSERT_EQ(amy.messages.size(), 1u);
-    EXPECT_EQ(amy.messages[0].text, u"second");
+    ASSERT_EQ(amy.messages().size(), 1u);
+    EXPECT_EQ(amy.messages()[0].text, u"second");
     EXPECT_EQ(events.seen,
               (std::vector<EventRecorder::Seen>{{ChatEvent::kMessageErased, 0, u"15550101", 1}}));
 }
@@ -288,7 +445,7 @@ TEST_F(ChatStoreTest, ErasingAnUnreadMessageLowersTheCountAndIsCached) {
     take_log();
     EXPECT_FALSE(store.update_chats(false));
     EXPECT_EQ(store.chats()[0]->unread_count, 1);
-    EXPECT_EQ(store.chats()[0]->messages.size(), 2u);
+    EXPECT_EQ(store.chats()[0]->messages().size(), 2u);
     EXPECT_EQ(unread_published(), 1u);
     EXPECT_TRUE(logged(take_log(), u"save_cache success:1 chats\n"));
     // The cache keeps the lower count.
@@ -308,9 +465,9 @@ TEST_F(ChatStoreTest, EveryScanReadsTheIdsAfresh) {
     receive(u"Bob", u"+15550102", u"new two", kMarch4 + 3 * kHour);
     ASSERT_TRUE(store.update_chats(false));
     ASSERT_EQ(keys(store), (std::vector<WString>{u"15550102", u"15550101"}));
-    EXPECT_EQ(store.chats()[0]->messages.size(), 2u);
-    ASSERT_EQ(store.chats()[1]->messages.size(), 1u);
-    EXPECT_EQ(store.chats()[1]->messages[0].text, u"stays");
+    EXPECT_EQ(store.chats()[0]->messages().size(), 2u);
+    ASSERT_EQ(store.chats()[1]->messages().size(), 1u);
+    EXPECT_EQ(store.chats()[1]->messages()[0].text, u"stays");
 }
 
 TEST_F(ChatStoreTest, ProgressRunsThroughScanReadAndPlace) {
@@ -345,7 +502,7 @@ TEST_F(ChatStoreTest, MarkingAConversationReadWritesTheStore) {
     ASSERT_TRUE(store.mark_chat_read(amy));
     EXPECT_EQ(amy.unread_count, 0);
     EXPECT_EQ(database->unread_count(), 0u);
-    for (const Message& message : amy.messages) {
+    for (const Message& message : amy.messages()) {
         EXPECT_FALSE(message.is_unread());
     }
 }
@@ -362,7 +519,7 @@ TEST_F(ChatStoreTest, MarkingReadPastADeletedMessageMarksTheRest) {
     ASSERT_TRUE(database->delete_message(gone));
     EXPECT_FALSE(store.mark_chat_read(amy));
     EXPECT_EQ(amy.unread_count, 0);
-    for (const Message& message : amy.messages) {
+    for (const Message& message : amy.messages()) {
         EXPECT_EQ(message.is_unread(), message.text == u"one")
             << platform::utf16_to_utf8(message.text);
     }

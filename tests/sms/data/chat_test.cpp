@@ -84,7 +84,7 @@ TEST(Chat, FromMessageGroupsByTheKeyOfThePeer) {
         EXPECT_EQ(chat.number, c.number) << c.what;
         EXPECT_EQ(chat.key, c.key) << c.what;
         EXPECT_EQ(chat.contact_id, -1) << c.what;
-        EXPECT_TRUE(chat.messages.empty()) << c.what;
+        EXPECT_TRUE(chat.messages().empty()) << c.what;
     }
 }
 
@@ -104,16 +104,16 @@ TEST(Chat, FromContactTakesTheRecord) {
 TEST(Chat, OrderPutsTheNewestFirstAndMatchingKeysTogether) {
     Chat old_chat;
     old_chat.key = u"9123456789";
-    old_chat.messages = {at(1, "a"), at(10, "b")};
+    old_chat.messages() = {at(1, "a"), at(10, "b")};
     Chat new_chat;
     new_chat.key = u"5550102";
-    new_chat.messages = {at(20, "c")};
+    new_chat.messages() = {at(20, "c")};
     EXPECT_EQ(chat_order(new_chat, old_chat), -1);
     EXPECT_EQ(chat_order(old_chat, new_chat), 1);
     // Matching keys: 0 whatever the messages.
     Chat same = old_chat;
     same.key = u"+79123456789";
-    same.messages = {at(30, "d")};
+    same.messages() = {at(30, "d")};
     EXPECT_EQ(chat_order(same, old_chat), 0);
     // Without messages (a blank newest message each): by key, the greater first.
     Chat a;

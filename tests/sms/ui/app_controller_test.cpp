@@ -89,7 +89,7 @@ TEST_F(AppControllerTest, OpenForANumberWithoutConversationPutsAnEmptyOneOnTop) 
         const PtrVector<Chat>& chats = controller->store()->chats();
         ASSERT_EQ(chats.size(), 2u) << when;
         EXPECT_EQ(chats[0]->number, u"+79990001122");
-        EXPECT_TRUE(chats[0]->messages.empty());
+        EXPECT_TRUE(chats[0]->messages().empty());
         EXPECT_EQ(controller->form_main()->list()->count(), 2);
         EXPECT_EQ(app().top_form(), &controller->form_main()->chat_form());
         drop_screens();
@@ -114,7 +114,7 @@ TEST_F(AppControllerTest, ANewMessageIsAlertedOnlyWhenAnotherProgramIsInFront) {
             EXPECT_EQ(controller->alert()->title()->text, u"Anna");
             EXPECT_TRUE(main_window_in_front()) << "the window came over the other program";
         }
-        EXPECT_EQ(controller->store()->chats()[0]->messages.back().text,
+        EXPECT_EQ(controller->store()->chats()[0]->messages().back().text,
                   in_front ? u"here" : u"away");
         drop_screens();
     }

@@ -14,6 +14,8 @@
 #include "framework/skin/tree/Binding.h"
 #include "sms/ui/SMSItem.h"
 #include "tests/sms/ui/ChatScreenFixture.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/ReboundRows.h"
 
 using platform::FolderKind;
 
@@ -182,15 +184,15 @@ TEST_F(FormChatTest, DeletingAMessageErasesItEverywhere) {
 
     EXPECT_EQ(events.seen, (std::vector<ChatEventRecorder::Seen>{{6, 0, &chat(0)}}));
     EXPECT_EQ(form().list().count(), 1);
-    ASSERT_EQ(chat(0).messages.size(), 1u);
-    EXPECT_EQ(chat(0).messages[0].text, u"second");
+    ASSERT_EQ(chat(0).messages().size(), 1u);
+    EXPECT_EQ(chat(0).messages()[0].text, u"second");
     // The store no longer holds it: a fresh reading finds the other only.
     store_.reset();
     form_.reset();
     ASSERT_EQ(store().chats().size(), 1u);
-    ASSERT_EQ(chat(0).messages.size(), 1u);
-    EXPECT_TRUE(store().load_message(chat(0).messages[0]));
-    EXPECT_EQ(chat(0).messages[0].text, u"second");
+    ASSERT_EQ(chat(0).messages().size(), 1u);
+    EXPECT_TRUE(store().load_message(chat(0).messages()[0]));
+    EXPECT_EQ(chat(0).messages()[0].text, u"second");
 }
 
 TEST_F(FormChatTest, DeletingTheConversationRemovesItsMessagesAndRow) {
@@ -282,7 +284,7 @@ TEST_F(FormChatTest, RowsShowTheDayOnceTheTimeAndTheFolder) {
     for (int i = 0; i < 3; ++i) {
         const ListItem* item = form().list().item_at(i);
         ASSERT_NE(item, nullptr) << i;
-        const Message& message = chat(0).messages[static_cast<size_t>(i)];
+        const Message& message = chat(0).messages()[static_cast<size_t>(i)];
         const Node* day_node = item->find_child(u"day_node");
         const Text* day = nullptr;
         const Text* time = nullptr;
@@ -296,7 +298,78 @@ TEST_F(FormChatTest, RowsShowTheDayOnceTheTimeAndTheFolder) {
         EXPECT_EQ(time->text, message.time_text) << i;
         EXPECT_EQ(icon->current, rows[i].folder) << i;
     }
-    EXPECT_NE(chat(0).messages[0].date_text, chat(0).messages[2].date_text);
+    EXPECT_NE(chat(0).messages()[0].date_text, chat(0).messages()[2].date_text);
+}
+
+// Rows the list keeps and binds to other messages, also of another
+// conversation, show nothing of the ones they showed before: not their
+// day, folder, smileys, links or lines.
+TEST_F(FormChatTest, RowsBoundAgainShowOnlyTheirNewMessage) {
+    const WString texts[] = {u"short", u"a smiley :) and www.ostrel.com",
+                             repeated(u"a long message that wraps ", 6), u"call +15550199 ;)"};
+    for (int i = 0; i < 40; ++i) {
+        const int64_t at = kMarch4 + i * 7 * kHour;
+        const WString& text = texts[i % 4];
+        if (i % 3 == 0) {
+            sent({{u"", u"+15550101"}}, text, at,
+                 i % 2 ? FolderKind::Outbox : FolderKind::SentItems);
+        } else {
+            receive(u"", u"+15550101", text, at);
+        }
+    }
+    receive(u"", u"+15550102", u"the other conversation :D", kMarch4 - kHour);
+    const auto draw = [&] {
+        run_frames();
+        app_->paint(screen_);
+        return pixels_of(*screen_.surface());
+    };
+    open(chat(0));
+    const ReboundRows rows = ReboundRows::of(form().list(), 0, 21, draw);
+    EXPECT_GE(rows.kept, 3u);
+    EXPECT_TRUE(rows.rebound == rows.fresh);
+
+    // The rows of one conversation come back for another.
+    form().set_chat(&chat(1));
+    EXPECT_GE(form().list().spare_rows(), 3u);
+    const std::vector<uint16_t> rebound = draw();
+    form().list().set_provider(&form());
+    form().set_chat(&chat(1));
+    EXPECT_EQ(form().list().spare_rows(), 0u);
+    EXPECT_TRUE(draw() == rebound);
+}
+
+// Once every message has been shown by every row, showing them again (rows
+// kept by the list and bound to other messages) allocates nothing:
+// scrolling a long conversation costs the program no memory.
+TEST_F(FormChatTest, MessagesShownAgainAllocateNothing) {
+    const WString texts[] = {u"short", u"a smiley :) and www.ostrel.com",
+                             repeated(u"a long message that wraps ", 6), u"call +15550199 ;)"};
+    for (int i = 0; i < 40; ++i) {
+        receive(u"", u"+15550101", texts[i % 4], kMarch4 + i * 7 * kHour);
+    }
+    open(chat(0));
+    run_frames();
+    VList& list = form().list();
+    const auto show = [&](int first) {
+        list.scroll_to(first);
+        for (int frame = 0; frame < 3; ++frame) {
+            app_->tick(0.05);
+            app_->paint(screen_);
+        }
+    };
+    // Every row shows every kind of message on the way.
+    for (int round = 0; round < 2; ++round) {
+        for (int first = 0; first < 40; ++first) {
+            show(first);
+        }
+    }
+    size_t allocations = 0;
+    for (const int first : {13, 26, 39, 0, 20, 7}) {
+        const AllocationCounter counter;
+        show(first);
+        allocations += counter.count();
+    }
+    EXPECT_EQ(allocations, 0u);
 }
 
 TEST_F(FormChatTest, ScrollBarFollowsTheListAndDraggingItScrolls) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/foundation/drawing/RenderSurface.h"
+#include "framework/foundation/strings/Numbers.h"
 #include "framework/foundation/system/Paths.h"
 #include "framework/foundation/system/Registry.h"
 #include "framework/platform/device/Device.h"
@@ -21,6 +23,7 @@
 #include "sms/ui/FormChat.h"
 #include "sms/ui/MessageDialog.h"
 #include "tests/sms/ui/MainScreenFixture.h"
+#include "tests/support/ReboundRows.h"
 
 namespace {
 
@@ -122,6 +125,33 @@ TEST_F(FormMainTest, RowsShowPartyNewestMessageDayAndUnreadCount) {
     EXPECT_FALSE(other->icon()->visible);
 }
 
+// Rows the list keeps and binds to other conversations show nothing of the
+// ones they showed before: not their unread count, smileys or day.
+TEST_F(FormMainTest, RowsBoundAgainShowOnlyTheirNewConversation) {
+    for (int i = 0; i < 30; ++i) {
+        const WString number = u"+7916100" + format_int(1000 + i).wide();
+        const int64_t at = kMarch4 - i * kHour;
+        if (i % 3 == 0) {
+            receive(u"Party " + format_int(i).wide(), number, u"Hi :) see www.example.org", at);
+            receive(u"", number, u"and again ;)", at + 1);
+        } else if (i % 3 == 1) {
+            sent({{u"", number}}, u"Thanks", at - 30 * 24 * kHour);
+        } else {
+            receive(u"", number, u"A longer text that reads as a line of its own", at,
+                    platform::kMessageRead);
+        }
+    }
+    open();
+    RenderSurface screen(Size{480, 640});
+    const ReboundRows rows = ReboundRows::of(*form->list(), 0, 16, [&] {
+        run_for(200);
+        app().paint(screen);
+        return pixels_of(*screen.surface());
+    });
+    EXPECT_GE(rows.kept, 5u);
+    EXPECT_TRUE(rows.rebound == rows.fresh);
+}
+
 TEST_F(FormMainTest, AMessageForAConversationFurtherDownMovesItsRowToTheTop) {
     receive(u"Anna", u"+79161234567", u"one", kMarch4);
     receive(u"Boris", u"+79162222222", u"two", kMarch4 - kHour);
@@ -156,7 +186,7 @@ TEST_F(FormMainTest, AConversationWithoutReadableMessagesLeavesTheListAndTheOthe
     Message gone;
     gone.entry_id = entry_id(999);
     auto chat = std::make_unique<Chat>(Chat::from_contact(ContactRecord::from_number(u"+7999")));
-    chat->messages.push_back(gone);
+    chat->messages().push_back(gone);
     const WString key = chat->key;
     store->chats().insert(1, std::move(chat));
     recorder = std::make_unique<EventRecorder>();

@@ -23,6 +23,8 @@ void RichText::load(Properties& properties, SkinRecord record) {
     if (children.empty()) {
         runs_.clear();
         lines_.clear();
+        spare_runs_.clear();
+        spare_count_ = 0;
     }
     Node::load(properties, record);
     grow_ = properties.get_int(record, Keys::grow, 0) != 0;
@@ -66,13 +68,29 @@ size_t RichText::run_position_for(int child_index) const {
     return runs_.size();
 }
 
-void RichText::add_child_run(std::unique_ptr<Node> element) {
+void RichText::add_child_run(std::unique_ptr<Node> element, int key) {
     auto run = std::make_unique<RichTextRun>();
     run->kind = RichTextRun::inline_run;
+    run->reuse_key = key;
     run->nodes.push_back(element.get());
     runs_.push_back(std::move(run));
     insert_child(std::move(element), static_cast<int>(children.size()));
     invalidate_layout();
+}
+
+Node* RichText::reuse_child_run(int key) {
+    if (key < 0) {
+        return nullptr;
+    }
+    for (size_t i = spare_count_; i-- > 0;) {
+        const RichTextRun& run = *spare_runs_[i].run;
+        if (run.kind == RichTextRun::inline_run && run.reuse_key == key && run.nodes.size() == 1) {
+            runs_.push_back(take_spare(i));
+            invalidate_layout();
+            return runs_.back()->nodes.front();
+        }
+    }
+    return nullptr;
 }
 
 void RichText::remove_child(Node* child, int index) {
@@ -104,11 +122,25 @@ void RichText::set_text_by_id(const WString& wanted, const WString& text) {
     Node::set_text_by_id(wanted, text);
 }
 
-void RichText::append_text(const WString& text, const Font& font, const Font& pressed_font,
+void RichText::append_text(WStringView text, const Font& font, const Font& pressed_font,
                            Color colour, RichTextListener* listener) {
-    auto run = std::make_unique<RichTextRun>();
-    run->kind = RichTextRun::text_run;
-    run->text = text;
+    // A kept run of the same fonts, whose fragments are of the kind this
+    // run needs (links have their own), shows the new text in them.
+    std::unique_ptr<RichTextRun> run;
+    for (size_t i = spare_count_; i-- > 0;) {
+        const RichTextRun& spare = *spare_runs_[i].run;
+        if (spare.kind == RichTextRun::text_run && spare.font == font &&
+            spare.pressed_font == pressed_font &&
+            (spare.listener != nullptr) == (listener != nullptr)) {
+            run = take_spare(i);
+            break;
+        }
+    }
+    if (!run) {
+        run = std::make_unique<RichTextRun>();
+        run->kind = RichTextRun::text_run;
+    }
+    run->text.assign(text.data(), text.size());
     if (!wrap_) {
         std::replace(run->text.begin(), run->text.end(), u'\n', u' ');
     }
@@ -126,7 +158,11 @@ void RichText::clear() {
         if (runs_[r]->kind == RichTextRun::element_run) {
             continue;
         }
-        destroy_fragments(*runs_[r], 0);
+        if (reuse_fragments_) {
+            keep_spare(std::move(runs_[r]));
+        } else {
+            destroy_fragments(*runs_[r], 0);
+        }
         runs_.erase(runs_.begin() + static_cast<std::ptrdiff_t>(r));
     }
     lines_.clear();
@@ -280,6 +316,13 @@ void RichText::break_lines_reusing() {
                     auto& fragment = static_cast<Text&>(*run.nodes[used]);
                     move_child_to(&fragment, counter);
                     update_fragment(fragment, run, word);
+                } else if (!run.spare_fragments.empty()) {
+                    std::unique_ptr<Text> fragment(
+                        static_cast<Text*>(run.spare_fragments.back().release()));
+                    run.spare_fragments.pop_back();
+                    update_fragment(*fragment, run, word);
+                    run.nodes.push_back(fragment.get());
+                    insert_fragment(std::move(fragment), counter);
                 } else {
                     std::unique_ptr<Text> fragment = make_fragment(run, word);
                     run.nodes.push_back(fragment.get());
@@ -290,7 +333,14 @@ void RichText::break_lines_reusing() {
                 extend_line(counter, run.width_of(word.start, word.length));
             }
         }
-        destroy_fragments(run, used);
+        // Kept for a longer text, not destroyed: rows are filled again.
+        while (run.nodes.size() > used) {
+            Node* node = run.nodes.back();
+            run.nodes.pop_back();
+            if (std::unique_ptr<Node> detached = detach_child(node)) {
+                run.spare_fragments.push_back(std::move(detached));
+            }
+        }
     }
 }
 
@@ -361,13 +411,14 @@ std::unique_ptr<Text> RichText::make_fragment(RichTextRun& run, LineRange word) 
 }
 
 void RichText::update_fragment(Text& fragment, const RichTextRun& run, LineRange word) {
-    WString piece =
-        run.text.substr(static_cast<size_t>(word.start), static_cast<size_t>(word.length));
+    // A kept run's fragment may show another colour than the run now has.
+    fragment.set_color(run.colour);
+    const WStringView piece = WStringView(run.text).substr(static_cast<size_t>(word.start),
+                                                           static_cast<size_t>(word.length));
     if (fragment.text == piece) {
         return;
     }
-    fragment.set_text(piece);
-    fragment.set_color(run.colour);
+    fragment.set_text_piece(piece);
     // Only the fragment's own measures go stale: this element is being laid
     // out already, and its ancestors must not be asked to do it again.
     fragment.design_size = Point{run.width_of(word.start, word.length), run.measured_height};
@@ -383,6 +434,52 @@ void RichText::insert_fragment(std::unique_ptr<Text> fragment, int index) {
     layout_pending = true;
     insert_child(std::move(fragment), index);
     layout_pending = was_pending;
+}
+
+void RichText::keep_spare(std::unique_ptr<RichTextRun> run) {
+    if (spare_count_ == spare_runs_.size()) {
+        spare_runs_.emplace_back();
+    }
+    SpareRun& spare = spare_runs_[spare_count_++];
+    for (Node* node : run->nodes) {
+        spare.nodes.push_back(detach_child(node));
+    }
+    spare.run = std::move(run);
+}
+
+std::unique_ptr<RichTextRun> RichText::take_spare(size_t index) {
+    SpareRun& spare = spare_runs_[index];
+    std::unique_ptr<RichTextRun> run = std::move(spare.run);
+    // A new child normally relays out every ancestor; these come back while
+    // the element is filled again, which lays it out anyway.
+    const bool was_pending = layout_pending;
+    layout_pending = true;
+    for (std::unique_ptr<Node>& node : spare.nodes) {
+        if (node) {
+            insert_child(std::move(node), static_cast<int>(children.size()));
+        }
+    }
+    layout_pending = was_pending;
+    spare.nodes.clear();
+    // The records that hold runs stay first.
+    std::swap(spare_runs_[index], spare_runs_[spare_count_ - 1]);
+    --spare_count_;
+    return run;
+}
+
+std::unique_ptr<Node> RichText::detach_child(Node* node) {
+    const auto found = std::find_if(children.begin(), children.end(),
+                                    [node](const auto& child) { return child.get() == node; });
+    if (found == children.end()) {
+        return nullptr;
+    }
+    if (captured == node) {
+        captured = nullptr;
+    }
+    std::unique_ptr<Node> detached = std::move(*found);
+    children.erase(found);
+    detached->parent = nullptr;
+    return detached;
 }
 
 void RichText::destroy_fragments(RichTextRun& run, size_t keep) {

@@ -31,7 +31,10 @@ enum class RichTextFragments { remade, kept };
 //
 // A program whose profile keeps rich text fragments lays out without fitting
 // and keeps a run's fragments from one layout to the next, changing only
-// those whose text changed: its lists lay out many rows every frame.
+// those whose text changed: its lists lay out many rows every frame. There
+// clear keeps the runs it takes out, with their fragments and inline
+// elements, for the text appended next: a list row bound to another item
+// shows its new text in the nodes it has.
 class RichText : public Node {
 public:
     // The skin keys load reads beyond the node's.
@@ -73,14 +76,19 @@ public:
     // Appends a run of text; listener (or null) is told when the text is
     // clicked. Without "wrap" line feeds show as blanks: the text stays on
     // one line.
-    void append_text(const WString& text, const Font& font, const Font& pressed_font, Color colour,
+    void append_text(WStringView text, const Font& font, const Font& pressed_font, Color colour,
                      RichTextListener* listener);
     // Removes the text and the inline elements; the skin's children stay.
     void clear();
     // The whole content becomes text in the element's font and colour.
     void set_text(const WString& text);
     // Appends an element (an inline picture) as the last run; clear removes it.
-    void add_child_run(std::unique_ptr<Node> element);
+    // A key names what the element shows, so that reuse_child_run can show
+    // it again after clear.
+    void add_child_run(std::unique_ptr<Node> element, int key = -1);
+    // Appends, as add_child_run would, an element of that key that clear
+    // kept; null when none is kept (fragments not kept, or no such key).
+    Node* reuse_child_run(int key);
 
     void set_grow(bool value);
     void set_wrap(bool value);
@@ -156,4 +164,18 @@ private:
     std::vector<LineRange> segments_;
     std::vector<LineRange> words_;
     bool reuse_fragments_{false};
+
+    // A run clear took out, with its nodes (no longer children).
+    struct SpareRun {
+        std::unique_ptr<RichTextRun> run;
+        std::vector<std::unique_ptr<Node>> nodes;
+    };
+    void keep_spare(std::unique_ptr<RichTextRun> run);
+    // The kept run at index, its nodes children again at the end.
+    std::unique_ptr<RichTextRun> take_spare(size_t index);
+    std::unique_ptr<Node> detach_child(Node* node);
+    // The first spare_count_ records hold runs; the others only keep their
+    // room, so that keeping runs allocates nothing once warm.
+    std::vector<SpareRun> spare_runs_;
+    size_t spare_count_{0};
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "framework/foundation/fonts/Font.h"
@@ -39,6 +40,12 @@ struct RichTextRun {
     Font fitted_pressed_font;
     Color colour;
     RichTextListener* listener{nullptr};
+    // An inline run's element as its maker named it (a smiley), so that the
+    // element can show again: -1 for one that cannot.
+    int reuse_key{-1};
+    // Fragments a kept run's text needs no more (no longer children of the
+    // rich text), for a longer text to take again.
+    std::vector<std::unique_ptr<Node>> spare_fragments;
     int measured_width{0};
     int measured_height{0};
     // The advance after each character, cumulative: positions[i] is the

@@ -45,10 +45,20 @@ VList::~VList() {
     // Rows may hold on to the list through their bind; they go first.
     pressed_row_ = nullptr;
     rows_.clear();
+    spare_rows_.clear();
 }
 
 void VList::set_provider(VListItemProvider* new_provider) {
+    // The rows are the old provider's, and so are the kept ones.
+    release_pressed_cancelled();
+    rows_.clear();
+    drop_spares();
     provider_ = new_provider;
+    if (provider_ && provider_->reuses_rows()) {
+        // Room for a screenful of rows, so that keeping them allocates
+        // nothing.
+        spare_rows_.reserve(kSpareRoom);
+    }
     reset(count_);
     selected_index = -1;
 }
@@ -56,6 +66,9 @@ void VList::set_provider(VListItemProvider* new_provider) {
 void VList::reset(int new_count) {
     release_pressed_cancelled();
     count_ = new_count;
+    for (Row& row : rows_) {
+        keep_spare(std::move(row.node));
+    }
     rows_.clear();
     highlight_position_ = -1.0;
     highlight_speed_ = 0.0;
@@ -196,6 +209,8 @@ void VList::load(Properties& properties, SkinRecord record) {
         highlight_op = std::make_unique<AlphaOp>(alpha);
     }
     reset(count_);
+    // Rows made before may come from another skin.
+    drop_spares();
 }
 
 void VList::on_visible_changed(bool now_visible) {
@@ -218,13 +233,43 @@ ListItem* VList::item_at(int index) const {
 
 std::unique_ptr<ListItem> VList::make_row(int index) {
     std::unique_ptr<ListItem> row;
+    reused_ = nullptr;
     if (provider_) {
         provider_->create_item(row, this, index);
     }
     if (row) {
-        bind_row(*row, index, true);
+        bind_row(*row, index, row.get() != reused_);
     }
+    reused_ = nullptr;
     return row;
+}
+
+void VList::keep_spare(std::unique_ptr<ListItem> row) {
+    most_rows_ = std::max(most_rows_, rows_.size());
+    if (!row || !provider_ || !provider_->reuses_rows() ||
+        spare_rows_.size() >= most_rows_ + kRefillMargin) {
+        return;
+    }
+    row->index = -1;
+    spare_rows_.push_back(std::move(row));
+}
+
+std::unique_ptr<ListItem> VList::take_spare(const std::type_info& type) {
+    // The row that left last first: its nodes are the likeliest to be warm.
+    for (size_t i = spare_rows_.size(); i-- > 0;) {
+        const ListItem& spare = *spare_rows_[i];
+        if (typeid(spare) == type) {
+            std::unique_ptr<ListItem> row = std::move(spare_rows_[i]);
+            spare_rows_.erase(spare_rows_.begin() + static_cast<std::ptrdiff_t>(i));
+            reused_ = row.get();
+            return row;
+        }
+    }
+    return nullptr;
+}
+
+void VList::drop_spares() {
+    spare_rows_.clear();
 }
 
 void VList::bind_row(ListItem& row, int index, bool fresh) {
@@ -283,6 +328,7 @@ void VList::destroy_row(size_t place) {
     if (row.resizing) {
         --resizing_rows_;
     }
+    keep_spare(std::move(row.node));
     rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(place));
 }
 
@@ -429,6 +475,10 @@ void VList::layout_x() {
     for (auto& row : rows_) {
         row.node->invalidate_layout();
         lay_out_row(*row.node);
+    }
+    // A kept row is laid out again at the new width when it comes back.
+    for (auto& spare : spare_rows_) {
+        spare->invalidate_layout();
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -15,7 +16,9 @@
 
 // A vertical, finger-scrolled list ("vlist") whose rows its provider makes on
 // demand. Only the rows that cover the viewport exist (plus rows still
-// shrinking away); rows scrolled out are destroyed. The list follows the
+// shrinking away); rows scrolled out are destroyed, or, when the provider
+// reuses rows, kept aside and bound again to the rows that come in, so that
+// scrolling makes no row once a screenful exists. The list follows the
 // finger, keeps moving after a flick, brakes, springs back beyond either end,
 // and lets inserted or removed rows grow or shrink while the anchor row keeps
 // its place. A keyboard highlight glides over the rows on Up and Down.
@@ -117,6 +120,16 @@ public:
     const std::vector<Row>& rows() const { return rows_; }
     // The materialised row bound to index, or null.
     ListItem* item_at(int index) const;
+    // For the provider's create_item: a row the list kept when it left the
+    // view, of exactly the class Row, to bind to the new index instead of
+    // making one; null when none is kept. The list binds it as it binds a
+    // row bound before (fresh false).
+    template <typename Row>
+    std::unique_ptr<Row> reuse_row() {
+        return std::unique_ptr<Row>(static_cast<Row*>(take_spare(typeid(Row)).release()));
+    }
+    // The rows kept for reuse.
+    size_t spare_rows() const { return spare_rows_.size(); }
     ListItem* pressed_row() const { return pressed_row_; }
     VListItemProvider* provider() const { return provider_; }
     double highlight_position() const { return highlight_position_; }
@@ -144,6 +157,8 @@ public:
     // view, so without a limit one refill would create every row of the data.
     // The rest come with the following refills.
     static constexpr int kRefillMargin = 4;
+    // The kept rows the list makes room for at once.
+    static constexpr size_t kSpareRoom = 32;
 
 private:
     friend class VListHighlight;
@@ -159,6 +174,12 @@ private:
 
     // Rows.
     std::unique_ptr<ListItem> make_row(int index);
+    // Keeps a row that left the view for reuse, when the provider reuses
+    // rows and the list keeps fewer than a screenful and some; else
+    // destroys it.
+    void keep_spare(std::unique_ptr<ListItem> row);
+    std::unique_ptr<ListItem> take_spare(const std::type_info& type);
+    void drop_spares();
     void bind_row(ListItem& row, int index, bool fresh);
     void lay_out_row(ListItem& row);
     void update_row_state(ListItem& row);
@@ -207,4 +228,10 @@ private:
     int press_y_{0};
     // Kept between ticks so that finding gaps allocates nothing.
     std::vector<Gap> gaps_;
+    // Rows that left the view, unbound (index -1), for the provider to take.
+    std::vector<std::unique_ptr<ListItem>> spare_rows_;
+    // The most rows the list has held at once: as many spares are kept.
+    size_t most_rows_{0};
+    // The spare the provider took during the current create_item.
+    ListItem* reused_{nullptr};
 };

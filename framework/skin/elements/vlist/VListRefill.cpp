@@ -11,6 +11,9 @@ void VListRefill::refill(VList& list) {
     }
     const double viewport = list.viewport_height();
     int empty_budget = VList::kRefillMargin;
+    // Rows that left below go first, so that the rows coming in above can
+    // be the same rows bound again.
+    drop_below(list, viewport);
     refill_above(list, empty_budget);
     if (list.highlight_speed_ < 0.0 && list.top_reached()) {
         list.scroll_position_ =

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "framework/platform/device/Device.h"
@@ -34,6 +37,12 @@ protected:
     std::vector<int64_t> ids(FolderKind kind) {
         std::vector<int64_t> out;
         EXPECT_TRUE(db().message_ids(folder(kind), 0, 1 << 20, out));
+        return out;
+    }
+    // The folder's unread incoming messages, in id order.
+    std::vector<int64_t> unread_ids(int64_t in) {
+        std::vector<int64_t> out = db().unread_ids(in).value_or(std::vector<int64_t>{-1});
+        std::sort(out.begin(), out.end());
         return out;
     }
     // The registry's unread count; -1 when it is missing.
@@ -107,6 +116,49 @@ TEST_F(MessageDatabaseTest, FolderOrderIsTheOrderMessagesCameIn) {
     EXPECT_EQ(ids(FolderKind::Inbox), (std::vector<int64_t>{b, c, a}));
 }
 
+// A folder's count is kept by the database, so it follows every writer,
+// also one that writes the rows itself, and a database made before the
+// counts were kept is counted once when it is opened.
+TEST_F(MessageDatabaseTest, FolderCountsFollowEveryWriter) {
+    const int64_t inbox = folder(FolderKind::Inbox);
+    const int64_t sent = folder(FolderKind::SentItems);
+    const int64_t a = add(FolderKind::Inbox);
+    const int64_t b = add(FolderKind::Inbox);
+    add(FolderKind::Inbox);
+    ASSERT_TRUE(db().move_message(a, sent));
+    ASSERT_TRUE(db().delete_message(b));
+    EXPECT_EQ(db().message_count(inbox), 1);
+    EXPECT_EQ(db().message_count(sent), 1);
+    EXPECT_EQ(db().message_count(folder(FolderKind::Drafts)), 0);
+
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(MessageDatabase::current_file().c_str(), &raw), SQLITE_OK);
+    sqlite3_busy_timeout(raw, 5000);
+    const auto run = [raw](const std::string& sql) {
+        EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    };
+    const auto insert = [inbox](int position) {
+        return "INSERT INTO messages (folder, position, flags, subject, modification_time,"
+               " message_class, report_requested, status, sms_unicode, submitted) VALUES (" +
+               std::to_string(inbox) + ", " + std::to_string(position) +
+               ", 0, 'raw', 0, 'IPM.SMStext', 0, 0, 0, 0)";
+    };
+    run(insert(100));
+    EXPECT_EQ(db().message_count(inbox), 2);
+
+    // As a database of before the counts: no triggers, no sizes, version 1.
+    run("DROP TRIGGER folder_size_insert; DROP TRIGGER folder_size_delete;"
+        " DROP TRIGGER folder_size_move; DROP TABLE folder_sizes; PRAGMA user_version = 1");
+    run(insert(101));
+    sqlite3_close(raw);
+    auto reopened = MessageDatabase::open(MessageDatabase::current_file());
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->message_count(inbox), 3);
+    EXPECT_EQ(reopened->message_count(sent), 1);
+    ASSERT_TRUE(reopened->delete_message(a));
+    EXPECT_EQ(reopened->message_count(sent), 0);
+}
+
 TEST_F(MessageDatabaseTest, RecipientsKeepTheirOrderAndMissingParts) {
     const int64_t id = add(FolderKind::Outbox, platform::kMessageFromMe);
     const std::vector<platform::RecipientRow> recipients = {{1, u"SMS", u"Zed", u"+15550199"},
@@ -137,6 +189,19 @@ TEST_F(MessageDatabaseTest, WindowsMatchPositionalReadsAcrossChanges) {
         joined.insert(joined.end(), window.begin(), window.end());
     }
     EXPECT_EQ(joined, all);
+    // Windows in the later half are counted from the folder's end; each
+    // still gives what a positional read gives, also one that continues
+    // another.
+    struct Window {
+        int64_t start, count;
+    };
+    for (const Window w : {Window{15, 5}, Window{20, 5}, Window{21, 1000}, Window{24, 1},
+                           Window{25, 3}, Window{12, 1}, Window{13, 12}, Window{18, 2}}) {
+        ASSERT_TRUE(db().message_ids(inbox, w.start, w.count, window));
+        const auto end = all.begin() + std::min<int64_t>(w.start + w.count, 25);
+        EXPECT_EQ(window, std::vector<int64_t>(all.begin() + std::min<int64_t>(w.start, 25), end))
+            << w.start << " + " << w.count;
+    }
 
     // The row right after a window, after a row before it went away.
     ASSERT_TRUE(db().message_ids(inbox, 0, 10, window));
@@ -288,12 +353,19 @@ TEST_F(MessageDatabaseTest, GroupedReadFlagsChangeTheFolderAndPublishTheTrueCoun
     EXPECT_EQ(db().message(untouched)->flags, 0u);
     EXPECT_EQ(published_count(), 1);
     EXPECT_EQ(db().unread_count(), 1u);
+    EXPECT_EQ(unread_ids(inbox), (std::vector<int64_t>{untouched}));
 
     const auto cleared = db().set_read_flags(inbox, {unread, read}, false);
     ASSERT_TRUE(cleared);
     EXPECT_EQ(*cleared, (std::vector<bool>{true, true}));
     EXPECT_EQ(published_count(), 3);
     EXPECT_EQ(db().unread_count(), 3u);
+    EXPECT_EQ(unread_ids(inbox), (std::vector<int64_t>{unread, read, untouched}));
+    // A message of this phone's own is never unread for its user.
+    const int64_t own = add(FolderKind::Inbox, platform::kMessageFromMe);
+    EXPECT_EQ(unread_ids(inbox), (std::vector<int64_t>{unread, read, untouched}));
+    EXPECT_EQ(unread_ids(folder(FolderKind::SentItems)), (std::vector<int64_t>{sent}));
+    EXPECT_TRUE(db().delete_message(own));
 }
 
 // Reads in a run share one snapshot: another connection's change shows only

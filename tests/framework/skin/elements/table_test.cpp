@@ -9,6 +9,7 @@
 #include "framework/skin/elements/HorizontalTable.h"
 #include "framework/skin/elements/VerticalTable.h"
 #include "tests/framework/skin/elements/ElementTestSupport.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -183,6 +184,22 @@ TEST(Table, ShowingAChildPlacesTheRowAgain) {
     table.set_x(0, 100);
     table.set_y(0, 10);
     EXPECT_EQ(placed(table, true), "0+40 40+60");
+}
+
+// A list row is laid out every time it comes into view: once laid out, a
+// table lays out again without allocating.
+TEST(Table, LayingOutAgainAllocatesNothing) {
+    HorizontalTable table;
+    fill(table, {{60, 20, 1}, {30, 30}, {40, 10, 2, 3}, {50, 50, 0, 0, true}});
+    table.set_x(0, 300);
+    const std::string first = placed(table, true);
+    const AllocationCounter counter;
+    for (const int width : {120, 300, 90, 300}) {
+        table.invalidate_layout();
+        table.set_x(0, width);
+    }
+    EXPECT_EQ(counter.count(), 0u);
+    EXPECT_EQ(placed(table, true), first);
 }
 
 TEST(Table, ChildrenWithoutARatioCountAsZero) {

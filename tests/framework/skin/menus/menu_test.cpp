@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -235,6 +236,50 @@ TEST_F(MenuTest, RebindingFollowsTheItem) {
     row->bind(menu().list(), 0, false);
     EXPECT_TRUE(shown(*row, u"checked"));
     EXPECT_NE(row->find_child(u"disabled"), nullptr);
+}
+
+// A level's rows come back for the next level and show only its items: a
+// row that had a separator, a check, the disabled section or the buttons
+// shows what the new item asks for, as a row made for it does.
+TEST_F(MenuTest, TheNextLevelReusesTheRowsAndShowsOnlyItsItems) {
+    MenuItem decorated = item(u"Deco", u"Deco");
+    decorated.separator = decorated.checked = true;
+    MenuItem disabled = item(u"Off", u"Off");
+    disabled.enabled = false;
+    MenuItem bar = item(u"Magic4Buttons", u"ignored");
+    bar.kind = u"MenuElement4Buttons";
+    owner_.levels[u"Main"] = {item(u"Sub", u"Sub"), decorated, disabled, bar, item(u"E", u"E")};
+    MenuItem ticked = item(u"T", u"T");
+    ticked.checked = true;
+    owner_.levels[u"Sub"] = {disabled, item(u"Plain", u"Plain"), ticked,
+                             bar,      item(u"Q", u"Q"),         decorated};
+    menu().open(u"Main", u"", true);
+    app().tick(1.0);
+    std::vector<const ListItem*> before;
+    for (const auto& row : menu().list()->rows()) {
+        before.push_back(row.node.get());
+    }
+    ASSERT_EQ(before.size(), 5u);
+    menu().on_select(menu().list(), 0);
+    app().tick(1.0);
+    const VList& list = *menu().list();
+    ASSERT_EQ(list.rows().size(), 6u);
+    size_t reused = 0;
+    for (const auto& row : list.rows()) {
+        const int index = row.node->index;
+        SCOPED_TRACE(index);
+        reused += std::count(before.begin(), before.end(), row.node.get());
+        const std::unique_ptr<ListItem> fresh = bound_row(index);
+        EXPECT_EQ(text_of(*row.node, u"#text"), text_of(*fresh, u"#text"));
+        EXPECT_EQ(shown(*row.node, u"separator"), shown(*fresh, u"separator"));
+        EXPECT_EQ(shown(*row.node, u"checked"), shown(*fresh, u"checked"));
+        EXPECT_EQ(row.node->find_child(u"disabled") != nullptr,
+                  fresh->find_child(u"disabled") != nullptr);
+        EXPECT_EQ(row.node->find_child(u"About") != nullptr,
+                  fresh->find_child(u"About") != nullptr);
+        EXPECT_EQ(row.node->selectable, fresh->selectable);
+    }
+    EXPECT_EQ(reused, 5u);
 }
 
 TEST_F(MenuTest, ButtonBarSendsItsButtonsAsNames) {

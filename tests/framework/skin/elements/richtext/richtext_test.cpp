@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -393,6 +394,120 @@ TEST_F(RichTextTest, KeptFragmentsAreLaidOutAndDrawnAgainWithoutAllocating) {
     }
     EXPECT_EQ(counter.count(), 0u);
     EXPECT_GT(rich.lines().size(), 1u);
+}
+
+// With kept fragments, clear keeps the runs it takes out: text appended
+// after it shows in the same fragments, and draws as a rich text filled
+// once with it draws, whatever the kept runs showed (other texts, links,
+// colours, inline pictures).
+TEST_F(RichTextTest, ContentAfterClearDrawsAsInAFreshRichText) {
+    struct Piece {
+        const char16_t* text;
+        bool link;
+        Color colour;
+        int picture;  // >= 0: an inline picture of that key instead of text
+    };
+    using Content = std::vector<Piece>;
+    const Content plain = {{u"plain words that wrap over the lines", false, kBlack, -1}};
+    const Content linked = {{u"see ", false, kBlack, -1},
+                            {u"www.ostrel.com", true, kBlue, -1},
+                            {u" now", false, kBlack, -1}};
+    const Content pictured = {{u"a ", false, kBlue, -1},
+                              {u"", false, kBlack, 1},
+                              {u" b", false, kBlack, -1},
+                              {u"", false, kBlack, 2}};
+    struct Case {
+        const char* name;
+        Content first, second;
+    };
+    const Case cases[] = {
+        {"plain, then linked", plain, linked},
+        {"linked, then plain", linked, plain},
+        {"pictured, then linked", pictured, linked},
+        {"linked, then pictured", linked, pictured},
+        {"plain, then pictured", plain, pictured},
+        {"pictured, then pictured", pictured, pictured},
+    };
+    Clicks listener;
+    const auto fill = [&](RichText& rich, const Content& content) {
+        for (const Piece& piece : content) {
+            if (piece.picture >= 0) {
+                if (!rich.reuse_child_run(piece.picture)) {
+                    auto picture = std::make_unique<Node>();
+                    picture->set_design_size(Point{8 + 4 * piece.picture, 12});
+                    rich.add_child_run(std::move(picture), piece.picture);
+                }
+                continue;
+            }
+            rich.append_text(piece.text, tahoma(10), tahoma(10), piece.colour,
+                             piece.link ? &listener : nullptr);
+        }
+    };
+    const auto drawn = [&](RichText& rich) {
+        rich.set_wrap(true);
+        rich.set_halign(HorizontalAlignment::LEFT);
+        rich.place(90, 60);
+        RenderSurface surface(Size{90, 60});
+        rich.draw(surface);
+        return pixels_of(*surface.surface());
+    };
+    for (const Case& c : cases) {
+        RichText reused(RichTextFragments::kept);
+        fill(reused, c.first);
+        drawn(reused);
+        const std::vector<Text*> before = fragments(reused);
+        reused.clear();
+        fill(reused, c.second);
+        const auto reused_pixels = drawn(reused);
+        RichText fresh(RichTextFragments::kept);
+        fill(fresh, c.second);
+        EXPECT_EQ(reused_pixels, drawn(fresh)) << c.name;
+        EXPECT_EQ(text_of(reused), text_of(fresh)) << c.name;
+        const std::vector<Text*> after = fragments(reused);
+        const auto kept = std::count_if(after.begin(), after.end(), [&](Text* fragment) {
+            return std::find(before.begin(), before.end(), fragment) != before.end();
+        });
+        EXPECT_GT(kept, 0) << c.name << ": the fragments came back";
+    }
+}
+
+// A list row filled again and again with texts of the same shape allocates
+// nothing once its runs and fragments exist.
+TEST_F(RichTextTest, FillingAgainAfterClearAllocatesNothing) {
+    RichText rich(RichTextFragments::kept);
+    rich.set_wrap(true);
+    rich.set_halign(HorizontalAlignment::LEFT);
+    Clicks listener;
+    RenderSurface surface(Size{200, 120});
+    const WString texts[] = {u"the first message of some length", u"another one",
+                             u"and a third that is longer than the others"};
+    const auto fill = [&](const WString& text) {
+        rich.clear();
+        rich.append_text(text, tahoma(10), tahoma(10), kBlack, nullptr);
+        rich.append_text(u"www.ostrel.com", tahoma(10), tahoma(10), kBlue, &listener);
+        if (!rich.reuse_child_run(7)) {
+            auto picture = std::make_unique<Node>();
+            picture->set_design_size(Point{10, 10});
+            rich.add_child_run(std::move(picture), 7);
+        }
+        rich.place(120, 120);
+        rich.draw(surface);
+    };
+    // Twice, so that every fragment has held the longest piece it takes.
+    for (int round = 0; round < 2; ++round) {
+        for (const WString& text : texts) {
+            fill(text);
+        }
+    }
+    const AllocationCounter counter;
+    for (int round = 0; round < 3; ++round) {
+        for (const WString& text : texts) {
+            fill(text);
+        }
+    }
+    EXPECT_EQ(counter.count(), 0u);
+    ASSERT_EQ(rich.runs().size(), 3u);
+    EXPECT_EQ(rich.runs()[0]->text, texts[2]);
 }
 
 TEST_F(RichTextTest, OnlyKeptFragmentsArePlacedAcrossWhileBreaking) {

@@ -1,0 +1,223 @@
+// Rows that leave the view are kept and bound again to the rows that come
+// in, when the provider reuses rows: scrolling then makes no row, and
+// allocates nothing, once a screenful exists.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "framework/foundation/drawing/RenderSurface.h"
+#include "tests/framework/skin/elements/vlist/VListTestSupport.h"
+#include "tests/support/AllocationCounter.h"
+
+using namespace vlist_test;
+
+namespace {
+
+// Two kinds of row, each showing the index it was bound to last.
+class EvenRow : public ListItem {
+public:
+    void bind(VList*, const int& row, bool fresh) override {
+        shown = row;
+        fresh_binds += fresh ? 1 : 0;
+    }
+    int shown{-1};
+    int fresh_binds{0};
+};
+class OddRow : public EvenRow {};
+
+// Even rows and odd rows of their own classes; reuses rows when asked to.
+class ReusingProvider : public FakeProvider {
+public:
+    void create_item(std::unique_ptr<ListItem>& out, VList* list, int index) override {
+        std::unique_ptr<EvenRow> row;
+        if (reuse) {
+            row = index % 2 == 0 ? list->reuse_row<EvenRow>() : list->reuse_row<OddRow>();
+        }
+        if (row) {
+            ++reused;
+        } else {
+            row = index % 2 == 0 ? std::make_unique<EvenRow>() : std::make_unique<OddRow>();
+            row->set_design_size(Point{0, row_height(index)});
+            ++created;
+        }
+        out = std::move(row);
+    }
+    bool reuses_rows() const override { return reuse; }
+
+    bool reuse{true};
+    int reused{0};
+};
+
+class VListReuseTest : public VListTest {
+protected:
+    void SetUp() override {
+        list.place(kWidth, kHeight);
+        list.set_provider(&rows);
+        list.reset(1000);
+        frame();
+    }
+
+    void frame() {
+        list.tick(kDt);
+        list.draw(surface, Point{0, 0});
+    }
+
+    // Flicks toward the end and runs frames until the list rests.
+    void fling_down() {
+        flick(600, -150);
+        for (int i = 0; i < 400 && list.velocity() != 0.0; ++i) {
+            frame();
+        }
+    }
+
+    // Every row shows its own index and is of its index's class.
+    void expect_rows_bound() {
+        for (const auto& row : list.rows()) {
+            const auto& shown = static_cast<const EvenRow&>(*row.node);
+            EXPECT_EQ(shown.shown, row.node->index);
+            EXPECT_EQ(dynamic_cast<const OddRow*>(row.node.get()) != nullptr,
+                      row.node->index % 2 == 1)
+                << "row " << row.node->index;
+        }
+    }
+
+    ReusingProvider rows;
+    RenderSurface surface{Size{kWidth, kHeight}};
+};
+
+}  // namespace
+
+TEST_F(VListReuseTest, AFlingBindsTheRowsThatLeftToTheRowsThatCome) {
+    const int first_screen = rows.created;
+    ASSERT_EQ(first_screen, 13);
+    fling_down();
+    ASSERT_GT(list.row_above(), 20);
+    // A row or two more than a screenful: those that come in before others
+    // leave.
+    EXPECT_LE(rows.created, first_screen + 2);
+    EXPECT_GT(rows.reused, 10);
+    expect_rows_bound();
+    for (const auto& row : list.rows()) {
+        EXPECT_LE(static_cast<const EvenRow&>(*row.node).fresh_binds, 1);
+    }
+}
+
+TEST_F(VListReuseTest, FramesAllocateNothingOnceAScreenfulAndItsSparesExist) {
+    fling_down();
+    size_t allocations = 0;
+    int frames = 0;
+    // Up, down and up again: rows leave at either end.
+    for (const int dy : {150, -150, 150}) {
+        flick(dy > 0 ? 100 : 600, dy);
+        while (list.velocity() != 0.0 && frames < 2000) {
+            const AllocationCounter counter;
+            frame();
+            allocations += counter.count();
+            ++frames;
+        }
+    }
+    EXPECT_GT(frames, 200);
+    EXPECT_EQ(allocations, 0u);
+    expect_rows_bound();
+}
+
+TEST_F(VListReuseTest, RowsStayBoundToTheirOwnIndexWhileRowsAreRemovedAndInserted) {
+    fling_down();
+    const int middle = list.row_above() + 5;
+    list.remove_item(middle);
+    list.remove_item(middle + 1);
+    for (int i = 0; i < 100; ++i) {
+        frame();
+    }
+    fling_down();
+    flick(100, 150);
+    for (int i = 0; i < 400 && list.velocity() != 0.0; ++i) {
+        frame();
+    }
+    expect_rows_bound();
+}
+
+TEST_F(VListReuseTest, AResetKeepsTheRowsForTheNewContent) {
+    const int made = rows.created;
+    list.reset(500);
+    frame();
+    EXPECT_EQ(rows.created, made);
+    expect_rows_bound();
+}
+
+// Rows made for another provider, or from a skin loaded before, are never
+// handed out; a provider that does not reuse rows has them destroyed.
+TEST_F(VListReuseTest, KeptRowsGoWithTheirProviderAndTheirSkin) {
+    list.reset(1000);
+    ASSERT_GT(list.spare_rows(), 0u);
+    ReusingProvider other;
+    list.set_provider(&other);
+    EXPECT_EQ(list.spare_rows(), 0u);
+    list.reset(1000);
+    frame();
+    EXPECT_EQ(other.reused, 0);
+
+    other.reuse = false;
+    list.reset(1000);
+    EXPECT_EQ(list.spare_rows(), 0u);
+    fling_down();
+    EXPECT_EQ(list.spare_rows(), 0u);
+    EXPECT_GT(other.created, 30);
+}
+
+TEST_F(VListReuseTest, NoMoreRowsAreKeptThanAScreenfulAndSome) {
+    for (int i = 0; i < 5; ++i) {
+        fling_down();
+        ASSERT_LE(list.spare_rows(), list.rows().size() + VList::kRefillMargin + 2);
+    }
+}
+
+// A row pressed when it scrolled away comes back without its pressed look.
+TEST_F(VListReuseTest, ARowReusedAfterAPressShowsNoPress) {
+    struct StateRow : public ListItem {
+        StateRow() {
+            for (const char16_t* id : {u"#vlist_normal", u"#vlist_pressed", u"#vlist_selected"}) {
+                auto child = std::make_unique<Node>();
+                child->id = id;
+                insert_child(std::move(child), static_cast<int>(children.size()));
+            }
+            set_design_size(Point{0, kRowHeight});
+        }
+        bool pressed_look() const { return find_child(u"#vlist_pressed")->visible; }
+    };
+    struct StateRows : public ReusingProvider {
+        void create_item(std::unique_ptr<ListItem>& out, VList* list, int) override {
+            std::unique_ptr<StateRow> row = list->reuse_row<StateRow>();
+            if (!row) {
+                row = std::make_unique<StateRow>();
+                ++created;
+            }
+            out = std::move(row);
+        }
+    } state_rows;
+    VList skinned;
+    skinned.place(kWidth, kHeight);
+    skinned.set_provider(&state_rows);
+    skinned.reset(1000);
+    skinned.tick(kDt);
+    skinned.on_pointer_button(press(100, 25, 0));
+    ASSERT_TRUE(static_cast<const StateRow&>(*skinned.rows()[0].node).pressed_look());
+    // The finger drags the row out of the view at the top; the rows that
+    // come in at the bottom are the ones that left.
+    for (int step = 1; step <= 10; ++step) {
+        skinned.on_pointer_move(at(100, 25 - 60 * step, 30 * step));
+        skinned.tick(kDt);
+    }
+    skinned.on_pointer_button(at(100, -575, 300));
+    for (int i = 0; i < 300; ++i) {
+        skinned.tick(kDt);
+    }
+    ASSERT_GT(skinned.row_above(), 5);
+    EXPECT_LE(state_rows.created, 15);
+    for (const auto& row : skinned.rows()) {
+        EXPECT_FALSE(static_cast<const StateRow&>(*row.node).pressed_look())
+            << "row " << row.node->index;
+    }
+}
