@@ -10,7 +10,6 @@
 #include "framework/foundation/core/Log.h"
 #include "framework/foundation/drawing/Canvas.h"
 #include "framework/foundation/drawing/ClipScope.h"
-#include "framework/foundation/io/RecordEncoding.h"
 #include "framework/foundation/strings/Numbers.h"
 #include "framework/skin/elements/MultiNode.h"
 #include "framework/skin/elements/Text.h"
@@ -128,12 +127,13 @@ void MultiIcon::tick(double seconds) {
 // draws nothing.
 bool MultiIcon::shown_icon_changed() const {
     const int page = current_page();
-    if (position_ != target_ || page < 0 || page >= static_cast<int>(pages_.size())) {
+    if (position_ != target_ || page < 0 || page >= pages_.count()) {
         return false;
     }
-    return std::any_of(
-        pages_[static_cast<size_t>(page)].begin(), pages_[static_cast<size_t>(page)].end(),
-        [](const std::unique_ptr<PageItem>& icon) { return icon && icon->needs_redraw(); });
+    const Page& shown = pages_.pages()[static_cast<size_t>(page)];
+    return std::any_of(shown.begin(), shown.end(), [](const std::unique_ptr<PageItem>& icon) {
+        return icon && icon->needs_redraw();
+    });
 }
 
 void MultiIcon::enter_edit_mode() {
@@ -149,7 +149,7 @@ void MultiIcon::enter_edit_mode() {
     if (page_count() < max_pages_) {
         target_ = target_page();
         position_ = current_page();
-        pages_.emplace_back();
+        pages_.add_page();
     }
     mark_dirty("make_dirty life_cycle 2\n");
 }
@@ -162,7 +162,7 @@ void MultiIcon::lift_icon() {
     if (!icon_at(page, cell)) {
         return;
     }
-    dragged_ = std::move(pages_[static_cast<size_t>(page)][static_cast<size_t>(cell)]);
+    dragged_ = std::move(pages_.pages()[static_cast<size_t>(page)][static_cast<size_t>(cell)]);
     edge_armed_ = true;
     mark_dirty("make_dirty life_cycle 3\n");
 }
@@ -172,7 +172,7 @@ bool MultiIcon::glide_icons(double seconds) {
     const int cell_width = width / columns_;
     const int cell_height = height / rows_;
     bool moved = false;
-    for (Page& page : pages_) {
+    for (Page& page : pages_.pages()) {
         for (size_t i = 0; i < page.size(); ++i) {
             PageItem* icon = page[i].get();
             if (!icon) {
@@ -213,10 +213,11 @@ void MultiIcon::draw_content(const Canvas& canvas, Point origin) {
     // The pages form a ring: left of the first page the last one is drawn.
     const int64_t strip = static_cast<int64_t>(page_count()) * width;
     if (strip > 0) {
-        for (size_t k = 0; k < pages_.size(); ++k) {
+        const std::vector<Page>& pages = pages_.pages();
+        for (size_t k = 0; k < pages.size(); ++k) {
             const double page_left = (static_cast<double>(k) - position_) * width;
             int phase = 0;
-            for (const auto& slot : pages_[k]) {
+            for (const auto& slot : pages[k]) {
                 if (slot) {
                     draw_icon(canvas, origin, *slot, page_left, phase, strip);
                 }
@@ -268,12 +269,6 @@ int MultiIcon::cell_at(Point point) const {
     return column + columns_ * row;
 }
 
-void MultiIcon::compact() {
-    for (Page& page : pages_) {
-        std::erase(page, nullptr);
-    }
-}
-
 bool MultiIcon::on_pointer_move(const PointerEvent& event) {
     tracker_.add_sample(event);
     if (dragged_) {
@@ -303,7 +298,7 @@ void MultiIcon::drag_to(const PointerEvent& event) {
     } else if (!right && !left) {
         edge_armed_ = true;
     }
-    compact();
+    pages_.compact();
     add_icon(target_page(), drop_index(), nullptr);
 }
 
@@ -400,13 +395,13 @@ bool MultiIcon::force_drop() {
     if (!dragged_) {
         return false;
     }
-    compact();
+    pages_.compact();
     const int page = target_page();
     const int index = drop_index();
     add_icon(page, index, std::move(dragged_));
     ++arrangement_changes_;
     if (page == page_count() - 1) {
-        pages_.emplace_back();
+        pages_.add_page();
     }
     mark_dirty("make_dirty force_drop\n");
     return true;
@@ -426,7 +421,8 @@ void MultiIcon::stop_drag_mode() {
     force_drop();
     // The view stays on the same icons while the empty pages before it go.
     int kept = 0;
-    for (auto page = pages_.begin(); page != pages_.end();) {
+    std::vector<Page>& pages = pages_.pages();
+    for (auto page = pages.begin(); page != pages.end();) {
         if (!page->empty()) {
             ++kept;
             ++page;
@@ -436,7 +432,7 @@ void MultiIcon::stop_drag_mode() {
             position_ -= 1.0;
             target_ -= 1.0;
         }
-        page = pages_.erase(page);
+        page = pages.erase(page);
     }
     drag_mode_ = false;
     set_edit_mode_of_icons(false);
@@ -446,13 +442,7 @@ void MultiIcon::stop_drag_mode() {
 }
 
 void MultiIcon::set_edit_mode_of_icons(bool on) {
-    for (Page& page : pages_) {
-        for (auto& icon : page) {
-            if (icon) {
-                icon->set_edit_mode(on);
-            }
-        }
-    }
+    pages_.for_each_icon([on](PageItem& icon) { icon.set_edit_mode(on); });
 }
 
 void MultiIcon::add_icon(int page, int index, std::unique_ptr<PageItem> icon) {
@@ -460,42 +450,11 @@ void MultiIcon::add_icon(int page, int index, std::unique_ptr<PageItem> icon) {
         icon->set_visible(true);
         icon->set_bottom_visible(bottom_visible_);
     }
-    page = std::max(page, 0);
-    while (page_count() <= page) {
-        pages_.emplace_back();
-    }
-    // The end of a full last page: there is nowhere further to go.
-    if (page == max_pages_ - 1 && index == per_page_) {
-        return;
-    }
-    Page& slots = pages_[static_cast<size_t>(page)];
-    index = std::clamp(index, 0, static_cast<int>(slots.size()));
-    slots.insert(slots.begin() + index, std::move(icon));
-    if (static_cast<int>(slots.size()) > per_page_) {
-        pass_on_last(static_cast<size_t>(page), 0);
-    }
-}
-
-void MultiIcon::pass_on_last(size_t page, size_t from) {
-    std::unique_ptr<PageItem> last = std::move(pages_[page].back());
-    pages_[page].pop_back();
-    size_t to = from;
-    while (to < pages_.size() && static_cast<int>(pages_[to].size()) >= per_page_) {
-        ++to;
-    }
-    if (to == pages_.size()) {
-        pages_.emplace_back();
-    }
-    pages_[to].push_back(std::move(last));
+    pages_.insert(page, index, std::move(icon), per_page_, max_pages_);
 }
 
 std::unique_ptr<PageItem> MultiIcon::remove_icon(int page, int cell) {
-    if (page < 0 || page >= page_count() || cell < 0 || cell >= icon_count(page)) {
-        return nullptr;
-    }
-    Page& slots = pages_[static_cast<size_t>(page)];
-    std::unique_ptr<PageItem> icon = std::move(slots[static_cast<size_t>(cell)]);
-    slots.erase(slots.begin() + cell);
+    std::unique_ptr<PageItem> icon = pages_.take(page, cell);
     if (icon) {
         if (icon.get() == pressed_) {
             pressed_ = nullptr;
@@ -513,22 +472,12 @@ void MultiIcon::set_grid(int columns, int rows, int per_page) {
     per_page_ = std::max(per_page, 1);
     make_dirty();
     // Surplus moves on to later pages; nothing moves back when the grid grows.
-    for (size_t i = 0; i < pages_.size(); ++i) {
-        while (static_cast<int>(pages_[i].size()) > per_page_) {
-            pass_on_last(i, i + 1);
-        }
-    }
+    pages_.spread(per_page_);
 }
 
 void MultiIcon::set_bottom_visible(bool visible) {
     bottom_visible_ = visible;
-    for (Page& page : pages_) {
-        for (auto& icon : page) {
-            if (icon) {
-                icon->set_bottom_visible(visible);
-            }
-        }
-    }
+    pages_.for_each_icon([visible](PageItem& icon) { icon.set_bottom_visible(visible); });
     if (dragged_) {
         dragged_->set_bottom_visible(visible);
     }
@@ -543,21 +492,15 @@ void MultiIcon::set_bottom_visible(bool visible) {
 }
 
 int MultiIcon::icon_count(int page) const {
-    if (page < 0 || page >= page_count()) {
-        return 0;
-    }
-    return static_cast<int>(pages_[static_cast<size_t>(page)].size());
+    return pages_.icon_count(page);
 }
 
 PageItem* MultiIcon::icon_at(int page, int index) const {
-    if (index < 0 || index >= icon_count(page)) {
-        return nullptr;
-    }
-    return pages_[static_cast<size_t>(page)][static_cast<size_t>(index)].get();
+    return pages_.icon_at(page, index);
 }
 
 int MultiIcon::page_count() const {
-    return static_cast<int>(pages_.size());
+    return pages_.count();
 }
 
 int MultiIcon::wrapped_page(double value) const {
@@ -601,22 +544,7 @@ void MultiIcon::set_page(int page) {
 }
 
 bool MultiIcon::save(ByteWriter& writer) {
-    int count = 0;
-    for (const Page& page : pages_) {
-        count += static_cast<int>(std::count_if(page.begin(), page.end(),
-                                                [](const auto& icon) { return icon != nullptr; }));
-    }
-    if (!write_int(writer, count, 4)) {
-        return false;
-    }
-    for (size_t p = 0; p < pages_.size(); ++p) {
-        for (const auto& icon : pages_[p]) {
-            if (icon && !icon->save(writer, static_cast<int>(p))) {
-                return false;
-            }
-        }
-    }
-    return true;
+    return pages_.save(writer);
 }
 
 PointerEvent MultiIcon::relative_to(const PageItem& icon, const PointerEvent& event) const {

@@ -7,6 +7,7 @@
 
 #include "framework/skin/elements/vlist/VelocityTracker.h"
 #include "framework/skin/tree/Node.h"
+#include "shell/pages/IconPages.h"
 
 class ByteWriter;
 class MultiNode;
@@ -83,7 +84,7 @@ public:
     int arrangement_changes() const { return arrangement_changes_; }
 
 private:
-    using Page = std::vector<std::unique_ptr<PageItem>>;
+    using Page = IconPages::Page;
 
     void bind_dots();
     void enter_edit_mode();
@@ -104,10 +105,6 @@ private:
     // Where a dragged icon lands on the target page: the cell under the
     // finger, but not beyond the page's icons.
     int drop_index() const;
-    void compact();
-    // Moves the page's last slot to the end of the first page from `from`
-    // on that has room, or to a new page.
-    void pass_on_last(size_t page, size_t from);
     void set_edit_mode_of_icons(bool on);
     // The event relative to the icon's place in the container.
     PointerEvent relative_to(const PageItem& icon, const PointerEvent& event) const;
@@ -117,9 +114,7 @@ private:
     // make_dirty, and the line in the log while logging is on.
     void mark_dirty(const char* line);
 
-    // Each page's slots in reading order; an empty slot is the drop
-    // placeholder, or one that add_icon was given without an icon.
-    std::vector<Page> pages_;
+    IconPages pages_;
     // The icon the current press went to (browse mode); a page owns it.
     PageItem* pressed_{nullptr};
     // The icon lifted out of its page, following the finger.

@@ -18,6 +18,8 @@
 #include "sms/data/SmsStore.h"
 #include "sms/text/SmileyTable.h"
 
+class TimeTexts;
+
 // The program's data model, the one Document every screen reads: the
 // conversations in list order (index 0 at the top), the logon to the SMS
 // store, the index of known numbers and the texts that travel between
@@ -125,6 +127,12 @@ public:
 
 private:
     struct NewIds;
+
+    // Whether the message names its other party.
+    static bool peer_known(const Message& message);
+    // The texts of a message just read from the store; false when it names
+    // no other party.
+    static bool finish_load(Message& message, TimeTexts& texts);
 
     void scan_folder(int folder, bool notify, NewIds& fresh);
     // Whether the folder of `length` messages shows the count and newest

@@ -90,41 +90,86 @@ void log_missing_time(uint32_t tag) {
     log_stream() << "error in get_time_tag " << hex(tag).text << "\n";
 }
 
-bool get_text_tag(const Fetched& message, uint32_t tag, WString& out) {
-    PropValue* value = nullptr;
-    if (failed(get_one(message, tag, value)) || !value->text_value(tag)) {
-        log_missing_text(tag);
-        return false;
-    }
-    take_text(std::get<WString>(value->value), out);
-    return true;
+void log_missing_flags(HResult result) {
+    log_stream() << "error PR_MESSAGE_FLAGS, code" << hex(result).text << "\n";
 }
 
 // The time in the device's local time, by its current distance from UTC
 // (`bias`, in minutes).
-DateTime local_time(int64_t utc_ticks, int bias = time_zone_bias()) {
+DateTime local_time(int64_t utc_ticks, int bias) {
     return DateTime(utc_ticks - bias * DateTime::ticks_per_minute);
-}
-
-bool get_time_tag(const Fetched& message, uint32_t tag, DateTime& out) {
-    PropValue* value = nullptr;
-    if (failed(get_one(message, tag, value)) || !value->time_value(tag)) {
-        log_missing_time(tag);
-        return false;
-    }
-    out = local_time(*value->time_value(tag));
-    return true;
 }
 
 bool get_flags(const Fetched& message, uint32_t& out) {
     PropValue* value = nullptr;
     const HResult result = get_one(message, mapi::kMessageFlags, value);
     if (failed(result) || !value->long_value(mapi::kMessageFlags)) {
-        log_stream() << "error PR_MESSAGE_FLAGS, code" << hex(result).text << "\n";
+        log_missing_flags(result);
         return false;
     }
     out = *value->long_value(mapi::kMessageFlags);
     return true;
+}
+
+// What a message holds, wherever it was read from: null for what it lacks.
+// Its texts are read once, so they may be taken out.
+struct Fields {
+    const uint32_t* flags = nullptr;
+    // Why the flags are missing, for the log.
+    HResult flags_result = mapi::kOk;
+    WString* subject = nullptr;
+    const int64_t* delivery_time = nullptr;
+    const int64_t* modification_time = nullptr;
+    WString* sender_name = nullptr;
+    WString* sender_address = nullptr;
+    const WString* message_class = nullptr;
+};
+
+// One property of the fetched ones when it is there with its own type.
+PropValue* present(const Fetched& fetched, uint32_t tag) {
+    PropValue* value = nullptr;
+    return failed(get_one(fetched, tag, value)) ? nullptr : value;
+}
+
+WString* text_of(const Fetched& fetched, uint32_t tag) {
+    PropValue* value = present(fetched, tag);
+    return value && value->text_value(tag) ? &std::get<WString>(value->value) : nullptr;
+}
+
+const int64_t* time_of(const Fetched& fetched, uint32_t tag) {
+    const PropValue* value = present(fetched, tag);
+    return value ? value->time_value(tag) : nullptr;
+}
+
+Fields fields_of(const Fetched& props) {
+    Fields fields;
+    PropValue* flags = nullptr;
+    fields.flags_result = get_one(props, mapi::kMessageFlags, flags);
+    fields.flags = failed(fields.flags_result) ? nullptr : flags->long_value(mapi::kMessageFlags);
+    fields.subject = text_of(props, mapi::kSubject);
+    fields.delivery_time = time_of(props, mapi::kMessageDeliveryTime);
+    fields.modification_time = time_of(props, mapi::kLastModificationTime);
+    fields.sender_name = text_of(props, mapi::kSenderName);
+    fields.sender_address = text_of(props, mapi::kSenderEmailAddress);
+    fields.message_class = text_of(props, mapi::kMessageClass);
+    return fields;
+}
+
+template <typename T>
+T* held(std::optional<T>& field) {
+    return field ? &*field : nullptr;
+}
+
+Fields fields_of(platform::MessageRow& row) {
+    Fields fields;
+    fields.flags = &row.flags;
+    fields.subject = &row.subject;
+    fields.delivery_time = held(row.delivery_time);
+    fields.modification_time = &row.modification_time;
+    fields.sender_name = held(row.sender_name);
+    fields.sender_address = held(row.sender_address);
+    fields.message_class = &row.message_class;
+    return fields;
 }
 
 // A recipient row's party; false for a row with neither a name nor an
@@ -163,60 +208,7 @@ bool get_recipients(MapiMessage& message, std::vector<Party>& out) {
     }
 }
 
-// The report kind a message class names; `kind` for an ordinary message.
-int32_t report_kind_of_class(const WString& name, int32_t kind) {
-    if (name == u"REPORT.IPM.SMStext.DR") {
-        return Message::kDeliveryReport;
-    }
-    if (name == u"REPORT.IPM.SMStext.NDR") {
-        return Message::kNonDeliveryReport;
-    }
-    return kind;
-}
-
-int32_t report_kind_of(const Fetched& message, int32_t kind) {
-    PropValue* value = nullptr;
-    const WString* name = failed(get_one(message, mapi::kMessageClass, value))
-                              ? nullptr
-                              : value->text_value(mapi::kMessageClass);
-    return name ? report_kind_of_class(*name, kind) : kind;
-}
-
-// The message's fields from its properties; recipients only for one sent
-// from this phone.
-bool fill_message(const Fetched& props, const std::function<bool(std::vector<Party>&)>& recipients,
-                  Message& message) {
-    if (!get_flags(props, message.flags) || !get_text_tag(props, mapi::kSubject, message.text)) {
-        return false;
-    }
-    if (!get_time_tag(props, mapi::kMessageDeliveryTime, message.time) &&
-        !get_time_tag(props, mapi::kLastModificationTime, message.time)) {
-        return false;
-    }
-    if (!message.is_incoming()) {
-        if (!recipients(message.recipients)) {
-            return false;
-        }
-    } else if (!get_text_tag(props, mapi::kSenderName, message.sender.name) ||
-               !get_text_tag(props, mapi::kSenderEmailAddress, message.sender.address)) {
-        return false;
-    }
-    message.report_kind = report_kind_of(props, message.report_kind);
-    return true;
-}
-
-// The sender's name or address as the database holds it; missing, it fails
-// the read as a missing property does.
-bool take_sender_text(std::optional<WString>& text, uint32_t tag, WString& out) {
-    if (!text) {
-        log_missing_text(tag);
-        return false;
-    }
-    take_text(*text, out);
-    return true;
-}
-
-// The recipients up to the first with neither a name nor an address.
+// The recipients as the database holds them, with the same end.
 void recipients_of(std::vector<platform::RecipientRow>& rows, std::vector<Party>& out) {
     out.clear();
     for (platform::RecipientRow& row : rows) {
@@ -228,26 +220,68 @@ void recipients_of(std::vector<platform::RecipientRow>& rows, std::vector<Party>
     }
 }
 
-// What fill_message makes of the message's properties, straight from the
-// message as the database holds it, with the same log lines for what it
-// lacks: a first start reads every message of the phone this way. `bias` is
-// the time zone's current one, looked up once for many messages.
-bool fill_stored(platform::StoredMessage& stored, int bias, Message& message) {
-    platform::MessageRow& row = stored.row;
-    message.flags = row.flags;
-    take_text(row.subject, message.text);
-    if (!row.delivery_time) {
-        log_missing_time(mapi::kMessageDeliveryTime);
+// The report kind a message class names; `kind` for an ordinary message.
+int32_t report_kind_of_class(const WString& name, int32_t kind) {
+    if (name == u"REPORT.IPM.SMStext.DR") {
+        return Message::kDeliveryReport;
     }
-    message.time = local_time(row.delivery_time.value_or(row.modification_time), bias);
-    if (!message.is_incoming()) {
-        recipients_of(stored.recipients, message.recipients);
-    } else if (!take_sender_text(row.sender_name, mapi::kSenderName, message.sender.name) ||
-               !take_sender_text(row.sender_address, mapi::kSenderEmailAddress,
-                                 message.sender.address)) {
+    if (name == u"REPORT.IPM.SMStext.NDR") {
+        return Message::kNonDeliveryReport;
+    }
+    return kind;
+}
+
+// A text of the message; missing, it fails the read and is logged.
+bool take_field(WString* text, uint32_t tag, WString& out) {
+    if (!text) {
+        log_missing_text(tag);
         return false;
     }
-    message.report_kind = report_kind_of_class(row.message_class, message.report_kind);
+    take_text(*text, out);
+    return true;
+}
+
+// The delivery time, or the last change's when the message has none.
+bool read_time(const Fields& fields, int bias, DateTime& out) {
+    if (fields.delivery_time) {
+        out = local_time(*fields.delivery_time, bias);
+        return true;
+    }
+    log_missing_time(mapi::kMessageDeliveryTime);
+    if (!fields.modification_time) {
+        log_missing_time(mapi::kLastModificationTime);
+        return false;
+    }
+    out = local_time(*fields.modification_time, bias);
+    return true;
+}
+
+// The message's fields, with a log line for the first it lacks; recipients
+// only for one sent from this phone. `bias` is the time zone's current one,
+// looked up once for many messages.
+bool fill_message(const Fields& fields, int bias,
+                  const std::function<bool(std::vector<Party>&)>& recipients, Message& message) {
+    if (!fields.flags) {
+        log_missing_flags(fields.flags_result);
+        return false;
+    }
+    message.flags = *fields.flags;
+    if (!take_field(fields.subject, mapi::kSubject, message.text) ||
+        !read_time(fields, bias, message.time)) {
+        return false;
+    }
+    if (!message.is_incoming()) {
+        if (!recipients(message.recipients)) {
+            return false;
+        }
+    } else if (!take_field(fields.sender_name, mapi::kSenderName, message.sender.name) ||
+               !take_field(fields.sender_address, mapi::kSenderEmailAddress,
+                           message.sender.address)) {
+        return false;
+    }
+    if (fields.message_class) {
+        message.report_kind = report_kind_of_class(*fields.message_class, message.report_kind);
+    }
     return true;
 }
 
@@ -325,7 +359,7 @@ bool SmsStore::read_sms(const ByteBuffer& entry_id, Message& message) {
     MapiBufferGuard values;
     const HResult result = stored->get_props(kReadTags, values.out());
     return fill_message(
-        {kReadTags, values.get(), result},
+        fields_of(Fetched{kReadTags, values.get(), result}), time_zone_bias(),
         [&](std::vector<Party>& out) { return get_recipients(*stored, out); }, message);
 }
 
@@ -349,7 +383,14 @@ void SmsStore::read_many(int folder, std::span<Message> messages, std::vector<bo
                          << "No message in read_sms\n";
             continue;
         }
-        read[i] = fill_stored(*found[i], bias, messages[i]);
+        platform::StoredMessage& stored = *found[i];
+        read[i] = fill_message(
+            fields_of(stored.row), bias,
+            [&](std::vector<Party>& out) {
+                recipients_of(stored.recipients, out);
+                return true;
+            },
+            messages[i]);
     }
 }
 

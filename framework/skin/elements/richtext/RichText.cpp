@@ -390,43 +390,6 @@ const std::vector<LineRange>& RichText::words_of(const RichTextRun& run, LineRan
     return words_;
 }
 
-std::unique_ptr<Text> RichText::make_fragment(RichTextRun& run, LineRange word) const {
-    std::unique_ptr<Text> fragment;
-    if (run.listener) {
-        fragment =
-            std::make_unique<RichTextFragment>(run, run.fitted_font, run.fitted_pressed_font);
-    } else {
-        fragment = std::make_unique<Text>();
-        fragment->set_font(run.fitted_font);
-    }
-    // Exactly as wide as its text's advances, so any alignment draws it the
-    // same; the ink a slanted last glyph leans past them still shows.
-    fragment->halign = HAlign::left;
-    fragment->draws_overhang = true;
-    fragment->set_color(run.colour);
-    fragment->set_text(
-        run.text.substr(static_cast<size_t>(word.start), static_cast<size_t>(word.length)));
-    fragment->set_design_size(Point{run.width_of(word.start, word.length), run.measured_height});
-    return fragment;
-}
-
-void RichText::update_fragment(Text& fragment, const RichTextRun& run, LineRange word) {
-    // A kept run's fragment may show another colour than the run now has.
-    fragment.set_color(run.colour);
-    const WStringView piece = WStringView(run.text).substr(static_cast<size_t>(word.start),
-                                                           static_cast<size_t>(word.length));
-    if (fragment.text == piece) {
-        return;
-    }
-    fragment.set_text_piece(piece);
-    // Only the fragment's own measures go stale: this element is being laid
-    // out already, and its ancestors must not be asked to do it again.
-    fragment.design_size = Point{run.width_of(word.start, word.length), run.measured_height};
-    fragment.cached_width = Range{-1, 0};
-    fragment.cached_height = Range{-1, 0};
-    fragment.layout_pending = true;
-}
-
 void RichText::insert_fragment(std::unique_ptr<Text> fragment, int index) {
     // A new child normally relays out every ancestor; this one arrives while
     // the element itself is being laid out, which places it anyway.
@@ -490,19 +453,9 @@ void RichText::destroy_fragments(RichTextRun& run, size_t keep) {
     }
 }
 
+// Out of the children first: its destructor must not look for it there.
 void RichText::destroy_node(Node* node) {
-    const auto found = std::find_if(children.begin(), children.end(),
-                                    [node](const auto& child) { return child.get() == node; });
-    if (found == children.end()) {
-        return;
-    }
-    if (captured == node) {
-        captured = nullptr;
-    }
-    std::unique_ptr<Node> doomed = std::move(*found);
-    children.erase(found);
-    // Out of the vector already: its destructor must not look for it there.
-    doomed->parent = nullptr;
+    detach_child(node);
 }
 
 void RichText::move_child_to(Node* node, int index) {

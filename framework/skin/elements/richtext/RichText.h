@@ -128,10 +128,6 @@ private:
     // the next call of the same function.
     const std::vector<LineRange>& segments_of(const RichTextRun& run);
     const std::vector<LineRange>& words_of(const RichTextRun& run, LineRange segment);
-    std::unique_ptr<Text> make_fragment(RichTextRun& run, LineRange word) const;
-    // A kept fragment takes the word's text, colour and size when its text
-    // differs.
-    static void update_fragment(Text& fragment, const RichTextRun& run, LineRange word);
     // Takes a new fragment as a child at index without relaying out the
     // ancestors: the caller is in the middle of this element's layout.
     void insert_fragment(std::unique_ptr<Text> fragment, int index);

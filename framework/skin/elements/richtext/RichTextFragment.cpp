@@ -1,5 +1,7 @@
 #include "framework/skin/elements/richtext/RichTextFragment.h"
 
+#include <memory>
+
 #include "framework/skin/elements/richtext/RichTextListener.h"
 #include "framework/skin/elements/richtext/RichTextRun.h"
 
@@ -34,4 +36,41 @@ void RichTextFragment::show_pressed(bool pressed) {
         auto* piece = static_cast<RichTextFragment*>(node);
         piece->set_font(pressed ? piece->pressed_font_ : piece->normal_font_);
     }
+}
+
+std::unique_ptr<Text> make_fragment(RichTextRun& run, LineRange word) {
+    std::unique_ptr<Text> fragment;
+    if (run.listener) {
+        fragment =
+            std::make_unique<RichTextFragment>(run, run.fitted_font, run.fitted_pressed_font);
+    } else {
+        fragment = std::make_unique<Text>();
+        fragment->set_font(run.fitted_font);
+    }
+    // Exactly as wide as its text's advances, so any alignment draws it the
+    // same; the ink a slanted last glyph leans past them still shows.
+    fragment->halign = HAlign::left;
+    fragment->draws_overhang = true;
+    fragment->set_color(run.colour);
+    fragment->set_text(
+        run.text.substr(static_cast<size_t>(word.start), static_cast<size_t>(word.length)));
+    fragment->set_design_size(Point{run.width_of(word.start, word.length), run.measured_height});
+    return fragment;
+}
+
+void update_fragment(Text& fragment, const RichTextRun& run, LineRange word) {
+    // A kept run's fragment may show another colour than the run now has.
+    fragment.set_color(run.colour);
+    const WStringView piece = WStringView(run.text).substr(static_cast<size_t>(word.start),
+                                                           static_cast<size_t>(word.length));
+    if (fragment.text == piece) {
+        return;
+    }
+    fragment.set_text_piece(piece);
+    // Only the fragment's own measures go stale: this element is being laid
+    // out already, and its ancestors must not be asked to do it again.
+    fragment.design_size = Point{run.width_of(word.start, word.length), run.measured_height};
+    fragment.cached_width = Node::Range{-1, 0};
+    fragment.cached_height = Node::Range{-1, 0};
+    fragment.layout_pending = true;
 }

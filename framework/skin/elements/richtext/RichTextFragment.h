@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include "framework/foundation/fonts/Font.h"
 #include "framework/skin/elements/Text.h"
+#include "framework/skin/elements/WordWrap.h"
 
 struct RichTextRun;
 
@@ -28,3 +31,10 @@ private:
     Font normal_font_;
     Font pressed_font_;
 };
+
+// The text node a word of a run becomes: a fragment of the link for a run
+// with a listener, plain text otherwise.
+std::unique_ptr<Text> make_fragment(RichTextRun& run, LineRange word);
+// A kept fragment takes the word's text, colour and size when its text
+// differs.
+void update_fragment(Text& fragment, const RichTextRun& run, LineRange word);
