@@ -187,3 +187,83 @@ TEST(SdlWindow, TheWindowBelowShowsItsOwnFrameWhenTheOneOnTopEnds) {
     }
     EXPECT_EQ(magniva.wait(30000), 0) << magniva.output();
 }
+
+// A real window on a turned device: it starts with the turned size and
+// shows the frame the headless display draws there; turned upright while it
+// runs, it takes the upright size and shows the upright frame.
+TEST(SdlWindow, TurningTheDeviceTurnsTheWindow) {
+    XvfbScreen x;
+    if (!x.running()) {
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
+    TempDevice device;
+    const fs::path root = device.root();
+    const std::string device_env = "OSTREL_DEVICE=" + root.string();
+    ASSERT_EQ(run_subprocess({OSTREL_DEVICE_TOOL, "install", "--build", OSTREL_BUILD_DIR},
+                             {device_env}, 60000)
+                  .status,
+              0);
+    const auto turn = [&](const char* degrees) {
+        return run_subprocess({OSTREL_DEVICE_TOOL, "state", "set", "orientation", degrees},
+                              {device_env}, 30000)
+                   .status == 0;
+    };
+    const auto env = [&](const char* backend, const std::string& name, const std::string& script) {
+        std::ofstream(root / name) << script;
+        return std::vector<std::string>{x.env(), std::string("OSTREL_DISPLAY=") + backend,
+                                        device_env, "OSTREL_SCRIPT=" + (root / name).string(),
+                                        "ASAN_OPTIONS=detect_leaks=0"};
+    };
+    const auto headless_shot = [&](const char* degrees, const std::string& name) {
+        EXPECT_TRUE(turn(degrees));
+        const fs::path shot = root / (name + ".bmp");
+        EXPECT_EQ(run_subprocess({OSTREL_MAGNIVA},
+                                 env("headless", name + ".txt",
+                                     "wait 800\nshot " + shot.string() + "\nquit\n"),
+                                 60000)
+                      .status,
+                  0);
+        return read_bmp_file(shot);
+    };
+    const auto upright = headless_shot("0", "upright");
+    const auto turned = headless_shot("90", "turned");
+    ASSERT_TRUE(upright && turned);
+    ASSERT_EQ(turned->width, 640);
+
+    Subprocess magniva({OSTREL_MAGNIVA},
+                       env("sdl", "window.txt",
+                           "wait 800\n" + held_frames::hold(root, "window") + "wait 600000\n"),
+                       true);
+    ASSERT_TRUE(held_frames::frame_at(root, "window"));
+    // The size exactly; the pixels nearly all: the menu panel's rounded
+    // corners blend over the frames drawn before them, and a turned program
+    // has drawn other frames before than one that started so.
+    std::string seen;
+    const auto shows = [&](const platform::Surface& frame) {
+        return eventually([&] {
+            const auto shown = x.window_pixels("Magniva");
+            if (!shown || shown->width != frame.width || shown->height != frame.height) {
+                seen = shown ? std::to_string(shown->width) + "x" + std::to_string(shown->height)
+                             : "nothing";
+                return false;
+            }
+            int differing = 0;
+            for (int y = 0; y < frame.height; ++y) {
+                for (int column = 0; column < frame.width; ++column) {
+                    differing += shown->row(y)[column] != frame.row(y)[column];
+                }
+            }
+            seen = std::to_string(differing) + " pixels differ";
+            return differing < frame.width * frame.height / 100;
+        });
+    };
+    EXPECT_TRUE(shows(*turned)) << "on its side at the start: " << seen;
+    ASSERT_TRUE(turn("0"));
+    EXPECT_TRUE(shows(*upright)) << "upright once turned: " << seen;
+    for (const auto& window : platform::enumerate_windows()) {
+        if (window.class_name == u"HideraClass_Magniva") {
+            EXPECT_TRUE(platform::send_close(window));
+        }
+    }
+    EXPECT_EQ(magniva.wait(30000), 0) << magniva.output();
+}

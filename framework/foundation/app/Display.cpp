@@ -12,3 +12,13 @@ std::unique_ptr<Display> Display::create(platform::ScreenWindow& window, Params&
     }
     return std::make_unique<Display>(window, std::move(back_buffer));
 }
+
+void Display::fit_window(Params& params) {
+    if (back_buffer_->width != window_.width() || back_buffer_->height != window_.height()) {
+        if (auto back_buffer = platform::create_surface(window_.width(), window_.height())) {
+            back_buffer_ = std::move(back_buffer);
+        }
+    }
+    params.width = back_buffer_->width;
+    params.height = back_buffer_->height;
+}

@@ -19,6 +19,11 @@ public:
     // Null when the back buffer cannot be made; params gets the size chosen.
     static std::unique_ptr<Display> create(platform::ScreenWindow& window, Params& params);
 
+    // A back buffer of the window's size, made anew when the window's size
+    // changed (the screen turned); params gets the size. Keeps the old one
+    // when no new one can be made.
+    void fit_window(Params& params);
+
     bool begin_frame() { return true; }
     platform::Surface& back_buffer() { return *back_buffer_; }
     void present() { window_.present(*back_buffer_); }

@@ -519,10 +519,20 @@ const Surface* GameBase::last_shown_frame() const {
 }
 
 void GameBase::resolution_changed() {
-    if (windowed_frame_.change_screen(get_screen_info())) {
+    const ScreenInfo screen = get_screen_info();
+    if (windowed_frame_.change_screen(screen)) {
+        // The host window turns before the program hears of it, so that a
+        // display the program makes anew is of the new size; one it keeps
+        // is fitted after.
+        if (screen_) {
+            screen_->resize(screen.width, screen.height);
+        }
         log_stream() << "Application::ResolutionChanged 2\n";
         if (ApplicationListener* owner = Application::current_listener()) {
             owner->on_resolution_changed();
+        }
+        if (display_) {
+            display_->fit_window(display_params_);
         }
     }
     update_window_layout();

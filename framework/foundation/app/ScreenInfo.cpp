@@ -1,6 +1,7 @@
 #include "framework/foundation/app/ScreenInfo.h"
 
 #include <mutex>
+#include <utility>
 
 #include "framework/foundation/core/Log.h"
 #include "framework/foundation/strings/Strings.h"
@@ -14,6 +15,11 @@ ScreenInfo get_screen_info() {
     info.height = static_cast<int>(config.get_int("screen_height", 640));
     info.dpi = static_cast<int>(config.get_int("dpi", 192));
     info.orientation = static_cast<int>(config.get_int("orientation", 0)) & 3;
+    // The profile gives the screen upright; a quarter turn either way lays
+    // it on its side.
+    if (info.orientation % 2 == 1) {
+        std::swap(info.width, info.height);
+    }
     info.usable_width = info.width;
     info.usable_height = info.height;
     info.dpi_scale = info.dpi >= 384 ? 2 : (info.dpi >= 192 ? 1 : 0);

@@ -31,6 +31,13 @@ bool WindowedFrame::change_screen(const ScreenInfo& screen) {
     if (screen == screen_) {
         return false;
     }
+    if (screen.width != screen_.width || screen.height != screen_.height) {
+        // Black until the first frame of the new size is shown.
+        if (auto picture = create_surface(screen.width, screen.height)) {
+            picture_ = std::move(picture);
+            shown_ = false;
+        }
+    }
     screen_ = screen;
     return true;
 }

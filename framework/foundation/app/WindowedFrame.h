@@ -23,7 +23,8 @@ public:
     // scale, and the picture of the whole screen is made.
     void open(const ScreenInfo& screen);
     const ScreenInfo& screen() const { return screen_; }
-    // A new geometry of the screen; false when it is the one kept.
+    // A new geometry of the screen; false when it is the one kept. A new
+    // size makes a new picture of the whole screen.
     bool change_screen(const ScreenInfo& screen);
 
     void set_task_bar_shown(bool shown) { task_bar_shown_ = shown; }

@@ -25,6 +25,10 @@ public:
     // return at once; any thread.
     virtual void wake() = 0;
     virtual void set_title(const std::string& title) = 0;
+    // The screen turned or changed its size: the window takes the new size
+    // and the frames presented from then on are of it. False, keeping the
+    // size, when the host cannot give it.
+    virtual bool resize(int width, int height) = 0;
     // Brings the window in front of the host's other windows, showing it
     // again when it was minimised.
     virtual void raise() {}

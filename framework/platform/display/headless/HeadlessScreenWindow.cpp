@@ -21,6 +21,18 @@ void HeadlessScreenWindow::present(const Surface& frame) {
     ++frames_presented_;
 }
 
+// The last frame starts all zero again, as at the start.
+bool HeadlessScreenWindow::resize(int width, int height) {
+    std::unique_ptr<Surface> frame = create_surface(width, height);
+    if (!frame || width < 1 || height < 1) {
+        return false;
+    }
+    frame_ = std::move(frame);
+    width_ = width;
+    height_ = height;
+    return true;
+}
+
 void HeadlessScreenWindow::pump_events(HostEventSink&, int timeout_ms) {
     std::unique_lock lock(wake_mutex_);
     const auto woken = [this] { return woken_; };

@@ -22,6 +22,7 @@ public:
     void pump_events(HostEventSink&, int timeout_ms) override;
     void wake() override;
     void set_title(const std::string& title) override { title_ = title; }
+    bool resize(int width, int height) override;
     void raise() override { shown_ = true; }
     void minimize() override { shown_ = false; }
 

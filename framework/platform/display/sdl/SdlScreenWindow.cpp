@@ -174,6 +174,29 @@ void SdlScreenWindow::set_title(const std::string& title) {
     SDL_SetWindowTitle(window_, title.c_str());
 }
 
+// A texture of the new size first, so that a failure leaves the window as
+// it was.
+bool SdlScreenWindow::resize(int width, int height) {
+    if (width == width_ && height == height_) {
+        return true;
+    }
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565,
+                                             SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!texture) {
+        return false;
+    }
+    SDL_DestroyTexture(texture_);
+    texture_ = texture;
+    width_ = width;
+    height_ = height;
+    // Centred again, as at the start, so that the turned window stays on
+    // the host's screen.
+    SDL_SetWindowSize(window_, width, height);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    SDL_RenderSetLogicalSize(renderer_, width, height);
+    return true;
+}
+
 void SdlScreenWindow::raise() {
     if (hidden_) {
         hidden_ = false;

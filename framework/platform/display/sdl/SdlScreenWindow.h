@@ -27,6 +27,7 @@ public:
     void pump_events(HostEventSink& sink, int timeout_ms) override;
     void wake() override;
     void set_title(const std::string& title) override;
+    bool resize(int width, int height) override;
     void raise() override;
     void minimize() override;
     void show_message(const std::string& caption, const std::string& text) override;

@@ -202,3 +202,63 @@ TEST_F(DeviceScreenTest, TheScreenIsCapturedAsTheWindowInFrontShowsIt) {
         EXPECT_TRUE(all(*snapshot, c.colour)) << c.name;
     }
 }
+
+// Turning the device a quarter lays the screen on its side: the host window,
+// the frame, the form and the frame shared with other programs take the new
+// size, whether the program makes its display anew or keeps it.
+TEST_F(DeviceScreenTest, ATurnedScreenIsDrawnAtItsTurnedSize) {
+    struct Reentering : ApplicationListener {
+        Application* app{nullptr};
+        void on_resolution_changed() override {
+            if (app && !app->is_windowed()) {
+                app->set_fullscreen(get_screen_info().orientation);
+            }
+        }
+    } reentering;
+    struct Case {
+        const char* name;
+        bool windowed;
+        bool reenters;  // the program makes its display anew
+    };
+    const Case cases[] = {
+        {"full screen, display made anew", false, true},
+        {"full screen, display kept", false, false},
+        {"windowed", true, false},
+    };
+    for (const Case& c : cases) {
+        reentering.app = c.reenters ? &app() : nullptr;
+        app().listener = &reentering;
+        if (c.windowed) {
+            app().set_windowed(true);
+        } else {
+            app().set_windowed(false);
+            app().set_fullscreen(get_screen_info().orientation);
+        }
+        form_.set_colour(0x001F);
+        for (const int turn : {1, 2, 3, 0}) {
+            const std::string step = std::string(c.name) + ", turn " + std::to_string(turn);
+            device_.write_file("../device.conf", "orientation = " + std::to_string(turn) + "\n");
+            post(WM_SETTINGCHANGE, SETTINGCHANGE_RESET);
+            const int width = turn % 2 ? 640 : 480;
+            const int height = turn % 2 ? 480 : 640;
+            EXPECT_EQ(screen().width(), width) << step;
+            EXPECT_EQ(screen().height(), height) << step;
+            host().on_expose();
+            queue().invalidate(game().main_window());
+            drain();
+            settle();
+            ASSERT_EQ(screen().last_frame().width, width) << step;
+            ASSERT_EQ(screen().last_frame().height, height) << step;
+            EXPECT_EQ(form_.size.width, width) << step;
+            const auto shared = read_presented_frame(ours());
+            ASSERT_TRUE(shared) << step;
+            EXPECT_EQ(shared->width, width) << step;
+            EXPECT_EQ(shared->height, height) << step;
+            if (!c.windowed) {
+                EXPECT_EQ(form_.size.height, height) << step;
+                EXPECT_TRUE(all(screen().last_frame(), 0x001F)) << step;
+            }
+        }
+    }
+    app().listener = nullptr;
+}

@@ -45,6 +45,24 @@ protected:
         return {form->ticks.size() - ticks, screen().frames_presented() - frames};
     }
 
+    // Another program's window, as the window table has it.
+    std::unique_ptr<WindowRegistration> covering_window() {
+        const std::string socket = "w-" + std::to_string(getpid()) + "-cover.sock";
+        return WindowRegistration::create(
+            {u"Other", u"Other", true, Device::current().run_dir() / socket});
+    }
+    // The watcher's word comes from its own thread, in real time.
+    bool covered_eventually(bool covered) {
+        for (int waited = 0; waited < 5000; waited += 5) {
+            drain();
+            if (game().covered() == covered) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+
     RecordingForm form_;
     WindowHandle probe_{WindowHandle::none};
     std::vector<uint64_t> arrivals_;
@@ -157,22 +175,9 @@ TEST_F(RunLoopTest, ACoveredWindowMakesNoFrames) {
     app().add_modal_form(&movie, false, false);
     queue().post(probe_, kProbe);
     run_for(100, &movie);
-    // The watcher's word comes from its own thread, in real time.
-    const auto eventually = [this](bool covered) {
-        for (int waited = 0; waited < 5000; waited += 5) {
-            drain();
-            if (game().covered() == covered) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
-    };
-    const std::string socket = "w-" + std::to_string(getpid()) + "-cover.sock";
-    auto other = WindowRegistration::create(
-        {u"Other", u"Other", true, Device::current().run_dir() / socket});
+    auto other = covering_window();
     ASSERT_TRUE(other && set_foreground(other->entry()));
-    ASSERT_TRUE(eventually(true));
+    ASSERT_TRUE(covered_eventually(true));
     EXPECT_EQ(run_for(1000, &movie), (std::pair<size_t, int>{0, 0}));
 
     queue().post(game().main_window(), WM_KEYDOWN, 'A', 0);
@@ -180,12 +185,32 @@ TEST_F(RunLoopTest, ACoveredWindowMakesNoFrames) {
     EXPECT_FALSE(game().covered());
 
     ASSERT_TRUE(set_foreground(other->entry()));
-    ASSERT_TRUE(eventually(true));
+    ASSERT_TRUE(covered_eventually(true));
     EXPECT_EQ(run_for(100, &movie).first, 0u);
     other.reset();
-    ASSERT_TRUE(eventually(false)) << "nothing is in front once the other window is gone";
+    ASSERT_TRUE(covered_eventually(false)) << "nothing is in front once the other window is gone";
     EXPECT_EQ(run_for(100, &movie).first, 10u);
     app().remove_modal_form(&movie, false);
+}
+
+// The device turned while another window covers this one: nothing is drawn
+// then, and the turned frame as soon as the covering window goes away.
+TEST_F(RunLoopTest, AWindowTurnedWhileCoveredIsDrawnTurnedOnceUncovered) {
+    run_for(100);
+    auto other = covering_window();
+    ASSERT_TRUE(other && set_foreground(other->entry()));
+    ASSERT_TRUE(covered_eventually(true));
+    device_.write_file("../device.conf", "orientation = 1\n");
+    queue().post(game().main_window(), WM_SETTINGCHANGE, SETTINGCHANGE_RESET);
+    EXPECT_EQ(run_for(1000).second, 0);
+    EXPECT_EQ(screen().width(), 640);
+
+    other.reset();
+    ASSERT_TRUE(covered_eventually(false));
+    EXPECT_GT(run_for(100).second, 0);
+    EXPECT_EQ(screen().last_frame().width, 640);
+    EXPECT_EQ(screen().last_frame().height, 480);
+    EXPECT_EQ(form_.size, (Size{640, 480}));
 }
 
 TEST_F(RunLoopTest, TimersFireOnTheirDeadlineWhileTheLoopSleeps) {
