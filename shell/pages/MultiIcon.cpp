@@ -10,6 +10,7 @@
 #include "framework/foundation/core/Log.h"
 #include "framework/foundation/drawing/Canvas.h"
 #include "framework/foundation/drawing/ClipScope.h"
+#include "framework/foundation/motion/Approach.h"
 #include "framework/foundation/strings/Numbers.h"
 #include "framework/skin/elements/MultiNode.h"
 #include "framework/skin/elements/Text.h"
@@ -89,12 +90,7 @@ void MultiIcon::tick(double seconds) {
     Node::tick(seconds);
     tracker_.tick(seconds);
     if (position_ != target_) {
-        const double step = kScrollSpeed * seconds;
-        if (std::abs(target_ - position_) <= step) {
-            position_ = target_;
-        } else {
-            position_ += position_ < target_ ? step : -step;
-        }
+        approach(position_, target_, kScrollSpeed * seconds);
         mark_dirty("make_dirty life_cycle 1\n");
     }
     const bool held = tracker_.pressed() && tracker_.hold_time() > kHoldSeconds;

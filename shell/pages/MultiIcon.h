@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/skin/elements/vlist/VelocityTracker.h"
+#include "framework/foundation/motion/VelocityTracker.h"
 #include "framework/skin/tree/Node.h"
 #include "shell/pages/IconPages.h"
 

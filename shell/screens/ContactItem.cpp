@@ -30,11 +30,16 @@ ContactItem::ContactItem(Properties& properties, const ShellItem& contact,
 
 void ContactItem::show(const ShellItem& contact) {
     ItemStore* store = ItemStore::instance();
-    name_->set_text(store ? store->contact_display_name(contact.contact) : contact.display_name);
+    if (store) {
+        store->contact_display_name(contact.contact, name_buffer_);
+        name_->set_text(name_buffer_);
+    } else {
+        name_->set_text(contact.display_name);
+    }
     std::optional<Picture> photo;
     if (store) {
         photo = framed_contact_photo(store->contacts_session(), contact.contact.oid, placeholder_,
-                                     kPhotoGround);
+                                     kPhotoGround, photo_bytes_);
     }
     image_->set_picture(photo ? *photo : placeholder_);
 }

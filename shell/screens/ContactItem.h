@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "framework/foundation/drawing/Picture.h"
+#include "framework/foundation/io/ByteBuffer.h"
+#include "framework/platform/text/WString.h"
 #include "framework/skin/elements/vlist/ListItem.h"
 
 class Image;
@@ -35,4 +37,7 @@ private:
     Text* name_{nullptr};
     const std::vector<bool>* check_flags_{nullptr};
     Picture placeholder_;
+    // Kept between binds so that showing another contact reuses their room.
+    WString name_buffer_;
+    ByteBuffer photo_bytes_;
 };

@@ -11,6 +11,12 @@
 std::optional<Picture> framed_contact_photo(ContactsSession& session, uint32_t contact_id,
                                             const Picture& placeholder, uint16_t ground) {
     ByteBuffer bytes;
+    return framed_contact_photo(session, contact_id, placeholder, ground, bytes);
+}
+
+std::optional<Picture> framed_contact_photo(ContactsSession& session, uint32_t contact_id,
+                                            const Picture& placeholder, uint16_t ground,
+                                            ByteBuffer& bytes) {
     const Size size = placeholder.size();
     if (!session.load_photo(contact_id, bytes)) {
         return std::nullopt;

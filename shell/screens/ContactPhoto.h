@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "framework/foundation/drawing/Picture.h"
+#include "framework/foundation/io/ByteBuffer.h"
 
 class ContactsSession;
 
@@ -14,3 +15,8 @@ class ContactsSession;
 // decoded.
 std::optional<Picture> framed_contact_photo(ContactsSession& session, uint32_t contact_id,
                                             const Picture& placeholder, uint16_t ground);
+// The same, reading the stored photo into bytes: a list row keeps them, so
+// that binding it to a contact without a photo makes no buffer.
+std::optional<Picture> framed_contact_photo(ContactsSession& session, uint32_t contact_id,
+                                            const Picture& placeholder, uint16_t ground,
+                                            ByteBuffer& bytes);

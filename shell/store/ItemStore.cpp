@@ -336,15 +336,23 @@ WString ItemStore::status_applet(WStringView status_kind) const {
 }
 
 WString ItemStore::contact_display_name(const ContactInfo& contact) const {
+    WString name;
+    contact_display_name(contact, name);
+    return name;
+}
+
+void ItemStore::contact_display_name(const ContactInfo& contact, WString& name) const {
     const bool last_first = name_order_ == 1;
     const WString& first = last_first ? contact.last_name : contact.first_name;
     const WString& second = last_first ? contact.first_name : contact.last_name;
-    WString name = first;
+    name = first;
     if (!first.empty() && !second.empty()) {
         name += u" ";
     }
     name += second;
-    return name.empty() ? contact.company : name;
+    if (name.empty()) {
+        name = contact.company;
+    }
 }
 
 void ItemStore::store_contact(const ContactInfo& contact) {

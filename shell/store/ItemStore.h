@@ -64,6 +64,8 @@ public:
     // on the first request; none when the file has no icon.
     std::optional<platform::IconHandle> add_program_icon(const WString& path);
     WString contact_display_name(const ContactInfo& contact) const;
+    // The same into name, whose room is reused (a list row's kept buffer).
+    void contact_display_name(const ContactInfo& contact, WString& name) const;
     // The status kind an applet key stands for on this device model;
     // empty when none.
     WString status_kind_for_applet(WStringView applet_key) const;

@@ -32,6 +32,9 @@ PhotoScaler::PhotoScaler(Size source, int channels, const PhotoFit& fit, platfor
         source.height < 1) {
         return;
     }
+    const size_t columns = static_cast<size_t>(column_end_ - column_begin_);
+    x0_.reserve(columns);
+    x1_.reserve(columns);
     for (int x = column_begin_; x < column_end_; ++x) {
         x0_.push_back(range_begin(x, fit.size.width, source.width));
         x1_.push_back(range_end(x, fit.size.width, source.width));

@@ -21,6 +21,7 @@
 #include "tests/shell/home/HomeScreenFixture.h"
 #include "tests/support/PimItems.h"
 #include "tests/support/ReboundRows.h"
+#include "tests/support/ShownAgain.h"
 #include "tests/support/TestSurfaces.h"
 
 namespace {
@@ -244,6 +245,26 @@ TEST_F(ContactsListTest, RowsBoundAgainShowOnlyTheirNewContact) {
     });
     EXPECT_GT(rows.kept, 4u);
     EXPECT_TRUE(rows.rebound == rows.fresh);
+}
+
+// Once every row has shown every contact, rows bound again to contacts
+// without a photo allocate nothing: their names and the photo reads reuse
+// the room the rows kept.
+TEST_F(ContactsListTest, ContactsWithoutPhotosShownAgainAllocateNothing) {
+    for (int i = 0; i < 40; ++i) {
+        add((u"A name long enough for the heap " + platform::utf8_to_utf16(std::to_string(i)))
+                .c_str());
+    }
+    open_list();
+    RenderSurface frame(Size{480, 640});
+    const auto show = [&](int first) {
+        list().scroll_to(first);
+        for (int i = 0; i < 3; ++i) {
+            app().tick(0.05);
+            app().paint(frame);
+        }
+    };
+    EXPECT_EQ(allocations_shown_again(40, show), 0u);
 }
 
 TEST_F(ContactsListTest, ALockClosesTheListWithoutAnEvent) {

@@ -14,8 +14,8 @@
 #include "framework/skin/tree/Binding.h"
 #include "sms/ui/SMSItem.h"
 #include "tests/sms/ui/ChatScreenFixture.h"
-#include "tests/support/AllocationCounter.h"
 #include "tests/support/ReboundRows.h"
+#include "tests/support/ShownAgain.h"
 
 using platform::FolderKind;
 
@@ -358,18 +358,7 @@ TEST_F(FormChatTest, MessagesShownAgainAllocateNothing) {
         }
     };
     // Every row shows every kind of message on the way.
-    for (int round = 0; round < 2; ++round) {
-        for (int first = 0; first < 40; ++first) {
-            show(first);
-        }
-    }
-    size_t allocations = 0;
-    for (const int first : {13, 26, 39, 0, 20, 7}) {
-        const AllocationCounter counter;
-        show(first);
-        allocations += counter.count();
-    }
-    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(allocations_shown_again(40, show), 0u);
 }
 
 TEST_F(FormChatTest, ScrollBarFollowsTheListAndDraggingItScrolls) {

@@ -43,15 +43,15 @@ VList::VList() {
 
 VList::~VList() {
     // Rows may hold on to the list through their bind; they go first.
-    pressed_row_ = nullptr;
-    rows_.clear();
+    state_.pressed_row = nullptr;
+    state_.rows.clear();
     spare_rows_.clear();
 }
 
 void VList::set_provider(VListItemProvider* new_provider) {
     // The rows are the old provider's, and so are the kept ones.
     release_pressed_cancelled();
-    rows_.clear();
+    state_.rows.clear();
     drop_spares();
     provider_ = new_provider;
     if (provider_ && provider_->reuses_rows()) {
@@ -59,27 +59,27 @@ void VList::set_provider(VListItemProvider* new_provider) {
         // nothing.
         spare_rows_.reserve(kSpareRoom);
     }
-    reset(count_);
+    reset(state_.count);
     selected_index = -1;
 }
 
 void VList::reset(int new_count) {
     release_pressed_cancelled();
-    count_ = new_count;
-    for (Row& row : rows_) {
+    state_.count = new_count;
+    for (Row& row : state_.rows) {
         keep_spare(std::move(row.node));
     }
-    rows_.clear();
-    highlight_position_ = -1.0;
-    highlight_speed_ = 0.0;
-    row_above_ = -1;
-    row_after_ = 0;
-    materialised_height_ = 0;
-    target_height_ = 0;
-    resizing_rows_ = 0;
-    scroll_position_ = scroll_border_min;
-    velocity_ = 0.0;
-    refill_pending_ = true;
+    state_.rows.clear();
+    state_.highlight_position = -1.0;
+    state_.highlight_speed = 0.0;
+    state_.row_above = -1;
+    state_.row_after = 0;
+    state_.materialised_height = 0;
+    state_.target_height = 0;
+    state_.resizing_rows = 0;
+    state_.scroll_position = scroll_border_min;
+    state_.velocity = 0.0;
+    state_.refill_pending = true;
     if (grow) {
         invalidate_layout();
     } else {
@@ -88,17 +88,17 @@ void VList::reset(int new_count) {
 }
 
 void VList::scroll_to(int index) {
-    if (pressed_row_) {
+    if (state_.pressed_row) {
         return;
     }
-    index = std::clamp(index, 0, count_);
-    reset(count_);
-    row_above_ = index - 1;
-    row_after_ = index;
+    index = std::clamp(index, 0, state_.count);
+    reset(state_.count);
+    state_.row_above = index - 1;
+    state_.row_after = index;
 }
 
 void VList::refresh_item(int index) {
-    if (row_above_ < index && index < row_after_) {
+    if (state_.row_above < index && index < state_.row_after) {
         if (ListItem* row = item_at(index)) {
             bind_row(*row, index, false);
         }
@@ -106,7 +106,7 @@ void VList::refresh_item(int index) {
 }
 
 void VList::rebind_all() {
-    for (auto& row : rows_) {
+    for (auto& row : state_.rows) {
         if (row.node->index != -1) {
             bind_row(*row.node, row.node->index, false);
         }
@@ -114,29 +114,29 @@ void VList::rebind_all() {
 }
 
 void VList::remove_item(int index) {
-    --count_;
-    if (index >= row_after_) {
+    --state_.count;
+    if (index >= state_.row_after) {
         return;
     }
-    if (row_above_ >= index) {
-        --row_above_;
+    if (state_.row_above >= index) {
+        --state_.row_above;
     }
-    for (auto& row : rows_) {
+    for (auto& row : state_.rows) {
         ListItem& node = *row.node;
         if (node.index == index) {
-            if (&node == pressed_row_) {
+            if (&node == state_.pressed_row) {
                 release_pressed_cancelled();
             }
             node.index = -1;
             if (row.resizing) {
                 row.resizing = false;
-                --resizing_rows_;
+                --state_.resizing_rows;
             }
         } else if (node.index > index) {
             --node.index;
         }
     }
-    --row_after_;
+    --state_.row_after;
     make_dirty();
 }
 
@@ -144,20 +144,20 @@ bool VList::insert_item(int index) {
     if (!program_profile().list_inserts_rows) {
         return false;
     }
-    const int old_count = count_;
-    ++count_;
-    if (index < row_after_) {
-        if (row_above_ >= index) {
-            ++row_above_;
+    const int old_count = state_.count;
+    ++state_.count;
+    if (index < state_.row_after) {
+        if (state_.row_above >= index) {
+            ++state_.row_above;
         }
-        for (auto& row : rows_) {
+        for (auto& row : state_.rows) {
             if (row.node->index >= index) {
                 ++row.node->index;
             }
         }
-        ++row_after_;
-    } else if (row_after_ == old_count) {
-        row_after_ = old_count + 1;
+        ++state_.row_after;
+    } else if (state_.row_after == old_count) {
+        state_.row_after = old_count + 1;
     }
     make_dirty();
     return true;
@@ -166,13 +166,13 @@ bool VList::insert_item(int index) {
 void VList::scroll_fraction(double& start, double& end) const {
     const double view_top = y + scroll_border_min;
     const double view_bottom = y + height - scroll_border_max;
-    double rows_above = row_above_ + 1;
-    double rows_below = count_ - row_after_;
+    double rows_above = state_.row_above + 1;
+    double rows_below = state_.count - state_.row_after;
     double rows_visible = 0.0;
     double pixels_visible = 0.0;
     int top = first_top();
-    for (const auto& row : rows_) {
-        const int shown = whole(row.shown_height);
+    for (const auto& row : state_.rows) {
+        const int shown = VListState::whole(row.shown_height);
         if (row.node->index != -1 && shown > 0) {
             const double hidden_above = std::clamp((view_top - top) / shown, 0.0, 1.0);
             const double hidden_below = std::clamp((top + shown - view_bottom) / shown, 0.0, 1.0);
@@ -208,20 +208,20 @@ void VList::load(Properties& properties, SkinRecord record) {
     if (alpha != -1) {
         highlight_op = std::make_unique<AlphaOp>(alpha);
     }
-    reset(count_);
+    reset(state_.count);
     // Rows made before may come from another skin.
     drop_spares();
 }
 
 void VList::on_visible_changed(bool now_visible) {
     Node::on_visible_changed(now_visible);
-    for (auto& row : rows_) {
+    for (auto& row : state_.rows) {
         row.node->set_visible(now_visible);
     }
 }
 
 ListItem* VList::item_at(int index) const {
-    for (const auto& row : rows_) {
+    for (const auto& row : state_.rows) {
         if (row.node->index == index && index != -1) {
             return row.node.get();
         }
@@ -245,7 +245,7 @@ std::unique_ptr<ListItem> VList::make_row(int index) {
 }
 
 void VList::keep_spare(std::unique_ptr<ListItem> row) {
-    most_rows_ = std::max(most_rows_, rows_.size());
+    most_rows_ = std::max(most_rows_, state_.rows.size());
     if (!row || !provider_ || !provider_->reuses_rows() ||
         spare_rows_.size() >= most_rows_ + kRefillMargin) {
         return;
@@ -291,7 +291,7 @@ void VList::update_row_state(ListItem& row) {
     static const WString normal_id = u"#vlist_normal";
     static const WString pressed_id = u"#vlist_pressed";
     static const WString selected_id = u"#vlist_selected";
-    const bool pressed = &row == pressed_row_ && row.captured == nullptr;
+    const bool pressed = &row == state_.pressed_row && row.captured == nullptr;
     const bool selected = row.index != -1 && row.index == selected_index;
     const struct {
         const WString& id;
@@ -308,11 +308,11 @@ void VList::update_row_state(ListItem& row) {
 }
 
 void VList::release_pressed_cancelled() {
-    ListItem* row = pressed_row_;
+    ListItem* row = state_.pressed_row;
     if (!row) {
         return;
     }
-    pressed_row_ = nullptr;
+    state_.pressed_row = nullptr;
     PointerEvent cancel = pressed_row_event_;
     cancel.pressed = false;
     cancel.cancelled = true;
@@ -321,34 +321,34 @@ void VList::release_pressed_cancelled() {
 }
 
 void VList::destroy_row(size_t place) {
-    Row& row = rows_[place];
-    if (row.node.get() == pressed_row_) {
+    Row& row = state_.rows[place];
+    if (row.node.get() == state_.pressed_row) {
         release_pressed_cancelled();
     }
     if (row.resizing) {
-        --resizing_rows_;
+        --state_.resizing_rows;
     }
     keep_spare(std::move(row.node));
-    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(place));
+    state_.rows.erase(state_.rows.begin() + static_cast<std::ptrdiff_t>(place));
 }
 
 int VList::first_top() const {
-    return whole(y + scroll_position_);
+    return VListState::whole(y + state_.scroll_position);
 }
 
 int VList::row_top(size_t place) const {
     int top = first_top();
     for (size_t i = 0; i < place; ++i) {
-        top += whole(rows_[i].shown_height);
+        top += VListState::whole(state_.rows[i].shown_height);
     }
     return top;
 }
 
 int VList::row_at(int pointer_y) const {
     int top = first_top();
-    for (size_t i = 0; i < rows_.size(); ++i) {
-        const int shown = whole(rows_[i].shown_height);
-        const ListItem& node = *rows_[i].node;
+    for (size_t i = 0; i < state_.rows.size(); ++i) {
+        const int shown = VListState::whole(state_.rows[i].shown_height);
+        const ListItem& node = *state_.rows[i].node;
         if (top <= pointer_y && pointer_y < top + shown) {
             return node.index != -1 ? static_cast<int>(i) : -1;
         }
@@ -364,11 +364,11 @@ double VList::viewport_height() const {
 }
 
 double VList::top_overshoot() const {
-    return scroll_position_ - scroll_border_min;
+    return state_.scroll_position - scroll_border_min;
 }
 
 double VList::bottom_gap(int content_height) const {
-    return height - scroll_border_max - content_height - scroll_position_;
+    return height - scroll_border_max - content_height - state_.scroll_position;
 }
 
 // Tick ------------------------------------------------------------------
@@ -382,59 +382,59 @@ void VList::tick(double seconds) {
 }
 
 void VList::tick_list(double seconds) {
-    const double scroll_before = scroll_position_;
-    const int materialised_before = materialised_height_;
-    tracker_.tick(seconds);
+    const double scroll_before = state_.scroll_position;
+    const int materialised_before = state_.materialised_height;
+    state_.tracker.tick(seconds);
     const int anchor = anchor_index();
-    bool changed = VListResizing::resize_rows(*this, seconds, anchor);
-    VListResizing::fill_gaps(*this, anchor);
-    scroll_position_ += velocity_ * seconds;
-    VListRefill::grow_clamp(*this);
-    VListRefill::refill(*this);
-    if (rows_.empty()) {
-        scroll_position_ = scroll_border_min;
-        velocity_ = 0.0;
+    bool changed = VListResizing::resize_rows(state_, seconds, anchor);
+    VListResizing::fill_gaps(*this, state_, anchor);
+    state_.scroll_position += state_.velocity * seconds;
+    VListRefill::grow_clamp(*this, state_);
+    VListRefill::refill(*this, state_);
+    if (state_.rows.empty()) {
+        state_.scroll_position = scroll_border_min;
+        state_.velocity = 0.0;
     }
-    VListRefill::grow_clamp(*this);
-    VListMotion::brake(*this, seconds);
-    VListMotion::spring_back(*this, seconds);
-    if (tracker_.pressed() && pressed_row_) {
+    VListRefill::grow_clamp(*this, state_);
+    VListMotion::brake(*this, state_, seconds);
+    VListMotion::spring_back(*this, state_, seconds);
+    if (state_.tracker.pressed() && state_.pressed_row) {
         const int under = row_at(press_y_);
-        if (under < 0 || rows_[static_cast<size_t>(under)].node.get() != pressed_row_) {
+        if (under < 0 || state_.rows[static_cast<size_t>(under)].node.get() != state_.pressed_row) {
             release_pressed_cancelled();
         }
     }
-    if (grow && materialised_height_ != materialised_before) {
+    if (grow && state_.materialised_height != materialised_before) {
         invalidate_layout();
     }
     if (!effectively_visible()) {
         return;
     }
-    for (const auto& row : rows_) {
+    for (const auto& row : state_.rows) {
         changed = changed || row.node->dirty || row.node->layout_pending;
     }
-    if (changed || scroll_position_ != scroll_before) {
+    if (changed || state_.scroll_position != scroll_before) {
         make_dirty();
     }
-    VListHighlight::glide(*this, seconds);
+    VListHighlight::glide(*this, state_, seconds);
 }
 
 int VList::anchor_index() const {
-    if (pressed_row_ && pressed_row_->index != -1) {
-        return pressed_row_->index;
+    if (state_.pressed_row && state_.pressed_row->index != -1) {
+        return state_.pressed_row->index;
     }
     if (selected_index != -1) {
         return selected_index;
     }
-    return row_above_ + 1;
+    return state_.row_above + 1;
 }
 
 // Drawing and layout ----------------------------------------------------
 
 void VList::draw_content(const Canvas& canvas, Point origin) {
-    at_frame_boundary([&] { VListRefill::refill(*this); });
+    at_frame_boundary([&] { VListRefill::refill(*this, state_); });
     const int top = first_top() - y;
-    const int bottom = top + materialised_height_;
+    const int bottom = top + state_.materialised_height;
     if (top > 0) {
         draw_children_band(canvas, origin, 0, std::min(top, height));
     }
@@ -455,8 +455,8 @@ void VList::draw_rows(const Canvas& canvas, Point origin) {
     Canvas own = canvas;
     ClipScope list_clip(own, origin, Size{width, height});
     int top = first_top() - y;
-    for (auto& row : rows_) {
-        const int shown = whole(row.shown_height);
+    for (auto& row : state_.rows) {
+        const int shown = VListState::whole(row.shown_height);
         if (shown > 0 && top < height && top + shown > 0) {
             Canvas row_canvas = own;
             ClipScope row_clip(row_canvas, origin + Point{0, top}, Size{width, shown});
@@ -472,7 +472,7 @@ void VList::draw_rows(const Canvas& canvas, Point origin) {
 
 void VList::layout_x() {
     Node::layout_x();
-    for (auto& row : rows_) {
+    for (auto& row : state_.rows) {
         row.node->invalidate_layout();
         lay_out_row(*row.node);
     }
@@ -484,9 +484,9 @@ void VList::layout_x() {
 
 void VList::layout_y() {
     Node::layout_y();
-    refill_pending_ = true;
-    if (height < last_height_ && end_reached()) {
-        scroll_position_ -= last_height_ - height;
+    state_.refill_pending = true;
+    if (height < last_height_ && state_.end_reached()) {
+        state_.scroll_position -= last_height_ - height;
     }
     last_height_ = height;
 }
@@ -496,9 +496,9 @@ void VList::measure_height(Range& range) {
     if (!grow) {
         return;
     }
-    at_frame_boundary([&] { VListRefill::refill(*this); });
+    at_frame_boundary([&] { VListRefill::refill(*this, state_); });
     const int borders = scroll_border_min + scroll_border_max;
-    range.preferred = std::max(range.preferred, materialised_height_ + borders);
+    range.preferred = std::max(range.preferred, state_.materialised_height + borders);
     range.minimum = std::max(range.minimum, borders);
 }
 
@@ -509,19 +509,19 @@ bool VList::on_pointer_button(const PointerEvent& event) {
     // finger was last seen.
     PointerEvent seen = event;
     if (!event.pressed && event.cancelled) {
-        const Point last = tracker_.last_position();
+        const Point last = state_.tracker.last_position();
         seen.x = last.x;
         seen.y = last.y;
     }
-    tracker_.on_pointer(seen);
+    state_.tracker.on_pointer(seen);
     if (event.pressed) {
         release_pressed_cancelled();
         press_y_ = event.y;
         // A press on a moving list only brakes it.
-        const int under = velocity_ == 0.0 ? row_at(event.y) : -1;
+        const int under = state_.velocity == 0.0 ? row_at(event.y) : -1;
         if (under >= 0) {
-            ListItem& row = *rows_[static_cast<size_t>(under)].node;
-            pressed_row_ = &row;
+            ListItem& row = *state_.rows[static_cast<size_t>(under)].node;
+            state_.pressed_row = &row;
             pressed_row_event_ =
                 PointerEvent{event.x - x, event.y - row_top(under), event.time, 0, true, false};
             // A row that cannot be chosen (a bar of buttons) passes the press
@@ -530,14 +530,14 @@ bool VList::on_pointer_button(const PointerEvent& event) {
                 update_row_state(row);
             }
         }
-    } else if (pressed_row_) {
+    } else if (state_.pressed_row) {
         release_row(seen);
     } else if (event.cancelled) {
-        velocity_ = 0.0;
+        state_.velocity = 0.0;
     } else {
-        VListMotion::fling(*this);
+        VListMotion::fling(*this, state_);
     }
-    highlight_position_ = -1.0;
+    state_.highlight_position = -1.0;
     make_dirty();
     return true;
 }
@@ -545,15 +545,15 @@ bool VList::on_pointer_button(const PointerEvent& event) {
 // The finger leaves the pressed row: a release over it chooses it, unless
 // one of its own children took the press or the release was cancelled.
 void VList::release_row(const PointerEvent& event) {
-    velocity_ = 0.0;
-    ListItem* row = pressed_row_;
+    state_.velocity = 0.0;
+    ListItem* row = state_.pressed_row;
     const int under = row_at(event.y);
-    if (event.cancelled || under < 0 || rows_[static_cast<size_t>(under)].node.get() != row) {
+    if (event.cancelled || under < 0 || state_.rows[static_cast<size_t>(under)].node.get() != row) {
         release_pressed_cancelled();
         return;
     }
     if (row->captured) {
-        pressed_row_ = nullptr;
+        state_.pressed_row = nullptr;
         row->on_pointer_button(
             PointerEvent{event.x - x, event.y - row_top(under), event.time, 0, false, false});
         return;
@@ -568,18 +568,18 @@ void VList::release_row(const PointerEvent& event) {
 }
 
 bool VList::on_pointer_move(const PointerEvent& event) {
-    tracker_.add_sample(event);
-    if (tracker_.pressed() && height != 0) {
-        VListMotion::drag(*this);
+    state_.tracker.add_sample(event);
+    if (state_.tracker.pressed() && height != 0) {
+        VListMotion::drag(*this, state_);
     }
-    if (pressed_row_ && tracker_.hold_time() < 0.0) {
+    if (state_.pressed_row && state_.tracker.hold_time() < 0.0) {
         release_pressed_cancelled();
     }
-    highlight_position_ = -1.0;
+    state_.highlight_position = -1.0;
     make_dirty();
     return true;
 }
 
 bool VList::on_key(const KeyEvent& event) {
-    return VListHighlight::on_key(*this, event);
+    return VListHighlight::on_key(*this, state_, event);
 }

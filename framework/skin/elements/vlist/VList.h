@@ -11,7 +11,7 @@
 #include "framework/skin/elements/vlist/ListItem.h"
 #include "framework/skin/elements/vlist/VListHighlight.h"
 #include "framework/skin/elements/vlist/VListItemProvider.h"
-#include "framework/skin/elements/vlist/VelocityTracker.h"
+#include "framework/skin/elements/vlist/VListState.h"
 #include "framework/skin/tree/Node.h"
 
 // A vertical, finger-scrolled list ("vlist") whose rows its provider makes on
@@ -26,7 +26,7 @@
 // Rows are not children of the list node: the list places them at (0, 0)
 // with its own width, draws them at their place and sends them events in
 // row-relative coordinates.
-class VList : public Node {
+class VList : public Node, private VListRowWork {
 public:
     // The skin keys load reads beyond the node's.
     struct Keys {
@@ -40,14 +40,8 @@ public:
                                         highlight,         highlight_alpha};
     };
 
-    // One materialised row and the height it occupies in the list, which
-    // moves step by step toward the node's height.
-    struct Row {
-        std::unique_ptr<ListItem> node;
-        double shown_height{0.0};
-        // The shown height has not yet reached the node's height.
-        bool resizing{false};
-    };
+    // One materialised row and the height it occupies in the list.
+    using Row = VListState::Row;
 
     VList();
     ~VList() override;
@@ -110,14 +104,14 @@ public:
     bool on_pointer_button(const PointerEvent& event) override;
     bool on_key(const KeyEvent& event) override;
 
-    int count() const { return count_; }
-    double scroll_position() const { return scroll_position_; }
-    double velocity() const { return velocity_; }
-    int row_above() const { return row_above_; }
-    int row_after() const { return row_after_; }
-    int materialised_height() const { return materialised_height_; }
-    int target_height() const { return target_height_; }
-    const std::vector<Row>& rows() const { return rows_; }
+    int count() const { return state_.count; }
+    double scroll_position() const { return state_.scroll_position; }
+    double velocity() const { return state_.velocity; }
+    int row_above() const { return state_.row_above; }
+    int row_after() const { return state_.row_after; }
+    int materialised_height() const { return state_.materialised_height; }
+    int target_height() const { return state_.target_height; }
+    const std::vector<Row>& rows() const { return state_.rows; }
     // The materialised row bound to index, or null.
     ListItem* item_at(int index) const;
     // For the provider's create_item: a row the list kept when it left the
@@ -130,10 +124,18 @@ public:
     }
     // The rows kept for reuse.
     size_t spare_rows() const { return spare_rows_.size(); }
-    ListItem* pressed_row() const { return pressed_row_; }
+    ListItem* pressed_row() const { return state_.pressed_row; }
     VListItemProvider* provider() const { return provider_; }
-    double highlight_position() const { return highlight_position_; }
-    double highlight_speed() const { return highlight_speed_; }
+    double highlight_position() const { return state_.highlight_position; }
+    double highlight_speed() const { return state_.highlight_speed; }
+    bool top_reached() const { return state_.top_reached(); }
+    bool end_reached() const { return state_.end_reached(); }
+    // Where the content lies against the viewport's ends: the viewport's
+    // height, how far the first row lies below the top border, and how far
+    // content of that height ends above the bottom border.
+    double viewport_height() const;
+    double top_overshoot() const;
+    double bottom_gap(int content_height) const;
 
     // Skin keys.
     int scroll_border_min{0};
@@ -161,19 +163,8 @@ public:
     static constexpr size_t kSpareRoom = 32;
 
 private:
-    friend class VListHighlight;
-    friend class VListMotion;
-    friend class VListRefill;
-    friend class VListResizing;
-
-    struct Gap {
-        int previous{0};  // index of the row before the gap (or row above)
-        int next{0};      // index of the row after it (or row after)
-        size_t place{0};  // where its rows go in rows_
-    };
-
     // Rows.
-    std::unique_ptr<ListItem> make_row(int index);
+    std::unique_ptr<ListItem> make_row(int index) override;
     // Keeps a row that left the view for reuse, when the provider reuses
     // rows and the list keeps fewer than a screenful and some; else
     // destroys it.
@@ -181,25 +172,16 @@ private:
     std::unique_ptr<ListItem> take_spare(const std::type_info& type);
     void drop_spares();
     void bind_row(ListItem& row, int index, bool fresh);
-    void lay_out_row(ListItem& row);
+    void lay_out_row(ListItem& row) override;
     void update_row_state(ListItem& row);
     void release_pressed_cancelled();
     void release_row(const PointerEvent& event);
-    void destroy_row(size_t place);
-    // Place in rows_ of the row under a y, or -1 (also over a removed row).
+    void destroy_row(size_t place) override;
+    // Place in the rows of the row under a y, or -1 (also over a removed row).
     int row_at(int pointer_y) const;
     // The row's top in the root's coordinates.
     int row_top(size_t place) const;
     int first_top() const;
-
-    // Where the content lies against the viewport's ends.
-    double viewport_height() const;
-    double top_overshoot() const;
-    double bottom_gap(int content_height) const;
-    bool top_reached() const { return row_above_ == -1; }
-    bool end_reached() const { return row_after_ == count_; }
-    // Rows take the whole pixels of their shown heights.
-    static int whole(double pixels) { return static_cast<int>(pixels); }
 
     void tick_list(double seconds);
     int anchor_index() const;
@@ -208,26 +190,12 @@ private:
     void draw_children_band(const Canvas& canvas, Point origin, int top, int bottom);
 
     VListItemProvider* provider_{nullptr};
-    std::vector<Row> rows_;
-    int row_above_{-1};
-    int row_after_{0};
-    bool refill_pending_{true};
-    ListItem* pressed_row_{nullptr};
-    double highlight_position_{-1.0};
-    double highlight_speed_{0.0};
-    int materialised_height_{0};
-    int target_height_{0};
-    int count_{0};
-    int resizing_rows_{0};
+    // What the list's helpers read and change.
+    VListState state_{*this};
     int last_height_{0};
-    double scroll_position_{0.0};
-    double velocity_{0.0};
-    VelocityTracker tracker_;
     PointerEvent pressed_row_event_;
     // Where the finger went down, in the root's coordinates.
     int press_y_{0};
-    // Kept between ticks so that finding gaps allocates nothing.
-    std::vector<Gap> gaps_;
     // Rows that left the view, unbound (index -1), for the provider to take.
     std::vector<std::unique_ptr<ListItem>> spare_rows_;
     // The most rows the list has held at once: as many spares are kept.

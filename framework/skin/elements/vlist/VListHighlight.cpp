@@ -164,16 +164,16 @@ int VListHighlight::nearest_selectable(const VList& list, double position) {
     return found;
 }
 
-bool VListHighlight::on_key(VList& list, const KeyEvent& event) {
-    if (event.down && !list.pressed_row_ && on_key_down(list, event)) {
+bool VListHighlight::on_key(VList& list, VListState& state, const KeyEvent& event) {
+    if (event.down && !state.pressed_row && on_key_down(list, state, event)) {
         return true;
     }
     if (!event.down) {
         // A held key glides fast; letting go settles on the next row.
-        list.highlight_speed_ = std::clamp(list.highlight_speed_, -kKeyStep, kKeyStep);
+        state.highlight_speed = std::clamp(state.highlight_speed, -kKeyStep, kKeyStep);
     }
-    if (list.highlight_position_ >= 0.0) {
-        if (ListItem* row = list.item_at(rounded(list.highlight_position_))) {
+    if (state.highlight_position >= 0.0) {
+        if (ListItem* row = list.item_at(rounded(state.highlight_position))) {
             if (row->on_key(event)) {
                 return true;
             }
@@ -182,9 +182,9 @@ bool VListHighlight::on_key(VList& list, const KeyEvent& event) {
     return list.Node::on_key(event);
 }
 
-bool VListHighlight::on_key_down(VList& list, const KeyEvent& event) {
-    double& position = list.highlight_position_;
-    double& speed = list.highlight_speed_;
+bool VListHighlight::on_key_down(VList& list, VListState& state, const KeyEvent& event) {
+    double& position = state.highlight_position;
+    double& speed = state.highlight_speed;
     switch (event.code) {
         case KeyCode::Up:
             if (position < 0.0) {
@@ -219,9 +219,9 @@ bool VListHighlight::on_key_down(VList& list, const KeyEvent& event) {
     }
 }
 
-void VListHighlight::glide(VList& list, double seconds) {
-    double& position = list.highlight_position_;
-    double& speed = list.highlight_speed_;
+void VListHighlight::glide(VList& list, VListState& state, double seconds) {
+    double& position = state.highlight_position;
+    double& speed = state.highlight_speed;
     double top = 0.0;
     double row_height = 0.0;
     if (position < 0.0 || speed == 0.0 || !list.position_of(position, top, row_height)) {
@@ -252,9 +252,9 @@ void VListHighlight::glide(VList& list, double seconds) {
     }
     const double shift = centring(list, new_top, row_height);
     if (shift != 0.0) {
-        list.scroll_position_ -= shift;
-        VListRefill::grow_clamp(list);
-        VListRefill::refill(list);
+        state.scroll_position -= shift;
+        VListRefill::grow_clamp(list, state);
+        VListRefill::refill(list, state);
         new_top -= shift;
     }
     position = list.index_at(new_top);
@@ -267,7 +267,7 @@ void VListHighlight::glide(VList& list, double seconds) {
 }
 
 double VListHighlight::centring(const VList& list, double new_top, double row_height) {
-    const double speed = list.highlight_speed_;
+    const double speed = list.highlight_speed();
     const int view_height = list.height - list.scroll_border_min - list.scroll_border_max;
     const double shift = (new_top + row_height / 2) - (list.y + view_height / 2.0);
     if (speed == 0.0 || (speed > 0.0 && shift < 0.0) || (speed < 0.0 && shift > 0.0)) {
@@ -287,8 +287,8 @@ double VListHighlight::centring(const VList& list, double new_top, double row_he
 void VListHighlight::draw(const VList& list, const Canvas& canvas, Point origin) {
     double top = 0.0;
     double row_height = 0.0;
-    if (list.highlight == Picture() || list.highlight_position_ < 0.0 ||
-        !list.position_of(list.highlight_position_, top, row_height)) {
+    if (list.highlight == Picture() || list.highlight_position() < 0.0 ||
+        !list.position_of(list.highlight_position(), top, row_height)) {
         return;
     }
     static const CopyOp plain;

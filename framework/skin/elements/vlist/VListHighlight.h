@@ -7,6 +7,7 @@
 
 class Canvas;
 class VList;
+struct VListState;
 
 // The keyboard highlight of a kinetic list: a picture over one row that
 // glides from row to row on Up and Down, lands exactly on the next
@@ -14,7 +15,7 @@ class VList;
 // chooses its row on Enter. Its position is a fractional row index, so while
 // it moves it lies between two rows with an interpolated top and height.
 //
-// Stateless: the position and speed live in the list.
+// Stateless: the position and speed live in the list's state.
 class VListHighlight {
 public:
     // Speed change per key press and the highest speed after a release.
@@ -27,9 +28,9 @@ public:
 
     // Up, Down and Enter; other keys go to the highlighted row, then to the
     // list's skin children.
-    static bool on_key(VList& list, const KeyEvent& event);
+    static bool on_key(VList& list, VListState& state, const KeyEvent& event);
     // The last step of the list's tick.
-    static void glide(VList& list, double seconds);
+    static void glide(VList& list, VListState& state, double seconds);
     // Over the rows, after them.
     static void draw(const VList& list, const Canvas& canvas, Point origin);
 
@@ -43,7 +44,7 @@ public:
     static int nearest_selectable(const VList& list, double position);
 
 private:
-    static bool on_key_down(VList& list, const KeyEvent& event);
+    static bool on_key_down(VList& list, VListState& state, const KeyEvent& event);
     // How far the list scrolls to keep the highlight near the middle.
     static double centring(const VList& list, double new_top, double row_height);
 };

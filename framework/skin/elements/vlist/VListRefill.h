@@ -1,28 +1,30 @@
 #pragma once
 
 class VList;
+struct VListState;
 
 // How a kinetic list keeps rows covering its viewport: it makes the rows
 // that scroll into view from its provider, above and below, and destroys
 // the rows that scrolled out, keeping the rows in view where they are. A
 // list that grows with its content is kept from scrolling past either end.
 //
-// Stateless: the rows, their indices and heights live in the list.
+// Stateless: the rows, their indices and heights live in the list's state.
 class VListRefill {
 public:
     // Rows of height 0 never fill the viewport; one refill makes at most
     // VList::kRefillMargin of them, so that it cannot make every row of the
     // data. The rest come with the following refills.
-    static void refill(VList& list);
+    static void refill(VList& list, VListState& state);
     // A list that grows with its content has nothing to scroll: its content
     // stays between the borders and stops there.
-    static void grow_clamp(VList& list);
+    static void grow_clamp(VList& list, VListState& state);
 
 private:
-    static bool prepend_row(VList& list, int& empty_budget);
-    static void refill_above(VList& list, int& empty_budget);
-    static void drop_above(VList& list);
-    static void refill_below(VList& list, double viewport, int& empty_budget);
-    static void drop_below(VList& list, double viewport);
-    static void close_bottom_gap(VList& list, double viewport, int& empty_budget);
+    static bool prepend_row(VList& list, VListState& state, int& empty_budget);
+    static void refill_above(VList& list, VListState& state, int& empty_budget);
+    static void drop_above(VListState& state);
+    static void refill_below(VListState& state, double viewport, int& empty_budget);
+    static void drop_below(VListState& state, double viewport);
+    static void close_bottom_gap(VList& list, VListState& state, double viewport,
+                                 int& empty_budget);
 };

@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <memory>
 
-#include "framework/foundation/drawing/Approach.h"
+#include "framework/foundation/motion/Approach.h"
 #include "framework/skin/elements/vlist/VList.h"
 
 // Moves every row's shown height toward its node's height; the rows above
 // the anchor move the list so that the anchor keeps its place.
-bool VListResizing::resize_rows(VList& list, double seconds, int anchor) {
+bool VListResizing::resize_rows(VListState& state, double seconds, int anchor) {
     const double step = VList::kRowGrowSpeed * seconds;
     bool changed = false;
-    int previous = list.row_above_;
-    list.materialised_height_ = 0;
-    list.target_height_ = 0;
-    for (size_t i = 0; i < list.rows_.size();) {
-        VList::Row& row = list.rows_[i];
+    int previous = state.row_above;
+    state.materialised_height = 0;
+    state.target_height = 0;
+    for (size_t i = 0; i < state.rows.size();) {
+        VListState::Row& row = state.rows[i];
         ListItem& node = *row.node;
         node.tick(seconds);
         const double old = row.shown_height;
@@ -24,32 +24,32 @@ bool VListResizing::resize_rows(VList& list, double seconds, int anchor) {
             const double shrink = old - row.shown_height;
             changed = changed || shrink != 0.0;
             if (previous < anchor && shrink != 0.0) {
-                if (!list.top_reached()) {
-                    list.scroll_position_ += shrink;
-                } else if (list.scroll_position_ <= 0.0) {
-                    list.scroll_position_ += std::min(shrink, -list.scroll_position_);
+                if (!state.top_reached()) {
+                    state.scroll_position += shrink;
+                } else if (state.scroll_position <= 0.0) {
+                    state.scroll_position += std::min(shrink, -state.scroll_position);
                 }
             }
             if (row.shown_height <= 0.0) {
-                list.destroy_row(i);
+                state.work.destroy_row(i);
                 continue;
             }
-            list.materialised_height_ += VList::whole(row.shown_height);
-            list.target_height_ += VList::whole(row.shown_height);
+            state.materialised_height += VListState::whole(row.shown_height);
+            state.target_height += VListState::whole(row.shown_height);
         } else {
-            list.lay_out_row(node);
+            state.work.lay_out_row(node);
             approach(row.shown_height, node.height, step);
             const bool resizing = row.shown_height != node.height;
-            list.resizing_rows_ += (resizing ? 1 : 0) - (row.resizing ? 1 : 0);
+            state.resizing_rows += (resizing ? 1 : 0) - (row.resizing ? 1 : 0);
             row.resizing = resizing;
-            list.materialised_height_ += VList::whole(row.shown_height);
-            list.target_height_ += node.height;
+            state.materialised_height += VListState::whole(row.shown_height);
+            state.target_height += node.height;
             const double growth = row.shown_height - old;
             changed = changed || growth != 0.0;
             if (node.index < anchor) {
-                list.scroll_position_ -= growth;
+                state.scroll_position -= growth;
             } else if (node.index == anchor) {
-                list.scroll_position_ -= growth / 2;
+                state.scroll_position -= growth / 2;
             }
             previous = node.index;
         }
@@ -58,48 +58,48 @@ bool VListResizing::resize_rows(VList& list, double seconds, int anchor) {
     return changed;
 }
 
-void VListResizing::fill_gaps(VList& list, int anchor) {
-    list.gaps_.clear();
-    int previous = list.row_above_;
+void VListResizing::fill_gaps(VList& list, VListState& state, int anchor) {
+    state.gaps.clear();
+    int previous = state.row_above;
     bool first = true;
-    for (size_t i = 0; i < list.rows_.size(); ++i) {
-        const int index = list.rows_[i].node->index;
+    for (size_t i = 0; i < state.rows.size(); ++i) {
+        const int index = state.rows[i].node->index;
         if (index == -1) {
             continue;
         }
         if (index > previous + 1) {
-            if (first && list.scroll_position_ <= 0.0) {
-                list.row_above_ = index - 1;
+            if (first && state.scroll_position <= 0.0) {
+                state.row_above = index - 1;
             } else {
-                list.gaps_.push_back(VList::Gap{previous, index, i});
+                state.gaps.push_back(VListState::Gap{previous, index, i});
             }
         }
         previous = index;
         first = false;
     }
-    if (previous + 1 < list.row_after_) {
-        if (list.height - list.materialised_height_ - list.scroll_position_ <= 0.0) {
-            list.row_after_ = previous + 1;
+    if (previous + 1 < state.row_after) {
+        if (list.height - state.materialised_height - state.scroll_position <= 0.0) {
+            state.row_after = previous + 1;
         } else {
-            list.gaps_.push_back(VList::Gap{previous, list.row_after_, list.rows_.size()});
+            state.gaps.push_back(VListState::Gap{previous, state.row_after, state.rows.size()});
         }
     }
     // From the anchor down in order, then upward from the nearest above it.
     // The gaps are in order, so those below the anchor are a suffix.
     const auto below =
-        std::partition_point(list.gaps_.begin(), list.gaps_.end(),
-                             [anchor](const VList::Gap& gap) { return gap.next <= anchor; });
-    const auto above_start = std::rotate(list.gaps_.begin(), below, list.gaps_.end());
-    std::reverse(above_start, list.gaps_.end());
-    for (size_t g = 0; g < list.gaps_.size(); ++g) {
-        const size_t before = list.rows_.size();
-        if (!fill_gap(list, list.gaps_[g], anchor)) {
+        std::partition_point(state.gaps.begin(), state.gaps.end(),
+                             [anchor](const VListState::Gap& gap) { return gap.next <= anchor; });
+    const auto above_start = std::rotate(state.gaps.begin(), below, state.gaps.end());
+    std::reverse(above_start, state.gaps.end());
+    for (size_t g = 0; g < state.gaps.size(); ++g) {
+        const size_t before = state.rows.size();
+        if (!fill_gap(list, state, state.gaps[g], anchor)) {
             return;  // indices moved: the next tick finds the gaps afresh
         }
-        const size_t added = list.rows_.size() - before;
-        for (size_t later = g + 1; later < list.gaps_.size(); ++later) {
-            if (list.gaps_[later].place > list.gaps_[g].place) {
-                list.gaps_[later].place += added;
+        const size_t added = state.rows.size() - before;
+        for (size_t later = g + 1; later < state.gaps.size(); ++later) {
+            if (state.gaps[later].place > state.gaps[g].place) {
+                state.gaps[later].place += added;
             }
         }
     }
@@ -107,12 +107,13 @@ void VListResizing::fill_gaps(VList& list, int anchor) {
 
 // Creates up to the rows that may still grow at once for a gap; false when
 // the provider refused a row (which is then removed from the data).
-bool VListResizing::fill_gap(VList& list, const VList::Gap& gap, int anchor) {
-    if (list.resizing_rows_ >= VList::kMostResizingRows) {
+bool VListResizing::fill_gap(VList& list, VListState& state, const VListState::Gap& gap,
+                             int anchor) {
+    if (state.resizing_rows >= VList::kMostResizingRows) {
         return true;
     }
     const int missing = gap.next - gap.previous - 1;
-    const int n = std::min(VList::kMostResizingRows - list.resizing_rows_, missing);
+    const int n = std::min(VList::kMostResizingRows - state.resizing_rows, missing);
     int start = gap.previous + 1;
     if (gap.next <= anchor) {
         start = gap.next - n;
@@ -121,15 +122,15 @@ bool VListResizing::fill_gap(VList& list, const VList::Gap& gap, int anchor) {
     }
     size_t place = gap.place;
     for (int index = start; index < start + n; ++index) {
-        std::unique_ptr<ListItem> node = list.make_row(index);
+        std::unique_ptr<ListItem> node = state.work.make_row(index);
         if (!node) {
             list.remove_item(index);
             return false;
         }
-        list.target_height_ += node->height;
-        list.rows_.insert(list.rows_.begin() + static_cast<std::ptrdiff_t>(place),
-                          VList::Row{std::move(node), 0.0, true});
-        ++list.resizing_rows_;
+        state.target_height += node->height;
+        state.rows.insert(state.rows.begin() + static_cast<std::ptrdiff_t>(place),
+                          VListState::Row{std::move(node), 0.0, true});
+        ++state.resizing_rows;
         ++place;
     }
     return true;

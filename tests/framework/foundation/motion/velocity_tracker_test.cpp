@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "framework/foundation/motion/VelocityTracker.h"
 #include "framework/platform/device/Device.h"
-#include "framework/skin/elements/vlist/VelocityTracker.h"
 #include "tests/support/TempDevice.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "framework/skin/elements/vlist/VelocityTracker.h"
+#include "framework/foundation/motion/VelocityTracker.h"
 
 #include <cstdlib>
 

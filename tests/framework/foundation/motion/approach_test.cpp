@@ -1,4 +1,4 @@
-#include "framework/foundation/drawing/Approach.h"
+#include "framework/foundation/motion/Approach.h"
 
 #include <gtest/gtest.h>
 
