@@ -5,12 +5,8 @@
 #include "framework/skin/tree/Binding.h"
 
 Splash::Splash(Application& app, Properties& properties) : Form(properties), app_(app) {
-    reload_skin(properties);
+    lifecycle_.load(properties);
     app_.add_modal_form(this, true, true);
-}
-
-Splash::~Splash() {
-    app_.remove_modal_form(this, false);
 }
 
 void Splash::reload_skin(Properties& properties) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/foundation/scheduler/Stopwatch.h"
+#include "framework/skin/screens/ScreenLifecycle.h"
 #include "framework/skin/tree/Form.h"
 
 class Application;
@@ -17,7 +18,6 @@ public:
     // Throws kelmon::NodeNotFoundInSkin without the section and
     // kelmon::NodeNotFound without the indicator.
     Splash(Application& app, Properties& properties);
-    ~Splash() override;
 
     void reload_skin(Properties& properties) override;
 
@@ -29,4 +29,5 @@ private:
     Application& app_;
     Node* waiting_{nullptr};
     Stopwatch shown_;
+    ScreenLifecycle lifecycle_{*this};  // last: see ScreenLifecycle
 };

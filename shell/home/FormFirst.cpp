@@ -50,16 +50,7 @@ std::unique_ptr<ListItem> make_page(Properties& properties, const GesturePage& p
 }  // namespace
 
 FormFirst::FormFirst(Properties& properties, FormMain& home) : Form(properties), home_(home) {
-    reload_skin(properties);
-    if (Application* app = Application::instance()) {
-        app->pump_messages();
-    }
-}
-
-FormFirst::~FormFirst() {
-    if (Application* app = Application::instance()) {
-        app->remove_modal_form(this, false);
-    }
+    lifecycle_.load_and_pump(properties);
 }
 
 void FormFirst::reload_skin(Properties& properties) {

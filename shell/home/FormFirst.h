@@ -4,6 +4,7 @@
 
 #include "framework/skin/elements/ButtonListener.h"
 #include "framework/skin/elements/vlist/VListItemProvider.h"
+#include "framework/skin/screens/ScreenLifecycle.h"
 #include "framework/skin/tree/Form.h"
 
 class Button;
@@ -19,8 +20,6 @@ public:
     static constexpr int kPageCount = 4;
 
     FormFirst(Properties& properties, FormMain& home);
-    // Leaves the form stack first: the stack does not own its forms.
-    ~FormFirst() override;
 
     // Loads "FormFirst" (kelmon::NodeNotFoundInSkin) and binds "btnRun",
     // "listGesture" and "title" (kelmon::NodeNotFound).
@@ -43,4 +42,5 @@ private:
     Button* btn_run_{nullptr};
     VList* list_{nullptr};
     Text* title_{nullptr};
+    ScreenLifecycle lifecycle_{*this};  // last: see ScreenLifecycle
 };

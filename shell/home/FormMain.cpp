@@ -11,7 +11,6 @@
 #include "framework/foundation/io/MemoryWriter.h"
 #include "framework/foundation/scheduler/Stopwatch.h"
 #include "framework/foundation/strings/Strings.h"
-#include "framework/foundation/system/DateTime.h"
 #include "framework/foundation/system/Paths.h"
 #include "framework/foundation/system/Registry.h"
 #include "framework/skin/elements/Button.h"
@@ -23,7 +22,6 @@
 #include "shell/app/ZoomAnimation.h"
 #include "shell/home/FormFirst.h"
 #include "shell/home/HomeGrid.h"
-#include "shell/home/LockQueue.h"
 #include "shell/home/PageFile.h"
 #include "shell/home/PageStorage.h"
 #include "shell/home/ScreenMode.h"
@@ -57,12 +55,6 @@ MenuItem row(WStringView name, WStringView kind = {}, bool checked = false) {
     return item;
 }
 
-void pump() {
-    if (Application* app = Application::instance()) {
-        app->pump_messages();
-    }
-}
-
 void post(const ShellEvent& event) {
     if (ItemStore* store = ItemStore::instance()) {
         store->post(event);
@@ -92,8 +84,7 @@ FormMain::FormMain(Properties& properties)
     calendar_ = std::make_unique<FormCalendar>(properties);
     finder_ = std::make_unique<FormFinder>(properties);
     favorites_ = std::make_unique<FormFavorites>(properties);
-    load(properties);
-    pump();
+    lifecycle_.load_and_pump(properties);
     bool first = false;
     registry_read_bool(kSettingsKey, u"First", &first);
     drag_hint_pending_ = first;
@@ -101,7 +92,7 @@ FormMain::FormMain(Properties& properties)
     log_stream() << "load FormMain fill page " << clock.elapsed() << "\n";
     post(status_event());
     tick_timer_.after(kTickSeconds);
-    pump();
+    ScreenLifecycle::pump();
     apply_layout();
 }
 
@@ -116,7 +107,6 @@ FormMain::~FormMain() {
     if (Application* app = Application::instance()) {
         app->remove_modal_form(tour_.get(), false);
         app->remove_modal_form(&menu_, false);
-        app->remove_modal_form(this, false);
     }
 }
 
@@ -133,9 +123,8 @@ void FormMain::load(Properties& properties) {
         throw_node_not_found_in_skin(u"FormMain");
     }
     bind_nodes();
-    text_->set_text(properties.translate(u"SLIDE_TO_UNLOCK"));
+    lock_.reset(properties);
     dragtext_->set_text(properties.translate(u"FIRST_DRAG_TEXT"));
-    lockpanel_->set_visible(false);
     dragpanel_->set_visible(false);
     has_plus_icon_ = false;
     has_task_icon_ = false;
@@ -153,14 +142,9 @@ void FormMain::load(Properties& properties) {
 }
 
 void FormMain::bind_nodes() {
-    slider_ = nullptr;
     btn_back_ = nullptr;
     bind_child_or_throw(page_, *this, u"page", nullptr);
-    bind_child_or_throw(lockpanel_, *this, u"lockpanel", nullptr);
-    bind_child_or_throw(time_, *lockpanel_, u"time", nullptr);
-    bind_child_or_throw(monthyear_, *lockpanel_, u"monthyear", nullptr);
-    bind_button_or_throw(slider_, *lockpanel_, u"slider", this);
-    bind_child_or_throw(text_, *lockpanel_, u"text", nullptr);
+    lock_.bind(*this, this);
     bind_child_or_throw(dragpanel_, *this, u"dragpanel", nullptr);
     bind_button_or_throw(btn_back_, *dragpanel_, u"btnBack", this);
     bind_child_or_throw(dragtext_, *dragpanel_, u"dragtext", nullptr);
@@ -243,11 +227,11 @@ void FormMain::build_default_page() {
     for (WStringView kind : kFirst) {
         append_icon(create_icon(kind, skin_properties(), ShellItem{}), 0);
     }
-    pump();
+    ScreenLifecycle::pump();
     for (WStringView kind : kSecond) {
         append_icon(create_icon(kind, skin_properties(), ShellItem{}), 0);
     }
-    pump();
+    ScreenLifecycle::pump();
     ItemStore* store = ItemStore::instance();
     if (!store) {
         return;
@@ -255,7 +239,7 @@ void FormMain::build_default_page() {
     store->scan_programs();
     const std::vector<WString>& known = store->default_programs();
     for (const auto& [key, program] : store->programs()) {
-        pump();
+        ScreenLifecycle::pump();
         WString name = to_lower(file_title(program.target));
         program_alias(name, program.path);
         if (std::find(known.begin(), known.end(), name) == known.end()) {
@@ -284,9 +268,7 @@ bool FormMain::on_key(const KeyEvent& event) {
 
 void FormMain::tick(double seconds) {
     Element::tick(seconds);
-    if (lockpanel_->visible && !slider_->pressed() && knob_position_ != knob_rest_) {
-        move_knob(std::max(knob_rest_, knob_position_ - kKnobReturnStep));
-    }
+    lock_.tick();
     // A drop or a deletion is saved at once: a program ended before it
     // leaves edit mode keeps what the user arranged.
     if (page_->arrangement_changes() != saved_changes_) {
@@ -309,12 +291,7 @@ void FormMain::show_drag_hint(bool show) {
 }
 
 void FormMain::refresh_clock() {
-    if (!lockpanel_->visible) {
-        return;
-    }
-    const DateTime now = DateTime::now();
-    time_->set_text(now.format_time());
-    monthyear_->set_text(now.format_date(true));
+    lock_.refresh_clock();
 }
 
 // Only the icons whose state changed mark themselves dirty: a tick that
@@ -438,8 +415,7 @@ void FormMain::set_lock(bool lock) {
         if (app) {
             app->set_gx_input(lock);
         }
-        lockpanel_->set_visible(lock);
-        knob_rest_ = knob_position_ = slider_->border_min.x;
+        lock_.show(lock);
         page_->stop_drag_mode();
         ShellEvent engaged;
         engaged.lock_engaged = true;
@@ -452,45 +428,23 @@ void FormMain::set_lock(bool lock) {
             app->set_windowed(!lock);
         }
     }
-    if (lock) {
-        log_stream() << "MESSAGE_RUNLOCKDONE\n";
-    } else {
-        log_stream() << "queue create\n";
-    }
-    LockQueue::send(lock ? LockQueue::kLockDone : LockQueue::kUnlockDone);
+    LockPanel::tell_queue(lock);
 }
 
 void FormMain::on_drag(Button* button, DragEvent& event) {
-    if (button != slider_) {
-        return;
-    }
-    const int old_position = knob_position_;
-    move_knob(std::max(knob_rest_, knob_position_ + event.dx));
-    // Where the knob stands once laid out again.
-    const int right = slider_->x + (knob_position_ - old_position) + slider_->width;
-    if (right >= width - slider_->border_max.x) {
-        move_knob(knob_rest_);
+    if (button == lock_.knob() && lock_.drag(event.dx, width)) {
         set_lock(false);
         log_stream() << "remove_modal_form done\n";
     }
 }
 
-void FormMain::move_knob(int position) {
-    knob_position_ = position;
-    slider_->set_border_min({knob_position_, slider_->border_min.y});
-    slider_->make_dirty();
-}
-
 void FormMain::lock_status_update() {
     log_stream() << "LockScreen status update " << lock_enabled_ << "\n";
     if (!lock_enabled_) {
-        log_stream() << "queue create\n";
-        LockQueue::send(LockQueue::kUnlockDone);
+        LockPanel::tell_queue(false);
     }
     refresh_clock();
-    if (lockpanel_->visible && knob_position_ != knob_rest_) {
-        move_knob(knob_rest_);
-    }
+    lock_.rest_knob();
 }
 
 // The menus -------------------------------------------------------------------

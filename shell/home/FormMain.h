@@ -12,7 +12,9 @@
 #include "framework/skin/menus/SoftkeyMenu.h"
 #include "framework/skin/menus/SoftkeyMenuListener.h"
 #include "framework/skin/screens/AboutContainer.h"
+#include "framework/skin/screens/ScreenLifecycle.h"
 #include "framework/skin/tree/Form.h"
+#include "shell/home/LockPanel.h"
 #include "shell/home/PageStorage.h"
 #include "shell/store/ShellEvent.h"
 
@@ -45,8 +47,6 @@ public:
     static constexpr const WChar* kSettingsKey = u"HKEY_CURRENT_USER\\Software\\Ostrel\\Panemo";
     // Where the weather program reads the skin and language to follow.
     static constexpr const WChar* kWeatherKey = u"HKEY_CURRENT_USER\\Software\\Ostrel\\Weather";
-    // How far the released knob slides back each frame.
-    static constexpr int kKnobReturnStep = 10;
 
     explicit FormMain(Properties& properties);
     // Saves the pages and the lock setting.
@@ -86,8 +86,8 @@ public:
                    std::vector<MenuItem>& items) override;
 
     MultiIcon* pages() const { return page_; }
-    Node* lock_panel() const { return lockpanel_; }
-    Button* knob() const { return slider_; }
+    Node* lock_panel() const { return lock_.panel(); }
+    Button* knob() const { return lock_.knob(); }
     Node* drag_panel() const { return dragpanel_; }
     SoftkeyMenu& menu() { return menu_; }
     AboutContainer& about() { return about_; }
@@ -100,8 +100,8 @@ public:
     FormFinder& finder() { return *finder_; }
     FormFavorites& favorites() { return *favorites_; }
     bool lock_enabled() const { return lock_enabled_; }
-    int knob_position() const { return knob_position_; }
-    int knob_rest() const { return knob_rest_; }
+    int knob_position() const { return lock_.knob_position(); }
+    int knob_rest() const { return lock_.knob_rest(); }
     int profile() const { return profile_; }
 
 private:
@@ -114,7 +114,6 @@ private:
     void add_chosen_contacts(const ShellEvent& event);
     void open_screen(const ShellEvent& event);
     void lock_status_update();
-    void move_knob(int position);
     void root_items(const WString& name, std::vector<MenuItem>& items) const;
     void run_command(const WString& name);
     void choose_profile(int profile);
@@ -123,17 +122,11 @@ private:
     std::vector<uint8_t> page_bytes() const;
 
     MultiIcon* page_{nullptr};
-    Node* lockpanel_{nullptr};
-    Text* time_{nullptr};
-    Text* monthyear_{nullptr};
-    Button* slider_{nullptr};
-    Text* text_{nullptr};
+    LockPanel lock_;
     Node* dragpanel_{nullptr};
     Button* btn_back_{nullptr};
     Text* dragtext_{nullptr};
     bool lock_enabled_{true};
-    int knob_position_{0};
-    int knob_rest_{0};
     SoftkeyMenu menu_;
     bool has_plus_icon_{false};
     bool has_task_icon_{false};
@@ -154,4 +147,5 @@ private:
     std::unique_ptr<FormFinder> finder_;
     std::unique_ptr<FormFavorites> favorites_;
     PageStorage storage_;
+    ScreenLifecycle lifecycle_{*this};  // last: see ScreenLifecycle
 };

@@ -42,16 +42,7 @@ bool overlaps(const EventOccurrence& occurrence, DateTime after, DateTime to) {
 }  // namespace
 
 FormCalendar::FormCalendar(Properties& properties) : Form(properties) {
-    reload_skin(properties);
-    if (Application* app = Application::instance()) {
-        app->pump_messages();
-    }
-}
-
-FormCalendar::~FormCalendar() {
-    if (Application* app = Application::instance()) {
-        app->remove_modal_form(this, false);
-    }
+    lifecycle_.load_and_pump(properties);
 }
 
 void FormCalendar::reload_skin(Properties& properties) {

@@ -9,6 +9,7 @@
 #include "framework/foundation/system/DateTime.h"
 #include "framework/skin/elements/ButtonListener.h"
 #include "framework/skin/elements/vlist/VListItemProvider.h"
+#include "framework/skin/screens/ScreenLifecycle.h"
 #include "framework/skin/tree/Form.h"
 #include "shell/calendar/EventOccurrence.h"
 #include "shell/store/ShellEvent.h"
@@ -33,8 +34,6 @@ public:
     static constexpr int32_t kDayAfter = -3;
 
     explicit FormCalendar(Properties& properties);
-    // Leaves the form stack first: the stack does not own its forms.
-    ~FormCalendar() override;
     FormCalendar(const FormCalendar&) = delete;
     FormCalendar& operator=(const FormCalendar&) = delete;
 
@@ -79,4 +78,5 @@ private:
     Button* btn_calendar_{nullptr};
     VList* list_{nullptr};
     bool shown_{false};
+    ScreenLifecycle lifecycle_{*this};  // last: see ScreenLifecycle
 };

@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "framework/foundation/app/Application.h"
-#include "framework/foundation/core/Log.h"
-#include "framework/foundation/scheduler/Stopwatch.h"
 #include "framework/skin/elements/Button.h"
 #include "framework/skin/elements/vlist/VList.h"
 #include "framework/skin/file/Properties.h"
@@ -21,18 +19,7 @@ constexpr WStringView kSection = u"FormContact";
 }  // namespace
 
 FormContact::FormContact(Properties& properties) : Form(properties) {
-    Stopwatch clock;
-    load(properties);
-    if (Application* app = Application::instance()) {
-        app->pump_messages();
-    }
-    log_stream() << "load FormContact " << clock.lap() << "\n";
-}
-
-FormContact::~FormContact() {
-    if (Application* app = Application::instance()) {
-        app->remove_modal_form(this, false);
-    }
+    lifecycle_.load_timed(properties, "FormContact", ScreenLifecycle::TimedUntil::Pump);
 }
 
 void FormContact::reload_skin(Properties& properties) {

@@ -9,6 +9,7 @@
 #include "framework/foundation/pim/ContactInfo.h"
 #include "framework/skin/elements/ButtonListener.h"
 #include "framework/skin/elements/vlist/VListItemProvider.h"
+#include "framework/skin/screens/ScreenLifecycle.h"
 #include "framework/skin/tree/Form.h"
 #include "shell/store/ShellEvent.h"
 
@@ -32,8 +33,6 @@ public:
     static constexpr int32_t kHeadRow = -3;
 
     explicit FormContact(Properties& properties);
-    // Leaves the form stack first: the stack does not own its forms.
-    ~FormContact() override;
     FormContact(const FormContact&) = delete;
     FormContact& operator=(const FormContact&) = delete;
 
@@ -79,4 +78,5 @@ private:
     ContactInfo contact_;
     // Bound so that every skin keeps it; the card draws nothing into it.
     Node* photo_{nullptr};
+    ScreenLifecycle lifecycle_{*this};  // last: see ScreenLifecycle
 };

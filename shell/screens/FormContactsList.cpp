@@ -28,18 +28,7 @@ WString initial(const WString& name) {
 
 FormContactsList::FormContactsList(Properties& properties)
     : Form(properties), ruler_(this, u"AlphabetRulerText") {
-    Stopwatch clock;
-    reload_skin(properties);
-    log_stream() << "load FormContactsList " << clock.lap() << "\n";
-    if (Application* app = Application::instance()) {
-        app->pump_messages();
-    }
-}
-
-FormContactsList::~FormContactsList() {
-    if (Application* app = Application::instance()) {
-        app->remove_modal_form(this, false);
-    }
+    lifecycle_.load_timed(properties, "FormContactsList");
 }
 
 void FormContactsList::reload_skin(Properties& properties) {

@@ -10,6 +10,7 @@
 #include "framework/skin/elements/AlphabetRulerListener.h"
 #include "framework/skin/elements/ButtonListener.h"
 #include "framework/skin/elements/vlist/VListItemProvider.h"
+#include "framework/skin/screens/ScreenLifecycle.h"
 #include "framework/skin/tree/Form.h"
 #include "shell/store/ShellEvent.h"
 
@@ -33,8 +34,6 @@ public:
     };
 
     explicit FormContactsList(Properties& properties);
-    // Leaves the form stack first: the stack does not own its forms.
-    ~FormContactsList() override;
     FormContactsList(const FormContactsList&) = delete;
     FormContactsList& operator=(const FormContactsList&) = delete;
 
@@ -81,4 +80,5 @@ private:
     std::vector<Row> rows_;
     Node* hint_{nullptr};
     bool shown_{false};
+    ScreenLifecycle lifecycle_{*this};  // last: see ScreenLifecycle
 };

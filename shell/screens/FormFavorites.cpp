@@ -26,16 +26,7 @@ WString ruler_initial(const WString& name) {
 
 FormFavorites::FormFavorites(Properties& properties)
     : Form(properties), ruler_(this, u"AlphabetRulerText") {
-    reload_skin(properties);
-    if (Application* app = Application::instance()) {
-        app->pump_messages();
-    }
-}
-
-FormFavorites::~FormFavorites() {
-    if (Application* app = Application::instance()) {
-        app->remove_modal_form(this, false);
-    }
+    lifecycle_.load_and_pump(properties);
 }
 
 void FormFavorites::reload_skin(Properties& properties) {

@@ -9,6 +9,7 @@
 #include "framework/skin/elements/AlphabetRulerListener.h"
 #include "framework/skin/elements/ButtonListener.h"
 #include "framework/skin/elements/vlist/VListItemProvider.h"
+#include "framework/skin/screens/ScreenLifecycle.h"
 #include "framework/skin/tree/Form.h"
 #include "shell/screens/FavoriteFiles.h"
 #include "shell/screens/FinderNodes.h"
@@ -28,8 +29,6 @@ public:
     using Entry = FavoriteLink;
 
     explicit FormFavorites(Properties& properties);
-    // Leaves the form stack first: the stack does not own its forms.
-    ~FormFavorites() override;
     FormFavorites(const FormFavorites&) = delete;
     FormFavorites& operator=(const FormFavorites&) = delete;
 
@@ -69,4 +68,5 @@ private:
     FinderNodes nodes_;
     AlphabetRuler ruler_;
     std::vector<Entry> entries_;
+    ScreenLifecycle lifecycle_{*this};  // last: see ScreenLifecycle
 };

@@ -42,17 +42,7 @@ WString title_initial(const WString& path) {
 
 FormFinder::FormFinder(Properties& properties)
     : Form(properties), ruler_(this, u"AlphabetRulerText") {
-    reload_skin(properties);
-    folder_ = u"/";
-    if (Application* app = Application::instance()) {
-        app->pump_messages();
-    }
-}
-
-FormFinder::~FormFinder() {
-    if (Application* app = Application::instance()) {
-        app->remove_modal_form(this, false);
-    }
+    lifecycle_.load_and_pump(properties);
 }
 
 void FormFinder::reload_skin(Properties& properties) {

@@ -10,6 +10,7 @@
 #include "framework/skin/elements/AlphabetRulerListener.h"
 #include "framework/skin/elements/ButtonListener.h"
 #include "framework/skin/elements/vlist/VListItemProvider.h"
+#include "framework/skin/screens/ScreenLifecycle.h"
 #include "framework/skin/tree/Form.h"
 #include "shell/screens/FinderNodes.h"
 #include "shell/store/ShellEvent.h"
@@ -28,8 +29,6 @@ class FormFinder : public Form,
                    public AlphabetRulerListener {
 public:
     explicit FormFinder(Properties& properties);
-    // Leaves the form stack first: the stack does not own its forms.
-    ~FormFinder() override;
     FormFinder(const FormFinder&) = delete;
     FormFinder& operator=(const FormFinder&) = delete;
 
@@ -78,4 +77,5 @@ private:
     FileSearchResult collector_;
     bool at_root_{true};
     AlphabetRuler ruler_;
+    ScreenLifecycle lifecycle_{*this};  // last: see ScreenLifecycle
 };

@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "framework/foundation/app/Application.h"
-#include "framework/foundation/core/Log.h"
-#include "framework/foundation/scheduler/Stopwatch.h"
 #include "framework/foundation/strings/Strings.h"
 #include "framework/skin/elements/Button.h"
 #include "framework/skin/elements/vlist/VList.h"
@@ -40,18 +38,7 @@ std::vector<FormList::Row> sorted_rows(const std::map<WString, ShellItem>& items
 }  // namespace
 
 FormList::FormList(Properties& properties) : Form(properties) {
-    Stopwatch clock;
-    reload_skin(properties);
-    log_stream() << "load FormList " << clock.elapsed() << "\n";
-    if (Application* app = Application::instance()) {
-        app->pump_messages();
-    }
-}
-
-FormList::~FormList() {
-    if (Application* app = Application::instance()) {
-        app->remove_modal_form(this, false);
-    }
+    lifecycle_.load_timed(properties, "FormList");
 }
 
 void FormList::reload_skin(Properties& properties) {

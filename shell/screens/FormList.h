@@ -7,6 +7,7 @@
 #include "framework/foundation/core/Document.h"
 #include "framework/skin/elements/ButtonListener.h"
 #include "framework/skin/elements/vlist/VListItemProvider.h"
+#include "framework/skin/screens/ScreenLifecycle.h"
 #include "framework/skin/tree/Form.h"
 #include "shell/store/ShellEvent.h"
 #include "shell/store/ShellItem.h"
@@ -30,8 +31,6 @@ public:
     };
 
     explicit FormList(Properties& properties);
-    // Leaves the form stack first: the stack does not own its forms.
-    ~FormList() override;
     FormList(const FormList&) = delete;
     FormList& operator=(const FormList&) = delete;
 
@@ -71,4 +70,5 @@ private:
     VList* list_{nullptr};
     bool shown_{false};
     WString kind_;
+    ScreenLifecycle lifecycle_{*this};  // last: see ScreenLifecycle
 };

@@ -4,7 +4,6 @@
 
 #include "framework/foundation/app/Application.h"
 #include "framework/foundation/core/Log.h"
-#include "framework/foundation/scheduler/Stopwatch.h"
 #include "framework/foundation/system/Paths.h"
 #include "framework/platform/ipc/WindowTable.h"
 #include "framework/skin/elements/Button.h"
@@ -27,18 +26,7 @@ constexpr int kCellWidth = 65;
 }  // namespace
 
 FormTask::FormTask(Properties& properties) : Form(properties) {
-    Stopwatch clock;
-    reload_skin(properties);
-    log_stream() << "load FormTask " << clock.elapsed() << "\n";
-    if (Application* app = Application::instance()) {
-        app->pump_messages();
-    }
-}
-
-FormTask::~FormTask() {
-    if (Application* app = Application::instance()) {
-        app->remove_modal_form(this, false);
-    }
+    lifecycle_.load_timed(properties, "FormTask");
 }
 
 void FormTask::reload_skin(Properties& properties) {

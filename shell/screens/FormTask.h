@@ -8,6 +8,7 @@
 #include "framework/foundation/core/Point.h"
 #include "framework/skin/elements/ButtonListener.h"
 #include "framework/skin/elements/vlist/VListItemProvider.h"
+#include "framework/skin/screens/ScreenLifecycle.h"
 #include "framework/skin/tree/Form.h"
 #include "shell/screens/TaskModel.h"
 #include "shell/store/ShellEvent.h"
@@ -30,7 +31,6 @@ public:
     static constexpr const WChar* kShellTitle = u"Panemo";
 
     explicit FormTask(Properties& properties);
-    ~FormTask() override;
     FormTask(const FormTask&) = delete;
     FormTask& operator=(const FormTask&) = delete;
 
@@ -87,4 +87,5 @@ private:
     std::vector<uint64_t> pending_;
     int columns_{1};
     TaskModel model_;
+    ScreenLifecycle lifecycle_{*this};  // last: see ScreenLifecycle
 };

@@ -38,13 +38,7 @@ WString contact_name(ChatStore& store, const WString& address) {
 
 FormAlert::FormAlert(Properties& properties, ButtonListener* listener)
     : Form(properties), listener_(listener) {
-    reload_skin(properties);
-}
-
-FormAlert::~FormAlert() {
-    if (Application* app = Application::instance()) {
-        app->remove_modal_form(this, false);
-    }
+    lifecycle_.load(properties);
 }
 
 void FormAlert::reload_skin(Properties& properties) {

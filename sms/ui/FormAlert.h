@@ -3,6 +3,7 @@
 #include "framework/foundation/io/ByteBuffer.h"
 #include "framework/platform/text/WString.h"
 #include "framework/skin/elements/ButtonListener.h"
+#include "framework/skin/screens/ScreenLifecycle.h"
 #include "framework/skin/tree/Form.h"
 
 class Button;
@@ -19,7 +20,6 @@ public:
     // Throws kelmon::NodeNotFoundInSkin without the section and
     // kelmon::NodeNotFound without one of its four nodes.
     FormAlert(Properties& properties, ButtonListener* listener);
-    ~FormAlert() override;
     FormAlert(const FormAlert&) = delete;
     FormAlert& operator=(const FormAlert&) = delete;
 
@@ -42,6 +42,7 @@ private:
     Button* btn_view_ = nullptr;
     Button* btn_cancel_ = nullptr;
     ButtonListener* listener_ = nullptr;
+    ScreenLifecycle lifecycle_{*this};  // last: see ScreenLifecycle
 };
 
 // Fills the alert from an incoming message: the sender as the address book

@@ -78,14 +78,10 @@ FormChat::FormChat(Properties& properties, ChatStore& store, MainScreen& main)
       menu_(this, properties, this, u"Menu", u"MenuElement"),
       store_(store),
       main_(main) {
-    reload_skin(properties);
+    lifecycle_.load(properties);
 }
 
-FormChat::~FormChat() {
-    if (Application* app = Application::instance()) {
-        app->remove_modal_form(this, false);
-    }
-}
+FormChat::~FormChat() = default;
 
 bool FormChat::is_seven_bit(WStringView text) {
     return std::all_of(text.begin(), text.end(), is_seven_bit_char);

@@ -10,6 +10,7 @@
 #include "framework/skin/elements/vlist/VListItemProvider.h"
 #include "framework/skin/menus/SoftkeyMenu.h"
 #include "framework/skin/menus/SoftkeyMenuListener.h"
+#include "framework/skin/screens/ScreenLifecycle.h"
 #include "framework/skin/tree/Form.h"
 #include "sms/data/ChatEvent.h"
 
@@ -44,7 +45,7 @@ public:
 
     // Loads the screen (kelmon::NodeNotFoundInSkin, kelmon::NodeNotFound).
     FormChat(Properties& properties, ChatStore& store, MainScreen& main);
-    // Leaves the form stack first: the stack does not own its forms.
+    // Where the link dialog's class is whole.
     ~FormChat() override;
 
     // Shows the conversation (owned by the store): its entry and messages.
@@ -132,4 +133,5 @@ private:
     Chat* chat_{nullptr};
     ChatStore& store_;
     MainScreen& main_;
+    ScreenLifecycle lifecycle_{*this};  // last: see ScreenLifecycle
 };

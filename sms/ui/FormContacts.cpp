@@ -35,13 +35,7 @@ bool looks_like_number(WStringView filter) {
 
 FormContacts::FormContacts(Properties& properties, ChatStore& store, MainScreen& main)
     : Form(properties), store_(store), main_(main), ruler_(this, u"AlphabetRulerText") {
-    reload_skin(properties);
-}
-
-FormContacts::~FormContacts() {
-    if (Application* app = Application::instance()) {
-        app->remove_modal_form(this, false);
-    }
+    lifecycle_.load(properties);
 }
 
 void FormContacts::reload_skin(Properties& properties) {

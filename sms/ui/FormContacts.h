@@ -10,6 +10,7 @@
 #include "framework/skin/elements/ButtonListener.h"
 #include "framework/skin/elements/EditListener.h"
 #include "framework/skin/elements/vlist/VListItemProvider.h"
+#include "framework/skin/screens/ScreenLifecycle.h"
 #include "framework/skin/tree/Form.h"
 #include "sms/data/ContactRecord.h"
 
@@ -38,8 +39,6 @@ class FormContacts : public Form,
                      public AlphabetRulerListener {
 public:
     FormContacts(Properties& properties, ChatStore& store, MainScreen& main);
-    // Leaves the form stack first: the stack does not own its forms.
-    ~FormContacts() override;
 
     // Multiple choice (true) or single choice; empties the filter.
     void set_mode(bool multiple);
@@ -110,4 +109,5 @@ private:
     uint64_t rows_revision_{0};
     WString filter_;
     bool multiple_{true};
+    ScreenLifecycle lifecycle_{*this};  // last: see ScreenLifecycle
 };

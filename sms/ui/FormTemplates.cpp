@@ -29,13 +29,7 @@ FormTemplates::FormTemplates(Properties& properties, ChatStore& store, MainScree
       store_(store),
       main_(main),
       menu_(&menu_, properties, this, u"Menu", u"MenuElement") {
-    reload_skin(properties);
-}
-
-FormTemplates::~FormTemplates() {
-    if (Application* app = Application::instance()) {
-        app->remove_modal_form(this, false);
-    }
+    lifecycle_.load(properties);
 }
 
 void FormTemplates::reload_skin(Properties& properties) {

@@ -8,6 +8,7 @@
 #include "framework/skin/elements/vlist/VListItemProvider.h"
 #include "framework/skin/menus/SoftkeyMenu.h"
 #include "framework/skin/menus/SoftkeyMenuListener.h"
+#include "framework/skin/screens/ScreenLifecycle.h"
 #include "framework/skin/tree/Form.h"
 
 class Button;
@@ -38,8 +39,6 @@ public:
     static constexpr int kPick = 1;
 
     FormTemplates(Properties& properties, ChatStore& store, MainScreen& main);
-    // Leaves the form stack first: the stack does not own its forms.
-    ~FormTemplates() override;
 
     void set_mode(int mode) { mode_ = mode; }
     int mode() const { return mode_; }
@@ -88,4 +87,5 @@ private:
     size_t user_count_{0};
     int mode_{kManage};
     int selected_{-1};
+    ScreenLifecycle lifecycle_{*this};  // last: see ScreenLifecycle
 };

@@ -10,13 +10,7 @@
 MessageDialog::MessageDialog(Properties& properties, ButtonListener* listener,
                              const WString& section)
     : Form(properties), section_(section), listener_(listener) {
-    reload_skin(properties);
-}
-
-MessageDialog::~MessageDialog() {
-    if (Application* app = Application::instance()) {
-        app->remove_modal_form(this, false);
-    }
+    lifecycle_.load(properties);
 }
 
 void MessageDialog::reload_skin(Properties& properties) {

@@ -2,6 +2,7 @@
 
 #include "framework/platform/text/WString.h"
 #include "framework/skin/elements/ButtonListener.h"
+#include "framework/skin/screens/ScreenLifecycle.h"
 #include "framework/skin/tree/Form.h"
 
 class Button;
@@ -17,8 +18,6 @@ public:
     // "btnCancel" (kelmon::NodeNotFound); "caption" and "text" are used when
     // the skin has them. listener may be null.
     MessageDialog(Properties& properties, ButtonListener* listener, const WString& section);
-    // Leaves the form stack first: the stack does not own its forms.
-    ~MessageDialog() override;
 
     // The text shown in "text"; kept across a skin reload.
     void set_text(const WString& text);
@@ -43,4 +42,5 @@ private:
     Text* text_{nullptr};
     ButtonListener* listener_{nullptr};
     WString text_value_;
+    ScreenLifecycle lifecycle_{*this};  // last: see ScreenLifecycle
 };

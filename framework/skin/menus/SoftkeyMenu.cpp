@@ -23,13 +23,7 @@ SoftkeyMenu::SoftkeyMenu(void* context, Properties& properties, SoftkeyMenuListe
       section_(std::move(section)),
       row_kind_(std::move(row_kind)),
       listener_(listener) {
-    reload_skin(properties);
-}
-
-SoftkeyMenu::~SoftkeyMenu() {
-    if (Application* app = Application::instance()) {
-        app->remove_modal_form(this, false);
-    }
+    lifecycle_.load(properties);
 }
 
 void SoftkeyMenu::reload_skin(Properties& properties) {

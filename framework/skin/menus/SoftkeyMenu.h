@@ -7,6 +7,7 @@
 #include "framework/skin/elements/ButtonListener.h"
 #include "framework/skin/elements/vlist/VListItemProvider.h"
 #include "framework/skin/menus/MenuItem.h"
+#include "framework/skin/screens/ScreenLifecycle.h"
 #include "framework/skin/tree/Form.h"
 
 class Button;
@@ -26,8 +27,6 @@ public:
     // a plain row ("MenuElement"). Loads the skin at once.
     SoftkeyMenu(void* context, Properties& properties, SoftkeyMenuListener* listener,
                 WString section, WString row_kind);
-    // Leaves the form stack first: the stack does not own its forms.
-    ~SoftkeyMenu() override;
 
     // Shows the level called name: a new level replaces the rows (and, with
     // as_root, pushes the popup); the same names as now refresh the rows in
@@ -74,4 +73,5 @@ private:
     std::vector<MenuItem> items_;
     // Shown again in the caption after a skin reload.
     WString caption_text_;
+    ScreenLifecycle lifecycle_{*this};  // last: see ScreenLifecycle
 };

@@ -22,13 +22,7 @@ AboutContainer::AboutContainer(Properties& properties, SoftkeyMenuListener* owne
       title_(std::move(title)),
       owner_(owner),
       menu_(&menu_, properties, owner, u"Menu", u"MenuElement") {
-    reload_skin(properties);
-}
-
-AboutContainer::~AboutContainer() {
-    if (Application* app = Application::instance()) {
-        app->remove_modal_form(this, false);
-    }
+    lifecycle_.load(properties);
 }
 
 void AboutContainer::reload_skin(Properties& properties) {

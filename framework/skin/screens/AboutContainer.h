@@ -6,6 +6,7 @@
 #include "framework/skin/elements/ButtonListener.h"
 #include "framework/skin/elements/vlist/VListItemProvider.h"
 #include "framework/skin/menus/SoftkeyMenu.h"
+#include "framework/skin/screens/ScreenLifecycle.h"
 #include "framework/skin/tree/Form.h"
 
 class Button;
@@ -22,8 +23,6 @@ class AboutContainer : public Form, public VListItemProvider, public ButtonListe
 public:
     // owner fills the about screen's menu; null leaves it empty.
     AboutContainer(Properties& properties, SoftkeyMenuListener* owner, WString title);
-    // Leaves the form stack first: the stack does not own its forms.
-    ~AboutContainer() override;
 
     // Remembers the page and its argument and pushes the screen as a
     // full-screen form with its transition.
@@ -58,4 +57,5 @@ private:
     Button* back_{nullptr};
     int page_{0};
     int argument_{0};
+    ScreenLifecycle lifecycle_{*this};  // last: see ScreenLifecycle
 };

@@ -5,13 +5,6 @@
 
 SkinReloadForm::SkinReloadForm(Properties& properties) : Form(properties) {}
 
-SkinReloadForm::~SkinReloadForm() {
-    Application* app = Application::instance();
-    if (waiting_ && app) {
-        app->remove_modal_form(this, false);
-    }
-}
-
 void SkinReloadForm::start() {
     Application* app = Application::instance();
     if (waiting_ || !app) {

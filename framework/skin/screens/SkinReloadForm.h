@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/skin/screens/ScreenLifecycle.h"
 #include "framework/skin/tree/Form.h"
 
 // An invisible form that makes every screen reload its skin from the frame
@@ -10,8 +11,6 @@
 class SkinReloadForm : public Form {
 public:
     explicit SkinReloadForm(Properties& properties);
-    // Leaves the form stack first: the stack does not own its forms.
-    ~SkinReloadForm() override;
 
     // Pushes the form on the form stack unless it waits there already.
     void start();
@@ -25,4 +24,5 @@ public:
 
 private:
     bool waiting_{false};
+    ScreenLifecycle lifecycle_{*this};  // last: see ScreenLifecycle
 };
