@@ -5,10 +5,10 @@
 #include <optional>
 
 #include "framework/foundation/app/Application.h"
+#include "framework/foundation/app/RequestDelivery.h"
+#include "framework/foundation/app/ScreenCapture.h"
 #include "framework/foundation/core/Log.h"
 #include "framework/foundation/drawing/Canvas.h"
-#include "framework/foundation/pixel_ops/CopyOps.h"
-#include "framework/foundation/pixel_ops/Raster.h"
 #include "framework/foundation/system/ProgramProfile.h"
 #include "framework/foundation/system/SingleInstance.h"
 #include "framework/platform/clock/Clock.h"
@@ -24,7 +24,6 @@ namespace {
 constexpr uint32_t kFrameMs = 40;
 // The full-screen loop rests this long after each frame.
 constexpr uint64_t kFrameRestMs = 10;
-constexpr uint32_t kHandOverWaitMs = 4000;
 // A stall never makes a tick advance time by more than this beyond the rest
 // the application asked for.
 constexpr double kMostStallSeconds = 0.1;
@@ -45,8 +44,7 @@ GameBase::GameBase(WStringView program_name) : PlatformApplication(program_name)
     if (!open_screen()) {
         return;
     }
-    HostEventSink& host = *this;
-    script_ = ScriptDriver::load(*this, host, startup_error_);
+    script_ = ScriptDriver::load(*this, host_input_, startup_error_);
     recorder_ = FrameRecorder::start_if_triggered();
     g_game_base = this;
     log_stream() << static_cast<int>(tick_count()) << " GameBase 0\n";
@@ -65,13 +63,14 @@ GameBase::GameBase(WStringView program_name) : PlatformApplication(program_name)
     SingleInstance::release_instance_mutex();
     queue().set_timer(main_window_, frame_timer_id_, kFrameMs);
     queue().set_idle_handler([this] { return idle(); });
-    queue().set_event_waiter(
-        {[this](uint32_t ms) {
-             screen_->pump_events(*this, ms == MessageQueue::kWaitForever
-                                             ? -1
-                                             : static_cast<int>(std::min<uint32_t>(ms, INT32_MAX)));
-         },
-         [this] { screen_->wake(); }});
+    queue().set_event_waiter({[this](uint32_t ms) {
+                                  screen_->pump_events(
+                                      host_input_,
+                                      ms == MessageQueue::kWaitForever
+                                          ? -1
+                                          : static_cast<int>(std::min<uint32_t>(ms, INT32_MAX)));
+                              },
+                              [this] { screen_->wake(); }});
 }
 
 GameBase::~GameBase() {
@@ -110,7 +109,9 @@ bool GameBase::open_screen() {
 // The main window is a top-level window of the device: other starts of the
 // program find it in the window table and talk to it over its socket.
 void GameBase::register_with_device() {
-    server_ = WindowServer::start([this](const WindowRequest& r) { return handle_request(r); });
+    server_ = WindowServer::start([this](const WindowRequest& r) {
+        return deliver_window_request(queue(), main_window_, r);
+    });
     if (server_) {
         registration_ =
             WindowRegistration::create({window_class_name(), name(), true, server_->socket_path()});
@@ -137,60 +138,11 @@ void GameBase::front_changed() {
     covered_ = covered;
 }
 
-// Runs on the server's thread: the request becomes a message sent to the GUI
-// thread, which answers within a bounded time.
-int64_t GameBase::handle_request(const WindowRequest& request) {
-    intptr_t result = 0;
-    switch (request.kind) {
-        case WindowRequestKind::CopyData: {
-            // A send that times out is still handled later, when this frame
-            // is gone: the queue holds the record and its bytes until then.
-            struct HandOver {
-                std::vector<uint8_t> bytes;
-                CopyData record;
-            };
-            auto hand_over = std::make_shared<HandOver>();
-            hand_over->bytes = request.bytes;
-            hand_over->record =
-                CopyData{static_cast<uintptr_t>(request.data_id),
-                         static_cast<uint32_t>(hand_over->bytes.size()), hand_over->bytes.data()};
-            const intptr_t record = reinterpret_cast<intptr_t>(&hand_over->record);
-            queue().send_timeout(main_window_, WM_COPYDATA, 0, record, kHandOverWaitMs, result,
-                                 std::move(hand_over));
-            return result;
-        }
-        case WindowRequestKind::Close:
-            queue().post(main_window_, WM_CLOSE);
-            return 1;
-        case WindowRequestKind::BringToFront:
-            queue().post(main_window_, WM_BRING_TO_FRONT);
-            return 1;
-        case WindowRequestKind::SettingChange:
-            queue().post(main_window_, WM_SETTINGCHANGE, static_cast<uintptr_t>(request.data_id));
-            return 1;
-    }
-    return 0;
-}
-
 // Nothing is queued: read the host's events without waiting, and play the
 // next line of the input script.
 bool GameBase::idle() {
-    bool acted = false;
-    struct Probe : HostEventSink {
-        HostEventSink& real;
-        bool& acted;
-        Probe(HostEventSink& r, bool& a) : real(r), acted(a) {}
-        void on_pointer_move(int x, int y) override { acted = true, real.on_pointer_move(x, y); }
-        void on_pointer_down(int x, int y) override { acted = true, real.on_pointer_down(x, y); }
-        void on_pointer_up(int x, int y) override { acted = true, real.on_pointer_up(x, y); }
-        void on_pointer_lost() override { acted = true, real.on_pointer_lost(); }
-        void on_key(int k, bool d, bool r) override { acted = true, real.on_key(k, d, r); }
-        void on_char(char16_t c) override { acted = true, real.on_char(c); }
-        void on_activate(bool a) override { acted = true, real.on_activate(a); }
-        void on_expose() override { acted = true, real.on_expose(); }
-        void on_close() override { acted = true, real.on_close(); }
-    } probe(*this, acted);
-    screen_->pump_events(probe, 0);
+    const uint64_t events_before = host_input_.events();
+    screen_->pump_events(host_input_, 0);
     // The script's next line waits for the run loop: played from a pump
     // inside a handler, it would come before the work that the line before
     // started (a list being filled, a screen being opened) is done.
@@ -200,7 +152,7 @@ bool GameBase::idle() {
         }
         return true;
     }
-    return acted;
+    return host_input_.events() != events_before;
 }
 
 const Surface* GameBase::current_frame() const {
@@ -485,30 +437,10 @@ void GameBase::capture_screen() {
     if (!app() || !own) {
         return;
     }
-    RenderSurface& snapshot = app()->snapshot();
-    const Size size{own->width, own->height};
-    const std::unique_ptr<Surface> front = frame_in_front();
-    const Surface* picture = front ? front.get() : last_shown_frame();
-    const bool covered = picture && picture->width >= size.width && picture->height >= size.height;
-    // Where nothing was shown the screen is black, as a new surface is: only
-    // a snapshot kept from before is cleared.
-    if (!snapshot.recreate(size) && !covered) {
-        fill_rect(snapshot, {0, 0}, size, 0, 0, 0, 255);
-    }
-    if (picture) {
-        const Size copied{std::min(size.width, picture->width),
-                          std::min(size.height, picture->height)};
-        blit(snapshot, {0, 0}, *picture, {0, 0}, copied, CopyOp());
-    }
-}
-
-std::unique_ptr<Surface> GameBase::frame_in_front() const {
-    const std::optional<WindowEntry> front = foreground_window();
-    if (!front || (registration_ && front->id == registration_->entry().id &&
-                   front->pid == registration_->entry().pid)) {
-        return nullptr;
-    }
-    return read_presented_frame(*front);
+    const std::unique_ptr<Surface> front =
+        frame_of_window_in_front(registration_ ? &registration_->entry() : nullptr);
+    copy_screen_picture(app()->snapshot(), {own->width, own->height},
+                        front ? front.get() : last_shown_frame());
 }
 
 const Surface* GameBase::last_shown_frame() const {
@@ -586,81 +518,9 @@ void GameBase::paint_windowed() {
     share_frame(*windowed_frame_.picture());
 }
 
-// The host reports screen positions; the main window starts at the usable
-// area's origin.
-Point GameBase::to_window(int x, int y) const {
-    const ScreenInfo area = usable_rect();
-    return {x - area.x, y - area.y};
-}
-
-void GameBase::on_pointer_move(int x, int y) {
-    const Point at = to_window(x, y);
-    if (edit_host_.on_pointer_move(at)) {
-        return;
-    }
-    queue().post(main_window_, WM_MOUSEMOVE, 0, make_point_lparam(at.x, at.y));
-}
-
-void GameBase::on_pointer_down(int x, int y) {
-    const Point at = to_window(x, y);
-    if (edit_host_.on_pointer_down(at)) {
-        return;
-    }
-    queue().post(main_window_, WM_LBUTTONDOWN, 1, make_point_lparam(at.x, at.y));
-}
-
-void GameBase::on_pointer_up(int x, int y) {
-    const Point at = to_window(x, y);
-    if (edit_host_.on_pointer_up(at)) {
-        return;
-    }
-    queue().post(main_window_, WM_LBUTTONUP, 0, make_point_lparam(at.x, at.y));
-}
-
-// Another window took the pointer: capture ends without a release position.
-void GameBase::on_pointer_lost() {
-    queue().post(main_window_, WM_CAPTURECHANGED);
-}
-
-void GameBase::on_key(int virtual_key, bool down, bool repeat) {
-    // Keys the edit takes while it has the focus; the rest go to the program.
-    if (edit_host_.on_key(virtual_key, down)) {
-        return;
-    }
-    if (virtual_key == kVkF1 || virtual_key == kVkF2) {
-        // The soft keys are taken over from the menu bar: they come as hot keys.
-        const intptr_t lparam = (static_cast<intptr_t>(virtual_key) << 16) |
-                                (down ? 0 : static_cast<intptr_t>(kHotKeyUpBit));
-        queue().post(main_window_, WM_HOTKEY, 0, lparam);
-        return;
-    }
-    const intptr_t lparam = (down && repeat) || !down ? kKeyRepeatBit : 0;
-    queue().post(main_window_, down ? WM_KEYDOWN : WM_KEYUP, static_cast<uintptr_t>(virtual_key),
-                 lparam);
-}
-
-void GameBase::on_char(char16_t unit) {
-    // Typing goes where the keys go: the edit types what it takes while it
-    // has the focus and tells the program through its change notification.
-    if (edit_host_.on_char(unit)) {
-        return;
-    }
-    queue().post(main_window_, WM_CHAR, unit, 1);
-}
-
-void GameBase::on_activate(bool active) {
-    queue().post(main_window_, WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE);
-}
-
-// Drawn by the paint message, as the host's loss of a window's pixels is
-// made good on the phone.
 void GameBase::on_expose() {
     exposed_ = true;
     queue().invalidate(main_window_);
-}
-
-void GameBase::on_close() {
-    queue().post(main_window_, WM_CLOSE);
 }
 
 void GameBase::show_native_edit(NativeEditClient* node, bool create) {

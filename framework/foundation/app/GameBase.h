@@ -8,6 +8,7 @@
 #include "framework/foundation/app/ChangeNotifier.h"
 #include "framework/foundation/app/Display.h"
 #include "framework/foundation/app/FrameRecorder.h"
+#include "framework/foundation/app/HostInput.h"
 #include "framework/foundation/app/NativeEditHost.h"
 #include "framework/foundation/app/PlatformApplication.h"
 #include "framework/foundation/app/ScreenInfo.h"
@@ -30,7 +31,7 @@
 // continuously, windowed (a WindowedFrame) from a 40 ms timer. Text entry's
 // edit window (a NativeEditHost) keeps the program windowed while it is open;
 // an input script (a ScriptDriver) plays when the loop is idle.
-class GameBase : public PlatformApplication, private platform::HostEventSink {
+class GameBase : public PlatformApplication {
 public:
     explicit GameBase(WStringView program_name);
     ~GameBase() override;
@@ -112,21 +113,12 @@ public:
 private:
     friend class WindowProcedure;
 
-    // Host events become window messages of the main window.
-    void on_pointer_move(int x, int y) override;
-    void on_pointer_down(int x, int y) override;
-    void on_pointer_up(int x, int y) override;
-    void on_pointer_lost() override;
-    void on_key(int virtual_key, bool down, bool repeat) override;
-    void on_char(char16_t unit) override;
-    void on_activate(bool active) override;
-    void on_expose() override;
-    void on_close() override;
-
+    // Drawn by the paint message, as the host's loss of a window's pixels is
+    // made good on the phone.
+    void on_expose();
     bool open_screen();
     void register_with_device();
     void come_forward();
-    int64_t handle_request(const platform::WindowRequest& request);
     bool idle();
     // Whether the loop makes frames: full screen, active, not resting while
     // another program starts, and not covered.
@@ -150,12 +142,8 @@ private:
     void redraw_display();
     void present_display();
     void share_frame(const platform::Surface& frame);
-    // The frame of another program's window in front; null when this
-    // program's window is in front or the one in front shares no frame.
-    std::unique_ptr<platform::Surface> frame_in_front() const;
     // The frame this window presented last; null before the first.
     const platform::Surface* last_shown_frame() const;
-    Point to_window(int x, int y) const;
     void open_text_entry(bool create);
     void close_text_entry();
     double frame_seconds(uint64_t now);
@@ -171,6 +159,13 @@ private:
     NativeEditHost edit_host_;
     std::unique_ptr<platform::ScreenWindow> screen_;
     platform::WindowHandle main_window_{platform::WindowHandle::none};
+    // Host events become window messages of the main window.
+    HostInput host_input_{queue(), main_window_, edit_host_,
+                          [this] {
+                              const ScreenInfo area = usable_rect();
+                              return Point{area.x, area.y};
+                          },
+                          [this] { on_expose(); }};
     std::unique_ptr<platform::WindowServer> server_;
     std::unique_ptr<platform::WindowRegistration> registration_;
     // A signal that asks the process to end closes the main window instead,
