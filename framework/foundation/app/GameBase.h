@@ -59,6 +59,8 @@ public:
     // when it can.
     const std::string& startup_error() const { return startup_error_; }
     platform::ScreenWindow* screen() { return screen_.get(); }
+    // Where the host window's events go (an input script plays into it too).
+    platform::HostEventSink& host_input() { return host_input_; }
     uint32_t frame_timer_id() const { return frame_timer_id_; }
 
     // Modes.

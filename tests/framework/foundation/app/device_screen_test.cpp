@@ -48,7 +48,7 @@ protected:
         ADD_FAILURE() << "the main window is not in the table";
         return {};
     }
-    HostEventSink& host() { return (HostEventSink&)game(); }
+    HostEventSink& host() { return game().host_input(); }
     // Whether every pixel of the frame has the colour.
     static bool all(const Surface& frame, uint16_t colour) {
         for (int y = 0; y < frame.height; ++y) {

@@ -82,7 +82,7 @@ TEST_F(TextEntryTest, HostTypingGoesToTheFocusedEditAndOtherwiseToTheProgram) {
     RecordingForm form;
     app().add_modal_form(&form, false, false);
     // The display backends' view of the program (a private base of GameBase).
-    auto& host = (platform::HostEventSink&)game();
+    auto& host = game().host_input();
 
     app().show_native_edit(&node_, true);
     host.on_char(u'x');
