@@ -103,10 +103,11 @@ constexpr std::array<const char*, kQueryCount> kQueries = {
     "SELECT " NOTIFICATION_COLUMNS " FROM notifications ORDER BY folded_name",
 };
 
-// A key path split at its separators; empty components (doubled or trailing
-// separators) are dropped, so "A\\B\" names the same key as "A\B".
-std::vector<WString> split_key(WStringView key) {
-    std::vector<WString> parts;
+// Calls visit with each component of a key path, split at its separators;
+// empty components (doubled or trailing separators) are skipped, so "A\\B\"
+// names the same key as "A\B".
+template <typename Visit>
+void for_each_component(WStringView key, Visit&& visit) {
     size_t start = 0;
     while (start <= key.size()) {
         size_t end = key.find(u'\\', start);
@@ -114,10 +115,16 @@ std::vector<WString> split_key(WStringView key) {
             end = key.size();
         }
         if (end > start) {
-            parts.emplace_back(key.substr(start, end - start));
+            visit(key.substr(start, end - start));
         }
         start = end + 1;
     }
+}
+
+// A key path's components, in order.
+std::vector<WString> split_key(WStringView key) {
+    std::vector<WString> parts;
+    for_each_component(key, [&](WStringView part) { parts.emplace_back(part); });
     return parts;
 }
 
@@ -138,22 +145,14 @@ std::string folded_path(const std::vector<WString>& parts, size_t count) {
 // buffers, so that a reused pair folds without allocating.
 void fold_key_into(WStringView key, WString& wide, std::string& out) {
     wide.clear();
-    size_t start = 0;
-    while (start <= key.size()) {
-        size_t end = key.find(u'\\', start);
-        if (end == WStringView::npos) {
-            end = key.size();
+    for_each_component(key, [&](WStringView part) {
+        if (!wide.empty()) {
+            wide += u'\\';
         }
-        if (end > start) {
-            if (!wide.empty()) {
-                wide += u'\\';
-            }
-            for (const WChar unit : key.substr(start, end - start)) {
-                wide += lower_unit(unit);
-            }
+        for (const WChar unit : part) {
+            wide += lower_unit(unit);
         }
-        start = end + 1;
-    }
+    });
     out.clear();
     append_utf8(out, wide);
 }
