@@ -22,14 +22,14 @@
 
 #include "bench/support/BenchDevice.h"
 #include "bench/support/RatioReporter.h"
-#include "framework/foundation/system/Paths.h"
+#include "framework/foundation/io/Paths.h"
 #include "framework/platform/device/Device.h"
-#include "framework/platform/messaging/MessageDatabase.h"
+#include "framework/platform/message_db/MessageDatabase.h"
 #include "framework/platform/pim/PimProperties.h"
 #include "framework/platform/pim/PimStore.h"
 #include "framework/platform/text/Unicode.h"
-#include "sms/data/ChatCache.h"
-#include "sms/data/ChatStore.h"
+#include "sms/store/ChatCache.h"
+#include "sms/store/ChatStore.h"
 
 namespace {
 

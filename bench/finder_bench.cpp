@@ -32,14 +32,14 @@
 #include "framework/foundation/app/ScreenInfo.h"
 #include "framework/foundation/drawing/RenderSurface.h"
 #include "framework/foundation/io/FileSearch.h"
-#include "framework/foundation/system/Paths.h"
+#include "framework/foundation/io/Paths.h"
 #include "framework/platform/clock/Clock.h"
 #include "framework/platform/clock/VirtualClock.h"
 #include "framework/skin/file/Properties.h"
 #include "framework/skin/tree/BuiltinKinds.h"
 #include "framework/skin/tree/ElementKind.h"
 #include "shell/app/ShellElementKinds.h"
-#include "shell/screens/FormFinder.h"
+#include "shell/finder/FormFinder.h"
 #include "shell/store/ItemStore.h"
 
 namespace {

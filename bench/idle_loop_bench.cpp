@@ -47,7 +47,7 @@
 #include "framework/platform/clock/Clock.h"
 #include "framework/platform/device/Device.h"
 #include "framework/platform/ipc/WindowTable.h"
-#include "framework/platform/messages/MessageQueue.h"
+#include "framework/platform/window_messages/MessageQueue.h"
 #include "tests/support/Subprocess.h"
 
 namespace {

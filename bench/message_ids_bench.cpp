@@ -11,12 +11,12 @@
 
 #include "bench/support/BenchDevice.h"
 #include "bench/support/RatioReporter.h"
-#include "framework/foundation/messaging/MapiBufferGuard.h"
-#include "framework/foundation/messaging/MapiInitGuard.h"
-#include "framework/foundation/messaging/MapiSession.h"
-#include "framework/foundation/messaging/MessageStores.h"
-#include "framework/foundation/messaging/RowSetGuard.h"
-#include "framework/platform/messaging/MessageDatabase.h"
+#include "framework/foundation/mapi/MapiBufferGuard.h"
+#include "framework/foundation/mapi/MapiInitGuard.h"
+#include "framework/foundation/mapi/MapiSession.h"
+#include "framework/foundation/mapi/MessageStores.h"
+#include "framework/foundation/mapi/RowSetGuard.h"
+#include "framework/platform/message_db/MessageDatabase.h"
 
 namespace {
 

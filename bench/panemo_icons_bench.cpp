@@ -35,7 +35,7 @@
 #include "framework/foundation/drawing/Canvas.h"
 #include "framework/foundation/drawing/RenderSurface.h"
 #include "framework/foundation/input/InputEvents.h"
-#include "framework/foundation/system/Paths.h"
+#include "framework/foundation/io/Paths.h"
 #include "framework/platform/clock/Clock.h"
 #include "framework/platform/clock/VirtualClock.h"
 #include "framework/platform/device/Device.h"

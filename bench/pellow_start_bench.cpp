@@ -39,13 +39,13 @@
 #include "framework/foundation/app/Application.h"
 #include "framework/foundation/app/ScreenInfo.h"
 #include "framework/foundation/drawing/RenderSurface.h"
-#include "framework/foundation/system/ProgramProfile.h"
+#include "framework/foundation/program/ProgramProfile.h"
 #include "framework/skin/choice/SkinChoice.h"
 #include "framework/skin/file/Properties.h"
 #include "framework/skin/tree/BuiltinKinds.h"
-#include "sms/data/ChatStore.h"
-#include "sms/ui/AppController.h"
-#include "sms/ui/FormMain.h"
+#include "sms/app/AppController.h"
+#include "sms/conversations/FormMain.h"
+#include "sms/store/ChatStore.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "bench/support/BenchDevice.h"
 #include "bench/support/RatioReporter.h"
 #include "framework/foundation/core/Log.h"
-#include "framework/foundation/system/Registry.h"
+#include "framework/foundation/registry/Registry.h"
 #include "framework/platform/device/Device.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "TempDevice.h"
 #include "framework/foundation/drawing/Bmp565.h"
 #include "framework/foundation/io/MemoryWriter.h"
-#include "framework/foundation/system/AppletLibrary.h"
+#include "framework/foundation/libraries/AppletLibrary.h"
 #include "framework/platform/applets/AppletDescriptor.h"
 #include "framework/platform/icons/IconTable.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "framework/foundation/system/SingleInstance.h"
+#include "framework/foundation/program/SingleInstance.h"
 #include "framework/platform/launcher/Launcher.h"
 #include "framework/platform/text/Unicode.h"
 

@@ -11,8 +11,8 @@
 #include "FuzzCheck.h"
 #include "TempDevice.h"
 #include "framework/skin/file/LanguageTable.h"
-#include "keyboard_settings/KeyValueFile.h"
-#include "keyboard_settings/KeyboardSettings.h"
+#include "keyboard_settings/settings/KeyValueFile.h"
+#include "keyboard_settings/settings/KeyboardSettings.h"
 
 namespace {
 

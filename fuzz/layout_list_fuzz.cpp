@@ -14,8 +14,8 @@
 #include "TempDevice.h"
 #include "framework/foundation/strings/Strings.h"
 #include "framework/skin/file/LanguageTable.h"
-#include "keyboard_settings/KeyValueFile.h"
-#include "keyboard_settings/LayoutList.h"
+#include "keyboard_settings/layouts/LayoutList.h"
+#include "keyboard_settings/settings/KeyValueFile.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "FuzzCheck.h"
 #include "TempDevice.h"
 #include "framework/foundation/strings/Utf8.h"
-#include "shell/screens/FavoriteFiles.h"
+#include "shell/favorites/FavoriteFiles.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "FuzzCheck.h"
 #include "framework/foundation/io/ByteBuffer.h"
 #include "framework/foundation/io/MemoryWriter.h"
-#include "shell/home/PageFile.h"
+#include "shell/pages/PageFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "FuzzCheck.h"
-#include "framework/foundation/system/DateTime.h"
+#include "framework/foundation/time/DateTime.h"
 #include "tools/ostrel-device/AppointmentFields.h"
 #include "tools/ostrel-device/PimInput.h"
 

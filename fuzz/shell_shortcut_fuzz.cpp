@@ -11,10 +11,10 @@
 
 #include "FuzzCheck.h"
 #include "TempDevice.h"
+#include "framework/foundation/io/Paths.h"
+#include "framework/foundation/registry/Registry.h"
 #include "framework/foundation/strings/Strings.h"
-#include "framework/foundation/system/Paths.h"
-#include "framework/foundation/system/Registry.h"
-#include "shell/system/Shortcuts.h"
+#include "shell/launch/Shortcuts.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 
 #include "FuzzCheck.h"
 #include "TempDevice.h"
-#include "framework/foundation/system/Registry.h"
+#include "framework/foundation/registry/Registry.h"
 #include "framework/platform/launcher/Launcher.h"
-#include "shell/system/Shortcuts.h"
+#include "shell/launch/Shortcuts.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "FuzzCheck.h"
 #include "TempDevice.h"
 #include "framework/foundation/io/MemoryWriter.h"
-#include "sms/data/ChatCache.h"
-#include "sms/data/NumberRules.h"
+#include "sms/recipients/NumberRules.h"
+#include "sms/store/ChatCache.h"
 
 namespace {
 

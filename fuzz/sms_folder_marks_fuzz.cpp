@@ -7,7 +7,7 @@
 
 #include "FuzzCheck.h"
 #include "framework/foundation/io/MemoryWriter.h"
-#include "sms/data/FolderMarks.h"
+#include "sms/store/FolderMarks.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "FuzzCheck.h"
-#include "sms/data/NumberRules.h"
+#include "sms/recipients/NumberRules.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "bench/support/BenchDevice.h"
-#include "framework/foundation/system/Paths.h"
+#include "framework/foundation/io/Paths.h"
 
 // Panemo's built content (its output folder, `content`) copied into the
 // device's program folder, and Panemo made the running program, headless.

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "bench/support/BenchDevice.h"
-#include "framework/foundation/system/Paths.h"
-#include "framework/platform/messaging/MessageDatabase.h"
+#include "framework/foundation/io/Paths.h"
+#include "framework/platform/message_db/MessageDatabase.h"
 
 // A device for Pellow's benchmarks: the program's built content (skins,
 // languages, smileys) installed where the program finds it, and messages.db

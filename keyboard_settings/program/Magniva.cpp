@@ -3,13 +3,13 @@
 
 #include <memory>
 
-#include "keyboard_settings/KeyboardSettings.h"
-#include "keyboard_settings/LayoutList.h"
-#include "keyboard_settings/MagnivaProgram.h"
+#include "keyboard_settings/app/MagnivaProgram.h"
+#include "keyboard_settings/layouts/LayoutList.h"
+#include "keyboard_settings/settings/KeyboardSettings.h"
 
 int main(int argc, char** argv) {
     // Saved when the program's globals go, after everything else.
     std::unique_ptr<LayoutList> layouts;
     std::unique_ptr<KeyboardSettings> settings;
-    return run_program(argc, argv, magniva_program(layouts, settings));
+    return program_main(argc, argv, magniva_program(layouts, settings));
 }

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "framework/foundation/app/ApplicationListener.h"
+#include "framework/foundation/program/ProgramProfile.h"
 #include "framework/foundation/scheduler/Stopwatch.h"
 #include "framework/foundation/scheduler/Timer.h"
 #include "framework/foundation/scheduler/TimerListener.h"
-#include "framework/foundation/system/ProgramProfile.h"
 #include "framework/platform/text/WString.h"
 #include "framework/skin/file/Properties.h"
 

@@ -7,7 +7,7 @@
 
 #include "framework/foundation/pim/CalendarEvent.h"
 #include "framework/foundation/pim/CalendarEventListener.h"
-#include "framework/foundation/system/DateTime.h"
+#include "framework/foundation/time/DateTime.h"
 #include "shell/calendar/EventOccurrence.h"
 
 class CalendarEventStore;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/foundation/system/DateTime.h"
+#include "framework/foundation/time/DateTime.h"
 #include "framework/platform/text/WString.h"
 
 // One coming occurrence of an appointment, as the calendar screen lists it.

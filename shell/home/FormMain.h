@@ -14,8 +14,8 @@
 #include "framework/skin/screens/AboutContainer.h"
 #include "framework/skin/screens/ScreenLifecycle.h"
 #include "framework/skin/tree/Form.h"
-#include "shell/home/LockPanel.h"
-#include "shell/home/PageStorage.h"
+#include "shell/lock/LockPanel.h"
+#include "shell/pages/PageStorage.h"
 #include "shell/store/ShellEvent.h"
 
 class Button;

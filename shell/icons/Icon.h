@@ -2,7 +2,7 @@
 
 #include "framework/platform/text/WString.h"
 #include "framework/skin/elements/ButtonListener.h"
-#include "shell/icons/PageItem.h"
+#include "shell/pages/PageItem.h"
 
 class Button;
 class Properties;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "framework/foundation/io/RecordEncoding.h"
-#include "shell/icons/PageItem.h"
+#include "shell/pages/PageItem.h"
 
 IconPages::IconPages() = default;
 

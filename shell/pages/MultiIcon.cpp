@@ -16,7 +16,7 @@
 #include "framework/skin/elements/Text.h"
 #include "framework/skin/file/SkinRecord.h"
 #include "framework/skin/tree/Binding.h"
-#include "shell/icons/PageItem.h"
+#include "shell/pages/PageItem.h"
 
 namespace {
 

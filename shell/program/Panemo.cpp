@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
         log_stream() << static_cast<int>(platform::tick_count()) << "WinMain 4\n";
         return controller;
     };
-    const int status = run_program(argc, argv, start);
+    const int status = program_main(argc, argv, start);
     // A refused start has said why and ends as a handled one.
     return refused ? 0 : status;
 }

@@ -5,7 +5,7 @@
 #include "framework/foundation/core/Log.h"
 #include "framework/foundation/scheduler/TickStopwatch.h"
 #include "framework/skin/program/ProgramStart.h"
-#include "sms/ui/AppController.h"
+#include "sms/app/AppController.h"
 
 int main(int argc, char** argv) {
     // The whole start, and the laps between its steps.
@@ -31,5 +31,5 @@ int main(int argc, char** argv) {
         log_stream() << "total_load_time:" << static_cast<int>(total.elapsed_ms()) << "\n";
         return controller;
     };
-    return run_program(argc, argv, start);
+    return program_main(argc, argv, start);
 }

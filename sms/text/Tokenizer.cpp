@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "sms/data/NumberRules.h"
+#include "sms/recipients/NumberRules.h"
 #include "sms/text/Links.h"
 #include "sms/text/SmileyTable.h"
 

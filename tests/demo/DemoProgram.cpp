@@ -11,9 +11,9 @@
 #include "framework/foundation/app/ScreenInfo.h"
 #include "framework/foundation/core/Log.h"
 #include "framework/foundation/input/KeyCode.h"
+#include "framework/foundation/io/Paths.h"
 #include "framework/foundation/io/TextFileWriter.h"
-#include "framework/foundation/system/Paths.h"
-#include "framework/foundation/system/SingleInstance.h"
+#include "framework/foundation/program/SingleInstance.h"
 #include "framework/platform/launcher/Launcher.h"
 
 namespace {

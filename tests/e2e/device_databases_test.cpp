@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/platform/messaging/MessageDatabase.h"
+#include "framework/platform/message_db/MessageDatabase.h"
 #include "tests/e2e/PanemoDevice.h"
-#include "tests/sms/data/SmsDevice.h"
+#include "tests/sms/SmsDevice.h"
 #include "tests/support/KilledWriter.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "framework/foundation/system/Registry.h"
+#include "framework/foundation/registry/Registry.h"
 #include "framework/platform/ipc/WindowClient.h"
 #include "framework/platform/ipc/WindowTable.h"
 #include "tests/framework/skin/SkinBuilder.h"

@@ -24,7 +24,7 @@
 #include "framework/platform/ipc/WindowClient.h"
 #include "framework/platform/ipc/WindowTable.h"
 #include "framework/platform/text/Unicode.h"
-#include "tests/sms/data/SmsDevice.h"
+#include "tests/sms/SmsDevice.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/HeldFrames.h"
 #include "tests/support/Subprocess.h"

@@ -12,7 +12,7 @@
 
 #include "framework/platform/ipc/WindowTable.h"
 #include "framework/platform/text/Unicode.h"
-#include "tests/sms/data/SmsDevice.h"
+#include "tests/sms/SmsDevice.h"
 #include "tests/support/Subprocess.h"
 
 namespace fs = std::filesystem;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/foundation/system/Registry.h"
+#include "framework/foundation/registry/Registry.h"
 #include "tests/e2e/PanemoDevice.h"
 
 namespace {

@@ -8,13 +8,13 @@
 #include <string>
 
 #include "framework/foundation/app/GameBase.h"
-#include "framework/foundation/system/ForegroundWindow.h"
+#include "framework/foundation/program/ForegroundWindow.h"
 #include "framework/platform/clock/VirtualClock.h"
 #include "framework/platform/device/Device.h"
 #include "framework/platform/ipc/Foreground.h"
 #include "framework/platform/ipc/ProcessIdentity.h"
 #include "framework/platform/ipc/WindowTable.h"
-#include "framework/platform/messages/MessageQueue.h"
+#include "framework/platform/window_messages/MessageQueue.h"
 
 // The run loop of a headless application on a virtual clock, step by step,
 // for tests that drive a program's controller in process.

@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "framework/platform/messaging/MessageDatabase.h"
+#include "framework/platform/message_db/MessageDatabase.h"
 
 // Adds the message from a forked process of its own (with its own
 // connection) that is killed by SIGKILL right after the commit. True when it

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "framework/platform/messages/MessageQueue.h"
+#include "framework/platform/window_messages/MessageQueue.h"
 
 // A window of the test's message queue that records the messages in a range
 // of numbers that reach it, for tests of what other threads and processes

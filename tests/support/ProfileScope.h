@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "framework/foundation/system/ProgramProfile.h"
+#include "framework/foundation/program/ProgramProfile.h"
 
 // Runs a test under a program profile and puts the previous one back.
 class ProfileScope {

@@ -1,7 +1,7 @@
 #include "tests/support/ProgramLog.h"
 
-#include "framework/foundation/system/Paths.h"
-#include "framework/foundation/system/Registry.h"
+#include "framework/foundation/io/Paths.h"
+#include "framework/foundation/registry/Registry.h"
 #include "framework/platform/text/Unicode.h"
 
 void ProgramLogTest::SetUp() {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/foundation/system/ProgramProfile.h"
+#include "framework/foundation/program/ProgramProfile.h"
 #include "framework/platform/text/Unicode.h"
 
 // What each program's profile must say, one row a trait. Each program's

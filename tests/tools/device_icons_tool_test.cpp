@@ -8,11 +8,11 @@
 #include <thread>
 #include <vector>
 
-#include "framework/foundation/system/AppletLibrary.h"
+#include "framework/foundation/libraries/AppletLibrary.h"
 #include "framework/platform/device/Device.h"
 #include "framework/platform/icons/IconTable.h"
 #include "framework/platform/text/Unicode.h"
-#include "shell/system/FileIcons.h"
+#include "shell/launch/FileIcons.h"
 #include "tests/support/Subprocess.h"
 #include "tests/support/TempDevice.h"
 

@@ -6,7 +6,7 @@
 
 #include "framework/foundation/pim/CalendarEvent.h"
 #include "framework/foundation/pim/Recurrence.h"
-#include "framework/foundation/system/DateTime.h"
+#include "framework/foundation/time/DateTime.h"
 #include "tools/ostrel-device/AppointmentFields.h"
 #include "tools/ostrel-device/PimInput.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "framework/platform/device/Device.h"
-#include "framework/platform/messaging/MessageDatabase.h"
+#include "framework/platform/message_db/MessageDatabase.h"
 #include "tests/support/Subprocess.h"
 #include "tests/support/TempDevice.h"
 

@@ -6,7 +6,7 @@
 
 #include "framework/foundation/pim/CalendarEvent.h"
 #include "framework/foundation/pim/Recurrence.h"
-#include "framework/foundation/system/DateTime.h"
+#include "framework/foundation/time/DateTime.h"
 #include "framework/platform/text/Unicode.h"
 
 using platform::PimValue;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/foundation/system/AppletLibrary.h"
+#include "framework/foundation/libraries/AppletLibrary.h"
 #include "framework/platform/device/Device.h"
 #include "framework/platform/device/DeviceConfig.h"
 #include "framework/platform/launcher/Launcher.h"

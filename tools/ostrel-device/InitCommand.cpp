@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <iterator>
 
-#include "framework/foundation/system/Registry.h"
+#include "framework/foundation/registry/Registry.h"
 #include "framework/platform/device/Device.h"
 #include "framework/platform/device/DeviceLayout.h"
 #include "framework/platform/launcher/Launcher.h"

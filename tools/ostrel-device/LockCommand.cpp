@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "framework/platform/device/Device.h"
-#include "framework/platform/ipc/MessageQueue.h"
+#include "framework/platform/ipc/NamedQueue.h"
 #include "framework/platform/launcher/Launcher.h"
 #include "tools/ostrel-device/DeviceTool.h"
 
@@ -28,7 +28,7 @@ constexpr size_t kMaxMessageBytes = 274;
 constexpr char16_t kShell[] = u"\\Program Files\\Ostrel\\Panemo\\Panemo.exe";
 
 int watch() {
-    const auto queue = platform::MessageQueueReader::open(kQueueName, kMaxMessageBytes);
+    const auto queue = platform::NamedQueueReader::open(kQueueName, kMaxMessageBytes);
     if (!queue) {
         return tool_failure(
             "cannot read the lock queue (another reader has it, or the device's run folder is "

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/foundation/system/Registry.h"
+#include "framework/foundation/registry/Registry.h"
 #include "framework/platform/device/Device.h"
 #include "framework/platform/launcher/Launcher.h"
 #include "framework/platform/text/Unicode.h"

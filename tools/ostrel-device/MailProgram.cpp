@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "framework/platform/launcher/Launcher.h"
-#include "framework/platform/messaging/MessageDatabase.h"
+#include "framework/platform/message_db/MessageDatabase.h"
 #include "framework/platform/text/Unicode.h"
 #include "tools/ostrel-device/DeviceTool.h"
 

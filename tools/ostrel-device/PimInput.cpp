@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "framework/foundation/system/DateTime.h"
+#include "framework/foundation/time/DateTime.h"
 #include "framework/platform/locale/CivilTime.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/foundation/system/DateTime.h"
+#include "framework/foundation/time/DateTime.h"
 #include "framework/platform/device/Device.h"
 #include "framework/platform/pim/PimStore.h"
 #include "framework/platform/text/Unicode.h"

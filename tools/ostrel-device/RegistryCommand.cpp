@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "framework/foundation/system/Registry.h"
+#include "framework/foundation/registry/Registry.h"
 #include "framework/platform/device/Device.h"
 #include "framework/platform/registry/RegistryStore.h"
 #include "framework/platform/text/Unicode.h"

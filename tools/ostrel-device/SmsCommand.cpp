@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/platform/messaging/MessageDatabase.h"
+#include "framework/platform/message_db/MessageDatabase.h"
 #include "framework/platform/text/Unicode.h"
 #include "tools/ostrel-device/DeviceTool.h"
 #include "tools/ostrel-device/ListEscape.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/foundation/system/Registry.h"
+#include "framework/foundation/registry/Registry.h"
 #include "framework/platform/device/Device.h"
 #include "framework/platform/text/Unicode.h"
 #include "tools/ostrel-device/DeviceFiles.h"

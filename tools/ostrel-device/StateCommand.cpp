@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/foundation/system/Registry.h"
+#include "framework/foundation/registry/Registry.h"
 #include "framework/platform/device/Device.h"
 #include "framework/platform/registry/RegistryStore.h"
 #include "framework/platform/state/BluetoothStack.h"

@@ -8,9 +8,9 @@
 #include "framework/foundation/drawing/Canvas.h"
 #include "framework/foundation/fonts/FontDesc.h"
 #include "framework/foundation/input/KeyCode.h"
+#include "framework/foundation/phone/PhoneServices.h"
 #include "framework/foundation/pixel_ops/FillOps.h"
-#include "framework/foundation/system/PhoneServices.h"
-#include "framework/foundation/system/ProgramProfile.h"
+#include "framework/foundation/program/ProgramProfile.h"
 #include "framework/platform/clock/Clock.h"
 #include "framework/platform/text/Unicode.h"
 

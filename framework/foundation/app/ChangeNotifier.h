@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "framework/platform/messages/Message.h"
+#include "framework/platform/window_messages/Message.h"
 
 // A store whose changes arrive as messages on the main window: the window
 // subscribes it once it exists and then offers it every message it handles.

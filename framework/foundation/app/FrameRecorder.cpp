@@ -5,8 +5,8 @@
 #include "framework/foundation/drawing/Bmp565.h"
 #include "framework/foundation/drawing/Canvas.h"
 #include "framework/foundation/io/File.h"
+#include "framework/foundation/io/Paths.h"
 #include "framework/foundation/pixel_ops/Raster.h"
-#include "framework/foundation/system/Paths.h"
 
 namespace {
 

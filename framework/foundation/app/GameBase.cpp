@@ -9,13 +9,13 @@
 #include "framework/foundation/app/ScreenCapture.h"
 #include "framework/foundation/core/Log.h"
 #include "framework/foundation/drawing/Canvas.h"
-#include "framework/foundation/system/ProgramProfile.h"
-#include "framework/foundation/system/SingleInstance.h"
+#include "framework/foundation/program/ProgramProfile.h"
+#include "framework/foundation/program/SingleInstance.h"
 #include "framework/platform/clock/Clock.h"
 #include "framework/platform/ipc/Foreground.h"
 #include "framework/platform/ipc/WindowRequest.h"
-#include "framework/platform/messages/MessageNumbers.h"
 #include "framework/platform/text/Unicode.h"
+#include "framework/platform/window_messages/MessageNumbers.h"
 
 using namespace platform;
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "framework/platform/messages/Message.h"
-#include "framework/platform/messages/MessageNumbers.h"
+#include "framework/platform/window_messages/Message.h"
+#include "framework/platform/window_messages/MessageNumbers.h"
 
 using namespace platform;
 

@@ -6,7 +6,7 @@
 #include "framework/foundation/app/NativeEditHost.h"
 #include "framework/foundation/core/Point.h"
 #include "framework/platform/display/HostEvents.h"
-#include "framework/platform/messages/MessageQueue.h"
+#include "framework/platform/window_messages/MessageQueue.h"
 
 // The host window's input in the main window's terms: positions move from
 // the screen to the window's usable area, keys and typing go first to the

@@ -6,8 +6,8 @@
 #include "framework/foundation/core/Point.h"
 #include "framework/foundation/input/NativeEdit.h"
 #include "framework/foundation/input/NativeEditClient.h"
-#include "framework/platform/messages/MessageQueue.h"
 #include "framework/platform/text/WString.h"
+#include "framework/platform/window_messages/MessageQueue.h"
 
 class Canvas;
 

@@ -1,7 +1,7 @@
 #include "framework/foundation/app/PlatformApplication.h"
 
 #include "framework/foundation/core/Log.h"
-#include "framework/foundation/system/SingleInstance.h"
+#include "framework/foundation/program/SingleInstance.h"
 #include "framework/platform/clock/Clock.h"
 #include "framework/platform/clock/VirtualClock.h"
 

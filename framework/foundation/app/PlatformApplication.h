@@ -4,8 +4,8 @@
 
 #include "framework/foundation/core/Singleton.h"
 #include "framework/foundation/scheduler/CActiveScheduler.h"
-#include "framework/platform/messages/MessageQueue.h"
 #include "framework/platform/text/WString.h"
+#include "framework/platform/window_messages/MessageQueue.h"
 
 // The window-level base of the program: its name, its window class, the
 // message queue of its GUI thread and the active-object scheduler.

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "framework/platform/ipc/WindowRequest.h"
-#include "framework/platform/messages/MessageQueue.h"
+#include "framework/platform/window_messages/MessageQueue.h"
 
 // A request another program sent to a window, delivered to it as the window
 // message it stands for. Runs on the window server's thread: data handed

@@ -10,7 +10,7 @@
 #include "framework/foundation/input/KeyCode.h"
 #include "framework/foundation/io/ByteStreams.h"
 #include "framework/platform/clock/Clock.h"
-#include "framework/platform/messages/MessageNumbers.h"
+#include "framework/platform/window_messages/MessageNumbers.h"
 
 using namespace platform;
 

@@ -4,11 +4,11 @@
 #include "framework/foundation/app/GameBase.h"
 #include "framework/foundation/core/Log.h"
 #include "framework/foundation/input/KeyCode.h"
-#include "framework/foundation/system/ProgramProfile.h"
-#include "framework/foundation/system/SingleInstance.h"
+#include "framework/foundation/program/ProgramProfile.h"
+#include "framework/foundation/program/SingleInstance.h"
 #include "framework/platform/clock/Clock.h"
 #include "framework/platform/device/Device.h"
-#include "framework/platform/messages/MessageNumbers.h"
+#include "framework/platform/window_messages/MessageNumbers.h"
 
 using namespace platform;
 

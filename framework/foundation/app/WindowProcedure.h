@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "framework/platform/messages/Message.h"
 #include "framework/platform/text/WString.h"
+#include "framework/platform/window_messages/Message.h"
 
 class GameBase;
 

@@ -6,7 +6,7 @@
 #include "framework/foundation/pixel_ops/CopyOps.h"
 #include "framework/foundation/pixel_ops/FillOps.h"
 #include "framework/foundation/pixel_ops/Raster.h"
-#include "framework/foundation/system/Registry.h"
+#include "framework/foundation/registry/Registry.h"
 
 using namespace platform;
 

@@ -7,8 +7,8 @@
 #include <mutex>
 
 #include "framework/foundation/io/File.h"
-#include "framework/foundation/system/Paths.h"
-#include "framework/foundation/system/Registry.h"
+#include "framework/foundation/io/Paths.h"
+#include "framework/foundation/registry/Registry.h"
 #include "framework/platform/device/Device.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/foundation/io/Paths.h"
 #include "framework/foundation/io/PosixIo.h"
-#include "framework/foundation/system/Paths.h"
 #include "framework/platform/device/Device.h"
 #include "framework/platform/ipc/ProcessIdentity.h"
 

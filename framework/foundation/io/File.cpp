@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <limits>
 
+#include "framework/foundation/io/Paths.h"
 #include "framework/foundation/io/PosixIo.h"
-#include "framework/foundation/system/Paths.h"
 #include "framework/platform/device/Device.h"
 #include "framework/platform/device/RegularFile.h"
 

@@ -10,7 +10,7 @@
 #include "framework/foundation/core/SystemError.h"
 #include "framework/foundation/io/AtomicFileWriter.h"
 #include "framework/foundation/io/File.h"
-#include "framework/foundation/system/Paths.h"
+#include "framework/foundation/io/Paths.h"
 #include "framework/platform/device/Device.h"
 
 namespace fs = std::filesystem;

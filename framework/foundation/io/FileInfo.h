@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "framework/foundation/system/DateTime.h"
+#include "framework/foundation/time/DateTime.h"
 #include "framework/platform/text/WString.h"
 
 // File attribute bits as the phone reports them.

@@ -14,8 +14,8 @@
 
 #include "framework/foundation/core/Log.h"
 #include "framework/foundation/io/FileSystem.h"
+#include "framework/foundation/io/Paths.h"
 #include "framework/foundation/strings/Strings.h"
-#include "framework/foundation/system/Paths.h"
 #include "framework/platform/device/Device.h"
 #include "framework/platform/text/Unicode.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "framework/foundation/core/Log.h"
-#include "framework/foundation/system/Paths.h"
+#include "framework/foundation/io/Paths.h"
 #include "framework/platform/device/Device.h"
 #include "framework/platform/device/RegularFile.h"
 

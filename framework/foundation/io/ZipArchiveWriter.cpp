@@ -5,7 +5,7 @@
 #include <unistd.h>
 #include <zip.h>
 
-#include "framework/foundation/system/Paths.h"
+#include "framework/foundation/io/Paths.h"
 #include "framework/platform/device/Device.h"
 #include "framework/platform/device/RegularFile.h"
 

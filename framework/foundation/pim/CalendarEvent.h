@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "framework/foundation/system/DateTime.h"
+#include "framework/foundation/time/DateTime.h"
 #include "framework/platform/pim/PimStore.h"
 #include "framework/platform/text/WString.h"
 

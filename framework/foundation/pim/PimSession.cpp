@@ -1,8 +1,8 @@
 #include "framework/foundation/pim/PimSession.h"
 
 #include "framework/platform/device/Device.h"
-#include "framework/platform/messages/MessageQueue.h"
 #include "framework/platform/pim/PimWatcher.h"
+#include "framework/platform/window_messages/MessageQueue.h"
 
 using platform::PimStore;
 using platform::PimValue;

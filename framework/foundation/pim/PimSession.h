@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "framework/platform/messages/Message.h"
 #include "framework/platform/pim/PimStore.h"
+#include "framework/platform/window_messages/Message.h"
 
 // A program's connection to one folder of the device's personal-information
 // store: reads through the store of the current device, and once a window

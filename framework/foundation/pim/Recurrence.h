@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "framework/foundation/pim/CalendarEvent.h"
-#include "framework/foundation/system/DateTime.h"
+#include "framework/foundation/time/DateTime.h"
 
 // Whether an occurrence that starts at t and lasts the given minutes is over
 // at now: it started before now and its end is not after now.

@@ -8,7 +8,7 @@
 #include "framework/foundation/scheduler/CTimer.h"
 #include "framework/foundation/strings/Numbers.h"
 #include "framework/platform/clock/Clock.h"
-#include "framework/platform/messages/MessageQueue.h"
+#include "framework/platform/window_messages/MessageQueue.h"
 
 namespace {
 

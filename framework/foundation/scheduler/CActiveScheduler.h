@@ -6,8 +6,8 @@
 
 #include "framework/foundation/core/Mutex.h"
 #include "framework/foundation/core/Singleton.h"
-#include "framework/platform/messages/Message.h"
 #include "framework/platform/text/WString.h"
+#include "framework/platform/window_messages/Message.h"
 
 class CActive;
 class CTimer;

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "framework/platform/device/Device.h"
-#include "framework/platform/messages/MessageQueue.h"
 #include "framework/platform/pim/PimStore.h"
+#include "framework/platform/window_messages/MessageQueue.h"
 
 namespace platform {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "framework/platform/messages/Message.h"
+#include "framework/platform/window_messages/Message.h"
 
 namespace platform {
 

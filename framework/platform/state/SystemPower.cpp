@@ -7,9 +7,9 @@
 #include "framework/platform/ipc/WindowClient.h"
 #include "framework/platform/ipc/WindowTable.h"
 #include "framework/platform/launcher/Launcher.h"
-#include "framework/platform/messages/MessageNumbers.h"
 #include "framework/platform/state/DeviceStateValues.h"
 #include "framework/platform/text/Unicode.h"
+#include "framework/platform/window_messages/MessageNumbers.h"
 
 namespace platform {
 namespace {

@@ -4,10 +4,10 @@
 
 #include "framework/foundation/app/ScreenInfo.h"
 #include "framework/foundation/io/FileSearch.h"
+#include "framework/foundation/io/Paths.h"
+#include "framework/foundation/registry/Registry.h"
 #include "framework/foundation/strings/LanguageNames.h"
 #include "framework/foundation/strings/Strings.h"
-#include "framework/foundation/system/Paths.h"
-#include "framework/foundation/system/Registry.h"
 #include "framework/skin/choice/SkinFileCollector.h"
 #include "framework/skin/file/LanguageTable.h"
 #include "framework/skin/file/Properties.h"

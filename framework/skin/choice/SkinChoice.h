@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "framework/foundation/system/ProgramProfile.h"
+#include "framework/foundation/program/ProgramProfile.h"
 #include "framework/platform/text/WString.h"
 
 class LanguageTable;

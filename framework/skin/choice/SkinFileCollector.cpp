@@ -1,7 +1,7 @@
 #include "framework/skin/choice/SkinFileCollector.h"
 
+#include "framework/foundation/io/Paths.h"
 #include "framework/foundation/strings/Strings.h"
-#include "framework/foundation/system/Paths.h"
 
 SkinFileCollector::SkinFileCollector(bool lists_today_skins)
     : lists_today_skins_(lists_today_skins) {}

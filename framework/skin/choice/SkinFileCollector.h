@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/foundation/io/FileSearch.h"
-#include "framework/foundation/system/ProgramProfile.h"
+#include "framework/foundation/program/ProgramProfile.h"
 
 // Collects the skin files a user may choose from. The skin folder also holds
 // skins that are not a look for the whole program, such as the splash

@@ -6,9 +6,9 @@
 #include "framework/foundation/app/Application.h"
 #include "framework/foundation/app/ScreenInfo.h"
 #include "framework/foundation/core/Log.h"
+#include "framework/foundation/io/Paths.h"
+#include "framework/foundation/program/SingleInstance.h"
 #include "framework/foundation/strings/Strings.h"
-#include "framework/foundation/system/Paths.h"
-#include "framework/foundation/system/SingleInstance.h"
 #include "framework/platform/device/DeviceCheck.h"
 #include "framework/platform/display/ScreenWindow.h"
 #include "framework/platform/ipc/RunFolder.h"
@@ -69,7 +69,7 @@ int run_controller(Application& app, const ProgramStart& start, const WString& c
 
 }  // namespace
 
-int run_program(int argc, char** argv, const ProgramStart& start) {
+int program_main(int argc, char** argv, const ProgramStart& start) {
     set_program_profile(start.profile);
     if (!std::getenv("OSTREL_APP")) {
         set_app_path(u"\\Program Files\\Ostrel\\" + start.name + u"\\" + start.name + u".exe");

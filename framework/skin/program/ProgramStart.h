@@ -5,7 +5,7 @@
 #include <optional>
 #include <span>
 
-#include "framework/foundation/system/ProgramProfile.h"
+#include "framework/foundation/program/ProgramProfile.h"
 #include "framework/platform/text/WString.h"
 #include "framework/skin/tree/ElementKind.h"
 
@@ -31,7 +31,7 @@ enum class StartStep {
     application_built,
 };
 
-// How one program starts: everything its main hands to run_program.
+// How one program starts: everything its main hands to program_main.
 struct ProgramStart {
     // "Magniva": the window class and instance lock, the caption of the
     // start's message boxes and the fatal report, and the installed entry
@@ -62,7 +62,7 @@ struct ProgramStart {
 // Returns the process's exit code: 0 after a run or a hand-over to the
 // running instance, not 0 when the program could not start (no device, no
 // display, no language or skin).
-int run_program(int argc, char** argv, const ProgramStart& start);
+int program_main(int argc, char** argv, const ProgramStart& start);
 
 // Loads the language of the user's choice, then the skin of the user's
 // choice from the folder's "skins/bin/" (empty: "%app_path%"). When either

@@ -7,7 +7,7 @@
 #include "framework/skin/elements/Image.h"
 #include "framework/skin/elements/Text.h"
 #include "framework/skin/tree/Binding.h"
-#include "shell/screens/ContactPhoto.h"
+#include "shell/contacts/ContactPhoto.h"
 #include "shell/store/ItemStore.h"
 
 namespace {

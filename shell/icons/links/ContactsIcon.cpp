@@ -1,10 +1,10 @@
 #include "shell/icons/links/ContactsIcon.h"
 
 #include "framework/foundation/io/FileSystem.h"
-#include "framework/foundation/system/Paths.h"
+#include "framework/foundation/io/Paths.h"
 #include "framework/skin/elements/Text.h"
 #include "framework/skin/file/Properties.h"
-#include "shell/system/ProgramLaunch.h"
+#include "shell/launch/ProgramLaunch.h"
 
 ContactsIcon::ContactsIcon(Properties& properties, const ShellItem& item)
     : Icon(item.kind, item.path), item_(item) {

@@ -1,7 +1,7 @@
 #include "shell/icons/links/FileIcon.h"
 
 #include "framework/foundation/core/Log.h"
-#include "framework/foundation/system/Paths.h"
+#include "framework/foundation/io/Paths.h"
 #include "framework/skin/elements/Text.h"
 #include "shell/store/ItemStore.h"
 

@@ -7,8 +7,8 @@
 #include "framework/skin/elements/Image.h"
 #include "framework/skin/tree/Binding.h"
 #include "shell/icons/SystemIcon.h"
+#include "shell/launch/ProgramLaunch.h"
 #include "shell/store/ItemStore.h"
-#include "shell/system/ProgramLaunch.h"
 
 HandleIcon::HandleIcon(WString kind, WString parameter, const ShellItem& item)
     : Icon(std::move(kind), std::move(parameter)), item_(item) {}

@@ -1,7 +1,7 @@
 #include "shell/icons/links/HelpIcon.h"
 
 #include "framework/foundation/io/FileSystem.h"
-#include "framework/foundation/system/Paths.h"
+#include "framework/foundation/io/Paths.h"
 #include "framework/skin/elements/Text.h"
 #include "framework/skin/file/Properties.h"
 #include "shell/store/ShellItem.h"

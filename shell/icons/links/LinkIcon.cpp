@@ -1,11 +1,11 @@
 #include "shell/icons/links/LinkIcon.h"
 
 #include "framework/foundation/core/Log.h"
-#include "framework/foundation/system/Paths.h"
+#include "framework/foundation/io/Paths.h"
 #include "framework/skin/elements/Text.h"
+#include "shell/device/DeviceState.h"
 #include "shell/icons/SystemIcon.h"
 #include "shell/store/ItemStore.h"
-#include "shell/system/DeviceState.h"
 
 namespace {
 

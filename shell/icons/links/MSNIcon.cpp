@@ -2,8 +2,8 @@
 
 #include "framework/skin/elements/Text.h"
 #include "framework/skin/file/Properties.h"
-#include "shell/system/DeviceState.h"
-#include "shell/system/ProgramLaunch.h"
+#include "shell/device/DeviceState.h"
+#include "shell/launch/ProgramLaunch.h"
 
 MSNIcon::MSNIcon(Properties& properties, const ShellItem& item)
     : Icon(u"pmsnlauncher", u""), item_(item) {

@@ -1,8 +1,8 @@
 #include "shell/icons/links/UrlIcon.h"
 
 #include "framework/skin/elements/Text.h"
+#include "shell/launch/ProgramLaunch.h"
 #include "shell/store/ShellItem.h"
-#include "shell/system/ProgramLaunch.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "framework/foundation/core/Document.h"
+#include "framework/foundation/program/ForegroundWindow.h"
 #include "framework/foundation/scheduler/Timer.h"
 #include "framework/foundation/scheduler/TimerListener.h"
-#include "framework/foundation/system/ForegroundWindow.h"
 #include "shell/app/Splash.h"
 #include "shell/home/FormMain.h"
 #include "shell/store/ItemStore.h"

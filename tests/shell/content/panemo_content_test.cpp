@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "framework/foundation/app/ScreenInfo.h"
-#include "framework/foundation/system/Paths.h"
+#include "framework/foundation/io/Paths.h"
 #include "framework/platform/text/Unicode.h"
 #include "framework/skin/elements/Text.h"
 #include "framework/skin/elements/vlist/VList.h"

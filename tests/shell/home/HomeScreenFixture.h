@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "framework/foundation/app/ScreenInfo.h"
-#include "framework/foundation/system/Paths.h"
-#include "framework/foundation/system/Registry.h"
+#include "framework/foundation/io/Paths.h"
+#include "framework/foundation/registry/Registry.h"
 #include "framework/platform/device/Device.h"
 #include "framework/skin/file/Properties.h"
 #include "framework/skin/tree/BuiltinKinds.h"

@@ -9,17 +9,17 @@
 #include <vector>
 
 #include "framework/foundation/io/MemoryWriter.h"
-#include "framework/foundation/system/Registry.h"
-#include "framework/platform/ipc/MessageQueue.h"
+#include "framework/foundation/registry/Registry.h"
+#include "framework/platform/ipc/NamedQueue.h"
 #include "framework/platform/state/DeviceStateValues.h"
 #include "framework/platform/text/Unicode.h"
 #include "framework/skin/elements/Button.h"
 #include "framework/skin/elements/Text.h"
 #include "framework/skin/elements/vlist/VList.h"
-#include "shell/home/FormFirst.h"
-#include "shell/home/PageFile.h"
 #include "shell/icons/Icon.h"
 #include "shell/pages/MultiIcon.h"
+#include "shell/pages/PageFile.h"
+#include "shell/tour/FormFirst.h"
 #include "tests/shell/home/HomeScreenFixture.h"
 #include "tests/support/TestSurfaces.h"
 
@@ -74,7 +74,7 @@ protected:
     }
 
     // The lock queue's listener outside the shell.
-    void listen() { listener = platform::MessageQueueReader::open(u"Ostrel/Panemo", 274); }
+    void listen() { listener = platform::NamedQueueReader::open(u"Ostrel/Panemo", 274); }
     std::vector<uint8_t> heard() {
         std::vector<uint8_t> bytes;
         while (auto message = listener->read(0ms)) {
@@ -83,7 +83,7 @@ protected:
         return bytes;
     }
 
-    std::unique_ptr<platform::MessageQueueReader> listener;
+    std::unique_ptr<platform::NamedQueueReader> listener;
 };
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "framework/foundation/io/RecordEncoding.h"
 #include "framework/foundation/pixel_ops/CopyOps.h"
 #include "framework/platform/display/Surface.h"
-#include "shell/icons/PageItem.h"
+#include "shell/pages/PageItem.h"
 
 // A page item of one colour for the icon pages' tests and benchmark: a
 // picture drawn over its whole cell (spill pixels beyond it on every side,

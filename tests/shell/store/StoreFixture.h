@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "framework/foundation/system/Paths.h"
-#include "framework/foundation/system/Registry.h"
+#include "framework/foundation/io/Paths.h"
+#include "framework/foundation/registry/Registry.h"
 #include "framework/platform/device/Device.h"
 #include "shell/store/ItemStore.h"
 #include "tests/framework/foundation/app/AppFixture.h"

@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "framework/foundation/system/Paths.h"
+#include "framework/foundation/io/Paths.h"
 #include "framework/platform/text/Unicode.h"
 #include "sms/text/SmileyTable.h"
 #include "sms/text/Tokenizer.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/foundation/system/Paths.h"
+#include "framework/foundation/io/Paths.h"
 #include "tests/support/TempDevice.h"
 #include "tests/support/TestFiles.h"
 

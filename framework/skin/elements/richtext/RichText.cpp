@@ -4,7 +4,7 @@
 
 #include "framework/foundation/drawing/Canvas.h"
 #include "framework/foundation/drawing/ClipScope.h"
-#include "framework/foundation/system/ProgramProfile.h"
+#include "framework/foundation/program/ProgramProfile.h"
 #include "framework/skin/elements/Text.h"
 #include "framework/skin/elements/WordWrap.h"
 #include "framework/skin/elements/richtext/RichTextFragment.h"

@@ -15,7 +15,7 @@
 #include "framework/platform/clock/Clock.h"
 #include "framework/platform/clock/VirtualClock.h"
 #include "framework/platform/display/headless/HeadlessScreenWindow.h"
-#include "framework/platform/messages/MessageNumbers.h"
+#include "framework/platform/window_messages/MessageNumbers.h"
 #include "tests/framework/foundation/app/RecordingForm.h"
 #include "tests/support/TempDevice.h"
 

@@ -13,7 +13,7 @@
 #include "framework/foundation/io/ByteBuffer.h"
 #include "framework/foundation/io/File.h"
 #include "framework/foundation/io/MemoryReader.h"
-#include "framework/foundation/system/Paths.h"
+#include "framework/foundation/io/Paths.h"
 #include "tests/support/TempDevice.h"
 #include "tests/support/TestFiles.h"
 

@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "framework/foundation/input/KeyCode.h"
-#include "framework/foundation/system/PhoneServices.h"
-#include "framework/foundation/system/SingleInstance.h"
+#include "framework/foundation/phone/PhoneServices.h"
+#include "framework/foundation/program/SingleInstance.h"
 #include "framework/platform/device/Device.h"
 #include "framework/platform/display/HostEvents.h"
 #include "framework/platform/ipc/Foreground.h"

@@ -10,7 +10,7 @@
 #include "framework/platform/device/Device.h"
 #include "framework/platform/ipc/Foreground.h"
 #include "framework/platform/ipc/WindowRegistration.h"
-#include "framework/platform/messages/MessageNumbers.h"
+#include "framework/platform/window_messages/MessageNumbers.h"
 #include "tests/framework/foundation/app/AppFixture.h"
 
 using namespace platform;

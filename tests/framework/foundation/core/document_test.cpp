@@ -9,7 +9,7 @@
 
 #include "framework/foundation/core/PtrVector.h"
 #include "framework/foundation/core/SharedPtr.h"
-#include "framework/foundation/system/Library.h"
+#include "framework/foundation/libraries/Library.h"
 
 namespace {
 

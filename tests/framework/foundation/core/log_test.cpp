@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "framework/foundation/io/TextFileWriter.h"
-#include "framework/foundation/system/Registry.h"
+#include "framework/foundation/registry/Registry.h"
 #include "framework/platform/device/Device.h"
 #include "tests/support/ProgramLog.h"
 #include "tests/support/TempDevice.h"

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "framework/foundation/fonts/FaceResolver.h"
-#include "framework/foundation/system/Paths.h"
-#include "framework/foundation/system/Registry.h"
+#include "framework/foundation/io/Paths.h"
+#include "framework/foundation/registry/Registry.h"
 #include "framework/platform/text/Unicode.h"
 #include "tests/support/TempDevice.h"
 

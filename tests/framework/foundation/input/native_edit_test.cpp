@@ -8,7 +8,7 @@
 #include "framework/foundation/drawing/Canvas.h"
 #include "framework/platform/display/HostEvents.h"
 #include "framework/platform/display/Surface.h"
-#include "tests/framework/platform/messages/QueueFixture.h"
+#include "tests/framework/platform/window_messages/QueueFixture.h"
 #include "tests/support/TempDevice.h"
 #include "tests/support/TestSurfaces.h"
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "framework/foundation/system/Paths.h"
+#include "framework/foundation/io/Paths.h"
 #include "framework/platform/device/Device.h"
 #include "framework/platform/text/Unicode.h"
 #include "tests/support/TempDevice.h"

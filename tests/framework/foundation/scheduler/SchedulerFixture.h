@@ -7,7 +7,7 @@
 #include "framework/foundation/scheduler/CActiveScheduler.h"
 #include "framework/platform/clock/Clock.h"
 #include "framework/platform/clock/VirtualClock.h"
-#include "framework/platform/messages/MessageQueue.h"
+#include "framework/platform/window_messages/MessageQueue.h"
 #include "tests/support/TempDevice.h"
 
 // A message queue on a virtual clock with the process's scheduler, as the

@@ -11,7 +11,7 @@
 #include "framework/platform/device/Device.h"
 #include "framework/platform/ipc/WindowRegistration.h"
 #include "framework/platform/ipc/WindowServer.h"
-#include "framework/platform/messages/MessageNumbers.h"
+#include "framework/platform/window_messages/MessageNumbers.h"
 #include "tests/support/TempDevice.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "framework/foundation/io/Paths.h"
+#include "framework/foundation/registry/Registry.h"
 #include "framework/foundation/strings/Strings.h"
-#include "framework/foundation/system/Paths.h"
-#include "framework/foundation/system/Registry.h"
 #include "framework/platform/device/Device.h"
 #include "framework/skin/choice/SkinChoice.h"
 #include "framework/skin/choice/SkinFileCollector.h"

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "framework/foundation/system/Paths.h"
-#include "framework/foundation/system/Registry.h"
+#include "framework/foundation/io/Paths.h"
+#include "framework/foundation/registry/Registry.h"
 #include "framework/skin/elements/Text.h"
 #include "framework/skin/elements/vlist/VList.h"
 #include "framework/skin/menus/SkinChoiceMenu.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/foundation/system/Paths.h"
-#include "framework/foundation/system/Registry.h"
+#include "framework/foundation/io/Paths.h"
+#include "framework/foundation/registry/Registry.h"
 #include "framework/skin/choice/SkinChoice.h"
 #include "framework/skin/file/Properties.h"
 #include "framework/skin/menus/SkinChoiceMenu.h"

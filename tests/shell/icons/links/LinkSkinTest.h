@@ -9,7 +9,7 @@
 
 #include "framework/foundation/app/Application.h"
 #include "framework/foundation/core/Document.h"
-#include "framework/foundation/system/Paths.h"
+#include "framework/foundation/io/Paths.h"
 #include "framework/platform/clock/Clock.h"
 #include "framework/platform/clock/VirtualClock.h"
 #include "framework/skin/elements/Text.h"

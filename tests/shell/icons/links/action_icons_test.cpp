@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/foundation/system/Registry.h"
+#include "framework/foundation/registry/Registry.h"
 #include "tests/shell/icons/links/LinkSkinTest.h"
 
 namespace {

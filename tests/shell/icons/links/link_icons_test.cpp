@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "framework/foundation/drawing/RenderSurface.h"
-#include "framework/foundation/system/Registry.h"
+#include "framework/foundation/registry/Registry.h"
 #include "framework/skin/elements/Image.h"
 #include "shell/icons/SystemIcon.h"
 #include "tests/shell/icons/links/LinkSkinTest.h"

@@ -1,0 +1,15 @@
+#include "framework/foundation/registry/RegistryReadScope.h"
+
+#include "framework/platform/registry/RegistryStore.h"
+
+RegistryReadScope::RegistryReadScope() : store_(platform::RegistryStore::current()) {
+    if (store_) {
+        store_->hold_reads();
+    }
+}
+
+RegistryReadScope::~RegistryReadScope() {
+    if (store_) {
+        store_->end_held_reads();
+    }
+}

@@ -1,0 +1,52 @@
+#include "shell/contacts/ContactItem.h"
+
+#include <optional>
+
+#include "framework/skin/elements/Image.h"
+#include "framework/skin/elements/Text.h"
+#include "framework/skin/file/Properties.h"
+#include "framework/skin/tree/Binding.h"
+#include "shell/contacts/ContactPhoto.h"
+#include "shell/store/ItemStore.h"
+#include "shell/store/ShellItem.h"
+
+namespace {
+
+// What the photo is laid on where it does not reach.
+constexpr uint16_t kPhotoGround = 0x0000;
+
+}  // namespace
+
+ContactItem::ContactItem(Properties& properties, const ShellItem& contact,
+                         const std::vector<bool>* check_flags)
+    : check_flags_(check_flags) {
+    load_from_skin_or_throw(properties, u"ContactItem");
+    bind_child_or_throw(image_, *this, u"image", nullptr);
+    bind_child_or_throw(checked_, *this, u"checked", nullptr);
+    bind_child_or_throw(name_, *this, u"name", nullptr);
+    placeholder_ = image_->picture;
+    show(contact);
+}
+
+void ContactItem::show(const ShellItem& contact) {
+    ItemStore* store = ItemStore::instance();
+    if (store) {
+        store->contact_display_name(contact.contact, name_buffer_);
+        name_->set_text(name_buffer_);
+    } else {
+        name_->set_text(contact.display_name);
+    }
+    std::optional<Picture> photo;
+    if (store) {
+        photo = framed_contact_photo(store->contacts_session(), contact.contact.oid, placeholder_,
+                                     kPhotoGround, photo_bytes_);
+    }
+    image_->set_picture(photo ? *photo : placeholder_);
+}
+
+void ContactItem::bind(VList*, const int& index, bool) {
+    const bool ticked = check_flags_ && index >= 0 &&
+                        static_cast<size_t>(index) < check_flags_->size() &&
+                        (*check_flags_)[static_cast<size_t>(index)];
+    checked_->set_visible(ticked);
+}

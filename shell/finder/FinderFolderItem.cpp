@@ -1,0 +1,10 @@
+#include "shell/finder/FinderFolderItem.h"
+
+#include "framework/foundation/io/Paths.h"
+
+FinderFolderItem::FinderFolderItem(Properties& properties, WStringView path)
+    : TextRow(properties, u"FinderFolder", file_name(path)) {}
+
+void FinderFolderItem::show(WStringView path) {
+    set_line(file_name(path));
+}

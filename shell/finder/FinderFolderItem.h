@@ -1,0 +1,12 @@
+#pragma once
+
+#include "shell/finder/TextRow.h"
+
+// A sub-folder of the finder's folder (section "FinderFolder"), shown by its
+// own name.
+class FinderFolderItem : public TextRow {
+public:
+    FinderFolderItem(Properties& properties, WStringView path);
+
+    void show(WStringView path);
+};

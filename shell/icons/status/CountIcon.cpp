@@ -1,5 +1,0 @@
-#include "shell/icons/status/CountIcon.h"
-
-void CountIcon::refresh() {
-    show_count(count());
-}

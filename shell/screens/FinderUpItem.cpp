@@ -1,6 +1,0 @@
-#include "shell/screens/FinderUpItem.h"
-
-#include "framework/skin/file/Properties.h"
-
-FinderUpItem::FinderUpItem(Properties& properties)
-    : TextRow(properties, u"FinderEllipsis", properties.translate(u"FINDER_ELLIPSIS")) {}

@@ -1,0 +1,5 @@
+#include "shell/status/CountIcon.h"
+
+void CountIcon::refresh() {
+    show_count(count());
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "shell/status/StatusIcon.h"
+
+// A status icon whose state is one count, shown as its badge: missed
+// calls, unread messages, active tasks.
+class CountIcon : public StatusIcon {
+public:
+    void refresh() override;
+
+protected:
+    using StatusIcon::StatusIcon;
+
+    virtual int count() const = 0;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "shell/status/StateIcon.h"
+
+struct ShellItem;
+
+// "profile": the sound profile (ring, vibrate, silent); a click asks the
+// home screen for its profile menu.
+class ProfileIcon : public StateIcon {
+public:
+    ProfileIcon(Properties& properties, const ShellItem& item);
+
+protected:
+    int state() override;
+    void click() override;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "shell/status/CountIcon.h"
+
+struct ShellItem;
+
+// "sms": the unread text messages as its badge; a click opens Pellow when
+// it is installed, else the system's text messages.
+class SmsIcon : public CountIcon {
+public:
+    SmsIcon(Properties& properties, const ShellItem& item);
+
+protected:
+    int count() const override;
+    void click() override;
+};

@@ -1,0 +1,18 @@
+#include "shell/status/WifiIcon.h"
+
+#include "shell/device/DeviceState.h"
+#include "shell/store/ItemStore.h"
+
+WifiIcon::WifiIcon(Properties& properties, const ShellItem& item) : StateIcon(u"wifi", item.path) {
+    build_with_state(properties, u"WifiIcon",
+                     ItemStore::instance()->find_setting(item.key).first.title, u"indicator_wifi");
+    refresh();
+}
+
+int WifiIcon::state() {
+    return is_wifi_on() ? 1 : 0;
+}
+
+void WifiIcon::click() {
+    open_status_applet();
+}

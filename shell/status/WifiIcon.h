@@ -1,0 +1,16 @@
+#pragma once
+
+#include "shell/status/StateIcon.h"
+
+struct ShellItem;
+
+// "wifi": Wi-Fi off (0) or on (1), labelled with the title of the applet
+// entry it stands for; a click opens the Wi-Fi applet.
+class WifiIcon : public StateIcon {
+public:
+    WifiIcon(Properties& properties, const ShellItem& item);
+
+protected:
+    int state() override;
+    void click() override;
+};
