@@ -21,6 +21,8 @@
 #include "framework/platform/pim/PimStore.h"
 #include "shell/calendar/CalendarModel.h"
 
+using namespace panemo;
+
 namespace {
 
 constexpr int kAppointments = 2000;

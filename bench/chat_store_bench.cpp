@@ -31,6 +31,8 @@
 #include "sms/store/ChatCache.h"
 #include "sms/store/ChatStore.h"
 
+using namespace pellow;
+
 namespace {
 
 constexpr int kMessages = 100'000;

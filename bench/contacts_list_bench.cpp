@@ -71,6 +71,8 @@
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/FrameAllocations.h"
 
+using namespace panemo;
+
 namespace {
 
 constexpr int kContacts = 5000;

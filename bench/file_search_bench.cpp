@@ -22,6 +22,8 @@
 #include "bench/support/RatioReporter.h"
 #include "framework/foundation/io/FileSearch.h"
 
+using namespace foundation;
+
 namespace {
 
 constexpr int kFolders = 1000;

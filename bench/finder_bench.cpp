@@ -42,6 +42,8 @@
 #include "shell/finder/FormFinder.h"
 #include "shell/store/ItemStore.h"
 
+using namespace panemo;
+
 namespace {
 
 constexpr int kFiles = 10000;

@@ -35,6 +35,8 @@
 #include "framework/foundation/pixel_ops/CopyOps.h"
 #include "framework/skin/tree/Node.h"
 
+using namespace skin;
+
 namespace {
 
 constexpr int kWidth = 480;

@@ -37,6 +37,9 @@
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/FrameAllocations.h"
 
+using namespace foundation;
+using namespace magniva;
+
 namespace {
 
 void magniva_screen(benchmark::State& state, const MagnivaSkin& skin, const WChar* screen) {

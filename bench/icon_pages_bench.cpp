@@ -36,6 +36,8 @@
 #include "tests/shell/pages/TestIcon.h"
 #include "tests/support/AllocationCounter.h"
 
+using namespace panemo;
+
 namespace {
 
 constexpr int kWidth = 480;

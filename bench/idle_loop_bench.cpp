@@ -50,6 +50,8 @@
 #include "framework/platform/window_messages/MessageQueue.h"
 #include "tests/support/Subprocess.h"
 
+using namespace foundation;
+
 namespace {
 
 using std::chrono::milliseconds;

@@ -27,6 +27,8 @@
 #include "framework/skin/menus/SoftkeyMenuListener.h"
 #include "framework/skin/tree/BuiltinKinds.h"
 
+using namespace skin;
+
 namespace {
 
 constexpr int kWidth = 480;

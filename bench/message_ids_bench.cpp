@@ -18,6 +18,8 @@
 #include "framework/foundation/mapi/RowSetGuard.h"
 #include "framework/platform/message_db/MessageDatabase.h"
 
+using namespace foundation;
+
 namespace {
 
 constexpr int kMessages = 100'000;

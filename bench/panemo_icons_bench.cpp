@@ -51,6 +51,8 @@
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/Subprocess.h"
 
+using namespace panemo;
+
 namespace {
 
 constexpr int kWidth = 480;

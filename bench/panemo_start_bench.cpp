@@ -43,6 +43,8 @@
 #include "shell/app/ShellController.h"
 #include "shell/app/ShellElementKinds.h"
 
+using namespace panemo;
+
 namespace {
 
 // The device with Panemo's content installed, for the whole run.

@@ -62,6 +62,8 @@
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/FrameAllocations.h"
 
+using namespace pellow;
+
 namespace {
 
 constexpr int kMessages = 10'000;

@@ -47,6 +47,8 @@
 #include "sms/conversations/FormMain.h"
 #include "sms/store/ChatStore.h"
 
+using namespace pellow;
+
 namespace {
 
 constexpr int kMessages = 100'000;

@@ -15,6 +15,8 @@
 #include "framework/platform/pim/PimStore.h"
 #include "framework/platform/text/Unicode.h"
 
+using namespace foundation;
+
 namespace {
 
 constexpr int kContacts = 5000;

@@ -31,6 +31,8 @@
 #include "framework/foundation/pixel_ops/Rgb565.h"
 #include "framework/platform/display/Surface.h"
 
+using namespace foundation;
+
 namespace {
 
 struct Geometry {

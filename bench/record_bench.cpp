@@ -20,6 +20,8 @@
 #include "framework/foundation/io/MemoryReader.h"
 #include "framework/foundation/io/RecordEncoding.h"
 
+using namespace foundation;
+
 namespace {
 
 struct Record {

@@ -19,6 +19,8 @@
 #include "framework/foundation/registry/Registry.h"
 #include "framework/platform/device/Device.h"
 
+using namespace foundation;
+
 namespace {
 
 constexpr char16_t kKey[] = u"HKEY_CURRENT_USER\\Software\\Ostrel";

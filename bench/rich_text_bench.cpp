@@ -18,6 +18,8 @@
 #include "framework/skin/elements/richtext/RichText.h"
 #include "framework/skin/elements/richtext/RichTextListener.h"
 
+using namespace skin;
+
 namespace {
 
 constexpr int kWidth = 240;

@@ -22,6 +22,8 @@
 #include "framework/skin/tree/Node.h"
 #include "tools/skin-writer/SkinWriter.h"
 
+using namespace skin;
+
 namespace {
 
 constexpr int kPictures = 256;

@@ -22,6 +22,8 @@
 #include "framework/platform/device/Device.h"
 #include "framework/platform/display/Surface.h"
 
+using namespace foundation;
+
 namespace {
 
 const WString kLine = u"Meeting with Anna at 10:30 am.";

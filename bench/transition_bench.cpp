@@ -16,6 +16,8 @@
 #include "framework/foundation/pixel_ops/FillOps.h"
 #include "framework/platform/display/Surface.h"
 
+using namespace foundation;
+
 namespace {
 
 constexpr Size kScreen{480, 640};

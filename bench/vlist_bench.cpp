@@ -34,6 +34,8 @@
 #include "framework/skin/elements/vlist/VList.h"
 #include "framework/skin/elements/vlist/VListItemProvider.h"
 
+using namespace skin;
+
 namespace {
 
 std::atomic<long> allocations{0};

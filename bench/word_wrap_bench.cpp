@@ -14,6 +14,8 @@
 #include "framework/foundation/fonts/Font.h"
 #include "framework/skin/elements/WordWrap.h"
 
+using namespace skin;
+
 namespace {
 
 constexpr int kWidth = 240;

@@ -20,6 +20,8 @@
 #include "framework/platform/applets/AppletDescriptor.h"
 #include "framework/platform/icons/IconTable.h"
 
+using namespace foundation;
+
 namespace {
 
 template <size_t N>

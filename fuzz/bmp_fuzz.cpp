@@ -10,6 +10,8 @@
 #include "framework/foundation/io/MemoryReader.h"
 #include "framework/foundation/io/MemoryWriter.h"
 
+using namespace foundation;
+
 namespace {
 
 void check(bool condition) {

@@ -14,6 +14,8 @@
 #include "framework/platform/launcher/Launcher.h"
 #include "framework/platform/text/Unicode.h"
 
+using namespace foundation;
+
 namespace {
 
 using platform::join_command_line;

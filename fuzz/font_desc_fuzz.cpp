@@ -9,6 +9,8 @@
 #include "framework/foundation/fonts/FontDesc.h"
 #include "framework/platform/text/Unicode.h"
 
+using namespace foundation;
+
 namespace {
 
 void check_text(WStringView text) {

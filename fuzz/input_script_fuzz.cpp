@@ -9,6 +9,8 @@
 
 #include "framework/foundation/input/InputScript.h"
 
+using namespace foundation;
+
 namespace {
 
 void check(bool condition) {

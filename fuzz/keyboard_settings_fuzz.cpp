@@ -14,6 +14,8 @@
 #include "keyboard_settings/settings/KeyValueFile.h"
 #include "keyboard_settings/settings/KeyboardSettings.h"
 
+using namespace magniva;
+
 namespace {
 
 namespace fs = std::filesystem;

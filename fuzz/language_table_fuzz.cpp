@@ -12,6 +12,8 @@
 #include "framework/foundation/strings/Strings.h"
 #include "framework/skin/file/LanguageTable.h"
 
+using namespace skin;
+
 namespace {
 
 void check(bool condition) {

@@ -17,6 +17,8 @@
 #include "keyboard_settings/layouts/LayoutList.h"
 #include "keyboard_settings/settings/KeyValueFile.h"
 
+using namespace magniva;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -13,6 +13,8 @@
 #include "framework/foundation/strings/Utf8.h"
 #include "shell/favorites/FavoriteFiles.h"
 
+using namespace panemo;
+
 namespace {
 
 bool one_line(const WString& value) {

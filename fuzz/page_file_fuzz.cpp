@@ -11,6 +11,8 @@
 #include "framework/foundation/io/MemoryWriter.h"
 #include "shell/pages/PageFile.h"
 
+using namespace panemo;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) {
         return 0;

@@ -6,6 +6,8 @@
 
 #include "framework/foundation/drawing/Photo.h"
 
+using namespace foundation;
+
 namespace {
 
 void decode_into(const ByteBuffer& input, Size box) {

@@ -13,6 +13,8 @@
 #include "tools/ostrel-device/AppointmentFields.h"
 #include "tools/ostrel-device/PimInput.h"
 
+using namespace foundation;
+
 namespace {
 
 void check_date(const std::string& text, uint8_t selector) {

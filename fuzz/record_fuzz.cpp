@@ -16,6 +16,8 @@
 #include "framework/foundation/io/RecordEncoding.h"
 #include "framework/foundation/io/TextReading.h"
 
+using namespace foundation;
+
 namespace {
 
 void check(bool condition) {

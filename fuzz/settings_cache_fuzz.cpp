@@ -11,6 +11,8 @@
 #include "framework/platform/icons/IconTable.h"
 #include "shell/store/SettingsCache.h"
 
+using namespace panemo;
+
 namespace {
 
 void hold_icons(IconCache& icons, int count) {

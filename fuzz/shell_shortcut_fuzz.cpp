@@ -16,6 +16,8 @@
 #include "framework/foundation/strings/Strings.h"
 #include "shell/launch/Shortcuts.h"
 
+using namespace panemo;
+
 namespace {
 
 void register_aliases() {

@@ -15,6 +15,8 @@
 #include "framework/platform/launcher/Launcher.h"
 #include "shell/launch/Shortcuts.h"
 
+using namespace panemo;
+
 namespace {
 
 constexpr size_t kWindow = 1024;

@@ -30,6 +30,8 @@
 #include "framework/skin/tree/KelmonExceptions.h"
 #include "framework/skin/tree/Node.h"
 
+using namespace skin;
+
 namespace {
 
 void check(bool condition) {

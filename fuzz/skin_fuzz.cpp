@@ -9,6 +9,8 @@
 #include "framework/foundation/io/ByteBuffer.h"
 #include "framework/skin/file/PropertiesImpl.h"
 
+using namespace skin;
+
 namespace {
 
 void check(bool condition) {

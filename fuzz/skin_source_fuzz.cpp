@@ -23,6 +23,8 @@
 #include "framework/skin/file/PropertiesImpl.h"
 #include "tools/skin-writer/SkinWriter.h"
 
+using namespace skin;
+
 namespace {
 
 const std::string kSourceName = "fuzz.skin.txt";

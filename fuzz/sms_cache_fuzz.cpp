@@ -13,6 +13,8 @@
 #include "sms/recipients/NumberRules.h"
 #include "sms/store/ChatCache.h"
 
+using namespace pellow;
+
 namespace {
 
 // Everything the cache keeps of the conversations, as bytes.

@@ -9,6 +9,8 @@
 #include "framework/foundation/io/MemoryWriter.h"
 #include "sms/store/FolderMarks.h"
 
+using namespace pellow;
+
 namespace {
 
 std::string written(const FolderMarks& marks) {

@@ -12,6 +12,8 @@
 #include "FuzzCheck.h"
 #include "sms/recipients/NumberRules.h"
 
+using namespace pellow;
+
 namespace {
 
 WString text_of(const uint8_t* data, size_t size) {

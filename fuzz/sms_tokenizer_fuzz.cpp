@@ -16,6 +16,8 @@
 #include "sms/text/SmileyTable.h"
 #include "sms/text/Tokenizer.h"
 
+using namespace pellow;
+
 namespace {
 
 bool is_number_character(WChar c) {

@@ -1,5 +1,7 @@
 #include "shell/ShellKinds.h"
 
+namespace panemo {
+
 namespace {
 
 const KindSchema kKinds[] = {shell_kind::icon_page, shell_kind::icon};
@@ -9,3 +11,5 @@ const KindSchema kKinds[] = {shell_kind::icon_page, shell_kind::icon};
 std::span<const KindSchema> shell_kinds() {
     return kKinds;
 }
+
+}  // namespace panemo

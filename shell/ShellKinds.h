@@ -3,6 +3,9 @@
 #include <span>
 
 #include "framework/skin/tree/ElementKind.h"
+#include "shell/PanemoNamespace.h"
+
+namespace panemo {
 
 // Panemo's (the home screen's) own element kinds as the skin compiler knows
 // them: "icon_page" (the icon pages) and "icon" (a system icon). Neither
@@ -17,3 +20,5 @@ inline constexpr KindSchema icon{u"icon", {}};
 }  // namespace shell_kind
 
 std::span<const KindSchema> shell_kinds();
+
+}  // namespace panemo

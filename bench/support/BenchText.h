@@ -10,8 +10,9 @@ inline const WString kBenchMessage =
     u"clearly had fun. Are we still on for dinner on Friday? Let me know what time works :)";
 
 // The font the text benchmarks measure and draw with, on a device of their own.
-inline const Font& bench_font() {
+inline const foundation::Font& bench_font() {
     static BenchDevice device;
-    static const Font font = get_font(FontDesc(u"Tahoma", 10, 1));
+    static const foundation::Font font =
+        foundation::get_font(foundation::FontDesc(u"Tahoma", 10, 1));
     return font;
 }

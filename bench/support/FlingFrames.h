@@ -21,7 +21,7 @@ constexpr double kReflingSpeed = 300.0;
 // row, a negative one toward its last; `frame`() runs and draws one frame.
 // The run starts toward `direction` and turns at either end.
 template <typename Flick, typename Frame>
-void measure_fling_frames(benchmark::State& state, VList& list, int direction, Flick flick,
+void measure_fling_frames(benchmark::State& state, skin::VList& list, int direction, Flick flick,
                           Frame frame) {
     size_t still_allocs = 0;
     size_t row_allocs = 0;

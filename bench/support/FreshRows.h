@@ -8,22 +8,22 @@
 // A screen's rows as the kinetic list made them before it kept them: every
 // row that comes in is made by the screen anew, every row that leaves is
 // destroyed. The reference of the benchmarks of lists that reuse rows.
-class FreshRows : public VListItemProvider {
+class FreshRows : public skin::VListItemProvider {
 public:
-    explicit FreshRows(VListItemProvider& rows) : rows_(rows) {}
+    explicit FreshRows(skin::VListItemProvider& rows) : rows_(rows) {}
 
     // Takes the list over from the screen, at the same row.
-    void serve(VList& list) {
+    void serve(skin::VList& list) {
         const int at = list.row_above() + 1;
         list.set_provider(this);
         list.scroll_to(at);
     }
 
-    void on_select(VList* list, const int& index) override { rows_.on_select(list, index); }
-    void create_item(std::unique_ptr<ListItem>& out, VList* list, int index) override {
+    void on_select(skin::VList* list, const int& index) override { rows_.on_select(list, index); }
+    void create_item(std::unique_ptr<skin::ListItem>& out, skin::VList* list, int index) override {
         rows_.create_item(out, list, index);
     }
 
 private:
-    VListItemProvider& rows_;
+    skin::VListItemProvider& rows_;
 };

@@ -14,7 +14,7 @@
 inline std::filesystem::path install_panemo(const BenchDevice& device,
                                             const std::filesystem::path& content) {
     setenv("OSTREL_DISPLAY", "headless", 1);
-    set_app_path(u"\\Program Files\\Ostrel\\Panemo\\Panemo.exe");
+    foundation::set_app_path(u"\\Program Files\\Ostrel\\Panemo\\Panemo.exe");
     const std::filesystem::path folder = device.root() / "fs/Program Files/Ostrel/Panemo";
     std::error_code error;
     std::filesystem::create_directories(folder, error);

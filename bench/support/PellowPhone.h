@@ -21,7 +21,7 @@ public:
 
     explicit PellowPhone(const std::filesystem::path& content) {
         setenv("OSTREL_DISPLAY", "headless", 1);
-        set_app_path(u"\\Program Files\\Ostrel\\Pellow\\Pellow.exe");
+        foundation::set_app_path(u"\\Program Files\\Ostrel\\Pellow\\Pellow.exe");
         const std::filesystem::path installed = device_.root() / "fs/Program Files/Ostrel/Pellow";
         std::filesystem::create_directories(installed);
         std::error_code ec;

@@ -8,13 +8,13 @@
 
 // A program's profile and a virtual clock for as long as a screen lives.
 struct ProgramSetting {
-    explicit ProgramSetting(const ProgramProfile& profile) {
-        set_program_profile(profile);
+    explicit ProgramSetting(const foundation::ProgramProfile& profile) {
+        foundation::set_program_profile(profile);
         platform::set_clock(clock);
     }
     ~ProgramSetting() {
         platform::set_clock(nullptr);
-        set_program_profile(ProgramProfile());
+        foundation::set_program_profile(foundation::ProgramProfile());
     }
     ProgramSetting(const ProgramSetting&) = delete;
     ProgramSetting& operator=(const ProgramSetting&) = delete;

@@ -4,6 +4,8 @@
 #include "keyboard_settings/layouts/LayoutList.h"
 #include "keyboard_settings/settings/KeyboardSettings.h"
 
+namespace magniva {
+
 ProgramProfile magniva_profile() {
     ProgramProfile profile;
     profile.unknown_path_macros = {u"%appdata%"};
@@ -27,3 +29,5 @@ ProgramStart magniva_program(std::unique_ptr<LayoutList>& layouts,
     };
     return start;
 }
+
+}  // namespace magniva

@@ -3,6 +3,9 @@
 #include <memory>
 
 #include "framework/skin/program/ProgramStart.h"
+#include "keyboard_settings/MagnivaNamespace.h"
+
+namespace magniva {
 
 class KeyboardSettings;
 class LayoutList;
@@ -17,3 +20,5 @@ ProgramProfile magniva_profile();
 // (the layout list is saved when it goes, with the program's globals).
 ProgramStart magniva_program(std::unique_ptr<LayoutList>& layouts,
                              std::unique_ptr<KeyboardSettings>& settings);
+
+}  // namespace magniva

@@ -11,6 +11,8 @@
 #include "keyboard_settings/settings/BoardStyle.h"
 #include "keyboard_settings/settings/KeyboardSettings.h"
 
+namespace magniva {
+
 namespace {
 
 constexpr const WChar* kProgramName = u"Magniva";
@@ -191,3 +193,5 @@ void MainForm::update_startup_entry() {
         entry.remove();
     }
 }
+
+}  // namespace magniva

@@ -12,11 +12,19 @@
 #include "framework/skin/menus/SoftkeyMenu.h"
 #include "framework/skin/menus/SoftkeyMenuListener.h"
 #include "framework/skin/screens/AboutContainer.h"
+#include "keyboard_settings/MagnivaNamespace.h"
 
+namespace foundation {
 class Application;
+}
+namespace skin {
+class Properties;
+}
+
+namespace magniva {
+
 class KeyboardSettings;
 class LayoutList;
-class Properties;
 
 // The settings program's controller. The program has no screen of its own:
 // its screen is the soft-key menu, opened with the root level at start, and
@@ -74,3 +82,5 @@ private:
     AboutContainer about_;
     SkinChoiceMenu skin_choice_;
 };
+
+}  // namespace magniva

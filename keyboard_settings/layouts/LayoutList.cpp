@@ -13,6 +13,8 @@
 #include "framework/foundation/strings/Strings.h"
 #include "keyboard_settings/settings/KeyValueFile.h"
 
+namespace magniva {
+
 namespace {
 
 constexpr const WChar* kFirstLayout = u"english";
@@ -243,3 +245,5 @@ WString LayoutList::display_name(WStringView name) {
     }
     return display;
 }
+
+}  // namespace magniva

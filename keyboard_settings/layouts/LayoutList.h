@@ -4,6 +4,9 @@
 
 #include "framework/platform/text/WString.h"
 #include "framework/skin/file/LanguageTable.h"
+#include "keyboard_settings/MagnivaNamespace.h"
+
+namespace magniva {
 
 // The settings program's view of the keyboard's layouts: one "<name>.txt" file
 // per layout in the keyboard's "layouts/" folder, and "layouts.ini" there
@@ -66,3 +69,5 @@ private:
     // Loaded for the keyboard's sake only; nothing here reads it.
     LanguageTable virtual_keys_;
 };
+
+}  // namespace magniva

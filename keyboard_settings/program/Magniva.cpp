@@ -7,6 +7,8 @@
 #include "keyboard_settings/layouts/LayoutList.h"
 #include "keyboard_settings/settings/KeyboardSettings.h"
 
+using namespace magniva;
+
 int main(int argc, char** argv) {
     // Saved when the program's globals go, after everything else.
     std::unique_ptr<LayoutList> layouts;

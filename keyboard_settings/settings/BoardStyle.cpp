@@ -1,5 +1,7 @@
 #include "keyboard_settings/settings/BoardStyle.h"
 
+namespace magniva {
+
 namespace {
 
 struct StyleName {
@@ -34,3 +36,5 @@ bool board_style_from_name(WStringView name, BoardStyle& style) {
     }
     return false;
 }
+
+}  // namespace magniva

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "framework/platform/text/WString.h"
+#include "keyboard_settings/MagnivaNamespace.h"
+
+namespace magniva {
 
 // How the keyboard magnifies the keys under the finger. The names are both
 // the values of "board_style" in the keyboard's settings file and the menu
@@ -14,3 +17,5 @@ WStringView board_style_name(BoardStyle style);
 // The style with exactly this name; false for any other text, which leaves
 // style untouched.
 bool board_style_from_name(WStringView name, BoardStyle& style);
+
+}  // namespace magniva

@@ -8,6 +8,8 @@
 #include "framework/foundation/io/FileInfo.h"
 #include "framework/skin/file/LanguageTable.h"
 
+namespace magniva {
+
 bool rewrite_key_value_file(WStringView path, WStringView text) {
     std::string bytes = "\xFF\xFE";
     bytes.reserve(2 + text.size() * 2);
@@ -38,3 +40,5 @@ bool read_key_value_file(WStringView path, LanguageTable& table) {
     }
     return true;
 }
+
+}  // namespace magniva

@@ -1,8 +1,13 @@
 #pragma once
 
 #include "framework/platform/text/WString.h"
+#include "keyboard_settings/MagnivaNamespace.h"
 
+namespace skin {
 class LanguageTable;
+}
+
+namespace magniva {
 
 // The keyboard's files are small key/value texts in UTF-16LE after the
 // byte-order mark FF FE. The keyboard reads them while this program may be
@@ -19,3 +24,5 @@ bool rewrite_key_value_file(WStringView path, WStringView text);
 // its mark). Such a file must be left as it is, never rewritten from what was
 // read. A missing file reads as an empty table and true.
 bool read_key_value_file(WStringView path, LanguageTable& table);
+
+}  // namespace magniva

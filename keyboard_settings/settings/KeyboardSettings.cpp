@@ -10,6 +10,8 @@
 #include "framework/skin/file/LanguageTable.h"
 #include "keyboard_settings/settings/KeyValueFile.h"
 
+namespace magniva {
+
 namespace {
 
 using S = KeyboardSettings;
@@ -133,3 +135,5 @@ bool KeyboardSettings::write() const {
     }
     return rewrite_key_value_file(kFilePath, text);
 }
+
+}  // namespace magniva

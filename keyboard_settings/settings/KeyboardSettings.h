@@ -3,7 +3,10 @@
 #include <utility>
 
 #include "framework/platform/text/WString.h"
+#include "keyboard_settings/MagnivaNamespace.h"
 #include "keyboard_settings/settings/BoardStyle.h"
+
+namespace magniva {
 
 // The settings program's copy of the zooming keyboard's "settings.txt": the
 // keyboard's tuning values with their defaults. The menu edits board_style
@@ -57,3 +60,5 @@ public:
 private:
     bool file_understood_{true};
 };
+
+}  // namespace magniva

@@ -3,6 +3,8 @@
 #include "framework/foundation/app/Application.h"
 #include "framework/foundation/app/ScreenInfo.h"
 
+namespace panemo {
+
 void reenter_fullscreen() {
     Application* app = Application::instance();
     if (app && !app->is_windowed()) {
@@ -28,3 +30,5 @@ bool is_windowed() {
     const Application* app = Application::instance();
     return app && app->is_windowed();
 }
+
+}  // namespace panemo

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "shell/PanemoNamespace.h"
+
+namespace panemo {
+
 // The window modes the shell's screens share: full screen in the screen's
 // orientation, or windowed with the phone's bars and without the menu bar.
 
@@ -10,3 +14,5 @@ void reenter_fullscreen();
 void set_window_mode(bool windowed);
 // Whether the application runs windowed; false without an application.
 bool is_windowed();
+
+}  // namespace panemo

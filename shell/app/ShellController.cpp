@@ -16,6 +16,8 @@
 #include "shell/store/ItemStore.h"
 #include "shell/store/ShellEvent.h"
 
+namespace panemo {
+
 namespace {
 
 // Shown in two languages because no language has been read yet.
@@ -52,7 +54,7 @@ bool ShellController::is_device_locked() {
 }
 
 void ShellController::reenter_fullscreen(Application&) {
-    ::reenter_fullscreen();
+    panemo::reenter_fullscreen();
 }
 
 ShellController::ShellController(Application& app, Properties& properties, WString command_line)
@@ -303,7 +305,7 @@ void ShellController::on_activate() {
 }
 
 void ShellController::set_window_mode(bool windowed) {
-    ::set_window_mode(windowed);
+    panemo::set_window_mode(windowed);
 }
 
 void ShellController::refit_windowed() {
@@ -322,3 +324,5 @@ void ShellController::post(const ShellEvent& event) {
 void ShellController::log_load_time() {
     log_stream() << "load time " << load_clock_.lap() << "\n";
 }
+
+}  // namespace panemo

@@ -10,8 +10,14 @@
 #include "framework/foundation/scheduler/TimerListener.h"
 #include "framework/platform/text/WString.h"
 #include "framework/skin/file/Properties.h"
+#include "shell/PanemoNamespace.h"
 
+namespace foundation {
 class Application;
+}
+
+namespace panemo {
+
 class FormMain;
 class ItemStore;
 class Splash;
@@ -42,7 +48,8 @@ public:
     // The first status tick after activation comes almost at once.
     static constexpr double kActivationTick = 0.1;
 
-    // How Panemo uses the framework: its plain behaviour.
+    // How Panemo uses the framework: the plain behaviour, but a row of the
+    // skin choice shows the language's text for the skin's name.
     static ProgramProfile profile();
     // Whether a first start with this command line may run: "run", "lock"
     // or "runsplash", exactly.
@@ -125,3 +132,5 @@ private:
     Timer status_timer_{this};
     Timer load_timer_{this};
 };
+
+}  // namespace panemo

@@ -4,6 +4,8 @@
 #include "shell/icons/SystemIcon.h"
 #include "shell/pages/MultiIcon.h"
 
+namespace panemo {
+
 namespace {
 
 const ElementKind kKinds[] = {
@@ -16,3 +18,5 @@ const ElementKind kKinds[] = {
 std::span<const ElementKind> shell_element_kinds() {
     return kKinds;
 }
+
+}  // namespace panemo

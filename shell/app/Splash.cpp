@@ -4,6 +4,8 @@
 #include "framework/skin/file/Keywords.h"
 #include "framework/skin/tree/Binding.h"
 
+namespace panemo {
+
 Splash::Splash(Application& app, Properties& properties) : Form(properties), app_(app) {
     lifecycle_.load(properties);
     app_.add_modal_form(this, true, true);
@@ -16,3 +18,5 @@ void Splash::reload_skin(Properties& properties) {
     }
     bind_child_or_throw(waiting_, *this, kWaiting, nullptr);
 }
+
+}  // namespace panemo

@@ -3,9 +3,16 @@
 #include "framework/foundation/scheduler/Stopwatch.h"
 #include "framework/skin/screens/ScreenLifecycle.h"
 #include "framework/skin/tree/Form.h"
+#include "shell/PanemoNamespace.h"
 
+namespace foundation {
 class Application;
+}
+namespace skin {
 class Node;
+}
+
+namespace panemo {
 
 // The form in front while the shell loads: the splash skin's section
 // "Splash" with its waiting indicator "iphoneWait", which moves on its own.
@@ -31,3 +38,5 @@ private:
     Stopwatch shown_;
     ScreenLifecycle lifecycle_{*this};  // last: see ScreenLifecycle
 };
+
+}  // namespace panemo

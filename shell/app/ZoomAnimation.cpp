@@ -2,6 +2,8 @@
 
 #include "framework/foundation/pixel_ops/CopyOps.h"
 
+namespace panemo {
+
 ZoomAnimation::ZoomAnimation(Point centre) : VisibilityAnimation(1.0), centre_(centre) {}
 
 std::unique_ptr<VisibilityAnimation> ZoomAnimation::clone() const {
@@ -19,3 +21,5 @@ void ZoomAnimation::render(const Canvas& canvas, Point origin) const {
     const Point top_left = origin + half + (centre_ - half) * (1.0 - s) - scaled_half;
     to_surface.stretch_blit(canvas, top_left, Size{scaled.x, scaled.y}, *op);
 }
+
+}  // namespace panemo

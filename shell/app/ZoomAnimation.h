@@ -1,6 +1,9 @@
 #pragma once
 
 #include "framework/foundation/animation/VisibilityAnimation.h"
+#include "shell/PanemoNamespace.h"
+
+namespace panemo {
 
 // A screen opening from the point that was tapped: it grows from nothing at
 // that point to its full size at the screen's centre, its centre moving on a
@@ -18,3 +21,5 @@ public:
 private:
     Point centre_;
 };
+
+}  // namespace panemo

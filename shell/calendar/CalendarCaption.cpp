@@ -5,6 +5,8 @@
 #include "framework/skin/file/Properties.h"
 #include "framework/skin/tree/Binding.h"
 
+namespace panemo {
+
 CalendarCaption::CalendarCaption(Properties& properties, int day) {
     load_from_skin_or_throw(properties, u"CalendarCaption");
     bind_child_or_throw(subject_, *this, u"subject", nullptr);
@@ -16,3 +18,5 @@ CalendarCaption::CalendarCaption(Properties& properties, int day) {
 void CalendarCaption::show(Properties& properties, int day) {
     subject_->set_text(properties.translate(u"CALENDAR_DAY_" + format_int(day).wide()));
 }
+
+}  // namespace panemo

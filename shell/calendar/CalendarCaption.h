@@ -1,9 +1,16 @@
 #pragma once
 
 #include "framework/skin/elements/vlist/ListItem.h"
+#include "shell/PanemoNamespace.h"
 
+namespace skin {
 class Properties;
+}
+namespace skin {
 class Text;
+}
+
+namespace panemo {
 
 // A day's caption in the calendar's list (section "CalendarCaption"): its
 // text "subject" names the day, 1 today, 2 tomorrow, 3 the day after.
@@ -20,3 +27,5 @@ public:
 private:
     Text* subject_{nullptr};
 };
+
+}  // namespace panemo

@@ -5,6 +5,8 @@
 #include "framework/skin/tree/Binding.h"
 #include "shell/calendar/EventOccurrence.h"
 
+namespace panemo {
+
 CalendarElement::CalendarElement(Properties& properties, const EventOccurrence& occurrence) {
     load_from_skin_or_throw(properties, u"CalendarElement");
     bind_child_or_throw(time_, *this, u"time", nullptr);
@@ -26,3 +28,5 @@ WString CalendarElement::time_text(Properties& properties, const EventOccurrence
     }
     return properties.translate(u"CALENDAR_MULTI");
 }
+
+}  // namespace panemo

@@ -2,9 +2,17 @@
 
 #include "framework/platform/text/WString.h"
 #include "framework/skin/elements/vlist/ListItem.h"
+#include "shell/PanemoNamespace.h"
 
+namespace skin {
 class Properties;
+}
+namespace skin {
 class Text;
+}
+
+namespace panemo {
+
 struct EventOccurrence;
 
 // An appointment's occurrence in the calendar's list (section
@@ -28,3 +36,5 @@ private:
     Text* time_{nullptr};
     Text* subject_{nullptr};
 };
+
+}  // namespace panemo

@@ -8,6 +8,8 @@
 #include "framework/foundation/pim/Recurrence.h"
 #include "framework/foundation/scheduler/Stopwatch.h"
 
+namespace panemo {
+
 namespace {
 
 // The main window, which passes the store's change messages on; none in a
@@ -156,3 +158,5 @@ std::vector<CalendarEvent>::iterator CalendarModel::find(uint32_t oid) {
     return std::find_if(events_.begin(), events_.end(),
                         [oid](const CalendarEvent& event) { return event.oid == oid; });
 }
+
+}  // namespace panemo

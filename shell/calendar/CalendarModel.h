@@ -8,9 +8,14 @@
 #include "framework/foundation/pim/CalendarEvent.h"
 #include "framework/foundation/pim/CalendarEventListener.h"
 #include "framework/foundation/time/DateTime.h"
+#include "shell/PanemoNamespace.h"
 #include "shell/calendar/EventOccurrence.h"
 
+namespace foundation {
 class CalendarEventStore;
+}
+
+namespace panemo {
 
 // Every appointment of the phone with its next occurrence that has not
 // ended yet, kept current through the store's notifications. Answers how
@@ -54,3 +59,5 @@ private:
     int32_t count_{0};
     bool subscribed_{false};
 };
+
+}  // namespace panemo

@@ -2,6 +2,9 @@
 
 #include "framework/foundation/time/DateTime.h"
 #include "framework/platform/text/WString.h"
+#include "shell/PanemoNamespace.h"
+
+namespace panemo {
 
 // One coming occurrence of an appointment, as the calendar screen lists it.
 struct EventOccurrence {
@@ -10,3 +13,5 @@ struct EventOccurrence {
     WString subject;
     bool all_day{false};
 };
+
+}  // namespace panemo

@@ -16,6 +16,8 @@
 #include "shell/launch/ProgramLaunch.h"
 #include "shell/store/ItemStore.h"
 
+namespace panemo {
+
 namespace {
 
 constexpr WStringView kCalendarProgram = u"%windows%/poutlook.exe";
@@ -172,3 +174,5 @@ void FormCalendar::close() {
     }
     shown_ = false;
 }
+
+}  // namespace panemo

@@ -11,13 +11,24 @@
 #include "framework/skin/elements/vlist/VListItemProvider.h"
 #include "framework/skin/screens/ScreenLifecycle.h"
 #include "framework/skin/tree/Form.h"
+#include "shell/PanemoNamespace.h"
 #include "shell/calendar/EventOccurrence.h"
 #include "shell/store/ShellEvent.h"
 
+namespace skin {
 class Button;
+}
+namespace skin {
 class Node;
+}
+namespace skin {
 class Properties;
+}
+namespace skin {
 class VList;
+}
+
+namespace panemo {
 
 // The calendar: a popup list of the coming appointment occurrences under
 // the captions of today, tomorrow and the day after; a row opens the
@@ -80,3 +91,5 @@ private:
     bool shown_{false};
     ScreenLifecycle lifecycle_{*this};  // last: see ScreenLifecycle
 };
+
+}  // namespace panemo

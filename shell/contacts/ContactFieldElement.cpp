@@ -8,6 +8,8 @@
 #include "shell/contacts/FormContact.h"
 #include "shell/launch/ProgramLaunch.h"
 
+namespace panemo {
+
 namespace {
 
 // The icons only show the field's group; the row's buttons take the presses.
@@ -67,3 +69,5 @@ void ContactFieldElement::on_click(Button* button, const ClickEvent&) {
     }
     form_.close();
 }
+
+}  // namespace panemo

@@ -5,11 +5,21 @@
 #include "framework/foundation/pim/ContactField.h"
 #include "framework/skin/elements/ButtonListener.h"
 #include "framework/skin/elements/vlist/ListItem.h"
+#include "shell/PanemoNamespace.h"
 
+namespace skin {
 class Button;
-class FormContact;
+}
+namespace skin {
 class MultiNode;
+}
+namespace skin {
 class Text;
+}
+
+namespace panemo {
+
+class FormContact;
 
 // A row of the contact card (section "ContactFieldElement"): the icon of the
 // field's group in "iconsN" and "iconsP", the value in "big", the type's
@@ -57,3 +67,5 @@ private:
     Button* sms_{nullptr};
     Button* action_{nullptr};
 };
+
+}  // namespace panemo

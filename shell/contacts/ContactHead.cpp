@@ -10,6 +10,8 @@
 #include "shell/contacts/FormContact.h"
 #include "shell/store/ItemStore.h"
 
+namespace panemo {
+
 namespace {
 
 // What the photo is laid on where it does not reach.
@@ -39,3 +41,5 @@ ContactHead::ContactHead(FormContact& form) : form_(form) {
     company_->set_text(contact.company);
     photo_->set_picture(framed ? *framed : placeholder_);
 }
+
+}  // namespace panemo

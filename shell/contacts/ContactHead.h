@@ -2,10 +2,18 @@
 
 #include "framework/foundation/drawing/Picture.h"
 #include "framework/skin/elements/vlist/ListItem.h"
+#include "shell/PanemoNamespace.h"
+
+namespace skin {
+class Image;
+}
+namespace skin {
+class Text;
+}
+
+namespace panemo {
 
 class FormContact;
-class Image;
-class Text;
 
 // The contact card's first row (section "ContactHead"): the photo cut by the
 // skin's placeholder, or the placeholder alone for a contact without one,
@@ -30,3 +38,5 @@ private:
     // without a photo.
     Picture placeholder_;
 };
+
+}  // namespace panemo

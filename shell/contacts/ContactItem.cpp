@@ -10,6 +10,8 @@
 #include "shell/store/ItemStore.h"
 #include "shell/store/ShellItem.h"
 
+namespace panemo {
+
 namespace {
 
 // What the photo is laid on where it does not reach.
@@ -50,3 +52,5 @@ void ContactItem::bind(VList*, const int& index, bool) {
                         (*check_flags_)[static_cast<size_t>(index)];
     checked_->set_visible(ticked);
 }
+
+}  // namespace panemo

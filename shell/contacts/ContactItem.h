@@ -6,11 +6,23 @@
 #include "framework/foundation/io/ByteBuffer.h"
 #include "framework/platform/text/WString.h"
 #include "framework/skin/elements/vlist/ListItem.h"
+#include "shell/PanemoNamespace.h"
 
+namespace skin {
 class Image;
+}
+namespace skin {
 class Node;
+}
+namespace skin {
 class Properties;
+}
+namespace skin {
 class Text;
+}
+
+namespace panemo {
+
 struct ShellItem;
 
 // A row of the contacts list (skin section "ContactItem"): the contact's
@@ -41,3 +53,5 @@ private:
     WString name_buffer_;
     ByteBuffer photo_bytes_;
 };
+
+}  // namespace panemo

@@ -8,6 +8,8 @@
 #include "framework/foundation/pim/ContactsSession.h"
 #include "framework/foundation/pixel_ops/AlphaBlendOp.h"
 
+namespace panemo {
+
 std::optional<Picture> framed_contact_photo(ContactsSession& session, uint32_t contact_id,
                                             const Picture& placeholder, uint16_t ground) {
     ByteBuffer bytes;
@@ -29,3 +31,5 @@ std::optional<Picture> framed_contact_photo(ContactsSession& session, uint32_t c
     placeholder.draw(canvas, {0, 0}, size, AlphaBlendOp());
     return make_picture(std::move(photo));
 }
+
+}  // namespace panemo

@@ -5,8 +5,13 @@
 
 #include "framework/foundation/drawing/Picture.h"
 #include "framework/foundation/io/ByteBuffer.h"
+#include "shell/PanemoNamespace.h"
 
+namespace foundation {
 class ContactsSession;
+}
+
+namespace panemo {
 
 // A contact's photo as the shell shows it: decoded to the placeholder's size
 // on a ground colour, with the placeholder laid over it as a stencil (its
@@ -20,3 +25,5 @@ std::optional<Picture> framed_contact_photo(ContactsSession& session, uint32_t c
 std::optional<Picture> framed_contact_photo(ContactsSession& session, uint32_t contact_id,
                                             const Picture& placeholder, uint16_t ground,
                                             ByteBuffer& bytes);
+
+}  // namespace panemo

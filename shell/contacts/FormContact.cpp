@@ -12,6 +12,8 @@
 #include "shell/contacts/ContactHead.h"
 #include "shell/store/ItemStore.h"
 
+namespace panemo {
+
 namespace {
 
 constexpr WStringView kSection = u"FormContact";
@@ -125,3 +127,5 @@ const ContactField* FormContact::field_of_row(int index) const {
     }
     return &contact_.fields[static_cast<size_t>(entry)];
 }
+
+}  // namespace panemo

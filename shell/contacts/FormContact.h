@@ -11,12 +11,23 @@
 #include "framework/skin/elements/vlist/VListItemProvider.h"
 #include "framework/skin/screens/ScreenLifecycle.h"
 #include "framework/skin/tree/Form.h"
+#include "shell/PanemoNamespace.h"
 #include "shell/store/ShellEvent.h"
 
+namespace skin {
 class Button;
+}
+namespace skin {
 class Node;
+}
+namespace skin {
 class Properties;
+}
+namespace skin {
 class VList;
+}
+
+namespace panemo {
 
 // The contact card: a popup over the home screen with the contact's photo
 // and names, then a row per phone number, e-mail address and web page, each
@@ -80,3 +91,5 @@ private:
     Node* photo_{nullptr};
     ScreenLifecycle lifecycle_{*this};  // last: see ScreenLifecycle
 };
+
+}  // namespace panemo

@@ -15,6 +15,8 @@
 #include "shell/contacts/ContactItem.h"
 #include "shell/store/ItemStore.h"
 
+namespace panemo {
+
 namespace {
 
 constexpr WStringView kSection = u"FormContactsList";
@@ -190,3 +192,5 @@ void FormContactsList::on_letter(AlphabetRuler* ruler, const RulerChoice& choice
         }
     }
 }
+
+}  // namespace panemo

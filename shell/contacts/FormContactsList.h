@@ -12,11 +12,20 @@
 #include "framework/skin/elements/vlist/VListItemProvider.h"
 #include "framework/skin/screens/ScreenLifecycle.h"
 #include "framework/skin/tree/Form.h"
+#include "shell/PanemoNamespace.h"
 #include "shell/store/ShellEvent.h"
 
+namespace skin {
 class Button;
+}
+namespace skin {
 class Properties;
+}
+namespace skin {
 class VList;
+}
+
+namespace panemo {
 
 // The contacts list: every contact of the item store, sorted by name, with
 // ticks and an alphabet ruler; back hands the ticked contacts to the home
@@ -82,3 +91,5 @@ private:
     bool shown_{false};
     ScreenLifecycle lifecycle_{*this};  // last: see ScreenLifecycle
 };
+
+}  // namespace panemo

@@ -4,6 +4,8 @@
 #include "framework/foundation/registry/Registry.h"
 #include "framework/platform/state/BluetoothStack.h"
 
+namespace panemo {
+
 namespace {
 
 bool switch_radio(bool on) {
@@ -40,3 +42,5 @@ bool bluetooth_radio_on() {
 bool bluetooth_radio_off() {
     return switch_radio(false);
 }
+
+}  // namespace panemo

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "shell/PanemoNamespace.h"
+
+namespace panemo {
+
 // The Bluetooth radio: the system state value "Bluetooth" when the device
 // has it, else the tray window of a vendor's stack, else the system's
 // Bluetooth utility.
@@ -9,3 +13,5 @@ bool is_bluetooth_on();
 // tells success), else through the utility (always reported done).
 bool bluetooth_radio_on();
 bool bluetooth_radio_off();
+
+}  // namespace panemo

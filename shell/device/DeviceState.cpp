@@ -4,6 +4,8 @@
 
 #include "framework/foundation/registry/Registry.h"
 
+namespace panemo {
+
 namespace {
 
 constexpr WStringView kHardware = u"HKEY_LOCAL_MACHINE\\System\\State\\Hardware";
@@ -98,3 +100,5 @@ int weekday(const SystemTime& date) {
     days += date.day + 5;
     return static_cast<int>(((days % 7) + 7) % 7);
 }
+
+}  // namespace panemo

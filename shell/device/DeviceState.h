@@ -4,6 +4,9 @@
 
 #include "framework/foundation/time/DateTime.h"
 #include "framework/platform/text/WString.h"
+#include "shell/PanemoNamespace.h"
+
+namespace panemo {
 
 // The phone's state values that the shell's status icons show, read from the
 // system state in the registry on every call (nothing is cached: the icons
@@ -31,3 +34,5 @@ bool alarms_on();
 
 // 0 (Monday) to 6 (Sunday), counted from 1 January 2006, a Sunday.
 int weekday(const SystemTime& date);
+
+}  // namespace panemo

@@ -3,6 +3,8 @@
 #include "framework/platform/state/MemoryStatus.h"
 #include "framework/platform/state/PowerStatus.h"
 
+namespace panemo {
+
 BatteryState battery_state() {
     const platform::SystemPowerStatus status = platform::get_system_power_status();
     BatteryState state;
@@ -22,3 +24,5 @@ MemoryLoad memory_load() {
     return {used(status.total_physical, status.available_physical),
             used(status.total_virtual, status.available_virtual)};
 }
+
+}  // namespace panemo

@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+#include "shell/PanemoNamespace.h"
+
+namespace panemo {
+
 // The main battery as the battery icon shows it: level 0.0 (empty) to 1.0
 // (full) and the platform's battery flag bits unchanged (8 charging, 4
 // critical, 2 low, 1 high, 0x80 no battery, 0xFF unknown).
@@ -23,3 +27,5 @@ struct MemoryLoad {
 };
 
 MemoryLoad memory_load();
+
+}  // namespace panemo

@@ -3,6 +3,8 @@
 #include "framework/foundation/core/Log.h"
 #include "framework/platform/state/SoundService.h"
 
+namespace panemo {
+
 using platform::SoundType;
 
 int ring_profile() {
@@ -30,3 +32,5 @@ void set_ring_profile(int profile) {
     sound.type = profile == 1 ? SoundType::Vibrate : profile == 2 ? SoundType::None : SoundType::On;
     platform::set_sound(platform::kSoundEventAll, sound);
 }
+
+}  // namespace panemo

@@ -3,6 +3,8 @@
 #include "framework/foundation/io/WholeFile.h"
 #include "framework/foundation/strings/Utf8.h"
 
+namespace panemo {
+
 namespace {
 
 // The text from `from` to the end of its line, without the line end.
@@ -63,3 +65,5 @@ void load_link_list(WStringView path, std::vector<FavoriteLink>& links) {
         parse_link_list(text, links);
     }
 }
+
+}  // namespace panemo

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "framework/platform/text/WString.h"
+#include "shell/PanemoNamespace.h"
+
+namespace panemo {
 
 // The two kinds of file the favorites take their links from, both UTF-8
 // text: the browser's ".url" files, one link each ("URL=<address>"), and a
@@ -40,3 +43,5 @@ void parse_link_list(WStringView text, std::vector<FavoriteLink>& links);
 // that cannot be read or is larger than its limit (refused, with a log line).
 WString load_url_file(WStringView path);
 void load_link_list(WStringView path, std::vector<FavoriteLink>& links);
+
+}  // namespace panemo

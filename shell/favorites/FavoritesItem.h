@@ -1,6 +1,9 @@
 #pragma once
 
+#include "shell/PanemoNamespace.h"
 #include "shell/finder/TextRow.h"
+
+namespace panemo {
 
 // A saved link of the favorites (section "FavoritesItem"), shown by the file
 // name part of its name.
@@ -10,3 +13,5 @@ public:
 
     void show(WStringView name);
 };
+
+}  // namespace panemo

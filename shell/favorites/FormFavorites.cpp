@@ -14,6 +14,8 @@
 #include "shell/favorites/FavoritesItem.h"
 #include "shell/store/ItemStore.h"
 
+namespace panemo {
+
 namespace {
 
 // The first character of the title the ruler goes by: the name's file name
@@ -149,3 +151,5 @@ void FormFavorites::on_letter(AlphabetRuler* ruler, const RulerChoice& choice) {
         }
     }
 }
+
+}  // namespace panemo

@@ -11,11 +11,16 @@
 #include "framework/skin/elements/vlist/VListItemProvider.h"
 #include "framework/skin/screens/ScreenLifecycle.h"
 #include "framework/skin/tree/Form.h"
+#include "shell/PanemoNamespace.h"
 #include "shell/favorites/FavoriteFiles.h"
 #include "shell/finder/FinderNodes.h"
 #include "shell/store/ShellEvent.h"
 
+namespace skin {
 class Properties;
+}
+
+namespace panemo {
 
 // The favorites: the saved web links of the browser's favorites folder and
 // of the first link list file, sorted by name; a chosen link becomes a URL
@@ -70,3 +75,5 @@ private:
     std::vector<Entry> entries_;
     ScreenLifecycle lifecycle_{*this};  // last: see ScreenLifecycle
 };
+
+}  // namespace panemo

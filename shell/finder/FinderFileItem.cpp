@@ -6,6 +6,8 @@
 #include "shell/launch/FileIcons.h"
 #include "shell/store/ItemStore.h"
 
+namespace panemo {
+
 FinderFileItem::FinderFileItem(Properties& properties, const WString& path)
     : TextRow(properties, u"FinderFile", file_name(path)) {
     bind_child_or_throw(icon_, *this, u"iconnode", nullptr);
@@ -29,3 +31,5 @@ platform::IconHandle FinderFileItem::small_icon(const WString& path) {
     // Kept even when there is no picture, so that the file is not read again.
     return store->small_icons().add(path, shell_small_file_icon(path));
 }
+
+}  // namespace panemo

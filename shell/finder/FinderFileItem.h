@@ -1,7 +1,10 @@
 #pragma once
 
 #include "framework/platform/icons/IconTable.h"
+#include "shell/PanemoNamespace.h"
 #include "shell/finder/TextRow.h"
+
+namespace panemo {
 
 class SystemIcon;
 
@@ -25,3 +28,5 @@ public:
 private:
     SystemIcon* icon_{nullptr};
 };
+
+}  // namespace panemo

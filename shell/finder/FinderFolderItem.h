@@ -1,6 +1,9 @@
 #pragma once
 
+#include "shell/PanemoNamespace.h"
 #include "shell/finder/TextRow.h"
+
+namespace panemo {
 
 // A sub-folder of the finder's folder (section "FinderFolder"), shown by its
 // own name.
@@ -10,3 +13,5 @@ public:
 
     void show(WStringView path);
 };
+
+}  // namespace panemo

@@ -7,6 +7,8 @@
 #include "framework/skin/file/Properties.h"
 #include "framework/skin/tree/Binding.h"
 
+namespace panemo {
+
 void FinderNodes::load(Node& form, Properties& properties, ButtonListener* owner,
                        VListItemProvider* provider, AlphabetRuler& ruler) {
     form.load_from_skin_or_throw(properties, u"FormFinder");
@@ -24,3 +26,5 @@ void FinderNodes::show_letter(const RulerChoice& choice) {
     // Only the hint's: the Back button's caption is a "#text" too.
     hint->set_text_by_id(u"#text", choice.letter);
 }
+
+}  // namespace panemo

@@ -1,13 +1,33 @@
 #pragma once
 
+#include "shell/PanemoNamespace.h"
+
+namespace skin {
 class AlphabetRuler;
+}
+namespace skin {
 class Button;
+}
+namespace skin {
 class ButtonListener;
+}
+namespace skin {
 class Node;
+}
+namespace skin {
 class Properties;
+}
+namespace skin {
 class VList;
+}
+namespace skin {
 class VListItemProvider;
+}
+namespace skin {
 struct RulerChoice;
+}
+
+namespace panemo {
 
 // The nodes of the skin form "FormFinder" that the file finder and the
 // favorites both show their lists in: the Back button, the list, the
@@ -25,3 +45,5 @@ struct FinderNodes {
     VList* list{nullptr};
     Node* hint{nullptr};
 };
+
+}  // namespace panemo

@@ -15,6 +15,8 @@
 #include "shell/finder/FinderUpItem.h"
 #include "shell/store/ItemStore.h"
 
+namespace panemo {
+
 namespace {
 
 // The up row's letter on the ruler.
@@ -208,3 +210,5 @@ void FormFinder::on_letter(AlphabetRuler* ruler, const RulerChoice& choice) {
         }
     }
 }
+
+}  // namespace panemo

@@ -12,12 +12,21 @@
 #include "framework/skin/elements/vlist/VListItemProvider.h"
 #include "framework/skin/screens/ScreenLifecycle.h"
 #include "framework/skin/tree/Form.h"
+#include "shell/PanemoNamespace.h"
 #include "shell/finder/FinderNodes.h"
 #include "shell/store/ShellEvent.h"
 
+namespace skin {
 class Button;
+}
+namespace skin {
 class Properties;
+}
+namespace skin {
 class VList;
+}
+
+namespace panemo {
 
 // The file finder: one folder at a time, an up row, the folders, then the
 // files; a chosen file becomes a file icon. The folder shown last is shown
@@ -79,3 +88,5 @@ private:
     AlphabetRuler ruler_;
     ScreenLifecycle lifecycle_{*this};  // last: see ScreenLifecycle
 };
+
+}  // namespace panemo

@@ -2,9 +2,16 @@
 
 #include "framework/platform/text/WString.h"
 #include "framework/skin/elements/vlist/ListItem.h"
+#include "shell/PanemoNamespace.h"
 
+namespace skin {
 class Properties;
+}
+namespace skin {
 class Text;
+}
+
+namespace panemo {
 
 // A list row loaded from its own skin section, whose required text child
 // "text" shows one line. The finder's and the favorites' rows are made of it.
@@ -21,3 +28,5 @@ public:
 private:
     Text* text_{nullptr};
 };
+
+}  // namespace panemo

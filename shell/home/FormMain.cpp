@@ -39,6 +39,8 @@
 #include "shell/tasks/FormTask.h"
 #include "shell/tour/FormFirst.h"
 
+namespace panemo {
+
 namespace {
 
 constexpr const WChar* kProgramName = u"Panemo";
@@ -569,3 +571,5 @@ void FormMain::show_tour(bool show) {
 bool FormMain::tour_shown() const {
     return tour_->shown();
 }
+
+}  // namespace panemo

@@ -14,11 +14,23 @@
 #include "framework/skin/screens/AboutContainer.h"
 #include "framework/skin/screens/ScreenLifecycle.h"
 #include "framework/skin/tree/Form.h"
+#include "shell/PanemoNamespace.h"
 #include "shell/lock/LockPanel.h"
 #include "shell/pages/PageStorage.h"
 #include "shell/store/ShellEvent.h"
 
+namespace skin {
 class Button;
+}
+namespace skin {
+class Properties;
+}
+namespace skin {
+class Text;
+}
+
+namespace panemo {
+
 class FormCalendar;
 class FormContact;
 class FormContactsList;
@@ -29,8 +41,6 @@ class FormList;
 class FormTask;
 class Icon;
 class MultiIcon;
-class Properties;
-class Text;
 
 // The home screen: the icon pages, the lock panel with its clock and knob,
 // the edit-mode hint, the menus, and every other screen of the shell.
@@ -149,3 +159,5 @@ private:
     PageStorage storage_;
     ScreenLifecycle lifecycle_{*this};  // last: see ScreenLifecycle
 };
+
+}  // namespace panemo

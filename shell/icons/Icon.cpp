@@ -2,21 +2,22 @@
 
 #include <utility>
 
-#include "framework/foundation/io/RecordEncoding.h"
 #include "framework/foundation/strings/Numbers.h"
 #include "framework/skin/elements/Button.h"
 #include "framework/skin/elements/Image.h"
 #include "framework/skin/elements/Text.h"
 #include "framework/skin/file/Keywords.h"
 #include "framework/skin/tree/Binding.h"
+#include "shell/pages/PageFile.h"
 #include "shell/store/ItemStore.h"
+
+namespace panemo {
 
 Icon::Icon(WString kind, WString parameter)
     : kind_(std::move(kind)), parameter_(std::move(parameter)) {}
 
 bool Icon::save(ByteWriter& writer, int page) {
-    return write_int(writer, page, 4) && write_string(writer, kind_) &&
-           write_string(writer, parameter_);
+    return write_page_record(writer, page, kind_, parameter_);
 }
 
 void Icon::set_edit_mode(bool on) {
@@ -84,3 +85,5 @@ void Icon::show_bad_image() {
     image_->set_visible(false);
     bad_image_->set_visible(true);
 }
+
+}  // namespace panemo

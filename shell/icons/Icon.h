@@ -2,12 +2,24 @@
 
 #include "framework/platform/text/WString.h"
 #include "framework/skin/elements/ButtonListener.h"
+#include "shell/PanemoNamespace.h"
 #include "shell/pages/PageItem.h"
 
+namespace skin {
 class Button;
+}
+namespace skin {
 class Properties;
+}
+namespace skin {
 class Image;
+}
+namespace skin {
 class Text;
+}
+
+namespace panemo {
+
 struct ShellEvent;
 
 // Every icon of the home screen: a skinned element with a button, a label,
@@ -61,3 +73,5 @@ protected:
     Node* indicator_{nullptr};
     Node* bottom_node_{nullptr};
 };
+
+}  // namespace panemo

@@ -32,6 +32,8 @@
 #include "shell/status/WeatherIcon.h"
 #include "shell/status/WifiIcon.h"
 
+namespace panemo {
+
 namespace {
 
 using Maker = std::unique_ptr<Icon> (*)(Properties&, const ShellItem&);
@@ -123,3 +125,5 @@ std::unique_ptr<Icon> create_icon(WStringView kind, Properties& properties, cons
                                   [kind](const KindRow& r) { return r.kind == kind; });
     return row == std::end(kKinds) ? nullptr : row->make(properties, item);
 }
+
+}  // namespace panemo

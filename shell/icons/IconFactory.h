@@ -3,9 +3,15 @@
 #include <memory>
 
 #include "framework/platform/text/WString.h"
+#include "shell/PanemoNamespace.h"
+
+namespace skin {
+class Properties;
+}
+
+namespace panemo {
 
 class Icon;
-class Properties;
 struct ShellItem;
 
 // Makes the icon of a kind ("plus", "battery", "link", "setting", ...) from
@@ -13,3 +19,5 @@ struct ShellItem;
 // compare case-sensitively). Throws the skin's exceptions when the icon's
 // section or a required child is missing.
 std::unique_ptr<Icon> create_icon(WStringView kind, Properties& properties, const ShellItem& item);
+
+}  // namespace panemo

@@ -11,6 +11,8 @@
 #include "framework/platform/device/DeviceConfig.h"
 #include "framework/platform/display/Surface.h"
 
+namespace panemo {
+
 namespace {
 
 constexpr int kFallbackIconSide = 32;
@@ -74,3 +76,5 @@ void SystemIcon::draw_content(const Canvas& canvas, Point origin) {
         log_stream() << "paint\n";
     }
 }
+
+}  // namespace panemo

@@ -5,8 +5,13 @@
 #include "framework/foundation/core/Point.h"
 #include "framework/platform/icons/IconTable.h"
 #include "framework/skin/tree/Node.h"
+#include "shell/PanemoNamespace.h"
 
+namespace foundation {
 class RenderSurface;
+}
+
+namespace panemo {
 
 // The element kind "icon": draws a system icon handle (the file icon of a
 // program or document) over what lies below it. The handle is not owned.
@@ -26,3 +31,5 @@ private:
     Point icon_size_{32, 32};
     std::unique_ptr<RenderSurface> surface_;
 };
+
+}  // namespace panemo

@@ -9,6 +9,8 @@
 #include "framework/platform/text/KeyValueLines.h"
 #include "shell/launch/Shortcuts.h"
 
+namespace panemo {
+
 namespace {
 
 constexpr char16_t kIconFolder[] = u"\\Windows\\Icons\\";
@@ -81,3 +83,5 @@ platform::IconHandle shell_file_icon(WStringView path) {
 platform::IconHandle shell_small_file_icon(WStringView path) {
     return file_icon(path, small_icon_size(), true);
 }
+
+}  // namespace panemo

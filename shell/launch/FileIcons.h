@@ -2,6 +2,9 @@
 
 #include "framework/platform/icons/IconTable.h"
 #include "framework/platform/text/WString.h"
+#include "shell/PanemoNamespace.h"
+
+namespace panemo {
 
 // The shell's icon of a file, as the home screen shows programs, shortcuts
 // and documents. A program (an entry file "<name>.exe") has its own picture
@@ -19,3 +22,5 @@
 platform::IconHandle shell_file_icon(WStringView path);
 // Small: half of it.
 platform::IconHandle shell_small_file_icon(WStringView path);
+
+}  // namespace panemo

@@ -10,6 +10,8 @@
 #include "framework/platform/launcher/ShortcutFile.h"
 #include "shell/launch/Shortcuts.h"
 
+namespace panemo {
+
 namespace {
 
 // The shell rests while another program has the screen. Without an
@@ -87,3 +89,5 @@ void open_link(WStringView address) {
     suspend_shell();
     open_url(address);
 }
+
+}  // namespace panemo

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "framework/platform/text/WString.h"
+#include "shell/PanemoNamespace.h"
+
+namespace panemo {
 
 // Starting programs, documents and the phone's own services for the user.
 // Before handing over to another program the shell suspends its frame loop,
@@ -19,3 +22,5 @@ void call_number(WStringView number);
 void send_sms(WStringView number);
 void send_email(WStringView address);
 void open_link(WStringView address);
+
+}  // namespace panemo

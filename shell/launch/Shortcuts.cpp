@@ -9,6 +9,8 @@
 #include "framework/platform/launcher/Launcher.h"
 #include "framework/platform/launcher/ShortcutFile.h"
 
+namespace panemo {
+
 using platform::command_arguments;
 using platform::command_target;
 
@@ -141,3 +143,5 @@ WString windows_program_path(WindowsProgram which) {
         which == WindowsProgram::organiser ? u"%windows%/poutlook.exe" : u"%windows%/repllog.exe";
     return to_lower(expand_path(path));
 }
+
+}  // namespace panemo

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "framework/platform/text/WString.h"
+#include "shell/PanemoNamespace.h"
+
+namespace panemo {
 
 // The start menu's shortcut files and the programs they start. A shortcut
 // (".lnk") is read as the launcher reads it (platform/launcher/ShortcutFile.h):
@@ -42,3 +45,5 @@ void program_alias(WString& name, WStringView shortcut_path);
 enum class WindowsProgram { organiser, sync };
 // Their paths, expanded and in lower case ("\windows\poutlook.exe").
 WString windows_program_path(WindowsProgram which);
+
+}  // namespace panemo

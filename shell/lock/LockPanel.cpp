@@ -10,6 +10,8 @@
 #include "framework/skin/tree/Binding.h"
 #include "shell/lock/LockQueue.h"
 
+namespace panemo {
+
 void LockPanel::bind(Node& form, ButtonListener* listener) {
     knob_ = nullptr;
     bind_child_or_throw(panel_, form, u"lockpanel", nullptr);
@@ -76,3 +78,5 @@ void LockPanel::move_knob(int position) {
     knob_->set_border_min({knob_position_, knob_->border_min.y});
     knob_->make_dirty();
 }
+
+}  // namespace panemo

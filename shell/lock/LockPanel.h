@@ -1,10 +1,24 @@
 #pragma once
 
+#include "shell/PanemoNamespace.h"
+
+namespace skin {
 class Button;
+}
+namespace skin {
 class ButtonListener;
+}
+namespace skin {
 class Node;
+}
+namespace skin {
 class Properties;
+}
+namespace skin {
 class Text;
+}
+
+namespace panemo {
 
 // The lock panel of the home screen: the clock and date, the "slide to
 // unlock" text, and the knob the user drags to the right end to unlock. It
@@ -54,3 +68,5 @@ private:
     int knob_position_{0};
     int knob_rest_{0};
 };
+
+}  // namespace panemo

@@ -7,6 +7,8 @@
 #include "framework/foundation/time/DateTime.h"
 #include "framework/platform/ipc/NamedQueue.h"
 
+namespace panemo {
+
 LockQueue::LockQueue(WString name) : name_(std::move(name)) {}
 
 LockQueue::~LockQueue() = default;
@@ -41,3 +43,5 @@ bool LockQueue::send(uint8_t value) {
     log_stream() << "queue write\n";
     return queue.write_message(value);
 }
+
+}  // namespace panemo

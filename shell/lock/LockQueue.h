@@ -4,10 +4,13 @@
 #include <memory>
 
 #include "framework/platform/text/WString.h"
+#include "shell/PanemoNamespace.h"
 
 namespace platform {
 class NamedQueueWriter;
 }
+
+namespace panemo {
 
 // The writing end of the queue through which the shell tells a listener
 // outside it that the lock screen was engaged (16) or released (17). One
@@ -39,3 +42,5 @@ private:
     WString name_;
     std::unique_ptr<platform::NamedQueueWriter> writer_;
 };
+
+}  // namespace panemo

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace panemo {
+
 HomeGrid home_grid(int width, int height, bool windowed, bool light_skin) {
     if (light_skin) {
         return {3, 3, 9};
@@ -15,3 +17,5 @@ HomeGrid home_grid(int width, int height, bool windowed, bool light_skin) {
     const int turned = std::max(1, (width / cell_height) * (height / cell_width));
     return {columns, rows, std::min(columns * rows, turned)};
 }
+
+}  // namespace panemo

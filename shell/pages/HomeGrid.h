@@ -1,5 +1,9 @@
 #pragma once
 
+#include "shell/PanemoNamespace.h"
+
+namespace panemo {
+
 // The icon grid of the home screen's pages for a screen: how many columns
 // and rows, and how many icons a page holds so that a page keeps its icons
 // when the screen turns.
@@ -16,3 +20,5 @@ struct HomeGrid {
 // skin always shows 3 x 3. Never fewer than one column, one row and one
 // icon a page, however small the screen.
 HomeGrid home_grid(int width, int height, bool windowed, bool light_skin);
+
+}  // namespace panemo

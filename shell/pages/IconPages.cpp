@@ -5,6 +5,8 @@
 #include "framework/foundation/io/RecordEncoding.h"
 #include "shell/pages/PageItem.h"
 
+namespace panemo {
+
 IconPages::IconPages() = default;
 
 IconPages::~IconPages() = default;
@@ -104,3 +106,5 @@ bool IconPages::save(ByteWriter& writer) const {
     }
     return true;
 }
+
+}  // namespace panemo

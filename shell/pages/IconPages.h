@@ -3,7 +3,14 @@
 #include <memory>
 #include <vector>
 
+#include "shell/PanemoNamespace.h"
+
+namespace foundation {
 class ByteWriter;
+}
+
+namespace panemo {
+
 class PageItem;
 
 // The slots of the home screen's icon pages: each page's slots in reading
@@ -58,3 +65,5 @@ private:
 
     std::vector<Page> pages_;
 };
+
+}  // namespace panemo

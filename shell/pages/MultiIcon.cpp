@@ -18,6 +18,8 @@
 #include "framework/skin/tree/Binding.h"
 #include "shell/pages/PageItem.h"
 
+namespace panemo {
+
 namespace {
 
 // In edit mode each icon circles this many pixels round its place, in eight
@@ -558,3 +560,5 @@ void MultiIcon::mark_dirty(const char* line) {
         log_stream() << line;
     }
 }
+
+}  // namespace panemo

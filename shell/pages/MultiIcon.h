@@ -7,12 +7,22 @@
 
 #include "framework/foundation/motion/VelocityTracker.h"
 #include "framework/skin/tree/Node.h"
+#include "shell/PanemoNamespace.h"
 #include "shell/pages/IconPages.h"
 
+namespace foundation {
 class ByteWriter;
+}
+namespace skin {
 class MultiNode;
-class PageItem;
+}
+namespace skin {
 class Text;
+}
+
+namespace panemo {
+
+class PageItem;
 
 // The element kind "icon_page": the home screen's icons on a horizontal
 // strip of pages, each a grid of equal cells filled in reading order, with
@@ -143,3 +153,5 @@ private:
     Point bottom_border_;
     bool bottom_visible_{true};
 };
+
+}  // namespace panemo

@@ -8,6 +8,8 @@
 #include "framework/foundation/io/RecordEncoding.h"
 #include "framework/foundation/strings/Numbers.h"
 
+namespace panemo {
+
 namespace {
 
 // The control-panel applets a page file names as kinds of their own; their
@@ -90,3 +92,5 @@ ShellItem item_for_record(const PageRecord& record) {
     }
     return item;
 }
+
+}  // namespace panemo

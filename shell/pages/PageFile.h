@@ -5,10 +5,17 @@
 #include <vector>
 
 #include "framework/platform/text/WString.h"
+#include "shell/PanemoNamespace.h"
 #include "shell/store/ShellItem.h"
 
+namespace foundation {
 class ByteBuffer;
+}
+namespace foundation {
 class ByteWriter;
+}
+
+namespace panemo {
 
 // The home screen's arrangement of icons, "%app_path%/pages.db": a count,
 // then one record a icon (its page, its kind and one parameter) in the order
@@ -61,3 +68,5 @@ ShellItem item_for_record(const PageRecord& record);
 // Whether the kind is "setting" or one of the control-panel applets that
 // stand as kinds of their own ("cplmain.cpl,17", ...).
 bool is_applet_kind(WStringView kind);
+
+}  // namespace panemo

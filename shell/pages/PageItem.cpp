@@ -1,5 +1,7 @@
 #include "shell/pages/PageItem.h"
 
+namespace panemo {
+
 bool PageItem::save(ByteWriter&, int) {
     return true;
 }
@@ -7,3 +9,5 @@ bool PageItem::save(ByteWriter&, int) {
 void PageItem::set_edit_mode(bool) {}
 
 void PageItem::set_bottom_visible(bool) {}
+
+}  // namespace panemo

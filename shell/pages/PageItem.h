@@ -2,8 +2,13 @@
 
 #include "framework/foundation/core/Point.h"
 #include "framework/skin/tree/Element.h"
+#include "shell/PanemoNamespace.h"
 
+namespace foundation {
 class ByteWriter;
+}
+
+namespace panemo {
 
 // What the icon pages hold: an element with a place on the pages that
 // moves toward its cell, and the operations the pages call on it.
@@ -21,3 +26,5 @@ public:
     double grid_y{0.0};
     bool deletable{true};
 };
+
+}  // namespace panemo

@@ -8,6 +8,8 @@
 #include "framework/foundation/io/ByteBuffer.h"
 #include "framework/foundation/io/WholeFile.h"
 
+namespace panemo {
+
 PageStorage::PageStorage(WString path) : path_(std::move(path)) {}
 
 PageStorage::Loaded PageStorage::load() {
@@ -71,3 +73,5 @@ bool PageStorage::save(const std::vector<uint8_t>& bytes) {
     }
     return true;
 }
+
+}  // namespace panemo

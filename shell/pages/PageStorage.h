@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "framework/platform/text/WString.h"
+#include "shell/PanemoNamespace.h"
 #include "shell/pages/PageFile.h"
+
+namespace panemo {
 
 // Where the home screen's pages are kept: reads the page file and writes
 // it whole through a temporary file (0600), so a crash never leaves it half
@@ -46,3 +49,5 @@ private:
     bool told_kept_{false};
     std::vector<uint8_t> loaded_pages_;
 };
+
+}  // namespace panemo

@@ -10,6 +10,8 @@
 #include "shell/app/ShellController.h"
 #include "shell/app/ShellElementKinds.h"
 
+using namespace panemo;
+
 namespace {
 
 // A start that is none of the command words: the shell runs only from its

@@ -10,6 +10,8 @@
 #include "shell/icons/SystemIcon.h"
 #include "shell/store/ItemStore.h"
 
+namespace panemo {
+
 namespace {
 
 bool holds(const std::vector<WString>& kinds, const WString& kind) {
@@ -97,3 +99,5 @@ void AppletItem::show_picture(const WString& kind) {
     bind_child_or_throw(image_node_, *this, child, nullptr);
     image_->set_picture(image_node_->picture);
 }
+
+}  // namespace panemo

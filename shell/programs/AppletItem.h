@@ -6,13 +6,25 @@
 #include "framework/platform/icons/IconTable.h"
 #include "framework/platform/text/WString.h"
 #include "framework/skin/elements/vlist/ListItem.h"
+#include "shell/PanemoNamespace.h"
 #include "shell/store/ShellItem.h"
 
+namespace skin {
 class Image;
+}
+namespace skin {
 class Node;
+}
+namespace skin {
 class Properties;
-class SystemIcon;
+}
+namespace skin {
 class Text;
+}
+
+namespace panemo {
+
+class SystemIcon;
 
 // A row of the program list (section "AppletItem"): the program's or
 // applet's icon in "iconnode", or for a kind known by name its picture from
@@ -51,3 +63,5 @@ private:
     // What "image" shows for a kind without a picture of its own.
     Picture default_picture_;
 };
+
+}  // namespace panemo

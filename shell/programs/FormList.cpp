@@ -11,6 +11,8 @@
 #include "shell/programs/AppletItem.h"
 #include "shell/store/ItemStore.h"
 
+namespace panemo {
+
 namespace {
 
 // The rows of the items in key order, then by lower-case name; equal names
@@ -123,3 +125,5 @@ void FormList::close() {
     }
     shown_ = false;
 }
+
+}  // namespace panemo

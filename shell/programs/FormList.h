@@ -9,12 +9,21 @@
 #include "framework/skin/elements/vlist/VListItemProvider.h"
 #include "framework/skin/screens/ScreenLifecycle.h"
 #include "framework/skin/tree/Form.h"
+#include "shell/PanemoNamespace.h"
 #include "shell/store/ShellEvent.h"
 #include "shell/store/ShellItem.h"
 
+namespace skin {
 class Button;
+}
+namespace skin {
 class Properties;
+}
+namespace skin {
 class VList;
+}
+
+namespace panemo {
 
 // The program list: the programs or the settings of the item store, sorted
 // by name, with ticks; back hands the ticked keys to the home screen as
@@ -72,3 +81,5 @@ private:
     WString kind_;
     ScreenLifecycle lifecycle_{*this};  // last: see ScreenLifecycle
 };
+
+}  // namespace panemo

@@ -8,6 +8,8 @@
 #include "shell/device/DeviceState.h"
 #include "shell/launch/ProgramLaunch.h"
 
+namespace panemo {
+
 ActiveSyncIcon::ActiveSyncIcon(Properties& properties, const ShellItem& item)
     : StateIcon(u"activesync", item.path), item_(item) {
     build_with_state(properties, u"ActiveSyncIcon", properties.translate(u"ActiveSync"),
@@ -25,3 +27,5 @@ void ActiveSyncIcon::click() {
         bad_image_->set_visible(true);
     }
 }
+
+}  // namespace panemo

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "shell/PanemoNamespace.h"
 #include "shell/status/StateIcon.h"
 #include "shell/store/ShellItem.h"
+
+namespace panemo {
 
 // "activesync": whether the phone sits in its cradle; a click starts the
 // item's shortcut for the connection's log.
@@ -17,3 +20,5 @@ protected:
 private:
     ShellItem item_;
 };
+
+}  // namespace panemo

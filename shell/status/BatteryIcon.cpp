@@ -7,6 +7,8 @@
 #include "framework/skin/tree/Binding.h"
 #include "shell/device/PowerState.h"
 
+namespace panemo {
+
 namespace {
 
 constexpr uint8_t kCharging = 8;
@@ -40,3 +42,5 @@ void BatteryIcon::refresh() {
 void BatteryIcon::click() {
     open_status_applet();
 }
+
+}  // namespace panemo

@@ -1,9 +1,17 @@
 #pragma once
 
+#include "shell/PanemoNamespace.h"
 #include "shell/status/StatusIcon.h"
 
+namespace skin {
 class Node;
+}
+namespace skin {
 class Progress;
+}
+
+namespace panemo {
+
 struct ShellItem;
 
 // "battery": the level as a bar, with the critical bar and sign when the
@@ -25,3 +33,5 @@ private:
     Progress* power_progress_critical_{nullptr};
     Node* charging_{nullptr};
 };
+
+}  // namespace panemo

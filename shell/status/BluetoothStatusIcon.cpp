@@ -4,6 +4,8 @@
 #include "shell/device/BluetoothRadio.h"
 #include "shell/store/ShellItem.h"
 
+namespace panemo {
+
 BluetoothStatusIcon::BluetoothStatusIcon(Properties& properties, const ShellItem& item)
     : StateIcon(u"bluetoothstatus", item.path) {
     build_with_state(properties, u"BluetoothStatusIcon", properties.translate(u"BluetoothStatus"),
@@ -23,3 +25,5 @@ void BluetoothStatusIcon::click() {
     }
     refresh();
 }
+
+}  // namespace panemo

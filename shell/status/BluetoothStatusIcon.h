@@ -1,6 +1,9 @@
 #pragma once
 
+#include "shell/PanemoNamespace.h"
 #include "shell/status/StateIcon.h"
+
+namespace panemo {
 
 struct ShellItem;
 
@@ -14,3 +17,5 @@ protected:
     int state() override;
     void click() override;
 };
+
+}  // namespace panemo

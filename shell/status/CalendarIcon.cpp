@@ -10,6 +10,8 @@
 #include "shell/launch/ProgramLaunch.h"
 #include "shell/store/ItemStore.h"
 
+namespace panemo {
+
 namespace {
 
 int upcoming_count() {
@@ -52,3 +54,5 @@ void CalendarIcon::click() {
         run_program(u"%windows%/poutlook.exe", day_view_parameters(DateTime::now()));
     }
 }
+
+}  // namespace panemo

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "framework/foundation/time/DateTime.h"
+#include "shell/PanemoNamespace.h"
 #include "shell/status/StatusIcon.h"
+
+namespace panemo {
 
 struct ShellItem;
 
@@ -28,3 +31,5 @@ private:
     DateTime day_;
     WString weekday_key_;
 };
+
+}  // namespace panemo

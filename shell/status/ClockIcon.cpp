@@ -8,6 +8,8 @@
 #include "framework/skin/tree/Binding.h"
 #include "shell/device/DeviceState.h"
 
+namespace panemo {
+
 ClockIcon::ClockIcon(Properties& properties, const ShellItem&) : StatusIcon(u"clock", u"") {
     build(properties, u"ClockIcon", properties.translate(u"Clock"));
     bind_child_or_throw(time_, *this, u"time", nullptr);
@@ -35,3 +37,5 @@ void ClockIcon::refresh() {
 void ClockIcon::click() {
     open_status_applet();
 }
+
+}  // namespace panemo

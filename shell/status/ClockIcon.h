@@ -2,7 +2,10 @@
 
 #include <cstdint>
 
+#include "shell/PanemoNamespace.h"
 #include "shell/status/StatusIcon.h"
+
+namespace panemo {
 
 struct ShellItem;
 
@@ -24,3 +27,5 @@ private:
     int64_t shown_minute_{-1};
     unsigned shown_formats_{0};
 };
+
+}  // namespace panemo

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "shell/PanemoNamespace.h"
 #include "shell/status/StatusIcon.h"
+
+namespace panemo {
 
 // A status icon whose state is one count, shown as its badge: missed
 // calls, unread messages, active tasks.
@@ -13,3 +16,5 @@ protected:
 
     virtual int count() const = 0;
 };
+
+}  // namespace panemo

@@ -4,6 +4,8 @@
 #include "shell/device/DeviceState.h"
 #include "shell/launch/ProgramLaunch.h"
 
+namespace panemo {
+
 EmailIcon::EmailIcon(Properties& properties, const ShellItem&) : CountIcon(u"email", u"") {
     build(properties, u"EmailIcon", properties.translate(u"Email"));
     refresh();
@@ -16,3 +18,5 @@ int EmailIcon::count() const {
 void EmailIcon::click() {
     run_program(u"%windows%/tmail.exe", u"");
 }
+
+}  // namespace panemo

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "shell/PanemoNamespace.h"
 #include "shell/status/CountIcon.h"
+
+namespace panemo {
 
 struct ShellItem;
 
@@ -13,3 +16,5 @@ protected:
     int count() const override;
     void click() override;
 };
+
+}  // namespace panemo

@@ -6,6 +6,8 @@
 #include "framework/skin/tree/Binding.h"
 #include "shell/device/PowerState.h"
 
+namespace panemo {
+
 MemoryIcon::MemoryIcon(Properties& properties, const ShellItem&) : StatusIcon(u"memory", u"") {
     build(properties, u"MemoryIcon", properties.translate(u"Memory"));
     bind_child_or_throw(phys_, *this, u"phys", nullptr);
@@ -20,3 +22,5 @@ void MemoryIcon::refresh() {
 void MemoryIcon::click() {
     open_status_applet();
 }
+
+}  // namespace panemo

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "shell/PanemoNamespace.h"
 #include "shell/status/StatusIcon.h"
+
+namespace panemo {
 
 struct ShellItem;
 
@@ -18,3 +21,5 @@ protected:
 private:
     Text* phys_{nullptr};
 };
+
+}  // namespace panemo

@@ -8,6 +8,8 @@
 #include "shell/device/DeviceState.h"
 #include "shell/store/ShellItem.h"
 
+namespace panemo {
+
 OperatorIcon::OperatorIcon(Properties& properties, const ShellItem& item)
     : StatusIcon(u"operator", item.path), no_service_text_(properties.translate(u"NoService")) {
     build(properties, u"OperatorIcon", properties.translate(u"SPhone"));
@@ -26,3 +28,5 @@ void OperatorIcon::refresh() {
 void OperatorIcon::click() {
     open_status_applet();
 }
+
+}  // namespace panemo

@@ -1,8 +1,14 @@
 #pragma once
 
+#include "shell/PanemoNamespace.h"
 #include "shell/status/StatusIcon.h"
 
+namespace skin {
 class Progress;
+}
+
+namespace panemo {
+
 struct ShellItem;
 
 // "operator": the registered operator's name and the signal strength as a
@@ -23,3 +29,5 @@ private:
     WString no_service_text_;
     WString operator_name_;
 };
+
+}  // namespace panemo

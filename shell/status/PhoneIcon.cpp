@@ -5,6 +5,8 @@
 #include "framework/skin/file/Properties.h"
 #include "shell/launch/ProgramLaunch.h"
 
+namespace panemo {
+
 PhoneIcon::PhoneIcon(Properties& properties, const ShellItem&) : CountIcon(u"phone", u"") {
     build(properties, u"PhoneIcon", properties.translate(u"Phone"));
     refresh();
@@ -22,3 +24,5 @@ void PhoneIcon::click() {
         run_program(u"%windows%/cprog.exe", u"");
     }
 }
+
+}  // namespace panemo

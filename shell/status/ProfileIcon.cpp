@@ -4,6 +4,8 @@
 #include "shell/device/RingProfile.h"
 #include "shell/store/ItemStore.h"
 
+namespace panemo {
+
 ProfileIcon::ProfileIcon(Properties& properties, const ShellItem&) : StateIcon(u"profile", u"") {
     build_with_state(properties, u"ProfileIcon", properties.translate(u"Profile"),
                      u"indicator_profile");
@@ -19,3 +21,5 @@ void ProfileIcon::click() {
     event.open_profile_menu = true;
     ItemStore::instance()->notify(event);
 }
+
+}  // namespace panemo

@@ -5,6 +5,8 @@
 #include "framework/skin/elements/MultiNode.h"
 #include "framework/skin/file/Properties.h"
 
+namespace panemo {
+
 ScreenIcon::ScreenIcon(Properties& properties, const ShellItem&)
     : StateIcon(u"sscreenrotation", u"") {
     build_with_state(properties, u"ScreenIcon", properties.translate(u"ScreenRotation"),
@@ -25,3 +27,5 @@ void ScreenIcon::click() {
     platform::change_display_orientation(kTurns[rotation_state_]);
     state_node_->set_state(rotation_state_, 0);
 }
+
+}  // namespace panemo

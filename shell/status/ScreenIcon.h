@@ -1,6 +1,9 @@
 #pragma once
 
+#include "shell/PanemoNamespace.h"
 #include "shell/status/StateIcon.h"
+
+namespace panemo {
 
 struct ShellItem;
 
@@ -19,3 +22,5 @@ protected:
 private:
     int rotation_state_{0};
 };
+
+}  // namespace panemo

@@ -5,6 +5,8 @@
 #include "shell/device/DeviceState.h"
 #include "shell/launch/ProgramLaunch.h"
 
+namespace panemo {
+
 SmsIcon::SmsIcon(Properties& properties, const ShellItem&) : CountIcon(u"sms", u"") {
     build(properties, u"SmsIcon", properties.translate(u"Sms"));
     refresh();
@@ -22,3 +24,5 @@ void SmsIcon::click() {
         run_program(u"%windows%/tmail.exe", u"-service \"SMS\"");
     }
 }
+
+}  // namespace panemo

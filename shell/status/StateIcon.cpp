@@ -4,6 +4,8 @@
 #include "framework/skin/elements/MultiNode.h"
 #include "framework/skin/tree/Binding.h"
 
+namespace panemo {
+
 void StateIcon::build_with_state(Properties& properties, WStringView section, const WString& label,
                                  const WString& state_id) {
     build(properties, section, label);
@@ -15,3 +17,5 @@ void StateIcon::build_with_state(Properties& properties, WStringView section, co
 void StateIcon::refresh() {
     state_node_->set_state(state(), 0);
 }
+
+}  // namespace panemo

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "shell/PanemoNamespace.h"
 #include "shell/status/StatusIcon.h"
 
+namespace skin {
 class MultiNode;
+}
+
+namespace panemo {
 
 // A status icon that shows its state as one of the pictures of a
 // multi-state child, in place of its own picture.
@@ -22,3 +27,5 @@ protected:
 
     MultiNode* state_node_{nullptr};
 };
+
+}  // namespace panemo

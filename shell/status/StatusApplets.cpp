@@ -1,5 +1,7 @@
 #include "shell/status/StatusApplets.h"
 
+namespace panemo {
+
 namespace {
 
 struct Row {
@@ -51,3 +53,5 @@ WString applet_status_kind(WStringView device_model, WStringView applet_key) {
     }
     return WString();
 }
+
+}  // namespace panemo

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "framework/platform/text/WString.h"
+#include "shell/PanemoNamespace.h"
+
+namespace panemo {
 
 // The status kind ("battery", "operator", "bluetooth", "memory", "clock",
 // "wifi") whose icon opens the control-panel applet of this key
@@ -8,3 +11,5 @@
 // exactly); empty when the applet stands for none. Models number their own
 // applets differently; the system's library numbers them alike everywhere.
 WString applet_status_kind(WStringView device_model, WStringView applet_key);
+
+}  // namespace panemo

@@ -6,6 +6,8 @@
 #include "shell/icons/links/ControlPanel.h"
 #include "shell/store/ItemStore.h"
 
+namespace panemo {
+
 StatusIcon::StatusIcon(WString kind, WString parameter)
     : Icon(std::move(kind), std::move(parameter)) {}
 
@@ -32,3 +34,5 @@ void StatusIcon::open_status_applet() {
         open_applet(applet);
     }
 }
+
+}  // namespace panemo

@@ -1,10 +1,15 @@
 #pragma once
 
 #include "framework/foundation/core/Document.h"
+#include "shell/PanemoNamespace.h"
 #include "shell/icons/Icon.h"
 #include "shell/store/ShellEvent.h"
 
+namespace skin {
 class Properties;
+}
+
+namespace panemo {
 
 // An icon that shows live device state: it listens to the item store from
 // its construction to its destruction, reads its state again on every
@@ -30,3 +35,5 @@ protected:
     // nothing when it names none.
     void open_status_applet();
 };
+
+}  // namespace panemo

@@ -5,6 +5,8 @@
 #include "shell/device/DeviceState.h"
 #include "shell/launch/ProgramLaunch.h"
 
+namespace panemo {
+
 TasksIcon::TasksIcon(Properties& properties, const ShellItem& item)
     : CountIcon(u"tasks", item.path), item_(item) {
     build(properties, u"TasksIcon", file_title(item.path));
@@ -20,3 +22,5 @@ void TasksIcon::click() {
         show_bad_image();
     }
 }
+
+}  // namespace panemo

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "shell/PanemoNamespace.h"
 #include "shell/status/CountIcon.h"
 #include "shell/store/ShellItem.h"
+
+namespace panemo {
 
 // "tasks": the active tasks as its badge, labelled with its shortcut's
 // title; a click starts the shortcut for the tasks view.
@@ -17,3 +20,5 @@ protected:
 private:
     ShellItem item_;
 };
+
+}  // namespace panemo

@@ -10,6 +10,8 @@
 #include "framework/skin/tree/Binding.h"
 #include "shell/launch/ProgramLaunch.h"
 
+namespace panemo {
+
 namespace {
 
 constexpr const char16_t* kInstallKey = u"HKEY_LOCAL_MACHINE\\Software\\Apps\\Ostrel Weather";
@@ -90,3 +92,5 @@ void WeatherIcon::click() {
     }
     refresh();
 }
+
+}  // namespace panemo

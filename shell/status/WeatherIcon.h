@@ -1,10 +1,15 @@
 #pragma once
 
 #include "framework/foundation/time/DateTime.h"
+#include "shell/PanemoNamespace.h"
 #include "shell/status/StatusIcon.h"
 #include "shell/store/ShellItem.h"
 
+namespace skin {
 class MultiNode;
+}
+
+namespace panemo {
 
 // "weather": the current condition of the weather program, as a picture
 // or as the temperature text the program prepared. While the program is
@@ -37,3 +42,5 @@ private:
     DateTime last_start_;
     WString title_;
 };
+
+}  // namespace panemo

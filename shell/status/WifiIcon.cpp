@@ -3,6 +3,8 @@
 #include "shell/device/DeviceState.h"
 #include "shell/store/ItemStore.h"
 
+namespace panemo {
+
 WifiIcon::WifiIcon(Properties& properties, const ShellItem& item) : StateIcon(u"wifi", item.path) {
     build_with_state(properties, u"WifiIcon",
                      ItemStore::instance()->find_setting(item.key).first.title, u"indicator_wifi");
@@ -16,3 +18,5 @@ int WifiIcon::state() {
 void WifiIcon::click() {
     open_status_applet();
 }
+
+}  // namespace panemo

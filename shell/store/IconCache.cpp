@@ -1,5 +1,7 @@
 #include "shell/store/IconCache.h"
 
+namespace panemo {
+
 IconCache::~IconCache() {
     for (platform::IconHandle handle : handles_) {
         platform::IconTable::instance().destroy(handle);
@@ -27,3 +29,5 @@ bool IconCache::set_index(const WString& key, int32_t index) {
     index_[key] = index;
     return true;
 }
+
+}  // namespace panemo

@@ -6,6 +6,9 @@
 
 #include "framework/platform/icons/IconTable.h"
 #include "framework/platform/text/WString.h"
+#include "shell/PanemoNamespace.h"
+
+namespace panemo {
 
 // Icons of items by key. The cache owns every handle it was given and
 // destroys them all when it goes; a key added again points at the new
@@ -32,3 +35,5 @@ private:
     std::vector<platform::IconHandle> handles_;
     std::map<WString, int32_t> index_;
 };
+
+}  // namespace panemo

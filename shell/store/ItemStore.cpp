@@ -23,6 +23,8 @@
 #include "shell/status/StatusApplets.h"
 #include "shell/store/SettingsCache.h"
 
+namespace panemo {
+
 namespace {
 
 // The program kinds the shell knows by name: a shortcut to one of them is
@@ -443,3 +445,5 @@ void ItemStore::on_contact_removed(ContactsSession& session, uint32_t oid) {
     event.contact_id = static_cast<int32_t>(oid);
     notify(event);
 }
+
+}  // namespace panemo

@@ -10,13 +10,21 @@
 #include "framework/foundation/pim/ContactsListener.h"
 #include "framework/foundation/pim/ContactsSession.h"
 #include "framework/platform/text/WString.h"
+#include "shell/PanemoNamespace.h"
 #include "shell/store/IconCache.h"
 #include "shell/store/ShellEvent.h"
 #include "shell/store/ShellItem.h"
 
+namespace foundation {
 class AppletLibrary;
-class CalendarModel;
+}
+namespace foundation {
 class TextFileWriter;
+}
+
+namespace panemo {
+
+class CalendarModel;
 
 // The home screen's data model, the shell's one Document: the programs of
 // the start menu, the control-panel applets, the built-in kinds and the
@@ -125,3 +133,5 @@ private:
     bool first_program_scan_{true};
     WString device_model_;
 };
+
+}  // namespace panemo

@@ -7,6 +7,8 @@
 #include "framework/foundation/io/RecordEncoding.h"
 #include "framework/foundation/io/WholeFile.h"
 
+namespace panemo {
+
 namespace {
 
 constexpr int kWriteBlock = 4096;
@@ -69,3 +71,5 @@ bool save_settings_cache(const IconCache& icons, WStringView path) {
     }
     return true;
 }
+
+}  // namespace panemo

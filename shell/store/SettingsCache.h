@@ -3,7 +3,10 @@
 #include "framework/foundation/io/ByteBuffer.h"
 #include "framework/foundation/io/ByteStreams.h"
 #include "framework/platform/text/WString.h"
+#include "shell/PanemoNamespace.h"
 #include "shell/store/IconCache.h"
+
+namespace panemo {
 
 // Which icon of the item store stands for which program or applet key,
 // written when the shell ends. In the record encoding (integers 4 bytes,
@@ -30,3 +33,5 @@ bool load_settings_cache(IconCache& icons, WStringView path = kSettingsCachePath
 // Replaces the file, whole or not at all (0600); a failure is logged and the
 // previous file stays. True when the file is written.
 bool save_settings_cache(const IconCache& icons, WStringView path = kSettingsCachePath);
+
+}  // namespace panemo

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "framework/platform/text/WString.h"
+#include "shell/PanemoNamespace.h"
+
+namespace panemo {
 
 // The shell's one notification: built on the stack, the flags the poster
 // means set, told to every listener of the item store in the order they
@@ -40,3 +43,5 @@ struct ShellEvent {
     std::vector<WString> names;
     int32_t contact_id{0};
 };
+
+}  // namespace panemo

@@ -4,6 +4,9 @@
 
 #include "framework/foundation/pim/ContactInfo.h"
 #include "framework/platform/text/WString.h"
+#include "shell/PanemoNamespace.h"
+
+namespace panemo {
 
 // One thing the home screen can show as an icon: a program, an applet, a
 // built-in kind, a contact, a file or a favourite. A value: copies copy
@@ -26,3 +29,5 @@ struct ShellItem {
     ContactInfo contact;
     WString display_name;
 };
+
+}  // namespace panemo

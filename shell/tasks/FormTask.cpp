@@ -15,6 +15,8 @@
 #include "shell/store/ItemStore.h"
 #include "shell/tasks/TaskListElement.h"
 
+namespace panemo {
+
 namespace {
 
 constexpr WStringView kSection = u"FormTask";
@@ -167,3 +169,5 @@ void FormTask::post_refresh_tasks() {
         store->notify(event);
     }
 }
+
+}  // namespace panemo

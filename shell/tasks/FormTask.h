@@ -10,12 +10,21 @@
 #include "framework/skin/elements/vlist/VListItemProvider.h"
 #include "framework/skin/screens/ScreenLifecycle.h"
 #include "framework/skin/tree/Form.h"
+#include "shell/PanemoNamespace.h"
 #include "shell/store/ShellEvent.h"
 #include "shell/tasks/TaskModel.h"
 
+namespace skin {
 class Button;
+}
+namespace skin {
 class Properties;
+}
+namespace skin {
 class VList;
+}
+
+namespace panemo {
 
 // The task list: a popup grid of the programs with a visible, titled
 // window; a cell activates its window, its stop button asks the program to
@@ -89,3 +98,5 @@ private:
     TaskModel model_;
     ScreenLifecycle lifecycle_{*this};  // last: see ScreenLifecycle
 };
+
+}  // namespace panemo

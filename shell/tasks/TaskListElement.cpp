@@ -12,6 +12,8 @@
 #include "shell/icons/SystemIcon.h"
 #include "shell/tasks/FormTask.h"
 
+namespace panemo {
+
 namespace {
 
 constexpr WStringView kSection = u"TaskListElement";
@@ -136,3 +138,5 @@ void TaskListElement::press_stop(int c) {
     }
     FormTask::post_refresh_tasks();
 }
+
+}  // namespace panemo

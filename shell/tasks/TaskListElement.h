@@ -5,13 +5,25 @@
 #include "framework/platform/text/WString.h"
 #include "framework/skin/elements/ButtonListener.h"
 #include "framework/skin/elements/vlist/ListItem.h"
+#include "shell/PanemoNamespace.h"
 
+namespace skin {
 class Button;
-class FormTask;
+}
+namespace skin {
 class MultiNode;
+}
+namespace skin {
 class Properties;
-class SystemIcon;
+}
+namespace skin {
 class Text;
+}
+
+namespace panemo {
+
+class FormTask;
+class SystemIcon;
 
 // A row of the task list (section "TaskListElement"): up to six cells, each
 // a task's icon and title on a button that brings its window to the front,
@@ -60,3 +72,5 @@ private:
     std::array<bool, kCells> waiting_{};
     std::array<Cell, kCells> cells_{};
 };
+
+}  // namespace panemo

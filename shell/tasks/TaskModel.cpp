@@ -13,6 +13,8 @@
 #include "framework/platform/text/Unicode.h"
 #include "shell/launch/FileIcons.h"
 
+namespace panemo {
+
 namespace {
 
 // A window's socket takes a request at once (its server thread answers
@@ -151,3 +153,5 @@ bool TaskModel::activate_task(int i) {
     platform::bring_to_front(task->window, kRequestTimeout);
     return true;
 }
+
+}  // namespace panemo

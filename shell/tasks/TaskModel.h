@@ -6,7 +6,10 @@
 
 #include "framework/platform/icons/IconTable.h"
 #include "framework/platform/text/WString.h"
+#include "shell/PanemoNamespace.h"
 #include "shell/tasks/TaskRecord.h"
+
+namespace panemo {
 
 // The running tasks: the visible, titled top-level windows of the device's
 // other programs, with one icon per window class, and what the task list
@@ -57,3 +60,5 @@ private:
     // The first icon stored for a class stays; each is destroyed once.
     std::map<WString, platform::IconHandle> icons_;
 };
+
+}  // namespace panemo

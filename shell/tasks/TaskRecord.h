@@ -7,6 +7,9 @@
 #include "framework/platform/icons/IconTable.h"
 #include "framework/platform/ipc/WindowEntry.h"
 #include "framework/platform/text/WString.h"
+#include "shell/PanemoNamespace.h"
+
+namespace panemo {
 
 // One running task of the task list: a visible, titled top-level window of
 // another program.
@@ -26,3 +29,5 @@ struct TaskRecord {
     // on this very window of this very process.
     platform::WindowEntry window;
 };
+
+}  // namespace panemo

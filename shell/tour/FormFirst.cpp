@@ -11,6 +11,8 @@
 #include "framework/skin/tree/Binding.h"
 #include "shell/home/FormMain.h"
 
+namespace panemo {
+
 namespace {
 
 // A page of the tour: its section, whether it has a picture, and its texts
@@ -101,3 +103,5 @@ void FormFirst::create_item(std::unique_ptr<ListItem>& out, VList*, int index) {
 }
 
 void FormFirst::on_select(VList*, const int&) {}
+
+}  // namespace panemo

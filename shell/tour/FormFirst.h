@@ -6,11 +6,21 @@
 #include "framework/skin/elements/vlist/VListItemProvider.h"
 #include "framework/skin/screens/ScreenLifecycle.h"
 #include "framework/skin/tree/Form.h"
+#include "shell/PanemoNamespace.h"
 
+namespace skin {
 class Button;
-class FormMain;
+}
+namespace skin {
 class Text;
+}
+namespace skin {
 class VList;
+}
+
+namespace panemo {
+
+class FormMain;
 
 // The first-run tour (section "FormFirst"): a popup with a title, a list of
 // four pages explaining the home screen's gestures, and a button that
@@ -44,3 +54,5 @@ private:
     Text* title_{nullptr};
     ScreenLifecycle lifecycle_{*this};  // last: see ScreenLifecycle
 };
+
+}  // namespace panemo

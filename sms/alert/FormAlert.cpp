@@ -13,6 +13,8 @@
 #include "sms/store/ChatStore.h"
 #include "sms/text/RichTextBuilder.h"
 
+namespace pellow {
+
 namespace {
 
 // The contact's display name when one of its numbers is the address.
@@ -74,3 +76,5 @@ void form_alert(FormAlert& alert, ChatStore& store, const Message& message) {
     alert.entry_id = message.entry_id;
     log_stream() << "form_alert message:" << message.text << "\n";
 }
+
+}  // namespace pellow

@@ -5,12 +5,22 @@
 #include "framework/skin/elements/ButtonListener.h"
 #include "framework/skin/screens/ScreenLifecycle.h"
 #include "framework/skin/tree/Form.h"
+#include "sms/PellowNamespace.h"
 
+namespace skin {
 class Button;
+}
+namespace skin {
+class RichText;
+}
+namespace skin {
+class Text;
+}
+
+namespace pellow {
+
 class ChatStore;
 class Message;
-class RichText;
-class Text;
 
 // The popup that tells of a new message (section "FormAlert"): the sender
 // in "title", the text in "body", and "btnView" and "btnCancel", whose
@@ -49,3 +59,5 @@ private:
 // names them (the contact one of whose numbers matches), else as the message
 // does; the text; the command that opens the conversation; the entry id.
 void form_alert(FormAlert& alert, ChatStore& store, const Message& message);
+
+}  // namespace pellow

@@ -5,6 +5,8 @@
 #include "framework/foundation/core/Log.h"
 #include "framework/foundation/registry/AppNotification.h"
 
+namespace pellow {
+
 namespace {
 
 void log_result(const char* what, uint32_t code) {
@@ -39,3 +41,5 @@ bool stop_app_notification(WStringView name) {
     log_result("stop_app_notification result=", registry_stop_notification(name));
     return true;
 }
+
+}  // namespace pellow

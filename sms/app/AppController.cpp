@@ -19,6 +19,8 @@
 #include "sms/store/ChatStore.h"
 #include "sms/store/SmsStore.h"
 
+namespace pellow {
+
 ProgramProfile AppController::profile() {
     ProgramProfile profile;
     profile.frame_timer_id = 1;
@@ -257,3 +259,5 @@ void AppController::on_deactivate() {
         app_.quit();
     }
 }
+
+}  // namespace pellow

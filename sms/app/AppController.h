@@ -9,15 +9,25 @@
 #include "framework/platform/text/WString.h"
 #include "framework/skin/elements/ButtonListener.h"
 #include "framework/skin/tree/Element.h"
+#include "sms/PellowNamespace.h"
 #include "sms/store/ProgressListener.h"
 
+namespace foundation {
 class Application;
+}
+namespace skin {
+class Progress;
+}
+namespace skin {
+class Properties;
+}
+
+namespace pellow {
+
 class ChatStore;
 class FormAlert;
 class FormMain;
 class Message;
-class Progress;
-class Properties;
 
 // Pellow's controller. A start by the user shows the splash, then builds
 // the conversation store and the list behind it; a start by the unread
@@ -100,3 +110,5 @@ private:
     Timer start_timer_{this};
     Timer update_timer_{this};
 };
+
+}  // namespace pellow

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "sms/PellowNamespace.h"
+
+namespace pellow {
+
 struct ContactRecord;
 
 // What Pellow's other screens ask of the conversation list, which owns them:
@@ -24,3 +28,5 @@ public:
     virtual void refresh_chat() = 0;
     virtual void load_chat_entry() = 0;
 };
+
+}  // namespace pellow

@@ -7,6 +7,8 @@
 #include "framework/skin/file/Properties.h"
 #include "framework/skin/tree/Binding.h"
 
+namespace pellow {
+
 MessageDialog::MessageDialog(Properties& properties, ButtonListener* listener,
                              const WString& section)
     : Form(properties), section_(section), listener_(listener) {
@@ -47,3 +49,5 @@ void MessageDialog::on_click(Button* button, const ClickEvent& event) {
         listener_->on_click(button, event);
     }
 }
+
+}  // namespace pellow

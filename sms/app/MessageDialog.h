@@ -4,9 +4,16 @@
 #include "framework/skin/elements/ButtonListener.h"
 #include "framework/skin/screens/ScreenLifecycle.h"
 #include "framework/skin/tree/Form.h"
+#include "sms/PellowNamespace.h"
 
+namespace skin {
 class Button;
+}
+namespace skin {
 class Text;
+}
+
+namespace pellow {
 
 // A small popup with a text and the buttons "btnOk" and "btnCancel", loaded
 // from the skin section it is given ("FormMessage" for the list's notices).
@@ -44,3 +51,5 @@ private:
     WString text_value_;
     ScreenLifecycle lifecycle_{*this};  // last: see ScreenLifecycle
 };
+
+}  // namespace pellow

@@ -2,6 +2,8 @@
 
 #include "sms/recipients/NumberRules.h"
 
+namespace pellow {
+
 Chat Chat::from_message(const Message& message) {
     Chat chat;
     if (message.report_kind > Message::kOrdinary) {
@@ -71,3 +73,5 @@ int chat_order(const Chat& a, const Chat& b) {
     const int keys = a.key.compare(b.key);
     return keys < 0 ? 1 : keys > 0 ? -1 : 0;
 }
+
+}  // namespace pellow

@@ -7,8 +7,11 @@
 #include "framework/foundation/io/ByteBuffer.h"
 
 #include "framework/platform/text/WString.h"
+#include "sms/PellowNamespace.h"
 #include "sms/conversations/Message.h"
 #include "sms/recipients/ContactRecord.h"
+
+namespace pellow {
 
 // One conversation with one other party, its messages oldest first.
 class Chat {
@@ -89,3 +92,5 @@ private:
 // -1, 0 or 1, the order of the conversation list: 0 for matching keys; else
 // the newer newest message first; else by key, the greater first.
 int chat_order(const Chat& a, const Chat& b);
+
+}  // namespace pellow

@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+#include "sms/PellowNamespace.h"
+
+namespace pellow {
+
 class Chat;
 
 // What changed in the conversation store, told to the screens that show it.
@@ -21,3 +25,5 @@ struct ChatEvent {
     int32_t index = 0;
     Chat* chat = nullptr;
 };
+
+}  // namespace pellow

@@ -5,6 +5,8 @@
 #include "framework/foundation/io/AtomicFileWriter.h"
 #include "sms/recipients/NumberRules.h"
 
+namespace pellow {
+
 namespace {
 
 const char16_t* direction_sign(int32_t folder) {
@@ -74,3 +76,5 @@ bool write_text_file(WStringView path, WStringView text) {
     const int n = static_cast<int>(bytes.size());
     return file.write(bytes.data(), n) == n && file.commit();
 }
+
+}  // namespace pellow

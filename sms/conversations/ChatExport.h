@@ -4,7 +4,10 @@
 
 #include "framework/foundation/core/PtrVector.h"
 #include "framework/platform/text/WString.h"
+#include "sms/PellowNamespace.h"
 #include "sms/conversations/Chat.h"
+
+namespace pellow {
 
 constexpr const char16_t* kExportPath = u"%my_documents%/Pellow.txt";
 
@@ -19,3 +22,5 @@ WString export_text(const PtrVector<Chat>& chats, const std::function<bool(Messa
 // Replaces the file with the text in UTF-16LE after the bytes FF FE, whole
 // or not at all; false when it could not be written.
 bool write_text_file(WStringView path, WStringView text);
+
+}  // namespace pellow

@@ -9,6 +9,8 @@
 #include "sms/store/ChatStore.h"
 #include "sms/text/RichTextBuilder.h"
 
+namespace pellow {
+
 namespace {
 
 void show_text(Text* node, const WString& text, bool shown) {
@@ -50,3 +52,5 @@ void ChatItem::bind(VList* list, const int& row, bool fresh) {
     show_text(unread_, count, unread);
     icon_->set_visible(unread);
 }
+
+}  // namespace pellow

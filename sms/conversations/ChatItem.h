@@ -1,12 +1,24 @@
 #pragma once
 
 #include "framework/skin/elements/vlist/ListItem.h"
+#include "sms/PellowNamespace.h"
+
+namespace skin {
+class Node;
+}
+namespace skin {
+class Properties;
+}
+namespace skin {
+class RichText;
+}
+namespace skin {
+class Text;
+}
+
+namespace pellow {
 
 class ChatStore;
-class Node;
-class Properties;
-class RichText;
-class Text;
 
 // A row of the conversation list (section "ChatItem"): the party, the kind
 // of its number, the newest message with its day, and the unread count with
@@ -36,3 +48,5 @@ private:
     Text* day_ = nullptr;
     Node* icon_ = nullptr;
 };
+
+}  // namespace pellow

@@ -24,6 +24,8 @@
 #include "sms/recipients/ShowParty.h"
 #include "sms/store/ChatStore.h"
 
+namespace pellow {
+
 namespace {
 
 constexpr WStringView kSection = u"FormChat";
@@ -504,3 +506,5 @@ void FormChat::on_select(VList*, const int& index) {
     selected_ = index;
     menu_.open(u"SMS", u"", true);
 }
+
+}  // namespace pellow

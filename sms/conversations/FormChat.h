@@ -12,16 +12,28 @@
 #include "framework/skin/menus/SoftkeyMenuListener.h"
 #include "framework/skin/screens/ScreenLifecycle.h"
 #include "framework/skin/tree/Form.h"
+#include "sms/PellowNamespace.h"
 #include "sms/conversations/ChatEvent.h"
 
+namespace skin {
 class Button;
+}
+namespace skin {
+class Edit;
+}
+namespace skin {
+class Text;
+}
+namespace skin {
+class VList;
+}
+
+namespace pellow {
+
 class Chat;
 class ChatStore;
-class Edit;
 class FormLink;
 class MainScreen;
-class Text;
-class VList;
 
 // The conversation screen (section "FormChat"): the messages of one
 // conversation in a kinetic list, its party in the title, the entry with a
@@ -135,3 +147,5 @@ private:
     MainScreen& main_;
     ScreenLifecycle lifecycle_{*this};  // last: see ScreenLifecycle
 };
+
+}  // namespace pellow

@@ -19,6 +19,8 @@
 #include "sms/store/ChatStore.h"
 #include "sms/templates/FormTemplates.h"
 
+namespace pellow {
+
 namespace {
 
 constexpr const WChar* kProgramName = u"Pellow";
@@ -332,3 +334,5 @@ void FormMain::on_timer(Timer*) {
     }
     announcing_ = false;
 }
+
+}  // namespace pellow

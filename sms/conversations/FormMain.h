@@ -13,10 +13,19 @@
 #include "framework/skin/menus/SoftkeyMenuListener.h"
 #include "framework/skin/screens/AboutContainer.h"
 #include "framework/skin/tree/Form.h"
+#include "sms/PellowNamespace.h"
 #include "sms/app/MainScreen.h"
 #include "sms/conversations/ChatEvent.h"
 
+namespace skin {
 class Button;
+}
+namespace skin {
+class VList;
+}
+
+namespace pellow {
+
 class Chat;
 class ChatItem;
 class ChatStore;
@@ -24,7 +33,6 @@ class FormChat;
 class FormContacts;
 class FormTemplates;
 class MessageDialog;
-class VList;
 
 // The conversation list (section "FormMain"): one row a conversation, the
 // most recently active on top, following every change of the store. It owns
@@ -122,3 +130,5 @@ private:
     std::vector<DroppedRow> dropped_rows_;
     bool announcing_ = false;
 };
+
+}  // namespace pellow

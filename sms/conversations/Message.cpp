@@ -1,5 +1,7 @@
 #include "sms/conversations/Message.h"
 
+namespace pellow {
+
 namespace {
 
 int sign(int64_t value) {
@@ -24,3 +26,5 @@ int message_order(const Message& a, const Message& b) {
     const int times = DateTime::compare(a.time, b.time);
     return times != 0 ? times : sign(ids);
 }
+
+}  // namespace pellow

@@ -6,7 +6,10 @@
 #include "framework/foundation/io/ByteBuffer.h"
 #include "framework/foundation/time/DateTime.h"
 #include "framework/platform/text/WString.h"
+#include "sms/PellowNamespace.h"
 #include "sms/recipients/Party.h"
+
+namespace pellow {
 
 // The folders of the SMS store, by the index every part of the program uses.
 enum SmsFolderIndex : int32_t {
@@ -59,3 +62,5 @@ public:
 // -1, 0 or 1: 0 for the same entry id; else earlier first; messages of the
 // same time by entry id (shorter first, then bytes).
 int message_order(const Message& a, const Message& b);
+
+}  // namespace pellow

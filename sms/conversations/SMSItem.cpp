@@ -14,6 +14,8 @@
 #include "sms/text/Links.h"
 #include "sms/text/RichTextBuilder.h"
 
+namespace pellow {
+
 namespace {
 
 constexpr WStringView kSection = u"SMSItem";
@@ -73,3 +75,5 @@ void SMSItem::open_link(const WString& text) {
         execute_file(u"%windows%/tmail.exe", u"mailto:" + text);
     }
 }
+
+}  // namespace pellow

@@ -5,13 +5,25 @@
 #include "framework/skin/elements/richtext/RichTextListener.h"
 #include "framework/skin/elements/vlist/ListItem.h"
 #include "framework/skin/tree/Color.h"
+#include "sms/PellowNamespace.h"
+
+namespace skin {
+class MultiNode;
+}
+namespace skin {
+class Properties;
+}
+namespace skin {
+class RichText;
+}
+namespace skin {
+class Text;
+}
+
+namespace pellow {
 
 class Chat;
 class ChatStore;
-class MultiNode;
-class Properties;
-class RichText;
-class Text;
 
 // One message of the conversation screen's list (section "SMSItem"): the
 // text with smileys, links and numbers in "body", the date in "day" above
@@ -55,3 +67,5 @@ private:
     Color link_color_{0, 0, 0, 255};
     Font link_font_;
 };
+
+}  // namespace pellow

@@ -2,6 +2,8 @@
 
 #include "framework/platform/locale/LocaleInfo.h"
 
+namespace pellow {
+
 TimeTexts::TimeTexts() {
     // A time picture with date fields in it needs the whole minute.
     whole_minutes_ =
@@ -21,3 +23,5 @@ void TimeTexts::fill(Message& message) {
     message.date_text = text_of(dates_, ticks / DateTime::ticks_per_day,
                                 [&] { return message.time.format_date(true); });
 }
+
+}  // namespace pellow

@@ -3,7 +3,10 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "sms/PellowNamespace.h"
 #include "sms/conversations/Message.h"
+
+namespace pellow {
 
 // The date and time texts of messages read in one update: many messages
 // share their day, and the time of day has 1,440 texts, so each text is
@@ -30,3 +33,5 @@ private:
     std::unordered_map<int64_t, WString> times_;
     std::unordered_map<int64_t, WString> dates_;
 };
+
+}  // namespace pellow

@@ -7,6 +7,8 @@
 #include "framework/skin/program/ProgramStart.h"
 #include "sms/app/AppController.h"
 
+using namespace pellow;
+
 int main(int argc, char** argv) {
     // The whole start, and the laps between its steps.
     TickStopwatch total;

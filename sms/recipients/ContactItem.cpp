@@ -6,6 +6,8 @@
 #include "framework/skin/tree/Binding.h"
 #include "sms/recipients/FormContacts.h"
 
+namespace pellow {
+
 namespace {
 
 constexpr WStringView kSection = u"ContactItem";
@@ -96,3 +98,5 @@ void ContactItem::show_record() {
         }
     }
 }
+
+}  // namespace pellow

@@ -3,11 +3,19 @@
 #include "framework/platform/text/WString.h"
 #include "framework/skin/elements/vlist/ListItem.h"
 #include "framework/skin/tree/Color.h"
+#include "sms/PellowNamespace.h"
 #include "sms/recipients/ContactRecord.h"
 
-class FormContacts;
+namespace skin {
 class Node;
+}
+namespace skin {
 class RichText;
+}
+
+namespace pellow {
+
+class FormContacts;
 
 // A row of the recipients screen (skin section "ContactItem"): the name in
 // "title" and the number with its kind in "number", the filter's letters in
@@ -52,3 +60,5 @@ private:
     Color filtered_color_{0, 0, 0, 255};
     Color type_color_{0, 0, 0, 255};
 };
+
+}  // namespace pellow

@@ -6,6 +6,8 @@
 #include "framework/platform/pim/PimProperties.h"
 #include "sms/recipients/NumberRules.h"
 
+namespace pellow {
+
 namespace {
 
 bool owns_number(const std::vector<platform::PimValue>& props, WStringView digits) {
@@ -45,3 +47,5 @@ bool find_contact_by_phone(ContactsSession& session, WStringView number, Contact
     out.oid = found;
     return session.load_contact(out);
 }
+
+}  // namespace pellow

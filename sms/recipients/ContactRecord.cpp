@@ -3,6 +3,8 @@
 #include "sms/conversations/Chat.h"
 #include "sms/recipients/NumberRules.h"
 
+namespace pellow {
+
 ContactRecord ContactRecord::from_contact(WStringView name, WStringView number,
                                           WStringView kind_text, int32_t contact_id) {
     ContactRecord record;
@@ -24,3 +26,5 @@ ContactRecord ContactRecord::from_chat(const Chat& chat) {
     record.key = chat.key;
     return record;
 }
+
+}  // namespace pellow

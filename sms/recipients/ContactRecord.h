@@ -3,6 +3,9 @@
 #include <cstdint>
 
 #include "framework/platform/text/WString.h"
+#include "sms/PellowNamespace.h"
+
+namespace pellow {
 
 class Chat;
 
@@ -25,3 +28,5 @@ struct ContactRecord {
 
     bool operator==(const ContactRecord&) const = default;
 };
+
+}  // namespace pellow

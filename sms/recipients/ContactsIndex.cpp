@@ -4,6 +4,8 @@
 
 #include "sms/recipients/NumberRules.h"
 
+namespace pellow {
+
 WString kind_text(ContactFieldType type) {
     switch (type) {
         case ContactFieldType::Mobile:
@@ -142,3 +144,5 @@ std::vector<ContactRecord> ContactsIndex::flagged() const {
                  [](const ContactRecord& r) { return r.flag; });
     return out;
 }
+
+}  // namespace pellow

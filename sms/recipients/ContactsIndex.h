@@ -6,8 +6,11 @@
 #include "framework/foundation/pim/ContactField.h"
 #include "framework/foundation/pim/ContactInfo.h"
 #include "framework/platform/text/WString.h"
+#include "sms/PellowNamespace.h"
 #include "sms/recipients/ContactRecord.h"
 #include "sms/recipients/KeyBuckets.h"
+
+namespace pellow {
 
 // The kind text of a phone field's type: "mobile", "home", "car", "radio",
 // "business", or empty for any other type.
@@ -63,3 +66,5 @@ private:
     mutable bool stale_ = false;
     uint64_t revision_ = 0;
 };
+
+}  // namespace pellow

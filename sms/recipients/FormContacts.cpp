@@ -14,6 +14,8 @@
 #include "sms/recipients/NumberRules.h"
 #include "sms/store/ChatStore.h"
 
+namespace pellow {
+
 namespace {
 
 constexpr WStringView kSection = u"FormContacts";
@@ -258,3 +260,5 @@ void FormContacts::on_letter(AlphabetRuler*, const RulerChoice& choice) {
         }
     }
 }
+
+}  // namespace pellow

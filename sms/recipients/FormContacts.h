@@ -12,14 +12,26 @@
 #include "framework/skin/elements/vlist/VListItemProvider.h"
 #include "framework/skin/screens/ScreenLifecycle.h"
 #include "framework/skin/tree/Form.h"
+#include "sms/PellowNamespace.h"
 #include "sms/recipients/ContactRecord.h"
 
+namespace skin {
 class Button;
-class ChatStore;
+}
+namespace skin {
 class Edit;
-class MainScreen;
+}
+namespace skin {
 class Text;
+}
+namespace skin {
 class VList;
+}
+
+namespace pellow {
+
+class ChatStore;
+class MainScreen;
 
 // The recipients screen (skin section "FormContacts"): the contacts index
 // narrowed by a filter field, with an alphabet ruler beside it. In multiple
@@ -111,3 +123,5 @@ private:
     bool multiple_{true};
     ScreenLifecycle lifecycle_{*this};  // last: see ScreenLifecycle
 };
+
+}  // namespace pellow

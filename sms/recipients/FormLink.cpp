@@ -1,5 +1,7 @@
 #include "sms/recipients/FormLink.h"
 
+namespace pellow {
+
 FormLink::FormLink(Properties& properties, ButtonListener* listener)
     : MessageDialog(properties, listener, u"FormLink") {
     // The base's constructor loaded the section without the link buttons.
@@ -15,3 +17,5 @@ void FormLink::bind_links() {
     install_ = bind_button(u"btnInstall");
     about_ = bind_button(u"btnAbout");
 }
+
+}  // namespace pellow

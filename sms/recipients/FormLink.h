@@ -1,6 +1,9 @@
 #pragma once
 
+#include "sms/PellowNamespace.h"
 #include "sms/app/MessageDialog.h"
+
+namespace pellow {
 
 // The offer of the contacts program Lumadex, shown for a party that belongs
 // to no contact while Lumadex is not installed: a message dialog on the
@@ -21,3 +24,5 @@ private:
     Button* install_{nullptr};
     Button* about_{nullptr};
 };
+
+}  // namespace pellow

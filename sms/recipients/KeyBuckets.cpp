@@ -1,5 +1,7 @@
 #include "sms/recipients/KeyBuckets.h"
 
+namespace pellow {
+
 namespace {
 
 constexpr size_t kShortestTail = 7;
@@ -18,3 +20,5 @@ const std::vector<size_t>* KeyBuckets::candidates(WStringView key) const {
     const auto found = buckets_.find(WString(bucket_of(key)));
     return found == buckets_.end() ? nullptr : &found->second;
 }
+
+}  // namespace pellow

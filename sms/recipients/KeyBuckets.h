@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "framework/platform/text/WString.h"
+#include "sms/PellowNamespace.h"
+
+namespace pellow {
 
 // Positions of keys in a list, grouped so that the keys that may
 // number_match a given key are found without walking the whole list: two
@@ -22,3 +25,5 @@ private:
 
     std::unordered_map<WString, std::vector<size_t>> buckets_;
 };
+
+}  // namespace pellow

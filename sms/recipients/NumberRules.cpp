@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace pellow {
+
 namespace {
 
 bool digit(WChar c) {
@@ -94,3 +96,5 @@ WString find_number_in_text(WStringView text) {
     }
     return best;
 }
+
+}  // namespace pellow

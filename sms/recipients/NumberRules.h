@@ -1,6 +1,9 @@
 #pragma once
 
 #include "framework/platform/text/WString.h"
+#include "sms/PellowNamespace.h"
+
+namespace pellow {
 
 // The rules that decide who a message is from: a party is known by a key
 // made from its number, and keys are compared by a tolerant suffix match, so
@@ -27,3 +30,5 @@ WString merge_names(WStringView a, WStringView b);
 // brackets, "+" and dashes between them), as a leading "+" when it had one
 // and its digits; empty when there is none.
 WString find_number_in_text(WStringView text);
+
+}  // namespace pellow

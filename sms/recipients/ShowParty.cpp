@@ -11,6 +11,8 @@
 #include "sms/conversations/Chat.h"
 #include "sms/recipients/FormLink.h"
 
+namespace pellow {
+
 namespace {
 
 constexpr const WChar* kLumadexKey = u"Ostrel Lumadex";
@@ -49,3 +51,5 @@ void show_party(const Chat& chat, FormLink& offer) {
     suspend_application();
     open_contact_card(static_cast<uint32_t>(chat.contact_id), false);
 }
+
+}  // namespace pellow

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "sms/PellowNamespace.h"
+
+namespace pellow {
+
 class Chat;
 class FormLink;
 
@@ -9,3 +13,5 @@ class FormLink;
 // contacts, and one without is offered Lumadex in `offer`, pushed as a
 // popup with the language's texts.
 void show_party(const Chat& chat, FormLink& offer);
+
+}  // namespace pellow

@@ -14,6 +14,8 @@
 #include "framework/foundation/scheduler/Stopwatch.h"
 #include "sms/recipients/NumberRules.h"
 
+namespace pellow {
+
 namespace {
 
 constexpr int kVersion = 1;
@@ -190,3 +192,5 @@ bool save_cache(const PtrVector<Chat>& chats, WStringView path) {
     log_stream() << "save_cache success:" << static_cast<int>(chats.size()) << " chats\n";
     return true;
 }
+
+}  // namespace pellow

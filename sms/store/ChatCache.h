@@ -6,7 +6,10 @@
 #include "framework/foundation/io/ByteBuffer.h"
 #include "framework/foundation/io/ByteStreams.h"
 #include "framework/platform/text/WString.h"
+#include "sms/PellowNamespace.h"
 #include "sms/conversations/Chat.h"
+
+namespace pellow {
 
 // The grouping of messages into conversations, kept between runs so that a
 // start need not read every message of the store. It holds, per
@@ -63,3 +66,5 @@ bool load_cache(PtrVector<Chat>& chats, WStringView path = kChatCachePath);
 // failed write leaves the previous file; no conversations delete the file.
 // True when the file is as the conversations say.
 bool save_cache(const PtrVector<Chat>& chats, WStringView path = kChatCachePath);
+
+}  // namespace pellow

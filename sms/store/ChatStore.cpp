@@ -10,6 +10,8 @@
 #include "sms/recipients/NumberRules.h"
 #include "sms/store/ChatCache.h"
 
+namespace pellow {
+
 namespace {
 
 constexpr const char16_t* kInboxMachineSettings =
@@ -53,7 +55,7 @@ ChatStore::ChatStore() : sms_(std::make_unique<SmsStore>()), contacts_session_(t
     if (registry_read_dword(kContactsProgramKey, u"Sorting", order)) {
         name_order_ = static_cast<int32_t>(order);
     }
-    if (!::load_cache(chats_)) {
+    if (!pellow::load_cache(chats_)) {
         log_stream() << "load_cache failed\n";
         chats_.clear();
         return;
@@ -213,7 +215,7 @@ bool ChatStore::save_cache() {
     if (!FolderMarks::remove()) {
         return false;
     }
-    if (!::save_cache(chats_)) {
+    if (!pellow::save_cache(chats_)) {
         return false;
     }
     if (!chats_.empty() && marks_.save()) {
@@ -317,3 +319,5 @@ void ChatStore::on_contact_removed(ContactsSession& session, uint32_t oid) {
     contacts_.erase_contact(static_cast<int32_t>(oid));
     update_chat_names();
 }
+
+}  // namespace pellow

@@ -9,6 +9,7 @@
 #include "framework/foundation/core/PtrVector.h"
 #include "framework/foundation/pim/ContactsListener.h"
 #include "framework/foundation/pim/ContactsSession.h"
+#include "sms/PellowNamespace.h"
 #include "sms/conversations/Chat.h"
 #include "sms/conversations/ChatEvent.h"
 #include "sms/conversations/Message.h"
@@ -17,6 +18,8 @@
 #include "sms/store/ProgressListener.h"
 #include "sms/store/SmsStore.h"
 #include "sms/text/SmileyTable.h"
+
+namespace pellow {
 
 class TimeTexts;
 
@@ -166,3 +169,5 @@ private:
     ContactsIndex contacts_;
     int32_t name_order_ = 1;
 };
+
+}  // namespace pellow

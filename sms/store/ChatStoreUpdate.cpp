@@ -10,6 +10,8 @@
 #include "sms/recipients/NumberRules.h"
 #include "sms/store/IdSet.h"
 
+namespace pellow {
+
 namespace {
 
 int milliseconds(double seconds) {
@@ -373,3 +375,5 @@ void ChatStore::refresh_at_start(ProgressListener* progress) {
     }
     log_stream() << "load_contacts time:" << milliseconds(stopwatch.lap()) << "\n";
 }
+
+}  // namespace pellow

@@ -8,6 +8,8 @@
 #include "framework/foundation/io/RecordEncoding.h"
 #include "framework/foundation/io/WholeFile.h"
 
+namespace pellow {
+
 namespace {
 
 constexpr int kVersion = 1;
@@ -106,3 +108,5 @@ bool FolderMarks::remove(WStringView path) {
     FileInfo file(path);
     return !file.exists() || file.remove();
 }
+
+}  // namespace pellow

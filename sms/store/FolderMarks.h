@@ -7,7 +7,10 @@
 #include "framework/foundation/io/ByteBuffer.h"
 #include "framework/foundation/io/ByteStreams.h"
 #include "framework/platform/text/WString.h"
+#include "sms/PellowNamespace.h"
 #include "sms/conversations/Message.h"
+
+namespace pellow {
 
 // What the conversations of the cache were made from: per SMS folder, its
 // number of entry ids and its newest ids (the last in folder order) when it
@@ -66,3 +69,5 @@ public:
 private:
     std::array<Folder, kSmsFolderCount> folders_;
 };
+
+}  // namespace pellow

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "framework/foundation/io/ByteBuffer.h"
+#include "sms/PellowNamespace.h"
+
+namespace pellow {
 
 // A set of entry ids: a scan looks up every id of a folder, so the ids are
 // hashed rather than compared.
@@ -37,3 +40,5 @@ private:
     std::vector<ByteBuffer> ids_;
     std::unordered_set<std::string_view> set_;
 };
+
+}  // namespace pellow

@@ -6,6 +6,8 @@
 #include "framework/foundation/mapi/MapiBufferGuard.h"
 #include "framework/foundation/mapi/RowSetGuard.h"
 
+namespace pellow {
+
 void SmsFolderHolder::open(MapiStore& store, uint32_t property) {
     MapiBufferGuard values;
     const HResult result = store.get_props({property}, values.out());
@@ -97,3 +99,5 @@ bool SmsFolderHolder::fetch_window(int index) {
     window_start_ = index;
     return true;
 }
+
+}  // namespace pellow

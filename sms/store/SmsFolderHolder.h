@@ -8,6 +8,9 @@
 #include "framework/foundation/io/ByteBuffer.h"
 #include "framework/foundation/mapi/MapiFolder.h"
 #include "framework/foundation/mapi/MapiStore.h"
+#include "sms/PellowNamespace.h"
+
+namespace pellow {
 
 // One open folder of the SMS store and the window of its contents table last
 // read: entry ids are fetched a thousand rows at a time, so a scan of a
@@ -52,3 +55,5 @@ private:
     std::vector<IdPlace> window_ids_;
     int window_start_ = 0;
 };
+
+}  // namespace pellow

@@ -4,6 +4,8 @@
 #include "framework/foundation/mapi/MapiBufferGuard.h"
 #include "framework/foundation/mapi/RowSetGuard.h"
 
+namespace pellow {
+
 SmsLogon::SmsLogon() {
     initialised_ = !failed(mapi_initialize());
     if (!initialised_) {
@@ -77,3 +79,5 @@ std::unique_ptr<MapiStore> SmsLogon::open_if_sms(const EntryId& id) {
     }
     return store;
 }
+
+}  // namespace pellow

@@ -4,6 +4,9 @@
 
 #include "framework/foundation/mapi/MapiStore.h"
 #include "framework/foundation/mapi/MessagingSession.h"
+#include "sms/PellowNamespace.h"
+
+namespace pellow {
 
 // A logon to the phone's messages holding the SMS store: the first store in
 // table order whose display name contains "SMS" (case as written). Every
@@ -29,3 +32,5 @@ private:
     std::unique_ptr<MessagingSession> session_;
     std::unique_ptr<MapiStore> store_;
 };
+
+}  // namespace pellow

@@ -12,6 +12,8 @@
 #include "framework/foundation/strings/Strings.h"
 #include "framework/platform/message_db/MessageDatabase.h"
 
+namespace pellow {
+
 namespace {
 
 // The store's entry-id properties of the holders' folders, by holder.
@@ -521,3 +523,5 @@ bool SmsStore::send(const std::vector<Party>& recipients, WStringView text) {
     }
     return true;
 }
+
+}  // namespace pellow

@@ -10,10 +10,13 @@
 #include "framework/foundation/io/ByteBuffer.h"
 #include "framework/foundation/mapi/MapiMessage.h"
 #include "framework/platform/text/WString.h"
+#include "sms/PellowNamespace.h"
 #include "sms/conversations/Message.h"
 #include "sms/recipients/Party.h"
 #include "sms/store/SmsFolderHolder.h"
 #include "sms/store/SmsLogon.h"
+
+namespace pellow {
 
 // The program's only access to the phone's text messages: a logon to the SMS
 // store with its Inbox, Sent Items, Drafts and Outbox open (folder indexes 0
@@ -84,3 +87,5 @@ private:
     SmsLogon logon_;
     std::array<SmsFolderHolder, kHolders> holders_;
 };
+
+}  // namespace pellow

@@ -12,6 +12,8 @@
 #include "sms/store/ChatStore.h"
 #include "sms/templates/TemplateItem.h"
 
+namespace pellow {
+
 namespace {
 
 constexpr WStringView kSection = u"FormTemplates";
@@ -171,3 +173,5 @@ void FormTemplates::remove_screen() {
         app->remove_modal_form(this, true);
     }
 }
+
+}  // namespace pellow

@@ -10,12 +10,22 @@
 #include "framework/skin/menus/SoftkeyMenuListener.h"
 #include "framework/skin/screens/ScreenLifecycle.h"
 #include "framework/skin/tree/Form.h"
+#include "sms/PellowNamespace.h"
 
+namespace skin {
 class Button;
-class ChatStore;
+}
+namespace skin {
 class Edit;
-class MainScreen;
+}
+namespace skin {
 class VList;
+}
+
+namespace pellow {
+
+class ChatStore;
+class MainScreen;
 
 // The templates screen (skin section "FormTemplates"): ready-made message
 // texts, the user's own first (newest at the top), then the language's
@@ -89,3 +99,5 @@ private:
     int selected_{-1};
     ScreenLifecycle lifecycle_{*this};  // last: see ScreenLifecycle
 };
+
+}  // namespace pellow

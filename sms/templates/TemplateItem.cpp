@@ -8,6 +8,8 @@
 #include "sms/templates/FormTemplates.h"
 #include "sms/text/RichTextBuilder.h"
 
+namespace pellow {
+
 namespace {
 
 constexpr WStringView kSection = u"TemplateItem";
@@ -35,3 +37,5 @@ void TemplateItem::bind(VList*, const int& index, bool fresh) {
     build_rich_text(*rich_, text_, form_.store().smileys(), rich_->font(), rich_->font(),
                     rich_->colour(), rich_->colour(), nullptr);
 }
+
+}  // namespace pellow

@@ -2,9 +2,15 @@
 
 #include "framework/platform/text/WString.h"
 #include "framework/skin/elements/vlist/ListItem.h"
+#include "sms/PellowNamespace.h"
+
+namespace skin {
+class RichText;
+}
+
+namespace pellow {
 
 class FormTemplates;
-class RichText;
 
 // A row of the templates screen (skin section "TemplateItem"): the
 // template's text in the rich text "text", smileys shown as their pictures.
@@ -23,3 +29,5 @@ private:
     WString text_;
     RichText* rich_{nullptr};
 };
+
+}  // namespace pellow

@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace pellow {
+
 namespace {
 
 // Tested in this order.
@@ -31,3 +33,5 @@ bool is_link(WStringView text, int start, int length) {
     }
     return false;
 }
+
+}  // namespace pellow

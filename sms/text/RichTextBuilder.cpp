@@ -10,6 +10,8 @@
 #include "sms/text/SmileyTable.h"
 #include "sms/text/Tokenizer.h"
 
+namespace pellow {
+
 namespace {
 
 constexpr double kFrameSeconds = 0.2;
@@ -82,3 +84,5 @@ void build_rich_text(RichText& rich, WStringView text, SmileyTable& table, const
         }
     }
 }
+
+}  // namespace pellow

@@ -3,9 +3,17 @@
 #include "framework/foundation/fonts/Font.h"
 #include "framework/platform/text/WString.h"
 #include "framework/skin/tree/Color.h"
+#include "sms/PellowNamespace.h"
 
+namespace skin {
 class RichText;
+}
+namespace skin {
 class RichTextListener;
+}
+
+namespace pellow {
+
 class SmileyTable;
 
 // Appends a message text to rich (which the caller clears first): plain
@@ -16,3 +24,5 @@ class SmileyTable;
 void build_rich_text(RichText& rich, WStringView text, SmileyTable& table, const Font& font,
                      const Font& link_font, Color colour, Color link_colour,
                      RichTextListener* listener);
+
+}  // namespace pellow

@@ -2,6 +2,8 @@
 
 #include "framework/skin/file/LanguageTable.h"
 
+namespace pellow {
+
 namespace {
 
 constexpr WStringView kNamesFile = u"%app_path%/smiles/names.txt";
@@ -89,3 +91,5 @@ void SmileyTable::load_pictures(SmileyEntry& entry) const {
     entry.image = load_565(path);
     entry.mask = load_565(path + WString(kMaskSuffix));
 }
+
+}  // namespace pellow

@@ -5,6 +5,9 @@
 
 #include "framework/foundation/drawing/Picture.h"
 #include "framework/platform/text/WString.h"
+#include "sms/PellowNamespace.h"
+
+namespace pellow {
 
 // One way of writing a smiley: the text it replaces and the bitmap that
 // shows it. The bitmap holds the smiley's frames side by side, each a square
@@ -59,3 +62,5 @@ private:
     // Where the bitmaps are, with a trailing separator; empty for none.
     WString bitmap_folder_;
 };
+
+}  // namespace pellow

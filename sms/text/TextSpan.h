@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+#include "sms/PellowNamespace.h"
+
+namespace pellow {
+
 // A piece of a message text as the tokenizer finds it: plain text, a link
 // (a web or e-mail address, or a phone number) or a smiley.
 struct TextSpan {
@@ -16,3 +20,5 @@ struct TextSpan {
     int32_t end() const { return start + length; }
     friend bool operator==(const TextSpan&, const TextSpan&) = default;
 };
+
+}  // namespace pellow

@@ -6,6 +6,8 @@
 #include "sms/text/Links.h"
 #include "sms/text/SmileyTable.h"
 
+namespace pellow {
+
 namespace {
 
 constexpr WStringView kSeparators = u" ,;()<>[]{}\"'\\\n\t";
@@ -182,3 +184,5 @@ void tokenize(WStringView text, const SmileyTable& table, TokenScratch& scratch,
     without_overlaps(scratch.found, scratch.kept);
     with_plain_gaps(scratch.kept, static_cast<int32_t>(text.size()), out);
 }
+
+}  // namespace pellow

@@ -3,7 +3,10 @@
 #include <vector>
 
 #include "framework/platform/text/WString.h"
+#include "sms/PellowNamespace.h"
 #include "sms/text/TextSpan.h"
+
+namespace pellow {
 
 class SmileyTable;
 
@@ -33,3 +36,5 @@ struct TokenScratch {
 // The same spans into `out` (replacing what it held).
 void tokenize(WStringView text, const SmileyTable& table, TokenScratch& scratch,
               std::vector<TextSpan>& out);
+
+}  // namespace pellow

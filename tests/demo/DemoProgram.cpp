@@ -16,6 +16,8 @@
 #include "framework/foundation/program/SingleInstance.h"
 #include "framework/platform/launcher/Launcher.h"
 
+using namespace foundation;
+
 namespace {
 
 constexpr const char16_t* kName = u"OstrelDemo";

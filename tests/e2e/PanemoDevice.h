@@ -59,7 +59,10 @@ inline bool window_of(const std::u16string& class_name) {
 // does not close is killed, and the test fails.
 class PellowGuard {
 public:
-    ~PellowGuard() {
+    ~PellowGuard() { close(); }
+
+    // Closes Pellow now, if it runs; it is gone when this returns.
+    void close() {
         if (const auto pellow = find_window_of(u"HideraClass_Pellow"); pellow && pellow->pid > 0) {
             kill(pellow->pid, SIGTERM);
         }
@@ -85,10 +88,10 @@ struct PageIcon {
 };
 
 inline std::vector<PageIcon> page_icons(const std::string& file) {
-    const ByteBuffer buffer(static_cast<int>(file.size()), file.data());
-    MemoryReader reader(buffer);
+    const foundation::ByteBuffer buffer(static_cast<int>(file.size()), file.data());
+    foundation::MemoryReader reader(buffer);
     int count = 0;
-    if (!read_int(reader, count, 4)) {
+    if (!foundation::read_int(reader, count, 4)) {
         return {};
     }
     std::vector<PageIcon> icons;
@@ -96,8 +99,8 @@ inline std::vector<PageIcon> page_icons(const std::string& file) {
         int page = 0;
         WString kind;
         WString parameter;
-        if (!read_int(reader, page, 4) || page < 0 || !read_string(reader, kind) ||
-            !read_string(reader, parameter)) {
+        if (!foundation::read_int(reader, page, 4) || page < 0 ||
+            !foundation::read_string(reader, kind) || !foundation::read_string(reader, parameter)) {
             return {};
         }
         icons.push_back({page, platform::utf16_to_utf8(kind), platform::utf16_to_utf8(parameter)});

@@ -18,6 +18,8 @@
 #include "tests/sms/SmsDevice.h"
 #include "tests/support/KilledWriter.h"
 
+using namespace pellow;
+
 namespace {
 
 using panemo_e2e::has;

@@ -20,6 +20,9 @@
 #include "tests/support/TempDevice.h"
 #include "tests/support/TestFiles.h"
 
+using namespace foundation;
+using namespace skin;
+
 namespace fs = std::filesystem;
 
 namespace {

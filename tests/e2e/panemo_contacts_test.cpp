@@ -12,6 +12,8 @@
 #include "framework/foundation/io/MemoryWriter.h"
 #include "tests/e2e/PanemoDevice.h"
 
+using namespace foundation;
+
 namespace {
 
 using namespace panemo_e2e;
@@ -133,6 +135,8 @@ TEST_F(PanemoContacts, TwoContactsTickedInTheListBecomeIconsInThePageFile) {
 
 // A contact icon opens the contact card; the SMS button of its mobile
 // number starts Pellow with "open:" and the number, and closes the card.
+// Pellow's window covers the shell's, which draws nothing while covered: the
+// card is seen closed once Pellow has gone and the shell is in front again.
 TEST_F(PanemoContacts, AContactIconOpensTheCardWhoseSmsButtonStartsPellow) {
     const std::string id = add_contact("Dora", "Dahl", "+15550199");
     ASSERT_FALSE(id.empty());
@@ -141,11 +145,11 @@ TEST_F(PanemoContacts, AContactIconOpensTheCardWhoseSmsButtonStartsPellow) {
     // Pellow runs on its own, without the shell's script, until the guard
     // closes it.
     PellowGuard pellow;
-    Subprocess shell(
-        {OSTREL_PANEMO, "run"},
-        scripted("wait 2000\n" + shot("home.bmp") + kTapSecondCell + "wait 1500\n" + pause("card") +
-                 kTapFirstSms + "wait 1500\n" + hold("sent") + "quit\n"),
-        true);
+    Subprocess shell({OSTREL_PANEMO, "run"},
+                     scripted("wait 2000\n" + shot("home.bmp") + kTapSecondCell + "wait 1500\n" +
+                              pause("card") + kTapFirstSms + "wait 500\n" + pause("tapped") +
+                              "wait 1500\n" + hold("sent") + "quit\n"),
+                     true);
     ASSERT_TRUE(shell.started());
     const auto card = frame_at("card");
     ASSERT_TRUE(card);
@@ -155,12 +159,16 @@ TEST_F(PanemoContacts, AContactIconOpensTheCardWhoseSmsButtonStartsPellow) {
     EXPECT_FALSE(has(journal(), "Pellow")) << "the card starts nothing by itself";
 
     ASSERT_TRUE(frame_at("card_go"));
-    const auto sent = frame_at("sent");
-    ASSERT_TRUE(sent);
+    ASSERT_TRUE(frame_at("tapped"));
     EXPECT_TRUE(eventually([&] {
         return has(journal(), "start \\Program Files\\Ostrel\\Pellow\\Pellow.exe open:+15550199\n");
     })) << journal();
-    EXPECT_LT(differing_pixels(*home, *sent, kCardMiddle), 400 * 260 / 20) << "the card closed";
     EXPECT_TRUE(eventually([] { return window_of(u"HideraClass_Pellow"); }, 30000));
+    pellow.close();
+
+    ASSERT_TRUE(frame_at("tapped_go"));
+    const auto sent = frame_at("sent");
+    ASSERT_TRUE(sent);
+    EXPECT_LT(differing_pixels(*home, *sent, kCardMiddle), 400 * 260 / 20) << "the card closed";
     EXPECT_EQ(shell.wait(30000), 0) << shell.output();
 }

@@ -12,6 +12,8 @@
 #include "framework/foundation/io/MemoryWriter.h"
 #include "tests/e2e/PanemoDevice.h"
 
+using namespace foundation;
+
 namespace {
 
 using namespace panemo_e2e;

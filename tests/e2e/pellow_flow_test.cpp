@@ -31,6 +31,9 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/XvfbScreen.h"
 
+using namespace foundation;
+using namespace pellow;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -15,6 +15,8 @@
 #include "tests/sms/SmsDevice.h"
 #include "tests/support/Subprocess.h"
 
+using namespace pellow;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -11,6 +11,8 @@
 #include "tests/support/TempDevice.h"
 #include "tests/support/TestFiles.h"
 
+using namespace foundation;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -14,6 +14,8 @@
 #include "framework/foundation/registry/Registry.h"
 #include "tests/e2e/PanemoDevice.h"
 
+using namespace foundation;
+
 namespace {
 
 using namespace panemo_e2e;

@@ -10,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include "keyboard_settings/MagnivaNamespace.h"
 #include "tests/support/TempDevice.h"
 #include "tests/support/TestFiles.h"
+
+namespace magniva {
 
 // Shared fixtures of the keyboard settings tests: where the keyboard's files
 // lie in the device, and the expected files kept beside the tests.
@@ -65,3 +68,5 @@ inline int file_mode(const TempDevice& device, const std::string& relative) {
 inline void make_folder(const TempDevice& device, const std::string& relative) {
     std::filesystem::create_directories(device.host(relative));
 }
+
+}  // namespace magniva

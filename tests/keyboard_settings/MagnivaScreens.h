@@ -12,11 +12,14 @@
 #include "framework/skin/elements/vlist/VList.h"
 #include "framework/skin/file/Properties.h"
 #include "framework/skin/tree/BuiltinKinds.h"
+#include "keyboard_settings/MagnivaNamespace.h"
 #include "keyboard_settings/app/MagnivaProgram.h"
 #include "keyboard_settings/app/MainForm.h"
 #include "keyboard_settings/layouts/LayoutList.h"
 #include "keyboard_settings/settings/KeyboardSettings.h"
 #include "tests/support/ProfileScope.h"
+
+namespace magniva {
 
 // Magniva's screens as the program shows them, in process: its built
 // content (OSTREL_MAGNIVA_DIR) in the current device, the application full
@@ -129,3 +132,5 @@ private:
     bool loaded_{false};
     std::optional<MainForm> form_;
 };
+
+}  // namespace magniva

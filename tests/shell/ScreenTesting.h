@@ -6,7 +6,10 @@
 #include "framework/foundation/core/Point.h"
 #include "framework/skin/elements/vlist/ListItem.h"
 #include "framework/skin/elements/vlist/VList.h"
+#include "shell/PanemoNamespace.h"
 #include "shell/store/ShellEvent.h"
+
+namespace panemo {
 
 // Every event the item store tells its listeners while it lives.
 class ScreenEvents : public DocumentListener<ShellEvent> {
@@ -28,3 +31,5 @@ inline Point row_centre(const VList& list, int index) {
     }
     return {list.x + list.width / 2, top + list.item_at(index)->height / 2};
 }
+
+}  // namespace panemo

@@ -20,10 +20,13 @@
 #include "framework/skin/file/Properties.h"
 #include "framework/skin/tree/Binding.h"
 #include "framework/skin/tree/BuiltinKinds.h"
+#include "sms/PellowNamespace.h"
 #include "sms/app/MainScreen.h"
 #include "sms/recipients/ContactRecord.h"
 #include "sms/store/ChatStore.h"
 #include "tests/sms/SmsDevice.h"
+
+namespace pellow {
 
 // What the recipients and templates screens ask of the conversation list,
 // one line a call.
@@ -143,3 +146,5 @@ protected:
     std::unique_ptr<ChatStore> store;
     RecordingMain main;
 };
+
+}  // namespace pellow

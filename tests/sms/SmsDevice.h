@@ -12,7 +12,10 @@
 #include "framework/foundation/registry/Registry.h"
 #include "framework/platform/device/Device.h"
 #include "framework/platform/message_db/MessageDatabase.h"
+#include "sms/PellowNamespace.h"
 #include "tests/support/TempDevice.h"
+
+namespace pellow {
 
 // The text of a UTF-16LE file with its byte-order mark, as the log is written.
 inline std::u16string utf16_text(const std::string& bytes) {
@@ -92,3 +95,5 @@ protected:
 private:
     size_t log_seen_ = 0;
 };
+
+}  // namespace pellow

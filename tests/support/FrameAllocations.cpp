@@ -4,6 +4,8 @@
 #include "framework/foundation/input/InputEvents.h"
 #include "tests/support/AllocationCounter.h"
 
+using namespace foundation;
+
 namespace {
 
 constexpr int kFrameMs = 50;

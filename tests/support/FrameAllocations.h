@@ -4,8 +4,10 @@
 
 #include "framework/foundation/core/Point.h"
 
+namespace foundation {
 class Application;
 class Canvas;
+}  // namespace foundation
 
 // The heap allocations of a built screen's frames, by what the user does
 // meanwhile; each is summed over its frames. The goal is 0 everywhere: a
@@ -31,25 +33,26 @@ public:
     // its rows and renders its glyphs in them.
     static constexpr int kBuildFrames = 2;
 
-    FrameAllocationProbe(Application& app, Canvas& screen) : app_(app), screen_(screen) {}
+    FrameAllocationProbe(foundation::Application& app, foundation::Canvas& screen)
+        : app_(app), screen_(screen) {}
 
     // The frames of the screen on top now: kBuildFrames uncounted, then
     // counted: the rest of its transition, rest, a press at list_point held
     // and cancelled, and a drag from there. The screen stays as it was.
-    FrameAllocations measure(Point list_point);
+    FrameAllocations measure(foundation::Point list_point);
 
     // Runs frames without counting (the screen settles).
     void run(int frames);
 
 private:
     size_t counted_frames(int frames);
-    size_t press(Point at);
-    size_t drag(Point from);
-    void pointer_button(Point at, bool pressed, bool cancelled);
-    void pointer_move(Point at);
+    size_t press(foundation::Point at);
+    size_t drag(foundation::Point from);
+    void pointer_button(foundation::Point at, bool pressed, bool cancelled);
+    void pointer_move(foundation::Point at);
 
-    Application& app_;
-    Canvas& screen_;
+    foundation::Application& app_;
+    foundation::Canvas& screen_;
     int time_ms_{0};
     int counted_{0};
 };

@@ -22,7 +22,7 @@ namespace headless_loop {
 
 // Dispatches what is ready now, without moving the clock; stops at (and
 // takes) a quit request.
-inline void drain(GameBase& game) {
+inline void drain(foundation::GameBase& game) {
     platform::Message message;
     while (game.queue().peek(message, platform::PeekMode::remove) &&
            message.message != platform::WM_QUIT) {
@@ -32,7 +32,7 @@ inline void drain(GameBase& game) {
 
 // Lets time pass in frames of 10 ms: timers fire, messages are handled and
 // the screen is drawn.
-inline void run_for(GameBase& game, platform::VirtualClock& clock, int ms) {
+inline void run_for(foundation::GameBase& game, platform::VirtualClock& clock, int ms) {
     for (int passed = 0; passed < ms; passed += 10) {
         clock.advance(10);
         drain(game);
@@ -41,7 +41,7 @@ inline void run_for(GameBase& game, platform::VirtualClock& clock, int ms) {
 }
 
 // Whether a quit was asked for; what is queued before it is dispatched.
-inline bool quit_requested(GameBase& game) {
+inline bool quit_requested(foundation::GameBase& game) {
     platform::Message message;
     while (game.queue().peek(message, platform::PeekMode::remove)) {
         if (message.message == platform::WM_QUIT) {
@@ -82,7 +82,7 @@ private:
 inline std::unique_ptr<OtherWindow> another_program_in_front() {
     auto other = std::make_unique<OtherWindow>();
     EXPECT_TRUE(platform::set_foreground(other->entry()));
-    EXPECT_FALSE(main_window_in_front());
+    EXPECT_FALSE(foundation::main_window_in_front());
     return other;
 }
 

@@ -7,13 +7,14 @@
 // Runs a test under a program profile and puts the previous one back.
 class ProfileScope {
 public:
-    explicit ProfileScope(ProgramProfile profile) : saved_(program_profile()) {
-        set_program_profile(std::move(profile));
+    explicit ProfileScope(foundation::ProgramProfile profile)
+        : saved_(foundation::program_profile()) {
+        foundation::set_program_profile(std::move(profile));
     }
-    ~ProfileScope() { set_program_profile(saved_); }
+    ~ProfileScope() { foundation::set_program_profile(saved_); }
     ProfileScope(const ProfileScope&) = delete;
     ProfileScope& operator=(const ProfileScope&) = delete;
 
 private:
-    ProgramProfile saved_;
+    foundation::ProgramProfile saved_;
 };

@@ -4,6 +4,8 @@
 #include "framework/foundation/registry/Registry.h"
 #include "framework/platform/text/Unicode.h"
 
+using namespace foundation;
+
 void ProgramLogTest::SetUp() {
     set_app_path(u"\\Program Files\\Ostrel\\Panemo\\Panemo.exe");
 }

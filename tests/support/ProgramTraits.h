@@ -30,10 +30,10 @@ T pick(Program program, T magniva, T pellow, T panemo) {
 
 }  // namespace program_traits
 
-inline ProgramProfile expected_profile(Program p) {
+inline foundation::ProgramProfile expected_profile(Program p) {
     using program_traits::pick;
     using Macros = std::vector<WString>;
-    ProgramProfile want;
+    foundation::ProgramProfile want;
     // clang-format off
     //                                     Magniva          Pellow           Panemo
     want.frame_timer_id =            pick(p, 2u,             1u,              2u);
@@ -52,8 +52,8 @@ inline ProgramProfile expected_profile(Program p) {
 
 // Each trait named on its own, then the whole record, so that a trait added
 // to the profile without a row here is caught too.
-inline void expect_program_profile(const ProgramProfile& got, Program program) {
-    const ProgramProfile want = expected_profile(program);
+inline void expect_program_profile(const foundation::ProgramProfile& got, Program program) {
+    const foundation::ProgramProfile want = expected_profile(program);
     EXPECT_EQ(got.frame_timer_id, want.frame_timer_id) << "frame_timer_id";
     EXPECT_EQ(got.ticks_on_every_timer, want.ticks_on_every_timer) << "ticks_on_every_timer";
     EXPECT_EQ(got.dials_emergency_numbers, want.dials_emergency_numbers)

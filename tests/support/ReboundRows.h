@@ -23,7 +23,7 @@ struct ReboundRows {
     // rebound and the comparison proves nothing.
     size_t kept = 0;
 
-    static ReboundRows of(VList& list, int first, int second,
+    static ReboundRows of(skin::VList& list, int first, int second,
                           const std::function<std::vector<uint16_t>()>& draw) {
         ReboundRows out;
         list.scroll_to(first);

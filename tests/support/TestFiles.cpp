@@ -13,6 +13,8 @@
 #include "framework/foundation/io/MemoryReader.h"
 #include "framework/foundation/io/MemoryWriter.h"
 
+using namespace foundation;
+
 std::string source_file(const std::string& relative) {
     const char* source = std::getenv("OSTREL_SOURCE_DIR");
     const std::string path = std::string(source ? source : ".") + "/" + relative;

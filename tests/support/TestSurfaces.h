@@ -23,7 +23,7 @@ inline std::unique_ptr<platform::Surface> patterned(int width, int height) {
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             surface->row(y)[x] =
-                static_cast<uint16_t>((0x8410 + x * 0x0841 + y * 0x1003) & ~kSolidBit);
+                static_cast<uint16_t>((0x8410 + x * 0x0841 + y * 0x1003) & ~foundation::kSolidBit);
         }
     }
     return surface;

@@ -11,12 +11,12 @@
 // Reads bytes it was given, hands over at most `step` bytes a read and
 // claims `claimed` as its size: a slow stream, or one whose size does not
 // tell how much it holds (a file cut short while it is read).
-class UnevenReader : public ByteReader {
+class UnevenReader : public foundation::ByteReader {
 public:
     static constexpr int kAnyStep = std::numeric_limits<int>::max();
 
     UnevenReader(std::string_view bytes, int step, uint32_t claimed)
-        : inner_(ByteBuffer(static_cast<int>(bytes.size()), bytes.data())),
+        : inner_(foundation::ByteBuffer(static_cast<int>(bytes.size()), bytes.data())),
           step_(step),
           claimed_(claimed) {}
 
@@ -30,7 +30,7 @@ public:
     uint32_t tell() override { return inner_.tell(); }
 
 private:
-    MemoryReader inner_;
+    foundation::MemoryReader inner_;
     int step_;
     uint32_t claimed_;
 };

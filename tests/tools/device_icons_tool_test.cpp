@@ -16,6 +16,8 @@
 #include "tests/support/Subprocess.h"
 #include "tests/support/TempDevice.h"
 
+using namespace panemo;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -9,6 +9,8 @@
 #include "framework/platform/text/Unicode.h"
 #include "framework/skin/file/LanguageTable.h"
 
+using namespace skin;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -17,6 +17,8 @@
 #include "framework/foundation/io/MemoryReader.h"
 #include "framework/foundation/io/MemoryWriter.h"
 
+using namespace foundation;
+
 namespace fs = std::filesystem;
 
 namespace {

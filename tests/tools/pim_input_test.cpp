@@ -10,6 +10,8 @@
 #include "tools/ostrel-device/AppointmentFields.h"
 #include "tools/ostrel-device/PimInput.h"
 
+using namespace foundation;
+
 using platform::PimValue;
 
 namespace {

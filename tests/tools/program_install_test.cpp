@@ -13,6 +13,8 @@
 #include "tests/support/Subprocess.h"
 #include "tests/support/TempDevice.h"
 
+using namespace foundation;
+
 namespace fs = std::filesystem;
 
 namespace {

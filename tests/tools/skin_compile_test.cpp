@@ -11,6 +11,8 @@
 #include "tests/support/TempDevice.h"
 #include "tests/support/TestFiles.h"
 
+using namespace skin;
+
 namespace {
 
 // Every value type, keywords of every checked list, nesting, a picture with

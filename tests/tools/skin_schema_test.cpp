@@ -12,6 +12,8 @@
 #include "framework/skin/tree/Node.h"
 #include "shell/ShellKinds.h"
 
+using namespace panemo;
+
 namespace {
 
 std::string narrow(WStringView text) {

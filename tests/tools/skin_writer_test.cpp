@@ -6,6 +6,8 @@
 
 #include "tests/framework/skin/SkinLimitCases.h"
 
+using namespace skin;
+
 namespace {
 
 TEST(SkinWriterLimits, FilesTheReaderCannotAddressAreRefused) {

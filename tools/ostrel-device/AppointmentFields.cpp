@@ -9,6 +9,8 @@
 #include "framework/foundation/time/DateTime.h"
 #include "framework/platform/text/Unicode.h"
 
+using namespace foundation;
+
 using platform::PimValue;
 
 namespace {

@@ -15,6 +15,8 @@
 #include "tools/ostrel-device/DeviceFiles.h"
 #include "tools/ostrel-device/DeviceTool.h"
 
+using namespace foundation;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -11,6 +11,8 @@
 #include "tools/ostrel-device/DeviceTool.h"
 #include "tools/ostrel-device/ProgramInstall.h"
 
+using namespace foundation;
+
 namespace fs = std::filesystem;
 
 namespace {

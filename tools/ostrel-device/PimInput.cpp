@@ -7,6 +7,8 @@
 #include "framework/foundation/time/DateTime.h"
 #include "framework/platform/locale/CivilTime.h"
 
+using namespace foundation;
+
 namespace {
 
 struct FieldName {

@@ -11,6 +11,8 @@
 #include "tools/ostrel-device/DeviceTool.h"
 #include "tools/ostrel-device/PimInput.h"
 
+using namespace foundation;
+
 using platform::PimStore;
 using platform::PimValue;
 

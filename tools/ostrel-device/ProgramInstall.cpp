@@ -9,6 +9,8 @@
 #include "framework/platform/text/Unicode.h"
 #include "tools/ostrel-device/DeviceFiles.h"
 
+using namespace foundation;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -11,6 +11,8 @@
 #include "tools/ostrel-device/ListEscape.h"
 #include "tools/ostrel-device/RegistryData.h"
 
+using namespace foundation;
+
 using platform::RegType;
 using platform::RegValue;
 

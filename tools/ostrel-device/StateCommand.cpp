@@ -18,6 +18,8 @@
 #include "tools/ostrel-device/DeviceTool.h"
 #include "tools/ostrel-device/ListEscape.h"
 
+using namespace foundation;
+
 // ostrel-device state set|get|list: the phone's state as the programs read it.
 // Each key writes where the phone keeps that state: the system state values
 // of the registry, or the device's own services (power, memory, Bluetooth

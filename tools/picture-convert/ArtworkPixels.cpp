@@ -1,5 +1,7 @@
 #include "tools/picture-convert/ArtworkPixels.h"
 
+using namespace foundation;
+
 namespace {
 
 // The source share k in quarters.

@@ -12,6 +12,8 @@
 #include "framework/foundation/io/MemoryReader.h"
 #include "tools/common/ToolFiles.h"
 
+using namespace foundation;
+
 namespace {
 
 // A frame of a large screen is a few megabytes.

@@ -24,6 +24,8 @@
 #include "tools/picture-convert/ArtworkPixels.h"
 #include "tools/picture-convert/ScreenshotPng.h"
 
+using namespace foundation;
+
 namespace {
 
 const ToolUsage kUsage{

@@ -9,6 +9,8 @@
 #include "framework/skin/file/SkinBytes.h"
 #include "framework/skin/file/SkinFileCheck.h"
 
+using namespace skin;
+
 using namespace skin_bytes;
 
 namespace {

@@ -11,6 +11,8 @@
 #include "framework/skin/tree/Node.h"
 #include "shell/ShellKinds.h"
 
+using namespace panemo;
+
 namespace skin_schema {
 
 namespace {

@@ -17,9 +17,9 @@
 namespace skin_schema {
 
 // In the order of the file's attribute tables.
-using ValueType = SkinValueType;
+using ValueType = skin::SkinValueType;
 // Strings written as bare keywords and checked against a list.
-using Keyword = SkinKeyword;
+using Keyword = skin::SkinKeyword;
 
 struct Attribute {
     std::string name;
@@ -43,6 +43,6 @@ const std::vector<std::string>& kind_names();
 // what disagrees; the compiler then compiles nothing.
 const std::string& conflict();
 // The same for a schema of these kinds in place of the declared ones.
-std::string conflict_among(std::span<const KindSchema> kinds);
+std::string conflict_among(std::span<const skin::KindSchema> kinds);
 
 }  // namespace skin_schema

@@ -10,6 +10,8 @@
 #include "framework/platform/text/Unicode.h"
 #include "framework/skin/file/SkinLimits.h"
 
+using namespace skin;
+
 using skin_schema::Keyword;
 using skin_schema::ValueType;
 using skin_text::Token;

@@ -4,6 +4,8 @@
 
 #include "framework/skin/file/SkinLimits.h"
 
+using namespace skin;
+
 namespace {
 
 template <typename T>

@@ -8,6 +8,8 @@
 #include "framework/foundation/pixel_ops/CopyOps.h"
 #include "framework/platform/display/Surface.h"
 
+namespace foundation {
+
 namespace {
 
 // Nearer than this to the eye (or behind it) a corner cannot be projected;
@@ -136,3 +138,5 @@ void FlipAnimation::draw_rows(const Canvas& canvas, Point origin, const Edge& to
                               (first - left) * step, step, source_row);
     }
 }
+
+}  // namespace foundation

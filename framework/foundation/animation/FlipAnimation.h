@@ -2,6 +2,8 @@
 
 #include "framework/foundation/animation/VisibilityAnimation.h"
 
+namespace foundation {
+
 // The picture turns about its horizontal centre line in perspective: the
 // old picture's front shows until it stands edge-on, then the new picture's
 // back, with its rows mirrored so that it reads upright. Half speed.
@@ -44,3 +46,5 @@ private:
     // height to measure by, and the flip draws nothing.
     bool has_geometry_{false};
 };
+
+}  // namespace foundation

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace foundation {
+
 PopAnimation::PopAnimation() : ScaleAnimation(0.5) {}
 
 std::unique_ptr<VisibilityAnimation> PopAnimation::clone() const {
@@ -14,3 +16,5 @@ double PopAnimation::scale_factor() const {
     const double angle = progress * std::numbers::pi * 1.5;
     return 1.0 - std::cos(angle) / (angle + 1.0);
 }
+
+}  // namespace foundation

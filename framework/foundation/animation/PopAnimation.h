@@ -2,6 +2,8 @@
 
 #include "framework/foundation/animation/ScaleAnimation.h"
 
+namespace foundation {
+
 // A scale at half speed whose picture grows past its size (about 1.24 times
 // at two thirds of the way) and settles back.
 class PopAnimation : public ScaleAnimation {
@@ -13,3 +15,5 @@ public:
 protected:
     double scale_factor() const override;
 };
+
+}  // namespace foundation

@@ -2,6 +2,8 @@
 
 #include "framework/foundation/pixel_ops/CopyOps.h"
 
+namespace foundation {
+
 ScaleAnimation::ScaleAnimation() : ScaleAnimation(1.0) {}
 
 ScaleAnimation::ScaleAnimation(double speed) : VisibilityAnimation(speed) {}
@@ -24,3 +26,5 @@ void ScaleAnimation::render(const Canvas& canvas, Point origin) const {
                         static_cast<int>((full.height - scaled.height) * 0.5)};
     to_surface.stretch_blit(canvas, origin + centred, scaled, *op);
 }
+
+}  // namespace foundation

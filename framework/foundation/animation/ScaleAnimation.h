@@ -2,6 +2,8 @@
 
 #include "framework/foundation/animation/VisibilityAnimation.h"
 
+namespace foundation {
+
 // The picture grows from its centre with the square of the progress, over
 // the old picture copied in place.
 class ScaleAnimation : public VisibilityAnimation {
@@ -16,3 +18,5 @@ protected:
     // The picture's size as a share of its own at the current progress.
     virtual double scale_factor() const;
 };
+
+}  // namespace foundation

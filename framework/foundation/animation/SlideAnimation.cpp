@@ -3,6 +3,8 @@
 #include "framework/foundation/drawing/ClipScope.h"
 #include "framework/foundation/pixel_ops/CopyOps.h"
 
+namespace foundation {
+
 SlideAnimation::SlideAnimation(int side) : VisibilityAnimation(1.0), side_(side) {}
 
 std::unique_ptr<VisibilityAnimation> SlideAnimation::clone() const {
@@ -39,3 +41,5 @@ void SlideAnimation::render(const Canvas& canvas, Point origin) const {
     from_surface.blit(clipped, origin + from_at, CopyOp());
     to_surface.blit(clipped, origin + to_at, *op);
 }
+
+}  // namespace foundation

@@ -2,6 +2,8 @@
 
 #include "framework/foundation/animation/VisibilityAnimation.h"
 
+namespace foundation {
+
 // The new picture enters from one side and pushes the old one out through
 // the opposite side, both clipped to the picture's rectangle.
 class SlideAnimation : public VisibilityAnimation {
@@ -18,3 +20,5 @@ public:
 private:
     int side_{0};
 };
+
+}  // namespace foundation

@@ -7,6 +7,8 @@
 #include "framework/foundation/pixel_ops/BlendOps.h"
 #include "framework/platform/display/Surface.h"
 
+namespace foundation {
+
 namespace {
 
 // Moves the pixels of a surface into another, leaving the first without any.
@@ -79,3 +81,5 @@ std::unique_ptr<VisibilityAnimation> parse_visibility_animation(WStringView text
     }
     return parse_visibility_animation(std::string_view(ascii));
 }
+
+}  // namespace foundation

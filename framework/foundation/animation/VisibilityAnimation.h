@@ -8,6 +8,8 @@
 #include "framework/foundation/pixel_ops/PixelOp.h"
 #include "framework/platform/text/WString.h"
 
+namespace foundation {
+
 class Canvas;
 
 // A show or hide transition: for a fifth of a second (two fifths at half
@@ -53,3 +55,5 @@ protected:
 // (exact, case-sensitive).
 std::unique_ptr<VisibilityAnimation> parse_visibility_animation(std::string_view text);
 std::unique_ptr<VisibilityAnimation> parse_visibility_animation(WStringView text);
+
+}  // namespace foundation

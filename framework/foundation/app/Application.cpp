@@ -14,6 +14,8 @@
 #include "framework/platform/clock/Clock.h"
 #include "framework/platform/text/Unicode.h"
 
+namespace foundation {
+
 void ApplicationListener::on_other_instance_started(const WString&) {
     if (Application* app = Application::instance()) {
         app->bring_to_front();
@@ -295,3 +297,5 @@ NativeEdit* Application::get_native_edit() const {
 NativeEditClient* Application::get_edit_node() const {
     return game_base_->edit_node();
 }
+
+}  // namespace foundation

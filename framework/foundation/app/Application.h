@@ -18,6 +18,8 @@
 #include "framework/foundation/input/NativeEditClient.h"
 #include "framework/platform/text/WString.h"
 
+namespace foundation {
+
 class Canvas;
 class GameBase;
 class NativeEdit;
@@ -136,3 +138,5 @@ private:
     std::vector<WString> emergency_numbers_;
     WString typed_digits_;
 };
+
+}  // namespace foundation

@@ -3,6 +3,8 @@
 #include "framework/foundation/input/InputEvents.h"
 #include "framework/platform/text/WString.h"
 
+namespace foundation {
+
 class FormNode;
 
 // The program's controller as the framework sees it. The controller sets
@@ -24,3 +26,5 @@ public:
     // Offered every key before the form stack sees it; true consumes it.
     virtual bool on_key(const KeyEvent&) { return false; }
 };
+
+}  // namespace foundation

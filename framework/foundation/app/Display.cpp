@@ -1,5 +1,7 @@
 #include "framework/foundation/app/Display.h"
 
+namespace foundation {
+
 std::unique_ptr<Display> Display::create(platform::ScreenWindow& window, Params& params) {
     auto back_buffer = platform::create_surface(window.width(), window.height());
     if (!back_buffer) {
@@ -22,3 +24,5 @@ void Display::fit_window(Params& params) {
     params.width = back_buffer_->width;
     params.height = back_buffer_->height;
 }
+
+}  // namespace foundation

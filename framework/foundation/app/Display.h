@@ -5,6 +5,8 @@
 #include "framework/platform/display/ScreenWindow.h"
 #include "framework/platform/display/Surface.h"
 
+namespace foundation {
+
 // Full-screen direct display: a back buffer of the screen's size whose
 // contents persist from frame to frame, presented on the host window.
 class Display {
@@ -35,3 +37,5 @@ private:
     platform::ScreenWindow& window_;
     std::unique_ptr<platform::Surface> back_buffer_;
 };
+
+}  // namespace foundation

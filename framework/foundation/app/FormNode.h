@@ -3,6 +3,8 @@
 #include "framework/foundation/input/InputEvents.h"
 #include "framework/platform/text/WString.h"
 
+namespace foundation {
+
 class Canvas;
 class RenderSurface;
 class VisibilityAnimation;
@@ -35,3 +37,5 @@ public:
     virtual bool on_key(const KeyEvent& event) = 0;
     virtual bool on_text_input(const WString& text) = 0;
 };
+
+}  // namespace foundation

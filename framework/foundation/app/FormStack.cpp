@@ -6,6 +6,8 @@
 #include "framework/foundation/pixel_ops/CopyOps.h"
 #include "framework/foundation/pixel_ops/FillOps.h"
 
+namespace foundation {
+
 namespace {
 
 void fill_background(Canvas& canvas, const uint8_t background[4]) {
@@ -238,3 +240,5 @@ bool FormStack::fade_in(Canvas& canvas) {
     dim_level_ = std::min(256, dim_level_ + 16);
     return changing;
 }
+
+}  // namespace foundation

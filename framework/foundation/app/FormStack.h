@@ -11,6 +11,8 @@
 #include "framework/foundation/core/Size.h"
 #include "framework/foundation/drawing/RenderSurface.h"
 
+namespace foundation {
+
 class Canvas;
 
 // A form on the stack; the stack does not own its forms.
@@ -75,3 +77,5 @@ private:
     int dim_level_{256};
     std::unique_ptr<VisibilityAnimation> transition_;
 };
+
+}  // namespace foundation

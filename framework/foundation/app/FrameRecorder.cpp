@@ -8,6 +8,8 @@
 #include "framework/foundation/io/Paths.h"
 #include "framework/foundation/pixel_ops/Raster.h"
 
+namespace foundation {
+
 namespace {
 
 constexpr char16_t kTriggerPath[] = u"/Temp/OstrelRecordPicture";
@@ -89,3 +91,5 @@ void FrameRecorder::draw_pointer(const Canvas& canvas) {
         size_ = 0;
     }
 }
+
+}  // namespace foundation

@@ -9,6 +9,8 @@
 #include "framework/platform/display/Surface.h"
 #include "framework/platform/text/WString.h"
 
+namespace foundation {
+
 class Canvas;
 
 // A developer aid: with a picture at the trigger path when a program starts,
@@ -69,3 +71,5 @@ private:
     int size_{0};
     int target_size_{0};
 };
+
+}  // namespace foundation

@@ -17,6 +17,8 @@
 #include "framework/platform/text/Unicode.h"
 #include "framework/platform/window_messages/MessageNumbers.h"
 
+namespace foundation {
+
 using namespace platform;
 
 namespace {
@@ -571,3 +573,5 @@ void GameBase::close_text_entry() {
         app()->set_redraw();
     }
 }
+
+}  // namespace foundation

@@ -25,6 +25,8 @@
 #include "framework/platform/ipc/WindowRegistration.h"
 #include "framework/platform/ipc/WindowServer.h"
 
+namespace foundation {
+
 // The window-level half of the application: the main window (its procedure is
 // a WindowProcedure), the run loop, the host's input turned into window
 // messages, and frames: full screen from a back buffer presented
@@ -205,3 +207,5 @@ private:
     ChangeNotifier* contact_notifier_{nullptr};
     ChangeNotifier* calendar_notifier_{nullptr};
 };
+
+}  // namespace foundation

@@ -5,6 +5,8 @@
 #include "framework/platform/window_messages/Message.h"
 #include "framework/platform/window_messages/MessageNumbers.h"
 
+namespace foundation {
+
 using namespace platform;
 
 HostInput::HostInput(MessageQueue& queue, const WindowHandle& window, NativeEditHost& edit,
@@ -96,3 +98,5 @@ void HostInput::on_close() {
     ++events_;
     post(WM_CLOSE);
 }
+
+}  // namespace foundation

@@ -8,6 +8,8 @@
 #include "framework/platform/display/HostEvents.h"
 #include "framework/platform/window_messages/MessageQueue.h"
 
+namespace foundation {
+
 // The host window's input in the main window's terms: positions move from
 // the screen to the window's usable area, keys and typing go first to the
 // text entry while it has the focus, and everything else is posted to the
@@ -45,3 +47,5 @@ private:
     std::function<void()> exposed_;
     uint64_t events_{0};
 };
+
+}  // namespace foundation

@@ -5,6 +5,8 @@
 #include "framework/platform/window_messages/Message.h"
 #include "framework/platform/window_messages/MessageNumbers.h"
 
+namespace foundation {
+
 using namespace platform;
 
 NativeEditClient* NativeEditHost::set_node(NativeEditClient* node) {
@@ -104,3 +106,5 @@ void NativeEditHost::draw(const Canvas& canvas) const {
         edit_->draw(canvas);
     }
 }
+
+}  // namespace foundation

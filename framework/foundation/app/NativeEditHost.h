@@ -9,6 +9,8 @@
 #include "framework/platform/text/WString.h"
 #include "framework/platform/window_messages/MessageQueue.h"
 
+namespace foundation {
+
 class Canvas;
 
 // Text entry's native edit window over the skin's edit node that text entry
@@ -54,3 +56,5 @@ private:
     std::unique_ptr<NativeEdit> edit_;
     bool pressed_{false};
 };
+
+}  // namespace foundation

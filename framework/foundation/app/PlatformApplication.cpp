@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string_view>
 
+namespace foundation {
+
 namespace {
 // The Part's second guard against two applications in one process, kept
 // beside the Singleton's own.
@@ -37,3 +39,5 @@ PlatformApplication::~PlatformApplication() {
     queue_.reset();
     g_instance = nullptr;
 }
+
+}  // namespace foundation

@@ -7,6 +7,8 @@
 #include "framework/platform/text/WString.h"
 #include "framework/platform/window_messages/MessageQueue.h"
 
+namespace foundation {
+
 // The window-level base of the program: its name, its window class, the
 // message queue of its GUI thread and the active-object scheduler.
 class PlatformApplication : public Singleton<PlatformApplication> {
@@ -26,3 +28,5 @@ private:
     std::unique_ptr<platform::MessageQueue> queue_;
     std::unique_ptr<CActiveScheduler> scheduler_;
 };
+
+}  // namespace foundation

@@ -7,6 +7,8 @@
 #include "framework/platform/window_messages/Message.h"
 #include "framework/platform/window_messages/MessageNumbers.h"
 
+namespace foundation {
+
 using namespace platform;
 
 namespace {
@@ -50,3 +52,5 @@ int64_t deliver_window_request(MessageQueue& queue, WindowHandle window,
     }
     return 0;
 }
+
+}  // namespace foundation

@@ -9,6 +9,8 @@
 #include "framework/platform/ipc/Foreground.h"
 #include "framework/platform/ipc/PresentedFrame.h"
 
+namespace foundation {
+
 using namespace platform;
 
 std::unique_ptr<Surface> frame_of_window_in_front(const WindowEntry* own) {
@@ -32,3 +34,5 @@ void copy_screen_picture(RenderSurface& snapshot, Size size, const Surface* pict
         blit(snapshot, {0, 0}, *picture, {0, 0}, copied, CopyOp());
     }
 }
+
+}  // namespace foundation

@@ -8,6 +8,8 @@
 #include "framework/platform/device/Device.h"
 #include "framework/platform/text/Unicode.h"
 
+namespace foundation {
+
 ScreenInfo get_screen_info() {
     const auto& config = platform::Device::current().config();
     ScreenInfo info;
@@ -38,3 +40,5 @@ bool static_capability_is_smartphone() {
     });
     return smartphone;
 }
+
+}  // namespace foundation

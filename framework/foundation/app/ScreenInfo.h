@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace foundation {
+
 // The phone's screen and the part of it the program may use.
 struct ScreenInfo {
     int width{0};
@@ -27,3 +29,5 @@ ScreenInfo get_screen_info();
 // Whether the device is a smartphone (its platform type, asked once per
 // process and logged).
 bool static_capability_is_smartphone();
+
+}  // namespace foundation

@@ -12,6 +12,8 @@
 #include "framework/platform/clock/Clock.h"
 #include "framework/platform/window_messages/MessageNumbers.h"
 
+namespace foundation {
+
 using namespace platform;
 
 namespace {
@@ -104,3 +106,5 @@ bool ScriptDriver::shot(const std::string& path) {
     HostFileWriter out(path);
     return frame && out.is_open() && write_bmp_565(*frame, out) && out.close();
 }
+
+}  // namespace foundation

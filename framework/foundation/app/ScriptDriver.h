@@ -7,6 +7,8 @@
 #include "framework/foundation/input/InputScript.h"
 #include "framework/platform/display/HostEvents.h"
 
+namespace foundation {
+
 class GameBase;
 
 // Plays the input script OSTREL_SCRIPT names into the program, a line each
@@ -46,3 +48,5 @@ private:
     ScriptRunner runner_;
     bool playing_{false};
 };
+
+}  // namespace foundation

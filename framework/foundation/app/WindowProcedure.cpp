@@ -10,6 +10,8 @@
 #include "framework/platform/device/Device.h"
 #include "framework/platform/window_messages/MessageNumbers.h"
 
+namespace foundation {
+
 using namespace platform;
 
 namespace {
@@ -290,3 +292,5 @@ void WindowProcedure::log_key(const char* prefix, uintptr_t wparam, intptr_t lpa
                  << " lParam=" << static_cast<int>(lparam)
                  << " ticks=" << static_cast<int>(tick_count()) << "\n";
 }
+
+}  // namespace foundation

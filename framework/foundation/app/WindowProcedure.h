@@ -6,6 +6,8 @@
 #include "framework/platform/text/WString.h"
 #include "framework/platform/window_messages/Message.h"
 
+namespace foundation {
+
 class GameBase;
 
 // The main window's procedure: each message it handles goes to a handler of
@@ -53,3 +55,5 @@ private:
     int pen_y_{kPenUp};
     std::vector<WString> pending_command_lines_;
 };
+
+}  // namespace foundation

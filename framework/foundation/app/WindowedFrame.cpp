@@ -8,6 +8,8 @@
 #include "framework/foundation/pixel_ops/Raster.h"
 #include "framework/foundation/registry/Registry.h"
 
+namespace foundation {
+
 using namespace platform;
 
 namespace {
@@ -107,3 +109,5 @@ void WindowedFrame::draw_strips(Canvas& canvas) const {
                   255);
     }
 }
+
+}  // namespace foundation

@@ -7,6 +7,8 @@
 #include "framework/platform/display/ScreenWindow.h"
 #include "framework/platform/display/Surface.h"
 
+namespace foundation {
+
 class Canvas;
 
 // Windowed mode's picture of the screen: the program's usable area framed by
@@ -67,3 +69,5 @@ private:
     std::unique_ptr<platform::Surface> picture_;
     bool shown_{false};
 };
+
+}  // namespace foundation

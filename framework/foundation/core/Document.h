@@ -5,6 +5,8 @@
 
 #include "framework/foundation/core/Singleton.h"
 
+namespace foundation {
+
 template <typename Event>
 class Document;
 
@@ -73,3 +75,5 @@ private:
     std::vector<DocumentListener<Event>*> listeners_;
     int walking_{0};
 };
+
+}  // namespace foundation

@@ -11,6 +11,8 @@
 #include "framework/foundation/registry/Registry.h"
 #include "framework/platform/device/Device.h"
 
+namespace foundation {
+
 namespace {
 
 constexpr int kFatalExitCode = 1;
@@ -141,3 +143,5 @@ void fatal_error(const char* where, const char* message) {
     std::fflush(stderr);
     _exit(kFatalExitCode);
 }
+
+}  // namespace foundation

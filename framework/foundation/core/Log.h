@@ -6,6 +6,8 @@
 #include "framework/foundation/io/OutputStream.h"
 #include "framework/foundation/io/TextFileWriter.h"
 
+namespace foundation {
+
 // The log file: a text file whose writes hold a lock, so that whole ranges
 // from different threads do not interleave. Fresh, it starts empty;
 // otherwise it goes on after what the file holds.
@@ -56,3 +58,5 @@ void release_held_log(bool first_instance);
 // Writes "Gluck: <message> @ <where>" to the log and to standard error, then
 // ends the process at once with a failure exit code.
 [[noreturn]] void fatal_error(const char* where, const char* message);
+
+}  // namespace foundation

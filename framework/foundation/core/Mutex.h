@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+namespace foundation {
+
 // A lock shared by the window thread and the few others (log, scheduler).
 class Mutex {
 public:
@@ -24,3 +26,5 @@ public:
 private:
     Mutex& mutex_;
 };
+
+}  // namespace foundation

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace foundation {
+
 // A position or a distance in pixels.
 struct Point {
     int x{0};
@@ -28,3 +30,5 @@ inline Point operator+(Point a, Point b) {
 inline Point operator-(Point a, Point b) {
     return {a.x - b.x, a.y - b.y};
 }
+
+}  // namespace foundation

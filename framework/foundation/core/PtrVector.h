@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+namespace foundation {
+
 // A vector that owns the objects it points to.
 template <typename T>
 class PtrVector {
@@ -69,3 +71,5 @@ public:
 private:
     Storage items_;
 };
+
+}  // namespace foundation

@@ -2,6 +2,8 @@
 
 #include "framework/foundation/core/Log.h"
 
+namespace foundation {
+
 // Gives a class one global instance: making a second while one exists is a
 // broken invariant and ends the process.
 template <typename T>
@@ -25,3 +27,5 @@ protected:
 private:
     static inline Singleton* instance_ = nullptr;
 };
+
+}  // namespace foundation

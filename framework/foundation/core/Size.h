@@ -1,5 +1,7 @@
 #pragma once
 
+namespace foundation {
+
 // A width and a height in pixels.
 struct Size {
     int width{0};
@@ -7,3 +9,5 @@ struct Size {
 
     friend bool operator==(const Size&, const Size&) = default;
 };
+
+}  // namespace foundation

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+namespace foundation {
+
 uint32_t system_error_from_errno(int error) {
     switch (error) {
         case 0:
@@ -33,3 +35,5 @@ uint32_t system_error_from_errno(int error) {
             return kErrorGenFailure;
     }
 }
+
+}  // namespace foundation

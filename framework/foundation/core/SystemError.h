@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace foundation {
+
 // The phone's error codes, which callers compare and log, for the host's
 // errno values.
 enum : uint32_t {
@@ -20,3 +22,5 @@ enum : uint32_t {
 };
 
 uint32_t system_error_from_errno(int error);
+
+}  // namespace foundation

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+namespace foundation {
+
 namespace {
 
 constexpr int kInfoHeaderSize = 40;
@@ -166,3 +168,5 @@ bool write_bmp_565(const platform::Surface& surface, ByteWriter& output) {
     }
     return true;
 }
+
+}  // namespace foundation

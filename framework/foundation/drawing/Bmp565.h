@@ -5,6 +5,8 @@
 #include "framework/foundation/io/ByteStreams.h"
 #include "framework/platform/display/Surface.h"
 
+namespace foundation {
+
 // The system's only bitmap file format: uncompressed 16-bit BMP whose pixels
 // are RGB565 whatever its bit-field masks say.
 
@@ -28,3 +30,5 @@ std::unique_ptr<platform::Surface> read_bmp_565(ByteReader& input);
 // Writes the surface as a bottom-up 16-bit BMP with 70 bytes of headers.
 // False at the first short write.
 bool write_bmp_565(const platform::Surface& surface, ByteWriter& output);
+
+}  // namespace foundation

@@ -7,6 +7,8 @@
 #include "framework/foundation/pixel_ops/Rgb565.h"
 #include "framework/platform/display/Surface.h"
 
+namespace foundation {
+
 Canvas::Canvas(platform::Surface* surface)
     : Canvas(surface, {0, 0}, surface ? Point{surface->width, surface->height} : Point{}) {}
 
@@ -22,7 +24,7 @@ Size Canvas::surface_size() const {
 }
 
 void Canvas::fill(Point position, Size size, const FillOp& op) const {
-    ::fill(*this, position, size, op);
+    foundation::fill(*this, position, size, op);
 }
 
 void Canvas::intersect_clip(Point top_left, Point bottom_right) {
@@ -54,3 +56,5 @@ void fill_rect(const Canvas& canvas, Point position, Size size, int red, int gre
                int /*alpha*/) {
     canvas.fill(position, size, SolidFillOp(rgb565(red, green, blue)));
 }
+
+}  // namespace foundation

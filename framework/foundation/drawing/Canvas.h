@@ -6,6 +6,9 @@
 namespace platform {
 class Surface;
 }
+
+namespace foundation {
+
 class FillOp;
 
 // A drawing target: a surface it does not own and the rectangle that drawing
@@ -59,3 +62,5 @@ private:
 // ignored.
 void fill_rect(const Canvas& canvas, Point position, Size size, int red, int green, int blue,
                int alpha);
+
+}  // namespace foundation

@@ -5,6 +5,8 @@
 
 #include "framework/foundation/drawing/Canvas.h"
 
+namespace foundation {
+
 ClipScope::ClipScope(Canvas& canvas, Point position, Size size)
     : canvas_(canvas),
       saved_top_left_(canvas.clip_top_left()),
@@ -29,3 +31,5 @@ ClipScope::~ClipScope() {
     canvas_.clip_bottom_ = saved_bottom_right_.y;
     --canvas_.clip_depth_;
 }
+
+}  // namespace foundation

@@ -3,6 +3,8 @@
 #include "framework/foundation/core/Point.h"
 #include "framework/foundation/core/Size.h"
 
+namespace foundation {
+
 class Canvas;
 
 // Narrows a canvas's clip to a rectangle for the scope's lifetime. While any
@@ -23,3 +25,5 @@ private:
     Point saved_top_left_;
     Point saved_bottom_right_;
 };
+
+}  // namespace foundation

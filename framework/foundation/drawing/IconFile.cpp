@@ -6,6 +6,8 @@
 #include "framework/foundation/io/File.h"
 #include "framework/platform/device/Device.h"
 
+namespace foundation {
+
 namespace {
 
 constexpr int kDefaultIconSize = 32;
@@ -103,3 +105,5 @@ platform::IconHandle load_icon_file(WStringView path, int size) {
     }
     return platform::IconTable::instance().create(icon_from_picture(*picture, size));
 }
+
+}  // namespace foundation

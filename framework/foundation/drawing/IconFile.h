@@ -7,6 +7,8 @@
 #include "framework/platform/icons/IconTable.h"
 #include "framework/platform/text/WString.h"
 
+namespace foundation {
+
 // Icons are drawn as artwork and stored as the system's 16-bit pictures: a
 // BMP whose key colour 0xF81F is transparent and every other pixel opaque.
 // They are drawn large and scaled to the size asked for when loaded.
@@ -26,3 +28,5 @@ std::unique_ptr<platform::IconImage> icon_from_picture(const platform::Surface& 
 // given) into a new icon of size x size; 0 when it is missing or not a 16-bit
 // BMP. The caller destroys the icon (IconTable).
 platform::IconHandle load_icon_file(WStringView path, int size);
+
+}  // namespace foundation

@@ -12,6 +12,8 @@
 #include "framework/foundation/drawing/Photo.h"
 #include "framework/foundation/drawing/PhotoScaler.h"
 
+namespace foundation {
+
 namespace {
 
 // Working memory the decoder may take (progressive photos keep all their
@@ -138,3 +140,5 @@ bool decode_jpeg_photo(const ByteBuffer& bytes, platform::Surface& box, uint16_t
     jpeg_destroy_decompress(&decoder.info);
     return ok;
 }
+
+}  // namespace foundation

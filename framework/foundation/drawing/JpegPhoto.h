@@ -5,6 +5,8 @@
 #include "framework/foundation/io/ByteBuffer.h"
 #include "framework/platform/display/Surface.h"
 
+namespace foundation {
+
 // Whether the bytes start with a JPEG start-of-image marker.
 bool is_jpeg(const ByteBuffer& bytes);
 
@@ -12,3 +14,5 @@ bool is_jpeg(const ByteBuffer& bytes);
 // describes; the box is already filled with the background. False for a
 // malformed, truncated or too large file, or an empty fit.
 bool decode_jpeg_photo(const ByteBuffer& bytes, platform::Surface& box, uint16_t background);
+
+}  // namespace foundation

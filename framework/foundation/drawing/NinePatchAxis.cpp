@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace foundation {
+
 namespace {
 
 // Splits the whole length between the borders and the middle.
@@ -92,3 +94,5 @@ bool nine_patch_axis(int position, int length, int p0, int p1, int p2, int p3, i
     out = axis;
     return true;
 }
+
+}  // namespace foundation

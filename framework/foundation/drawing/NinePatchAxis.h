@@ -1,5 +1,7 @@
 #pragma once
 
+namespace foundation {
+
 // How one axis of a nine-patch picture maps onto a destination range: a start
 // border, a tiled middle and an end border, each with the picture coordinate
 // its first pixel reads. Coordinates are in the picture's own units (before
@@ -27,3 +29,5 @@ struct NinePatchAxis {
 // zero length could not be tiled).
 bool nine_patch_axis(int position, int length, int p0, int p1, int p2, int p3, int low, int high,
                      NinePatchAxis& out);
+
+}  // namespace foundation

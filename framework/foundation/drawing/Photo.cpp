@@ -5,6 +5,8 @@
 #include "framework/foundation/drawing/JpegPhoto.h"
 #include "framework/foundation/drawing/PngPhoto.h"
 
+namespace foundation {
+
 namespace {
 
 // Scaled sides are kept within int; far beyond any box, so only the offset
@@ -56,3 +58,5 @@ std::unique_ptr<platform::Surface> decode_photo(const ByteBuffer& bytes, Size bo
                         : decode_jpeg_photo(bytes, *surface, background);
     return ok ? std::move(surface) : nullptr;
 }
+
+}  // namespace foundation

@@ -8,6 +8,8 @@
 #include "framework/foundation/io/ByteBuffer.h"
 #include "framework/platform/display/Surface.h"
 
+namespace foundation {
+
 // Photos with more pixels than this are refused rather than decoded: about
 // four times what a phone camera of today takes.
 constexpr int64_t kMaxPhotoPixels = int64_t{1} << 26;
@@ -38,3 +40,5 @@ PhotoFit fit_photo(Size photo, Size box);
 // not a whole PNG or JPEG photo, or a photo too large to decode.
 std::unique_ptr<platform::Surface> decode_photo(const ByteBuffer& bytes, Size box,
                                                 uint16_t background);
+
+}  // namespace foundation

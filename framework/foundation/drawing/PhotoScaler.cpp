@@ -4,6 +4,8 @@
 
 #include "framework/foundation/pixel_ops/Rgb565.h"
 
+namespace foundation {
+
 namespace {
 
 // The source range [begin, end) that fitted pixel i of n covers in a source
@@ -95,3 +97,5 @@ void PhotoScaler::finish_row() {
     }
     ++fitted_row_;
 }
+
+}  // namespace foundation

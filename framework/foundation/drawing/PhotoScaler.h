@@ -7,6 +7,8 @@
 #include "framework/foundation/drawing/Photo.h"
 #include "framework/platform/display/Surface.h"
 
+namespace foundation {
+
 // Scales a photo into a box while its decoder delivers it row by row, top
 // row first, so that no decoded copy of the whole photo is ever held. Each
 // box pixel is the average of the photo pixels its area covers (box filter);
@@ -47,3 +49,5 @@ private:
     int fitted_row_{0};
     int rows_needed_{0};
 };
+
+}  // namespace foundation

@@ -7,6 +7,8 @@
 #include "framework/foundation/io/File.h"
 #include "framework/foundation/pixel_ops/CopyOps.h"
 
+namespace foundation {
+
 namespace {
 
 const SharedPtr<PictureSource>& empty_source() {
@@ -72,3 +74,5 @@ void RenderSurface::render_picture(const Picture& picture) {
     recreate(picture.size());
     picture.draw(*this, {0, 0}, picture.size(), CopyOp());
 }
+
+}  // namespace foundation

@@ -10,6 +10,8 @@
 #include "framework/platform/display/Surface.h"
 #include "framework/platform/text/WString.h"
 
+namespace foundation {
+
 class Canvas;
 class PixelOp;
 class RenderSurface;
@@ -79,3 +81,5 @@ Picture make_picture(std::unique_ptr<platform::Surface> surface);
 // missing or not a 16-bit BMP is logged as "load_565 <path> is not 16bit
 // bitmap" and gives the default picture.
 Picture load_565(WStringView path);
+
+}  // namespace foundation

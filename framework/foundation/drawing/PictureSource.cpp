@@ -8,6 +8,8 @@
 #include "framework/foundation/pixel_ops/PixelOp.h"
 #include "framework/foundation/pixel_ops/Rgb565.h"
 
+namespace foundation {
+
 namespace {
 
 bool axis_fits(int size, int p0, int p1, int p2, int p3, int shift) {
@@ -116,3 +118,5 @@ void PictureSource::to_mask() {
 const WString& PictureSource::name() const {
     return name_;
 }
+
+}  // namespace foundation

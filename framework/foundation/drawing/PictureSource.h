@@ -7,6 +7,8 @@
 #include "framework/platform/display/Surface.h"
 #include "framework/platform/text/WString.h"
 
+namespace foundation {
+
 class Canvas;
 class PixelOp;
 
@@ -55,3 +57,5 @@ private:
 // Shifts above this are refused: they would only magnify a picture beyond
 // any screen.
 constexpr int kMaxPictureShift = 16;
+
+}  // namespace foundation

@@ -10,6 +10,8 @@
 #include "framework/foundation/drawing/Photo.h"
 #include "framework/foundation/drawing/PhotoScaler.h"
 
+namespace foundation {
+
 namespace {
 
 // Interlaced photos arrive in passes and are decoded whole; this bounds the
@@ -127,3 +129,5 @@ bool decode_png_photo(const ByteBuffer& bytes, platform::Surface& box, uint16_t 
     PhotoScaler scaler(size, 4, fit, box, background);
     return read_rows(reader.png, reader.info, passes, rows, scaler);
 }
+
+}  // namespace foundation

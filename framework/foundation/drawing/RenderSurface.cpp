@@ -6,6 +6,8 @@
 #include "framework/foundation/pixel_ops/Raster.h"
 #include "framework/platform/display/Surface.h"
 
+namespace foundation {
+
 namespace {
 
 std::atomic<int64_t> live_pixel_count{0};
@@ -62,15 +64,16 @@ bool RenderSurface::is_empty() const {
 
 void RenderSurface::blit(const Canvas& destination, Point position, const PixelOp& op) const {
     if (owned_) {
-        ::blit(destination, position, *owned_, {0, 0}, {owned_->width, owned_->height}, op);
+        foundation::blit(destination, position, *owned_, {0, 0}, {owned_->width, owned_->height},
+                         op);
     }
 }
 
 void RenderSurface::stretch_blit(const Canvas& destination, Point position, Size size,
                                  const PixelOp& op) const {
     if (owned_) {
-        ::stretch_blit(destination, position, size, *owned_, {0, 0},
-                       {owned_->width, owned_->height}, op);
+        foundation::stretch_blit(destination, position, size, *owned_, {0, 0},
+                                 {owned_->width, owned_->height}, op);
     }
 }
 
@@ -87,3 +90,5 @@ void RenderSurface::attach(std::unique_ptr<platform::Surface> surface, Point cli
     set_target(owned_.get(), clip_bottom_right);
     live_pixel_count.fetch_add(pixels_of(owned_.get()), std::memory_order_relaxed);
 }
+
+}  // namespace foundation

@@ -10,6 +10,9 @@
 namespace platform {
 class Surface;
 }
+
+namespace foundation {
+
 class PixelOp;
 
 // A canvas that owns its surface: node caches, transition snapshots, photos.
@@ -63,3 +66,5 @@ private:
 // The pixels held by all RenderSurfaces of the process, for the statistics
 // overlay.
 int64_t live_pixels();
+
+}  // namespace foundation

@@ -4,6 +4,8 @@
 
 #include "framework/platform/text/WString.h"
 
+namespace foundation {
+
 // The code point that starts at unit i, moving i past it: a surrogate pair
 // is one code point of two units; a lone surrogate stands for itself (the
 // face draws it as a missing glyph).
@@ -16,3 +18,5 @@ inline char32_t next_code_point(WStringView text, size_t& i) {
     }
     return unit;
 }
+
+}  // namespace foundation

@@ -7,6 +7,8 @@
 
 #include "framework/platform/text/Unicode.h"
 
+namespace foundation {
+
 namespace {
 
 constexpr size_t kMaxFaceLength = 31;
@@ -116,3 +118,5 @@ bool fallback_face(bool bold, bool italic, FaceSource& out) {
     out = FaceSource{kFallbackFile, 0, bold, italic};
     return true;
 }
+
+}  // namespace foundation

@@ -4,6 +4,8 @@
 
 #include "framework/foundation/fonts/FontDesc.h"
 
+namespace foundation {
+
 // Where the glyphs of a description come from: a font file, the face inside
 // it, and the styles the file lacks, which are synthesised when drawing.
 struct FaceSource {
@@ -25,3 +27,5 @@ bool resolve_face(const FontDesc& desc, FaceSource& out);
 
 // The face used when the chosen file cannot be opened: DejaVu Sans.
 bool fallback_face(bool bold, bool italic, FaceSource& out);
+
+}  // namespace foundation

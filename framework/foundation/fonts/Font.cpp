@@ -15,6 +15,8 @@
 #include "framework/foundation/pixel_ops/Raster.h"
 #include "framework/platform/display/Surface.h"
 
+namespace foundation {
+
 namespace {
 
 // The cached fonts, one per description. An entry whose count is 1 is held
@@ -150,3 +152,5 @@ size_t font_cache_size() {
     const MutexUnlocker lock(cache.mutex);
     return cache.reps.size();
 }
+
+}  // namespace foundation

@@ -11,6 +11,8 @@
 #include "framework/foundation/fonts/TextAlign.h"
 #include "framework/platform/text/WString.h"
 
+namespace foundation {
+
 class Canvas;
 class FontRep;
 
@@ -78,3 +80,5 @@ void release_unused_fonts();
 
 // The number of fonts in the cache.
 size_t font_cache_size();
+
+}  // namespace foundation

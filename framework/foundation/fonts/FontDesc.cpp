@@ -4,6 +4,8 @@
 
 #include "framework/foundation/strings/Numbers.h"
 
+namespace foundation {
+
 FontDesc::FontDesc(int scale) : scale(scale) {}
 
 FontDesc::FontDesc(WString face, int size, int scale)
@@ -49,3 +51,5 @@ WString FontDesc::to_text() const {
     text += face;
     return text;
 }
+
+}  // namespace foundation

@@ -2,6 +2,8 @@
 
 #include "framework/platform/text/WString.h"
 
+namespace foundation {
+
 // What a font looks like: the key of the font cache and the value skins store
 // as text. Equality is exact, face included, so "tahoma" and "Tahoma" are two
 // descriptions (and two cache entries) even though both find the same file.
@@ -31,3 +33,5 @@ struct FontDesc {
     bool underline{false};
     WString face{u"Tahoma"};
 };
+
+}  // namespace foundation

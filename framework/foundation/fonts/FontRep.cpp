@@ -12,6 +12,8 @@
 
 #include FT_TRUETYPE_TABLES_H
 
+namespace foundation {
+
 namespace {
 
 // Pixel heights of n = 0 .. 19 (size x scale), negated.
@@ -173,3 +175,5 @@ void FontRep::measure_underline(double em, double units) {
         underline_offset_ = std::max(0, descent_ - underline_thickness_);
     }
 }
+
+}  // namespace foundation

@@ -3,8 +3,12 @@
 #include "framework/foundation/fonts/FontDesc.h"
 #include "framework/foundation/fonts/GlyphCache.h"
 
-struct FaceSource;
+// FreeType's face record, declared in the global namespace as FreeType does.
 struct FT_FaceRec_;
+
+namespace foundation {
+
+struct FaceSource;
 
 // The pixel height that size x scale asks for, with the phone's own rounding:
 // a table up to 19 and n x 96 / 72 from 20 on (20 gives -26, 24 gives -32).
@@ -74,3 +78,5 @@ private:
     int underline_offset_{0};
     int underline_thickness_{0};
 };
+
+}  // namespace foundation

@@ -1,5 +1,7 @@
 #include "framework/foundation/fonts/FreeTypeLibrary.h"
 
+namespace foundation {
+
 FT_Library freetype_library() {
     // Never released: a face must not outlive the library, and fonts held in
     // statics may be released during exit.
@@ -9,3 +11,5 @@ FT_Library freetype_library() {
     }();
     return library;
 }
+
+}  // namespace foundation

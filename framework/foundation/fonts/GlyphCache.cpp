@@ -4,6 +4,8 @@
 
 #include FT_OUTLINE_H
 
+namespace foundation {
+
 namespace {
 
 // The slant of a synthesised italic: x moves by about 0.21 of y, the usual
@@ -107,3 +109,5 @@ void GlyphCache::copy_bitmap(Glyph& glyph) const {
         }
     }
 }
+
+}  // namespace foundation

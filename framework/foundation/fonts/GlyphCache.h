@@ -6,7 +6,10 @@
 #include <unordered_map>
 #include <vector>
 
+// FreeType's face record, declared in the global namespace as FreeType does.
 struct FT_FaceRec_;
+
+namespace foundation {
 
 // One glyph of a face at one size: its advance and, once drawn, its
 // antialiased coverage.
@@ -63,3 +66,5 @@ private:
     std::array<Glyph, 256> latin_{};
     std::unordered_map<char32_t, Glyph> others_;
 };
+
+}  // namespace foundation

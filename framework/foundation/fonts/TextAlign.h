@@ -1,5 +1,7 @@
 #pragma once
 
+namespace foundation {
+
 // Where a line of text sits in its rectangle. The values are those of the
 // skins' "halign" and "valign" keywords.
 enum class HAlign : int {
@@ -21,3 +23,5 @@ enum class TextEllipsis : bool {
     none = false,
     end = true,
 };
+
+}  // namespace foundation

@@ -7,6 +7,8 @@
 #include "framework/foundation/pixel_ops/Rgb565.h"
 #include "framework/platform/display/Surface.h"
 
+namespace foundation {
+
 namespace {
 
 constexpr char32_t kEllipsis = 0x2026;
@@ -142,3 +144,5 @@ void TextPainter::paint_bar(platform::Surface& surface, Area area, int x, int y,
         std::fill(surface.row(row) + left, surface.row(row) + std::max(left, right), colour_);
     }
 }
+
+}  // namespace foundation

@@ -10,6 +10,9 @@
 namespace platform {
 class Surface;
 }
+
+namespace foundation {
+
 class FontRep;
 struct Glyph;
 
@@ -61,3 +64,5 @@ private:
 // phone aligns a single line: centring halves the difference, truncated.
 int aligned_x(HAlign halign, int area_width, int line_width);
 int aligned_y(VAlign valign, int area_height, int line_height);
+
+}  // namespace foundation

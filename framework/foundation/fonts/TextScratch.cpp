@@ -5,6 +5,8 @@
 
 #include "framework/platform/display/Surface.h"
 
+namespace foundation {
+
 namespace {
 
 std::unique_ptr<platform::Surface>& scratch() {
@@ -39,3 +41,5 @@ std::vector<int>& text_scratch_extents() {
     static std::vector<int> extents;
     return extents;
 }
+
+}  // namespace foundation

@@ -8,6 +8,8 @@ namespace platform {
 class Surface;
 }
 
+namespace foundation {
+
 // The process-wide surface every text is rendered in before it is copied to
 // its target. It is kept while it is at least as wide and as high as the
 // text rectangle; otherwise it is replaced by one of exactly the requested
@@ -21,3 +23,5 @@ Size text_scratch_size();
 // while its lines are made; it keeps its capacity, so measuring a text again
 // does not allocate. Its content is the last caller's. GUI thread only.
 std::vector<int>& text_scratch_extents();
+
+}  // namespace foundation

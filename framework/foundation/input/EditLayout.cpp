@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+namespace foundation {
+
 namespace {
 
 bool is_high_surrogate(WChar unit) {
@@ -169,3 +171,5 @@ size_t EditLayout::index_at(size_t line, int x) const {
     }
     return best;
 }
+
+}  // namespace foundation

@@ -6,6 +6,8 @@
 #include "framework/foundation/fonts/Font.h"
 #include "framework/platform/text/WString.h"
 
+namespace foundation {
+
 // Whether an edit holds one line that scrolls sideways or many lines that
 // wrap at its width and scroll up and down.
 enum class EditLines { single, multi };
@@ -76,3 +78,5 @@ private:
     int line_height_{0};
     int width_{0};
 };
+
+}  // namespace foundation

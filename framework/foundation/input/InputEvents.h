@@ -2,6 +2,8 @@
 
 #include "framework/foundation/input/KeyCode.h"
 
+namespace foundation {
+
 // A key press or release, already translated to the framework's key code.
 struct KeyEvent {
     KeyCode code{KeyCode::None};
@@ -20,3 +22,5 @@ struct PointerEvent {
     bool pressed{false};
     bool cancelled{false};  // a release with no recorded position
 };
+
+}  // namespace foundation

@@ -11,6 +11,8 @@
 #include "framework/platform/text/AsciiText.h"
 #include "framework/platform/text/Unicode.h"
 
+namespace foundation {
+
 namespace {
 
 // Pointer messages carry each coordinate in a signed 16-bit word.
@@ -341,3 +343,5 @@ void ScriptRunner::key(const ScriptCommand& command) {
         target_.key(command.key, false);
     }
 }
+
+}  // namespace foundation

@@ -10,6 +10,8 @@
 #include "framework/foundation/input/KeyCode.h"
 #include "framework/platform/text/WString.h"
 
+namespace foundation {
+
 // Input scripts drive a program without a person: end-to-end tests name one
 // in OSTREL_SCRIPT and the headless run loop plays it command by command.
 // A script is UTF-8 text, one command a line:
@@ -120,3 +122,5 @@ private:
     size_t next_{0};
     std::string error_;
 };
+
+}  // namespace foundation

@@ -2,6 +2,8 @@
 
 #include "framework/foundation/strings/Strings.h"
 
+namespace foundation {
+
 namespace {
 
 constexpr KeyName kKeyNames[] = {
@@ -184,3 +186,5 @@ void append_key_name(WString& text, KeyCode code) {
         text += wide_from_cstring(row->name);
     }
 }
+
+}  // namespace foundation

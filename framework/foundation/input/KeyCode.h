@@ -6,6 +6,8 @@
 #include "framework/foundation/io/OutputStream.h"
 #include "framework/platform/text/WString.h"
 
+namespace foundation {
+
 // The framework's own key codes: a closed set of 69 named keys. Window key
 // messages are translated into these before anything else sees them, and the
 // names are part of the text formats (skins, the key log, the keyboard's
@@ -104,3 +106,5 @@ std::optional<KeyCode> key_code_from_name(std::string_view name);
 // Writes or appends the key's name; nothing for a code without a name.
 OutputStream& operator<<(OutputStream& out, KeyCode code);
 void append_key_name(WString& text, KeyCode code);
+
+}  // namespace foundation

@@ -7,6 +7,8 @@
 #include "framework/platform/clock/Clock.h"
 #include "framework/platform/display/HostEvents.h"
 
+namespace foundation {
+
 namespace {
 
 // The space between the rectangle's edges and the text.
@@ -516,3 +518,5 @@ bool NativeEdit::caret_shown() const {
     const uint64_t now = platform::clock().now();
     return now < blink_start_ || ((now - blink_start_) / kBlinkMs) % 2 == 0;
 }
+
+}  // namespace foundation

@@ -9,6 +9,8 @@
 #include "framework/platform/text/WString.h"
 #include "framework/platform/window_messages/MessageQueue.h"
 
+namespace foundation {
+
 class Canvas;
 
 // A rectangle in the parent window's coordinates.
@@ -194,3 +196,5 @@ private:
     size_t first_line_{0};
     int scroll_x_{0};
 };
+
+}  // namespace foundation

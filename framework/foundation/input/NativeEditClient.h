@@ -4,6 +4,8 @@
 
 #include "framework/platform/text/WString.h"
 
+namespace foundation {
+
 // What a skin edit element offers the native edit window laid over it during
 // text entry.
 class NativeEditClient {
@@ -32,3 +34,5 @@ public:
     // Every change the user makes, without carriage returns.
     virtual void set_edit_text(const WString& text) = 0;
 };
+
+}  // namespace foundation

@@ -18,6 +18,8 @@
 #include "framework/platform/device/Device.h"
 #include "framework/platform/ipc/ProcessIdentity.h"
 
+namespace foundation {
+
 namespace {
 
 constexpr size_t kUniquePart = 6;  // the XXXXXX that mkostemp fills
@@ -136,3 +138,5 @@ bool AtomicFileWriter::commit() {
     }
     return true;
 }
+
+}  // namespace foundation

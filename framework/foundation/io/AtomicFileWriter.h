@@ -6,6 +6,8 @@
 #include "framework/foundation/io/ByteStreams.h"
 #include "framework/platform/text/WString.h"
 
+namespace foundation {
+
 // Rewrites a whole file so that a crash or a full disk never leaves it half
 // written: the bytes go to a temporary file beside it, which commit() syncs
 // and renames over the target. Without commit() the target stays as it was.
@@ -35,3 +37,5 @@ private:
     bool failed_{false};
     unsigned mode_{0600};
 };
+
+}  // namespace foundation

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace foundation {
+
 BufferedWriter::BufferedWriter(ByteWriter& target, int capacity)
     : target_(target),
       buffer_(std::max(capacity, 1)),
@@ -72,3 +74,5 @@ bool BufferedWriter::hand_over(const uint8_t* bytes, int count) {
     }
     return true;
 }
+
+}  // namespace foundation

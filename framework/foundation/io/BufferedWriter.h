@@ -5,6 +5,8 @@
 #include "framework/foundation/io/ByteBuffer.h"
 #include "framework/foundation/io/ByteStreams.h"
 
+namespace foundation {
+
 // Collects small writes and hands them to its target in blocks of its whole
 // capacity, so a file receives a few large writes instead of one per field.
 //
@@ -45,3 +47,5 @@ private:
     int fill_{0};
     bool failed_{false};
 };
+
+}  // namespace foundation

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstring>
 
+namespace foundation {
+
 struct ByteBuffer::SharedBlock {
     std::atomic<int32_t> count{1};
     uint8_t* data{nullptr};
@@ -114,3 +116,5 @@ int ByteBuffer::copy_from(int offset, const ByteBuffer& source) {
     std::memmove(target, source.bytes(), static_cast<size_t>(n));
     return n;
 }
+
+}  // namespace foundation

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace foundation {
+
 // A view of a reference-counted byte array. Copies and slices share one block
 // and cost one atomic increment; bytes are copied only when a shared buffer is
 // written through data() (copy on write). The count may change on any thread,
@@ -49,3 +51,5 @@ private:
     int offset_{0};
     int length_{0};
 };
+
+}  // namespace foundation

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace foundation {
+
 // The two binary stream interfaces. Readers and writers report short
 // transfers through their counts; nothing here throws.
 class ByteReader {
@@ -24,3 +26,5 @@ public:
     virtual int write(const void* source, int n) = 0;
     virtual bool is_open() const = 0;
 };
+
+}  // namespace foundation

@@ -13,6 +13,8 @@
 #include "framework/platform/device/Device.h"
 #include "framework/platform/device/RegularFile.h"
 
+namespace foundation {
+
 File::File(WStringView path, int mode) {
     const auto host = platform::Device::current().host_path(expand_path(path));
     if (!host) {
@@ -99,3 +101,5 @@ uint32_t File::tell() {
 bool File::flush() {
     return is_open() && fsync(handle_) == 0;
 }
+
+}  // namespace foundation

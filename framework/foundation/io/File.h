@@ -5,6 +5,8 @@
 #include "framework/foundation/io/ByteStreams.h"
 #include "framework/platform/text/WString.h"
 
+namespace foundation {
+
 // An unbuffered binary file of the device, both reader and writer. A file
 // that does not open is still a usable object whose operations fail softly.
 class File : public ByteReader, public ByteWriter {
@@ -33,3 +35,5 @@ public:
 private:
     int handle_{-1};
 };
+
+}  // namespace foundation

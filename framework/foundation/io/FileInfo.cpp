@@ -13,6 +13,8 @@
 #include "framework/foundation/io/Paths.h"
 #include "framework/platform/device/Device.h"
 
+namespace foundation {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -121,3 +123,5 @@ bool FileInfo::copy_to(WStringView destination) {
     last_error = kErrorSuccess;
     return true;
 }
+
+}  // namespace foundation

@@ -5,6 +5,8 @@
 #include "framework/foundation/time/DateTime.h"
 #include "framework/platform/text/WString.h"
 
+namespace foundation {
+
 // File attribute bits as the phone reports them.
 enum : uint32_t {
     kFileAttributeReadOnly = 0x01,
@@ -35,3 +37,5 @@ public:
     DateTime created{0};
     DateTime written{0};
 };
+
+}  // namespace foundation

@@ -19,6 +19,8 @@
 #include "framework/platform/device/Device.h"
 #include "framework/platform/text/Unicode.h"
 
+namespace foundation {
+
 bool FileSearchListener::on_file(const WString&) {
     return true;
 }
@@ -305,3 +307,5 @@ int find_drives(FileSearchListener& listener) {
     }
     return 1;
 }
+
+}  // namespace foundation

@@ -4,6 +4,8 @@
 
 #include "framework/platform/text/WString.h"
 
+namespace foundation {
+
 // Told of each file and folder a search finds; answering false stops it.
 class FileSearchListener {
 public:
@@ -38,3 +40,5 @@ int find_drives(FileSearchListener& listener);
 
 // Whether a name matches a pattern of the phone's file search.
 bool matches_file_pattern(WStringView pattern, WStringView name);
+
+}  // namespace foundation

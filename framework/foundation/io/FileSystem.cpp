@@ -13,6 +13,8 @@
 #include "framework/platform/launcher/Launcher.h"
 #include "framework/platform/text/Unicode.h"
 
+namespace foundation {
+
 namespace {
 
 struct VolumeSizes {
@@ -107,3 +109,5 @@ bool execute_file(WStringView path, WStringView parameters) {
     log_stream() << "execute_file(" << path << "} {" << parameters << ")\n";
     return platform::launch(expand_path(path), parameters);
 }
+
+}  // namespace foundation

@@ -4,6 +4,8 @@
 
 #include "framework/platform/text/WString.h"
 
+namespace foundation {
+
 // Total size in bytes of the volume holding the path (a storage card or the
 // phone's own storage); 0 when it cannot be told.
 uint64_t disk_size(WStringView path);
@@ -21,3 +23,5 @@ bool find_installed_file(WStringView program_key, WStringView file, WString& pat
 // Opens a file or starts a program with a phone command line; true when the
 // request was accepted. Nothing waits for the program.
 bool execute_file(WStringView path, WStringView parameters);
+
+}  // namespace foundation

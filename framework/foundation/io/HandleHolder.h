@@ -3,6 +3,8 @@
 #include <dirent.h>
 #include <unistd.h>
 
+namespace foundation {
+
 // Closes a file descriptor when it goes away; -1 holds nothing.
 class HandleHolder {
 public:
@@ -40,3 +42,5 @@ public:
 private:
     DIR* handle_{nullptr};
 };
+
+}  // namespace foundation

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace foundation {
+
 int MemoryReader::read(void* destination, int n) {
     const int count = std::min(n, remaining());
     if (count <= 0) {
@@ -29,3 +31,5 @@ bool MemoryReader::seek(uint32_t position) {
     position_ = static_cast<int>(position);
     return true;
 }
+
+}  // namespace foundation

@@ -3,6 +3,8 @@
 #include "framework/foundation/io/ByteBuffer.h"
 #include "framework/foundation/io/ByteStreams.h"
 
+namespace foundation {
+
 // Reads the bytes of a buffer it shares. Files are loaded whole into a buffer
 // and parsed from one of these, so no field costs a file access.
 class MemoryReader : public ByteReader {
@@ -28,3 +30,5 @@ private:
     const uint8_t* bytes_{nullptr};
     int position_{0};
 };
+
+}  // namespace foundation

@@ -5,6 +5,8 @@
 
 #include "framework/foundation/io/ByteStreams.h"
 
+namespace foundation {
+
 // A writer into memory that takes every byte: encodings are built in memory
 // this way before they go anywhere else.
 class MemoryWriter : public ByteWriter {
@@ -21,3 +23,5 @@ public:
 
     std::vector<uint8_t> bytes;
 };
+
+}  // namespace foundation

@@ -6,6 +6,8 @@
 #include "framework/foundation/strings/Numbers.h"
 #include "framework/foundation/strings/Strings.h"
 
+namespace foundation {
+
 namespace {
 
 // Written whole in one write, so that a line from another thread never
@@ -68,3 +70,5 @@ OutputStream& operator<<(OutputStream& out, bool value) {
 OutputStream& operator<<(OutputStream& out, const Point& point) {
     return out << point.x << " " << point.y;
 }
+
+}  // namespace foundation

@@ -3,6 +3,8 @@
 #include "framework/foundation/core/Point.h"
 #include "framework/platform/text/WString.h"
 
+namespace foundation {
+
 // A sink for wide text. Every text the system writes (log, device log,
 // exports, the keyboard's files) goes through one.
 class OutputStream {
@@ -30,3 +32,5 @@ OutputStream& operator<<(OutputStream& out, int value);
 OutputStream& operator<<(OutputStream& out, double value);
 OutputStream& operator<<(OutputStream& out, bool value);
 OutputStream& operator<<(OutputStream& out, const Point& point);
+
+}  // namespace foundation

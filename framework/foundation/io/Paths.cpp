@@ -11,6 +11,8 @@
 #include "framework/platform/device/DeviceLayout.h"
 #include "framework/platform/text/Unicode.h"
 
+namespace foundation {
+
 namespace {
 
 // Longer program paths than the phone's path buffer are a broken install.
@@ -225,3 +227,5 @@ bool path_starts_with(WStringView prefix, WStringView path) {
     }
     return paths_equal(path.substr(0, prefix.size()), prefix);
 }
+
+}  // namespace foundation

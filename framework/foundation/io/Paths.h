@@ -4,6 +4,8 @@
 
 #include "framework/platform/text/WString.h"
 
+namespace foundation {
+
 // Device paths: "\" or "/" separators, optionally starting with a macro
 // ("%app_path%", "%my_documents%", ...) that expand_path_macros replaces.
 // Every file operation expands its path, so any path may use the macros.
@@ -35,3 +37,5 @@ WString to_forward_slashes(WStringView path);
 WString normalise_path(WStringView path);
 bool paths_equal(WStringView a, WStringView b);
 bool path_starts_with(WStringView prefix, WStringView path);
+
+}  // namespace foundation

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+namespace foundation {
+
 namespace {
 
 template <typename Call, typename Byte>
@@ -31,3 +33,5 @@ int read_fd(int fd, void* destination, int n) {
 int write_fd(int fd, const void* source, int n) {
     return transfer(::write, fd, static_cast<const char*>(source), n);
 }
+
+}  // namespace foundation

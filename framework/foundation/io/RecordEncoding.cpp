@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstdint>
 
+namespace foundation {
+
 namespace {
 
 // Units beyond what the reader says it still holds are read in pieces of this
@@ -191,3 +193,5 @@ bool read_string(ByteReader& reader, WString& text) {
     text = std::move(units);
     return complete;
 }
+
+}  // namespace foundation

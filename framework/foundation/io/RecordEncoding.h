@@ -3,6 +3,8 @@
 #include "framework/foundation/io/ByteStreams.h"
 #include "framework/platform/text/WString.h"
 
+namespace foundation {
+
 // The binary record encoding shared by every binary file of the system.
 //
 // Integers are n bytes (1..4), least significant first, read back
@@ -42,3 +44,5 @@ bool write_string(ByteWriter& writer, WStringView text);
 // the bytes the reader still has, so a hostile length costs no more memory
 // than the input itself.
 bool read_string(ByteReader& reader, WString& text);
+
+}  // namespace foundation

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+namespace foundation {
+
 TextFileWriter::TextFileWriter(WStringView path, int mode) : file_(path, mode) {
     if (file_.is_open() && file_.size() == 0) {
         static const unsigned char kBom[2] = {0xFF, 0xFE};
@@ -31,3 +33,5 @@ void TextFileWriter::flush() {
         failed_ = true;
     }
 }
+
+}  // namespace foundation

@@ -3,6 +3,8 @@
 #include "framework/foundation/io/File.h"
 #include "framework/foundation/io/OutputStream.h"
 
+namespace foundation {
+
 // Wide text into a UTF-16LE file that starts with a byte-order mark. Line ends
 // are written as the text carries them.
 class TextFileWriter : public OutputStream {
@@ -22,3 +24,5 @@ private:
     File file_;
     bool failed_{false};
 };
+
+}  // namespace foundation

@@ -9,6 +9,8 @@
 #include "framework/foundation/strings/Strings.h"
 #include "framework/platform/text/TextDecoding.h"
 
+namespace foundation {
+
 namespace {
 
 int bytes_left(ByteReader& reader, int max_bytes) {
@@ -81,3 +83,5 @@ bool widen_string(std::string_view text, WString& out) {
 bool narrow_string(WStringView text, std::string& out) {
     return narrow(text.data(), text.data() + text.size(), out) != nullptr;
 }
+
+}  // namespace foundation

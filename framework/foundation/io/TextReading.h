@@ -5,6 +5,8 @@
 #include "framework/foundation/io/ByteStreams.h"
 #include "framework/platform/text/WString.h"
 
+namespace foundation {
+
 // Whole-text reading from a stream, the text's kind told by its first bytes
 // as platform/text/TextDecoding.h tells it (UTF-16 after FF FE, UTF-8 after
 // EF BB BF, else 8-bit text in the system code page). Callers pass the
@@ -30,3 +32,5 @@ std::string read_text_narrow(ByteReader& reader, int max_bytes);
 // The code page conversions on whole strings; false leaves out untouched.
 bool widen_string(std::string_view text, WString& out);
 bool narrow_string(WStringView text, std::string& out);
+
+}  // namespace foundation

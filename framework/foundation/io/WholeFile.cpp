@@ -7,6 +7,8 @@
 #include "framework/platform/device/Device.h"
 #include "framework/platform/device/RegularFile.h"
 
+namespace foundation {
+
 namespace {
 
 WholeFile refuse(WStringView path, const std::string& why) {
@@ -39,3 +41,5 @@ WholeFile read_whole_file(WStringView path, size_t max_bytes) {
     }
     return file;
 }
+
+}  // namespace foundation

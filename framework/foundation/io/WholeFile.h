@@ -5,6 +5,8 @@
 
 #include "framework/platform/text/WString.h"
 
+namespace foundation {
+
 // Reading a whole file of the device that came from outside the program, up
 // to the size its format allows. Each reader names that limit, derived from
 // its format, so that a huge file (or a FIFO, a device, a folder) never
@@ -31,3 +33,5 @@ struct WholeFile {
 // The whole file at the device path (macros expanded), at most max_bytes.
 // A refused file is logged in one line that names it and says why.
 WholeFile read_whole_file(WStringView path, size_t max_bytes);
+
+}  // namespace foundation

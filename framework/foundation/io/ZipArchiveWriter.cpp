@@ -9,6 +9,8 @@
 #include "framework/platform/device/Device.h"
 #include "framework/platform/device/RegularFile.h"
 
+namespace foundation {
+
 namespace {
 
 constexpr const char* kComment = "no comment";
@@ -86,3 +88,5 @@ int ZipArchiveWriter::write(const void* source, int n) {
     return zipWriteInFileInZip(handle(archive_), source, static_cast<unsigned>(n)) == ZIP_OK ? n
                                                                                              : 0;
 }
+
+}  // namespace foundation

@@ -6,6 +6,8 @@
 #include "framework/foundation/io/ByteStreams.h"
 #include "framework/platform/text/WString.h"
 
+namespace foundation {
+
 // A zip archive written entry by entry: the frame recorder stores one bitmap
 // per frame this way. Writes go to the entry opened last.
 class ZipArchiveWriter : public ByteWriter {
@@ -33,3 +35,5 @@ private:
     bool entry_open_{false};
     std::set<std::string> folders_;
 };
+
+}  // namespace foundation

@@ -6,6 +6,8 @@
 #include "framework/foundation/drawing/IconFile.h"
 #include "framework/foundation/io/File.h"
 
+namespace foundation {
+
 namespace {
 
 // Copies as much of the text as fits before the ending 0.
@@ -67,3 +69,5 @@ int32_t AppletLibrary::call(uint32_t message, int32_t index, void* record) const
             return 0;
     }
 }
+
+}  // namespace foundation

@@ -7,6 +7,8 @@
 #include "framework/platform/applets/AppletDescriptor.h"
 #include "framework/platform/text/WString.h"
 
+namespace foundation {
+
 // The messages of the control-panel applet protocol.
 enum : uint32_t {
     kAppletInit = 1,
@@ -55,3 +57,5 @@ public:
 private:
     platform::AppletDescriptor descriptor_;
 };
+
+}  // namespace foundation

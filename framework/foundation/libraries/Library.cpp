@@ -6,6 +6,8 @@
 #include "framework/foundation/io/Paths.h"
 #include "framework/foundation/strings/Strings.h"
 
+namespace foundation {
+
 namespace {
 
 struct Registry {
@@ -47,3 +49,5 @@ void Library::provide(WStringView file_name, std::vector<Export> exports) {
     std::lock_guard lock(registry.mutex);
     registry.libraries[to_lower(file_name)] = std::move(exports);
 }
+
+}  // namespace foundation

@@ -7,6 +7,8 @@
 
 #include "framework/platform/text/WString.h"
 
+namespace foundation {
+
 // A system library by its file name ("phone.dll"). Code is never loaded from
 // the device: the phone's libraries are built into the platform layer, which
 // registers each with the functions it offers. A library the platform does
@@ -32,3 +34,5 @@ public:
 private:
     const std::vector<Export>* exports_{nullptr};
 };
+
+}  // namespace foundation

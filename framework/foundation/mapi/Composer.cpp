@@ -5,6 +5,8 @@
 #include "framework/platform/device/Device.h"
 #include "framework/platform/launcher/Launcher.h"
 
+namespace foundation {
+
 WString composer_program() {
     const int64_t major = platform::Device::current().config().get_int("os_major", 5);
     return major < 3 ? u"\\Windows\\pmail.exe" : u"\\Windows\\Tmail.exe";
@@ -33,3 +35,5 @@ void compose_sms(WStringView number, WStringView text) {
 void compose_email(WStringView command_line) {
     platform::launch(composer_program(), command_line);
 }
+
+}  // namespace foundation

@@ -2,6 +2,8 @@
 
 #include "framework/platform/text/WString.h"
 
+namespace foundation {
+
 // The system's message composer: "\Windows\Tmail.exe", or
 // "\Windows\pmail.exe" on a system whose major version (device.conf
 // os_major) is below 3.
@@ -14,3 +16,5 @@ void compose_sms(WStringView number, WStringView text);
 
 // Starts the composer with the caller's command line; nothing waits for it.
 void compose_email(WStringView command_line);
+
+}  // namespace foundation

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace foundation {
+
 EntryId::EntryId(const uint8_t* bytes, size_t size) : size_(size) {
     if (size <= kInline) {
         std::copy(bytes, bytes + size, inline_.begin());
@@ -13,3 +15,5 @@ EntryId::EntryId(const uint8_t* bytes, size_t size) : size_(size) {
 bool EntryId::operator==(const EntryId& other) const {
     return size_ == other.size_ && std::equal(begin(), end(), other.begin());
 }
+
+}  // namespace foundation

@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <vector>
 
+namespace foundation {
+
 // The bytes of an entry id. The store's own ids are short and fit inside
 // the object, so handing out thousands of them (a folder's contents) costs
 // no allocation each; longer ones, which callers may pass, go to the heap.
@@ -30,3 +32,5 @@ private:
     std::array<uint8_t, kInline> inline_{};
     std::vector<uint8_t> heap_;
 };
+
+}  // namespace foundation

@@ -1,5 +1,7 @@
 #include "framework/foundation/mapi/EntryIds.h"
 
+namespace foundation {
+
 namespace {
 
 constexpr uint8_t kMagic0 = 'O';
@@ -28,3 +30,5 @@ std::optional<int64_t> entry_id_row(const EntryId& id, EntryKind kind) {
     }
     return static_cast<int64_t>(row);
 }
+
+}  // namespace foundation

@@ -5,6 +5,8 @@
 
 #include "framework/foundation/mapi/MapiTypes.h"
 
+namespace foundation {
+
 // What an entry id names.
 enum class EntryKind : uint8_t { Store = 1, Folder = 2, Message = 3 };
 
@@ -13,3 +15,5 @@ enum class EntryKind : uint8_t { Store = 1, Folder = 2, Message = 3 };
 EntryId make_entry_id(EntryKind kind, int64_t row);
 // The row id an entry id of that kind names; nothing for anything else.
 std::optional<int64_t> entry_id_row(const EntryId& id, EntryKind kind);
+
+}  // namespace foundation

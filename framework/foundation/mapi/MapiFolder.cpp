@@ -5,6 +5,8 @@
 #include "framework/foundation/mapi/EntryIds.h"
 #include "framework/platform/message_db/MessageDatabase.h"
 
+namespace foundation {
+
 namespace {
 
 // The folder's message ids, read in windows; a window that follows the
@@ -184,3 +186,5 @@ HResult MapiFolder::set_read_flags(const std::vector<EntryId>& ids, uint32_t fla
     const bool all = std::find(done.begin(), done.end(), false) == done.end();
     return all ? mapi::kOk : mapi::kPartialCompletion;
 }
+
+}  // namespace foundation

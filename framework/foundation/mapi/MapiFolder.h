@@ -14,6 +14,8 @@ class MessageDatabase;
 struct StoredMessage;
 }  // namespace platform
 
+namespace foundation {
+
 // One message of a batched read: what get_props and the recipient table
 // give, or kNotFound when the folder does not hold it.
 struct MessageProps {
@@ -60,3 +62,5 @@ private:
     platform::MessageDatabase& database_;
     int64_t row_;
 };
+
+}  // namespace foundation

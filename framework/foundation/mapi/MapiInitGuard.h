@@ -2,6 +2,8 @@
 
 #include "framework/foundation/mapi/MessagingSession.h"
 
+namespace foundation {
+
 // Uninitialises the messaging subsystem when it goes away, if the
 // initialisation it was given succeeded.
 class MapiInitGuard {
@@ -20,3 +22,5 @@ public:
 private:
     bool initialised_;
 };
+
+}  // namespace foundation

@@ -5,6 +5,8 @@
 #include "framework/foundation/mapi/EntryIds.h"
 #include "framework/platform/message_db/MessageDatabase.h"
 
+namespace foundation {
+
 namespace {
 
 using platform::MessageRow;
@@ -237,3 +239,5 @@ HResult MapiMessage::submit_message(uint32_t) {
     row->submitted = true;
     return database_.update_message(*row) ? mapi::kOk : mapi::kCallFailed;
 }
+
+}  // namespace foundation

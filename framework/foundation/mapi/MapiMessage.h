@@ -13,6 +13,8 @@ struct MessageRow;
 struct RecipientRow;
 }  // namespace platform
 
+namespace foundation {
+
 // One message of the store. Property writes go to the store at once.
 class MapiMessage {
 public:
@@ -53,3 +55,5 @@ private:
     platform::MessageDatabase& database_;
     int64_t row_;
 };
+
+}  // namespace foundation

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace foundation {
+
 // Holds what a messaging call handed over and frees it with `Free` when it
 // goes away, if there is anything.
 template <typename T, void (*Free)(T*)>
@@ -23,3 +25,5 @@ public:
 private:
     T* held_ = nullptr;
 };
+
+}  // namespace foundation

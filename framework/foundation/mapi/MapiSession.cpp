@@ -1,5 +1,7 @@
 #include "framework/foundation/mapi/MapiSession.h"
 
+namespace foundation {
+
 MapiSession::MapiSession() {
     if (failed(mapi_logon(session_))) {
         session_.reset();
@@ -12,3 +14,5 @@ MapiSession::~MapiSession() {
         session_.reset();
     }
 }
+
+}  // namespace foundation

@@ -4,6 +4,8 @@
 
 #include "framework/foundation/mapi/MessagingSession.h"
 
+namespace foundation {
+
 // A logon held for a block: logs on with no profile and no flags (null on
 // failure); going away logs off, then releases the session.
 class MapiSession {
@@ -20,3 +22,5 @@ public:
 private:
     std::unique_ptr<MessagingSession> session_;
 };
+
+}  // namespace foundation

@@ -3,6 +3,8 @@
 #include "framework/foundation/mapi/EntryIds.h"
 #include "framework/platform/message_db/MessageDatabase.h"
 
+namespace foundation {
+
 using platform::FolderKind;
 
 MapiStore::MapiStore(platform::MessageDatabase& database, int64_t row)
@@ -71,3 +73,5 @@ HResult MapiStore::open_entry(const EntryId& id, std::unique_ptr<MapiMessage>& o
     out = std::make_unique<MapiMessage>(database_, *row);
     return mapi::kOk;
 }
+
+}  // namespace foundation

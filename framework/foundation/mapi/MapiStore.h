@@ -12,6 +12,8 @@ namespace platform {
 class MessageDatabase;
 }
 
+namespace foundation {
+
 // An open message store.
 class MapiStore {
 public:
@@ -36,3 +38,5 @@ private:
     platform::MessageDatabase& database_;
     int64_t row_;
 };
+
+}  // namespace foundation

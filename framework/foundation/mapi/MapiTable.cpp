@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace foundation {
+
 namespace {
 
 class MemorySource : public MapiTable::Source {
@@ -73,3 +75,5 @@ HResult MapiTable::query_rows(int32_t count, uint32_t, RowSet*& out) {
     out = rows.release();
     return mapi::kOk;
 }
+
+}  // namespace foundation

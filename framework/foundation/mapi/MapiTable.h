@@ -8,6 +8,8 @@
 #include "framework/foundation/mapi/MapiTypes.h"
 #include "framework/foundation/mapi/RowSet.h"
 
+namespace foundation {
+
 // A table of rows with a current position: the store list, a folder's
 // contents, a message's recipients.
 class MapiTable {
@@ -37,3 +39,5 @@ private:
     std::unique_ptr<Source> source_;
     int64_t position_ = 0;
 };
+
+}  // namespace foundation

@@ -6,6 +6,8 @@
 #include "framework/foundation/mapi/EntryId.h"
 #include "framework/platform/text/WString.h"
 
+namespace foundation {
+
 // What passes through the message-store objects besides the values: result
 // codes and property tags (id in the high 16 bits, type in the low 16), as
 // the phone's messaging programs know them.
@@ -101,3 +103,5 @@ struct PropName {
 };
 
 }  // namespace mapi
+
+}  // namespace foundation

@@ -7,6 +7,8 @@
 #include "framework/foundation/mapi/MapiSession.h"
 #include "framework/foundation/mapi/RowSetGuard.h"
 
+namespace foundation {
+
 namespace {
 
 // The display name of an open store.
@@ -82,3 +84,5 @@ std::vector<WString> list_message_stores() {
     find_message_store(*session.get(), u"", &names, none);
     return names;
 }
+
+}  // namespace foundation

@@ -7,6 +7,8 @@
 #include "framework/foundation/mapi/MessagingSession.h"
 #include "framework/platform/text/WString.h"
 
+namespace foundation {
+
 // Walks the session's stores one table row at a time, opening each, adding
 // its display name to `names` when given and logging "Store name: <name>".
 // Stops at the first store whose name equals `wanted` without regard to case
@@ -20,3 +22,5 @@ HResult find_message_store(MessagingSession& session, WStringView wanted,
 // The display names of the device's stores, in table order; empty when the
 // messaging subsystem cannot be used.
 std::vector<WString> list_message_stores();
+
+}  // namespace foundation

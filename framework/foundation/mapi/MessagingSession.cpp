@@ -3,6 +3,8 @@
 #include "framework/foundation/mapi/EntryIds.h"
 #include "framework/platform/message_db/MessageDatabase.h"
 
+namespace foundation {
+
 namespace {
 
 // The messaging subsystem is used from the window thread; each thread
@@ -72,3 +74,5 @@ HResult mapi_logon(std::unique_ptr<MessagingSession>& out) {
     out = std::make_unique<MessagingSession>(*database);
     return mapi::kOk;
 }
+
+}  // namespace foundation

@@ -10,6 +10,8 @@ namespace platform {
 class MessageDatabase;
 }
 
+namespace foundation {
+
 // A logon to the device's messages.
 class MessagingSession {
 public:
@@ -31,3 +33,5 @@ HResult mapi_initialize();
 void mapi_uninitialize();
 // Logs on with no profile; fails before mapi_initialize.
 HResult mapi_logon(std::unique_ptr<MessagingSession>& out);
+
+}  // namespace foundation

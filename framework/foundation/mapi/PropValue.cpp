@@ -2,6 +2,8 @@
 
 #include <memory>
 
+namespace foundation {
+
 void mapi_free_buffer(PropArray* buffer) {
     delete buffer;
 }
@@ -31,3 +33,5 @@ HResult gather_props(const std::vector<uint32_t>& tags,
     }
     return result;
 }
+
+}  // namespace foundation

@@ -10,6 +10,8 @@
 #include "framework/foundation/mapi/MapiTypes.h"
 #include "framework/platform/text/WString.h"
 
+namespace foundation {
+
 // One property: its tag and a value of the tag's type. An error value
 // (type kTypeError) carries the code that says why the property is missing.
 struct PropValue {
@@ -58,3 +60,5 @@ HResult gather_props(const std::vector<uint32_t>& tags,
 HResult gather_props(const std::vector<uint32_t>& tags,
                      const std::function<std::optional<PropValue>(uint32_t)>& lookup,
                      PropArray& out);
+
+}  // namespace foundation

@@ -1,5 +1,7 @@
 #include "framework/foundation/mapi/RowSet.h"
 
+namespace foundation {
+
 std::span<const PropValue> RowSet::operator[](size_t row) const {
     const size_t end = row + 1 < starts_.size() ? starts_[row + 1] : values_.size();
     return std::span<const PropValue>(values_.data() + starts_[row], end - starts_[row]);
@@ -18,3 +20,5 @@ void RowSet::add_row(const PropRow& row) {
 void free_rows(RowSet* rows) {
     delete rows;
 }
+
+}  // namespace foundation

@@ -7,6 +7,8 @@
 
 #include "framework/foundation/mapi/PropValue.h"
 
+namespace foundation {
+
 // The rows a table query hands over (freed with free_rows). The values of
 // all rows lie one after another, so a window of a thousand rows costs two
 // allocations, not one a row.
@@ -29,3 +31,5 @@ private:
 };
 
 void free_rows(RowSet* rows);
+
+}  // namespace foundation

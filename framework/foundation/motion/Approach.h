@@ -2,6 +2,8 @@
 
 #include <type_traits>
 
+namespace foundation {
+
 // Helpers of the scrolling physics.
 
 // Moves value one step towards target. When the step reaches or passes the
@@ -27,3 +29,5 @@ template <typename T>
 T abs_value(T x) {
     return x < 0 ? -x : x;
 }
+
+}  // namespace foundation

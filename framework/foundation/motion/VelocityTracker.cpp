@@ -4,6 +4,8 @@
 
 #include "framework/foundation/app/ScreenInfo.h"
 
+namespace foundation {
+
 VelocityTracker::VelocityTracker()
     : VelocityTracker(static_cast<uint8_t>(get_screen_info().dpi_scale)) {}
 
@@ -74,3 +76,5 @@ Point VelocityTracker::last_position() const {
     }
     return {samples_.back().x, samples_.back().y};
 }
+
+}  // namespace foundation

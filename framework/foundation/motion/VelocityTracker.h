@@ -7,6 +7,8 @@
 #include "framework/foundation/core/Point.h"
 #include "framework/foundation/input/InputEvents.h"
 
+namespace foundation {
+
 // Follows one finger stroke for kinetic scrolling: whether the finger has
 // left a small dead zone around the press point (so a tap that wobbles a
 // little stays a tap), how far it moved since the previous sample (dragging),
@@ -94,3 +96,5 @@ private:
     Samples samples_;
     bool pressed_{false};
 };
+
+}  // namespace foundation

@@ -13,6 +13,8 @@
 #include "framework/platform/launcher/Launcher.h"
 #include "framework/platform/text/Unicode.h"
 
+namespace foundation {
+
 namespace {
 
 constexpr size_t kMaxOemInfo = 1024;
@@ -126,3 +128,5 @@ int query_emergency_numbers(WChar* buffer, size_t units) {
     }
     return 0;
 }
+
+}  // namespace foundation

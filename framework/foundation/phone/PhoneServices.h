@@ -4,6 +4,8 @@
 
 #include "framework/platform/text/WString.h"
 
+namespace foundation {
+
 // Places a call on the device (recorded in its journal as "call <number>");
 // false when the device has no phone (device.conf "phone = 0").
 bool make_phone_call(WStringView number);
@@ -27,3 +29,5 @@ WString get_device_info();
 // terminated strings one after another, ended by an empty one, into a buffer
 // of `units` code units (zero-filled first). 0 on success.
 int query_emergency_numbers(WChar* buffer, size_t units);
+
+}  // namespace foundation

@@ -1,5 +1,7 @@
 #include "framework/foundation/pim/CalendarEvent.h"
 
+namespace foundation {
+
 using platform::PimValue;
 
 namespace {
@@ -147,3 +149,5 @@ void convert_event_props(std::span<const PimValue> props, CalendarEvent& out) {
         }
     }
 }
+
+}  // namespace foundation

@@ -7,6 +7,8 @@
 #include "framework/platform/pim/PimStore.h"
 #include "framework/platform/text/WString.h"
 
+namespace foundation {
+
 // One appointment. Fields whose property the store has no value for keep
 // these initial values. The recurrence fields describe the pattern the
 // shell's appointment model walks: recurrence_type 0 daily, 1 weekly, 2
@@ -49,3 +51,5 @@ struct CalendarEvent {
 // those flagged not found skipped; file times become DateTimes through the
 // calendar record.
 void convert_event_props(std::span<const platform::PimValue> props, CalendarEvent& out);
+
+}  // namespace foundation

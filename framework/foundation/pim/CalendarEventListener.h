@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace foundation {
+
 struct CalendarEvent;
 class CalendarEventStore;
 
@@ -16,3 +18,5 @@ public:
     virtual void on_calendar_event_changed(CalendarEventStore& store, uint32_t oid) = 0;
     virtual void on_calendar_event_removed(CalendarEventStore& store, uint32_t oid) = 0;
 };
+
+}  // namespace foundation

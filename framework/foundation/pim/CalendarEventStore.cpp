@@ -3,6 +3,8 @@
 #include "framework/foundation/core/Log.h"
 #include "framework/platform/pim/PimWatcher.h"
 
+namespace foundation {
+
 using platform::PimValue;
 
 CalendarEventStore::CalendarEventStore(CalendarEventListener* listener)
@@ -71,3 +73,5 @@ intptr_t CalendarEventStore::on_window_message(uint32_t message, uintptr_t wpara
     }
     return 0;
 }
+
+}  // namespace foundation

@@ -8,6 +8,8 @@
 #include "framework/foundation/pim/CalendarEventListener.h"
 #include "framework/foundation/pim/PimSession.h"
 
+namespace foundation {
+
 // The appointments of the device for one program: loading one or all of
 // them, and the store's change messages turned into listener calls.
 class CalendarEventStore : public ChangeNotifier {
@@ -35,3 +37,5 @@ private:
     CalendarEventListener* listener_;
     PimSession session_;
 };
+
+}  // namespace foundation

@@ -1,5 +1,7 @@
 #include "framework/foundation/pim/ContactField.h"
 
+namespace foundation {
+
 namespace {
 
 constexpr const char16_t* kTypeNames[] = {
@@ -27,3 +29,5 @@ const char16_t* contact_type_name(int32_t type) {
     constexpr int32_t kCount = sizeof kTypeNames / sizeof kTypeNames[0];
     return type >= 0 && type < kCount ? kTypeNames[type] : u"Unknown";
 }
+
+}  // namespace foundation

@@ -4,6 +4,8 @@
 
 #include "framework/platform/text/WString.h"
 
+namespace foundation {
+
 // What a contact field holds, derived from its type.
 enum class ContactFieldKind : int32_t { PHONE = 0, EMAIL = 1, WEB = 2, OTHER = 4 };
 
@@ -53,3 +55,5 @@ struct ContactField {
     const char16_t* type_name() const { return contact_type_name(static_cast<int32_t>(type)); }
     friend bool operator==(const ContactField&, const ContactField&) = default;
 };
+
+}  // namespace foundation

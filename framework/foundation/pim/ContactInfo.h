@@ -7,6 +7,8 @@
 #include "framework/foundation/pim/ContactField.h"
 #include "framework/platform/text/WString.h"
 
+namespace foundation {
+
 // One contact as the programs see it: its oid in the store (0 = none), its
 // names and company (empty when the store has none), the fields that have a
 // value in the order of the contact's property list, and a picture the
@@ -19,3 +21,5 @@ struct ContactInfo {
     Picture picture;
     std::vector<ContactField> fields;
 };
+
+}  // namespace foundation

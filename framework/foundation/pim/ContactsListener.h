@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace foundation {
+
 struct ContactInfo;
 class ContactsSession;
 
@@ -16,3 +18,5 @@ public:
     virtual void on_contact_changed(ContactsSession& session, uint32_t oid) = 0;
     virtual void on_contact_removed(ContactsSession& session, uint32_t oid) = 0;
 };
+
+}  // namespace foundation

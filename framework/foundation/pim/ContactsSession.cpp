@@ -6,6 +6,8 @@
 #include "framework/foundation/scheduler/Stopwatch.h"
 #include "framework/platform/pim/PimWatcher.h"
 
+namespace foundation {
+
 using platform::PimValue;
 
 namespace {
@@ -131,3 +133,5 @@ bool ContactsSession::load_photo(uint32_t oid, ByteBuffer& out) {
     out = ByteBuffer(static_cast<int>(bytes.size()), bytes.data());
     return true;
 }
+
+}  // namespace foundation

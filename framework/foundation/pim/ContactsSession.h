@@ -11,6 +11,8 @@
 #include "framework/foundation/pim/PimSession.h"
 #include "framework/platform/pim/PimStore.h"
 
+namespace foundation {
+
 // The contacts of the device for one program: loading one or all of them,
 // their photos, and the store's change messages turned into listener calls.
 class ContactsSession : public ChangeNotifier {
@@ -49,3 +51,5 @@ bool read_contact(platform::PimStore& store, uint32_t oid, ContactInfo& out);
 // not found has no value; names absent become empty; properties 4-22 that
 // have a value become fields in order, the others are skipped.
 void convert_contact_props(std::span<const platform::PimValue> props, ContactInfo& out);
+
+}  // namespace foundation

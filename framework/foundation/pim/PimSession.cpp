@@ -4,6 +4,8 @@
 #include "framework/platform/pim/PimWatcher.h"
 #include "framework/platform/window_messages/MessageQueue.h"
 
+namespace foundation {
+
 using platform::PimStore;
 using platform::PimValue;
 using platform::WindowHandle;
@@ -54,3 +56,5 @@ bool PimSession::read_all(
         return true;
     });
 }
+
+}  // namespace foundation

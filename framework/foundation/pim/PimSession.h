@@ -10,6 +10,8 @@
 #include "framework/platform/pim/PimStore.h"
 #include "framework/platform/window_messages/Message.h"
 
+namespace foundation {
+
 // A program's connection to one folder of the device's personal-information
 // store: reads through the store of the current device, and once a window
 // exists, the store's change messages for this folder posted to it.
@@ -50,3 +52,5 @@ private:
     platform::WindowHandle window_{platform::WindowHandle::none};
     uint64_t subscription_{0};
 };
+
+}  // namespace foundation

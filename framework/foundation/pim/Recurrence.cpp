@@ -5,6 +5,8 @@
 
 #include "framework/platform/locale/CivilTime.h"
 
+namespace foundation {
+
 using platform::CivilTime;
 using platform::floor_div;
 using platform::floor_mod;
@@ -308,3 +310,5 @@ std::vector<int64_t> occurrence_days(const CalendarEvent& event, int64_t last_da
     }
     return days;
 }
+
+}  // namespace foundation

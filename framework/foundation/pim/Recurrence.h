@@ -8,6 +8,8 @@
 #include "framework/foundation/pim/CalendarEvent.h"
 #include "framework/foundation/time/DateTime.h"
 
+namespace foundation {
+
 // Whether an occurrence that starts at t and lasts the given minutes is over
 // at now: it started before now and its end is not after now.
 bool has_ended(DateTime t, DateTime now, int32_t minutes);
@@ -37,3 +39,5 @@ std::pair<DateTime, DateTime> next_occurrence_of(const CalendarEvent& event, Dat
 // pattern derives from these days, so that the walk reads back exactly the
 // occurrences it wrote.
 std::vector<int64_t> occurrence_days(const CalendarEvent& event, int64_t last_day, size_t most);
+
+}  // namespace foundation

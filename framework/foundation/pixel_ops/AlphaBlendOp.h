@@ -5,6 +5,8 @@
 #include "framework/foundation/pixel_ops/PerPixelOp.h"
 #include "framework/foundation/pixel_ops/Rgb565.h"
 
+namespace foundation {
+
 // Frames a photo with a picture drawn over it: where the picture is the key
 // the destination becomes the key (cut out), where it is solid the
 // destination stays and is flagged solid, and elsewhere the picture's pixel
@@ -45,3 +47,5 @@ public:
 private:
     uint32_t flags_{0};
 };
+
+}  // namespace foundation

@@ -4,6 +4,8 @@
 
 #include "framework/foundation/pixel_ops/CopyOps.h"
 
+namespace foundation {
+
 namespace {
 
 int level_of(int alpha) {
@@ -48,3 +50,5 @@ void AlphaOp::copy_span_wrapped(uint16_t* first, const uint16_t* source_row, int
 std::unique_ptr<PixelOp> AlphaOp::clone() const {
     return std::make_unique<AlphaOp>(*this);
 }
+
+}  // namespace foundation

@@ -7,6 +7,8 @@
 #include "framework/foundation/pixel_ops/PixelOp.h"
 #include "framework/foundation/pixel_ops/Rgb565.h"
 
+namespace foundation {
+
 // The keyed blends of pictures: the key leaves the destination, a solid
 // pixel replaces it, and an edge pixel (anything else) is added to a share of
 // the destination. The sums are plain 16-bit adds of packed pixels; a channel
@@ -80,3 +82,5 @@ private:
     int level_{0};
     const PixelOp& target_;
 };
+
+}  // namespace foundation

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace foundation {
+
 void CopyOp::span(uint16_t* destination, const uint16_t* source, ptrdiff_t count) {
     std::memmove(destination, source, static_cast<size_t>(count) * sizeof(uint16_t));
 }
@@ -31,3 +33,5 @@ void CopyOp::copy_span_scaled(uint16_t* first, uint16_t* end, const uint16_t* so
         first[i] = source_row[position >> 10];
     }
 }
+
+}  // namespace foundation

@@ -5,6 +5,8 @@
 #include "framework/foundation/pixel_ops/PerPixelOp.h"
 #include "framework/foundation/pixel_ops/Rgb565.h"
 
+namespace foundation {
+
 // Plain copies: every source pixel, every pixel but the key, or every pixel
 // with the solid bit marking the ones that changed.
 
@@ -39,3 +41,5 @@ public:
         return destination == source ? source : static_cast<uint16_t>(source | kSolidBit);
     }
 };
+
+}  // namespace foundation

@@ -1,5 +1,7 @@
 #include "framework/foundation/pixel_ops/CpuFeatures.h"
 
+namespace foundation {
+
 namespace {
 
 bool detect_avx2() {
@@ -16,3 +18,5 @@ bool detect_avx2() {
 namespace cpu_features {
 const bool avx2 = detect_avx2();
 }
+
+}  // namespace foundation

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace foundation {
+
 // What the processor offers beyond the baseline the program is built for,
 // looked up once at start-up. Fill spans ask on every call, so the answer is
 // a plain load. Code running before start-up finishes sees false and takes
@@ -14,3 +16,5 @@ extern const bool avx2;
 inline bool cpu_has_avx2() {
     return cpu_features::avx2;
 }
+
+}  // namespace foundation

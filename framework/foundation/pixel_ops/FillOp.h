@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace foundation {
+
 // An operation on destination pixels alone (solid colour, fade), one span at a
 // time. Operations keep no state while drawing.
 class FillOp {
@@ -10,3 +12,5 @@ public:
 
     virtual void fill_span(uint16_t* first, uint16_t* end) const = 0;
 };
+
+}  // namespace foundation

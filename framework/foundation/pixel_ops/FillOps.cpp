@@ -11,6 +11,8 @@
 
 #include "framework/foundation/pixel_ops/PairSpan.h"
 
+namespace foundation {
+
 namespace {
 
 struct SolidRule {
@@ -180,3 +182,5 @@ FadeOp::FadeOp(int level) {
 void FadeOp::fill_span(uint16_t* first, uint16_t* end) const {
     span_(first, end);
 }
+
+}  // namespace foundation

@@ -4,6 +4,8 @@
 
 #include "framework/foundation/pixel_ops/FillOp.h"
 
+namespace foundation {
+
 // d = colour.
 class SolidFillOp final : public FillOp {
 public:
@@ -32,3 +34,5 @@ private:
     int k_{16};
     SpanFunction span_{nullptr};
 };
+
+}  // namespace foundation

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace foundation {
+
 MaskBlendOp::MaskBlendOp(Picture mask, Picture image)
     : mask_(std::move(mask)),
       image_(std::move(image)),
@@ -26,3 +28,5 @@ const uint16_t* MaskBlendOp::mask_row_of(const uint16_t* source_row) const {
     }
     return mask_row(static_cast<int>((row - base) / image.pitch));
 }
+
+}  // namespace foundation

@@ -6,6 +6,8 @@
 #include "framework/foundation/pixel_ops/PerPixelOp.h"
 #include "framework/foundation/pixel_ops/Rgb565.h"
 
+namespace foundation {
+
 // Draws a picture through a mask of the same size: the low five bits of the
 // mask pixel at the source pixel's own coordinates weigh the source against
 // the destination (0 keeps the destination, 31 takes the source; in between
@@ -75,3 +77,5 @@ private:
     Picture image_;
     int mask_width_{0};
 };
+
+}  // namespace foundation

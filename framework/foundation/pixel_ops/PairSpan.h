@@ -6,6 +6,8 @@
 
 #include "framework/foundation/pixel_ops/CpuFeatures.h"
 
+namespace foundation {
+
 // Fill spans two pixels per 32-bit word. A pixel at an odd pixel address
 // (address bit 1 set) at the start is done alone, and so is the last pixel
 // when the span ends at an odd address; everything between is done as
@@ -75,3 +77,5 @@ constexpr T doubled(uint16_t value) {
         return static_cast<T>(value);
     }
 }
+
+}  // namespace foundation

@@ -8,6 +8,8 @@
 #include "framework/foundation/pixel_ops/PixelOp.h"
 #include "framework/foundation/pixel_ops/SourceRuns.h"
 
+namespace foundation {
+
 // The four span loops of a PixelOp, written once around a rule that a row
 // chooses, so that every way of reading the source combines pixels
 // identically and the rule is inlined into each loop. Derived provides
@@ -162,3 +164,5 @@ private:
         };
     }
 };
+
+}  // namespace foundation

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace foundation {
+
 // How source pixels combine with destination pixels, one span (a run of
 // pixels in one row) at a time. The raster loops clip whole rectangles and
 // make one virtual call per row; each operation runs its per-pixel rule in a
@@ -38,3 +40,5 @@ public:
     // A new operation of the same kind with the same settings.
     virtual std::unique_ptr<PixelOp> clone() const = 0;
 };
+
+}  // namespace foundation

@@ -8,6 +8,8 @@
 #include "framework/foundation/pixel_ops/PixelOp.h"
 #include "framework/platform/display/Surface.h"
 
+namespace foundation {
+
 namespace {
 
 // The part of the destination drawing may touch: the clip, cut to the surface.
@@ -142,3 +144,5 @@ void stretch_blit(const Canvas& destination, Point position, Size size,
                             x_step, source_row);
     }
 }
+
+}  // namespace foundation

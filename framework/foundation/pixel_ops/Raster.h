@@ -6,6 +6,9 @@
 namespace platform {
 class Surface;
 }
+
+namespace foundation {
+
 class Canvas;
 class FillOp;
 class PixelOp;
@@ -31,3 +34,5 @@ void blit(const Canvas& destination, Point position, const platform::Surface& so
 void stretch_blit(const Canvas& destination, Point position, Size size,
                   const platform::Surface& source, Point source_position, Size source_size,
                   const PixelOp& op);
+
+}  // namespace foundation

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace foundation {
+
 // The pixel convention shared by every drawing operation: RGB565, red in bits
 // 15..11, green 10..5, blue 4..0.
 
@@ -23,3 +25,5 @@ constexpr bool is_key(uint16_t pixel) {
 constexpr bool is_solid(uint16_t pixel) {
     return (pixel & kSolidBit) != 0;
 }
+
+}  // namespace foundation

@@ -7,6 +7,8 @@
 
 #include "framework/foundation/pixel_ops/CpuFeatures.h"
 
+namespace foundation {
+
 // The source walks of picture spans cut into runs that each read a plain
 // row of pixels, so that the per-pixel rule runs in loops the compiler can
 // turn into vector code, and no pixel pays for a wrap test or a shift.
@@ -98,3 +100,5 @@ inline void apply_span_dispatched(const Op& op, uint16_t* destination, const uin
 #endif
     apply_span(op, destination, source, count);
 }
+
+}  // namespace foundation

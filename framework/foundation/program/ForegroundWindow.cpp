@@ -3,6 +3,8 @@
 #include "framework/platform/ipc/Foreground.h"
 #include "framework/platform/ipc/ProcessIdentity.h"
 
+namespace foundation {
+
 bool main_window_in_front() {
     const auto front = platform::foreground_window();
     if (!front) {
@@ -12,3 +14,5 @@ bool main_window_in_front() {
     const platform::ProcessIdentity self = platform::ProcessIdentity::self();
     return front->pid == self.pid && front->process_start == self.start_time;
 }
+
+}  // namespace foundation

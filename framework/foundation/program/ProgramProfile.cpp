@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace foundation {
+
 namespace {
 
 ProgramProfile& current() {
@@ -18,3 +20,5 @@ const ProgramProfile& program_profile() {
 void set_program_profile(ProgramProfile profile) {
     current() = std::move(profile);
 }
+
+}  // namespace foundation

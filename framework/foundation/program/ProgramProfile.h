@@ -5,6 +5,8 @@
 
 #include "framework/platform/text/WString.h"
 
+namespace foundation {
+
 // The few ways in which the programs differ in their use of the framework,
 // as named traits. A program's start sets its profile once, before anything
 // else runs; code below the programs reads traits and never asks which
@@ -41,3 +43,5 @@ const ProgramProfile& program_profile();
 // Called once by the program's start (and by tests) before the traits are
 // read; not safe against readers on other threads.
 void set_program_profile(ProgramProfile profile);
+
+}  // namespace foundation

@@ -9,6 +9,8 @@
 #include "framework/platform/ipc/WindowClient.h"
 #include "framework/platform/ipc/WindowTable.h"
 
+namespace foundation {
+
 namespace {
 
 // The phone reads class names into 40 units and titles into 260, each with
@@ -121,3 +123,5 @@ bool SingleInstance::command_line_from_bytes(std::span<const uint8_t> bytes, WSt
     out = text == kEmptyCommandLine ? WString() : std::move(text);
     return true;
 }
+
+}  // namespace foundation

@@ -8,6 +8,8 @@
 #include "framework/platform/ipc/WindowEntry.h"
 #include "framework/platform/text/WString.h"
 
+namespace foundation {
+
 // The single-instance check of a program's start, and the process-wide state
 // it fills. A start takes the program's instance lock (the named mutex of
 // the window class "HideraClass_" + program name), then looks through the
@@ -56,3 +58,5 @@ public:
     // ""). False for an odd byte count, which no text has; out untouched.
     static bool command_line_from_bytes(std::span<const uint8_t> bytes, WString& out);
 };
+
+}  // namespace foundation

@@ -3,6 +3,8 @@
 #include "framework/foundation/registry/Registry.h"
 #include "framework/platform/registry/RegistryStore.h"
 
+namespace foundation {
+
 uint32_t registry_notify_app(const platform::RegistryNotification& registration) {
     // A root's name alone: the store's name of it is the name itself.
     const WString& root = registration.root;
@@ -18,3 +20,5 @@ uint32_t registry_stop_notification(WStringView name) {
     platform::RegistryStore* store = platform::RegistryStore::current();
     return store ? store->remove_notification(name) : platform::kNotificationFailed;
 }
+
+}  // namespace foundation

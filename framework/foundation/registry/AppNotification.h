@@ -5,6 +5,8 @@
 #include "framework/platform/registry/RegistryNotification.h"
 #include "framework/platform/text/WString.h"
 
+namespace foundation {
+
 // Programs started by registry changes. A registration outlives the program
 // that made it: the device keeps it until it is stopped by name, and
 // whichever process changes the watched value starts the program.
@@ -18,3 +20,5 @@ uint32_t registry_notify_app(const platform::RegistryNotification& registration)
 // Removes the registration of that name: kNotificationOk, kNotificationMissing
 // when there is none, or kNotificationFailed.
 uint32_t registry_stop_notification(WStringView name);
+
+}  // namespace foundation

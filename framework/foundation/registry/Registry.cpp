@@ -5,6 +5,8 @@
 
 #include "framework/platform/registry/RegistryStore.h"
 
+namespace foundation {
+
 using platform::RegistryStore;
 using platform::RegType;
 using platform::RegValue;
@@ -178,3 +180,5 @@ int get_missed_call_count() {
     registry_read_dword(u"HKEY_CURRENT_USER\\System\\State\\Phone", u"Missed Call Count", count);
     return static_cast<int>(count);
 }
+
+}  // namespace foundation

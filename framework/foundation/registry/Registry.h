@@ -7,6 +7,8 @@
 #include "framework/foundation/io/ByteBuffer.h"
 #include "framework/platform/text/WString.h"
 
+namespace foundation {
+
 // Registry values by whole key path: a root name ("HKEY_CLASSES_ROOT",
 // "HKEY_LOCAL_MACHINE", "HKEY_USERS" or "HKEY_CURRENT_USER", exactly so), one
 // separator character, then the subkey ("HKEY_CURRENT_USER\Software\Ostrel").
@@ -50,3 +52,5 @@ std::optional<WString> registry_store_key(WStringView path);
 // The phone's count of missed calls ("Missed Call Count" under
 // "HKEY_CURRENT_USER\System\State\Phone"); 0 when missing.
 int get_missed_call_count();
+
+}  // namespace foundation

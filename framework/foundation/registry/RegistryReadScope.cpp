@@ -2,6 +2,8 @@
 
 #include "framework/platform/registry/RegistryStore.h"
 
+namespace foundation {
+
 RegistryReadScope::RegistryReadScope() : store_(platform::RegistryStore::current()) {
     if (store_) {
         store_->hold_reads();
@@ -13,3 +15,5 @@ RegistryReadScope::~RegistryReadScope() {
         store_->end_held_reads();
     }
 }
+
+}  // namespace foundation

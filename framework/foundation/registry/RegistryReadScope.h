@@ -4,6 +4,8 @@ namespace platform {
 class RegistryStore;
 }
 
+namespace foundation {
+
 // While one lives, the registry reads share one read transaction: they see
 // one snapshot and take the file's locks once, as the dozen reads of a
 // status tick should. Scopes nest; a write in between ends the shared
@@ -18,3 +20,5 @@ public:
 private:
     platform::RegistryStore* store_;
 };
+
+}  // namespace foundation

@@ -5,6 +5,8 @@
 #include "framework/foundation/core/Log.h"
 #include "framework/foundation/strings/Numbers.h"
 
+namespace foundation {
+
 namespace {
 
 std::atomic<int> next_id{1};
@@ -21,3 +23,5 @@ CActive::~CActive() {
         fatal_error("CActive::~CActive()", message.c_str());
     }
 }
+
+}  // namespace foundation

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+namespace foundation {
+
 // An object with one outstanding request at a time. It is made active when the
 // request is issued (CActiveScheduler::set_active); when the request completes
 // (CActiveScheduler::notify, from any thread) the scheduler calls run on the
@@ -33,3 +35,5 @@ private:
     std::atomic<bool> active_{false};
     int id_{0};
 };
+
+}  // namespace foundation

@@ -10,6 +10,8 @@
 #include "framework/platform/clock/Clock.h"
 #include "framework/platform/window_messages/MessageQueue.h"
 
+namespace foundation {
+
 namespace {
 
 // "<prefix><id><suffix>", the form of every message about one object.
@@ -161,3 +163,5 @@ void CActiveScheduler::make_inactive(CActive* object) {
     object->active_.store(false);
     live_.fetch_sub(1);
 }
+
+}  // namespace foundation

@@ -9,6 +9,8 @@
 #include "framework/platform/text/WString.h"
 #include "framework/platform/window_messages/Message.h"
 
+namespace foundation {
+
 class CActive;
 class CTimer;
 
@@ -68,3 +70,5 @@ private:
     std::vector<CTimer*> timers_;   // GUI thread only
     platform::WindowHandle window_{platform::WindowHandle::none};
 };
+
+}  // namespace foundation

@@ -9,6 +9,8 @@
 #include "framework/foundation/scheduler/TimerListener.h"
 #include "framework/platform/clock/Clock.h"
 
+namespace foundation {
+
 namespace {
 
 CActiveScheduler& scheduler() {
@@ -59,3 +61,5 @@ void CTimer::do_cancel() {
     due_ = now_ms();
     scheduler().update_timers();
 }
+
+}  // namespace foundation

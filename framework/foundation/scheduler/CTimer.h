@@ -4,6 +4,8 @@
 
 #include "framework/foundation/scheduler/CActive.h"
 
+namespace foundation {
+
 class Timer;
 
 // The active object behind a Timer: due at a clock time, completed by the
@@ -27,3 +29,5 @@ private:
     Timer* owner_{nullptr};
     int64_t due_{0};
 };
+
+}  // namespace foundation

@@ -2,6 +2,8 @@
 
 #include "framework/platform/clock/Clock.h"
 
+namespace foundation {
+
 namespace {
 
 uint64_t now_ms() {
@@ -28,3 +30,5 @@ double Stopwatch::lap() {
     start_ = static_cast<double>(now);
     return static_cast<double>(elapsed) * 0.001;
 }
+
+}  // namespace foundation

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace foundation {
+
 // Measures elapsed time on the process's clock (platform::clock), for log
 // lines and frame timing. The clock counts milliseconds in 64 bits, so a
 // stopwatch never sees the tick count wrap.
@@ -16,3 +18,5 @@ public:
 private:
     double start_{0};  // milliseconds of the clock
 };
+
+}  // namespace foundation

@@ -2,6 +2,8 @@
 
 #include "framework/platform/clock/Clock.h"
 
+namespace foundation {
+
 TickStopwatch::TickStopwatch() {
     restart();
 }
@@ -20,3 +22,5 @@ uint32_t TickStopwatch::lap_ms() {
     start_ = now;
     return elapsed;
 }
+
+}  // namespace foundation

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace foundation {
+
 // The plainer stopwatch of Pellow's start-up timing: whole milliseconds of the
 // 32-bit tick count.
 class TickStopwatch {
@@ -15,3 +17,5 @@ public:
 private:
     uint32_t start_{0};
 };
+
+}  // namespace foundation

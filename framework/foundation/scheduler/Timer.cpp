@@ -3,6 +3,8 @@
 #include "framework/foundation/scheduler/CActiveScheduler.h"
 #include "framework/foundation/scheduler/CTimer.h"
 
+namespace foundation {
+
 Timer::Timer(TimerListener* listener)
     : timer_(std::make_unique<CTimer>(this)), listener_(listener) {}
 
@@ -24,3 +26,5 @@ void Timer::cancel() {
 bool Timer::is_pending() const {
     return timer_->is_active();
 }
+
+}  // namespace foundation

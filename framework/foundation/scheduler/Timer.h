@@ -2,6 +2,8 @@
 
 #include <memory>
 
+namespace foundation {
+
 class CTimer;
 class TimerListener;
 
@@ -28,3 +30,5 @@ private:
     std::unique_ptr<CTimer> timer_;
     TimerListener* listener_{nullptr};
 };
+
+}  // namespace foundation

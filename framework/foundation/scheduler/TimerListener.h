@@ -1,5 +1,7 @@
 #pragma once
 
+namespace foundation {
+
 class Timer;
 
 // Implemented by screens and controllers that start timers.
@@ -10,3 +12,5 @@ public:
     virtual void on_timer(Timer* timer) = 0;
     virtual ~TimerListener() = default;
 };
+
+}  // namespace foundation

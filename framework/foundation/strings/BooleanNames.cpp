@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace foundation {
+
 namespace {
 
 constexpr std::array<BooleanName, 8> kBooleanNames = {{
@@ -39,3 +41,5 @@ bool bool_from_name(WStringView text, bool& value) {
     }
     return false;
 }
+
+}  // namespace foundation

@@ -6,6 +6,8 @@
 #include "framework/foundation/strings/Numbers.h"
 #include "framework/platform/text/WString.h"
 
+namespace foundation {
+
 // Typed reading of a key/value table: a value's text converted to the type
 // the caller wants. Each converter returns whether the text converted and
 // leaves out untouched when it did not, so a setting that does not parse
@@ -56,3 +58,5 @@ bool get_value(const Table& table, const WString& key, T& out) {
     }
     return convert_value(text, out);
 }
+
+}  // namespace foundation

@@ -5,6 +5,8 @@
 #include "framework/foundation/strings/Strings.h"
 #include "framework/platform/device/Device.h"
 
+namespace foundation {
+
 namespace {
 
 struct LanguageRow {
@@ -105,3 +107,5 @@ WString language_name(WString* code) {
     const auto id = platform::Device::current().config().get_int("language_id", 0x0409);
     return language_name_of(static_cast<unsigned>(id), code);
 }
+
+}  // namespace foundation

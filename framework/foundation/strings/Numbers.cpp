@@ -6,6 +6,8 @@
 
 #include "framework/foundation/strings/Strings.h"
 
+namespace foundation {
+
 WString NumberText::wide() const {
     WString out;
     const std::string_view t = text();
@@ -147,3 +149,5 @@ const WChar* parse_int_pair(std::pair<int, int>& out, const WChar* first, const 
     }
     return p;
 }
+
+}  // namespace foundation

@@ -8,6 +8,8 @@
 
 #include "framework/platform/text/WString.h"
 
+namespace foundation {
+
 // Numbers to text and text to numbers. Formatting and parsing never look at
 // the C locale: the decimal point is always '.', and the digits are 0-9.
 
@@ -73,3 +75,5 @@ double scale_pow10(double value, int exponent);
 // Two ints, each after its own white space ("8 40" gives (8, 40)). The pair is
 // stored only when both parse.
 const WChar* parse_int_pair(std::pair<int, int>& out, const WChar* first, const WChar* last);
+
+}  // namespace foundation

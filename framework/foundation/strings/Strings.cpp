@@ -4,6 +4,8 @@
 #include "framework/platform/text/CodePage.h"
 #include "framework/platform/text/Unicode.h"
 
+namespace foundation {
+
 // Fills the string in place, so that a string kept from call to call
 // allocates nothing once it is long enough.
 void widen(const char* first, const char* last, WString& out) {
@@ -141,3 +143,5 @@ WString& operator<<(WString& s, const WString& text) {
     s += text;
     return s;
 }
+
+}  // namespace foundation

@@ -4,6 +4,8 @@
 
 #include "framework/platform/text/WString.h"
 
+namespace foundation {
+
 // 8-bit and wide text, case mapping and small whole-string edits.
 //
 // 8-bit text is the system code page (Windows-1252): bytes below 0x80 are the
@@ -54,3 +56,5 @@ bool split_at(WStringView s, WStringView separator, WString& before, WString& af
 WString& operator<<(WString& s, int value);
 WString& operator<<(WString& s, const WChar* text);
 WString& operator<<(WString& s, const WString& text);
+
+}  // namespace foundation

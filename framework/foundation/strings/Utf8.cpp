@@ -1,5 +1,7 @@
 #include "framework/foundation/strings/Utf8.h"
 
+namespace foundation {
+
 namespace {
 
 // Lead byte marks by sequence length (index 1..6).
@@ -97,3 +99,5 @@ WString utf8_to_wide(const char* bytes, size_t length) {
     }
     return out;
 }
+
+}  // namespace foundation

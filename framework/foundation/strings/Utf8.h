@@ -5,6 +5,8 @@
 
 #include "framework/platform/text/WString.h"
 
+namespace foundation {
+
 // The UTF-8 of the programs' own files. It is the form first published
 // (RFC 2279): code points up to 0x7FFFFFFF in up to six bytes, and each UTF-16
 // unit is encoded on its own, so a surrogate pair becomes two three-byte
@@ -28,3 +30,5 @@ void utf8_encode_string(WStringView text, char* out);
 // Decodes up to the first bad lead byte, short sequence or bad continuation
 // byte and quietly returns what came before it. Over-long forms are accepted.
 WString utf8_to_wide(const char* bytes, size_t length);
+
+}  // namespace foundation

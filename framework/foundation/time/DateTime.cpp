@@ -11,6 +11,8 @@
 #include "framework/platform/locale/LocaleInfo.h"
 #include "framework/platform/locale/PictureFormat.h"
 
+namespace foundation {
+
 using platform::floor_div;
 using platform::floor_mod;
 
@@ -242,3 +244,5 @@ int time_zone_bias() {
     }
     return info.bias;
 }
+
+}  // namespace foundation

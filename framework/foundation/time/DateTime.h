@@ -5,6 +5,8 @@
 
 #include "framework/platform/text/WString.h"
 
+namespace foundation {
+
 // The platform's calendar record of a date and time.
 struct SystemTime {
     uint16_t year = 0;          // 1601-30827 for a record that converts
@@ -109,3 +111,5 @@ WString date_picture(bool long_form);
 // Minutes to add to local time to get UTC, for the device's time zone in its
 // current standard or daylight state.
 int time_zone_bias();
+
+}  // namespace foundation

@@ -12,6 +12,8 @@
 #include "framework/skin/file/LanguageTable.h"
 #include "framework/skin/file/Properties.h"
 
+namespace skin {
+
 namespace {
 
 constexpr WStringView kAppPath = u"%app_path%";
@@ -152,3 +154,5 @@ std::vector<ChoiceEntry> language_menu_entries(const LanguageTable& table) {
     }
     return entries;
 }
+
+}  // namespace skin

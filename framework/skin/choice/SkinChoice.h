@@ -4,6 +4,9 @@
 
 #include "framework/foundation/program/ProgramProfile.h"
 #include "framework/platform/text/WString.h"
+#include "framework/skin/SkinNamespace.h"
+
+namespace skin {
 
 class LanguageTable;
 class Properties;
@@ -77,3 +80,5 @@ inline constexpr WStringView kSkinMenuName = u"Skin";
 inline constexpr WStringView kSkinCommandPrefix = u"Skin#";
 inline constexpr WStringView kLanguageMenuName = u"Language";
 inline constexpr WStringView kLanguageCommandPrefix = u"Language#";
+
+}  // namespace skin

@@ -3,6 +3,8 @@
 #include "framework/foundation/io/Paths.h"
 #include "framework/foundation/strings/Strings.h"
 
+namespace skin {
+
 SkinFileCollector::SkinFileCollector(bool lists_today_skins)
     : lists_today_skins_(lists_today_skins) {}
 
@@ -21,3 +23,5 @@ bool SkinFileCollector::is_choosable(WStringView path, bool lists_today_skins) {
     }
     return lists_today_skins || !view.starts_with(u"today");
 }
+
+}  // namespace skin

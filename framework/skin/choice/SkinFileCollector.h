@@ -2,6 +2,9 @@
 
 #include "framework/foundation/io/FileSearch.h"
 #include "framework/foundation/program/ProgramProfile.h"
+#include "framework/skin/SkinNamespace.h"
+
+namespace skin {
 
 // Collects the skin files a user may choose from. The skin folder also holds
 // skins that are not a look for the whole program, such as the splash
@@ -20,3 +23,5 @@ public:
 private:
     bool lists_today_skins_{false};
 };
+
+}  // namespace skin

@@ -12,6 +12,8 @@
 #include "framework/skin/file/Properties.h"
 #include "framework/skin/tree/Binding.h"
 
+namespace skin {
+
 AlphabetRuler::AlphabetRuler(AlphabetRulerListener* owner_listener, WString section)
     : letter_section(std::move(section)), owner(owner_listener) {}
 
@@ -136,3 +138,5 @@ void append_distinct_letter(std::vector<WString>& letters, const WString& letter
         letters.push_back(letter);
     }
 }
+
+}  // namespace skin

@@ -4,8 +4,11 @@
 
 #include "framework/foundation/core/Point.h"
 #include "framework/platform/text/WString.h"
+#include "framework/skin/SkinNamespace.h"
 #include "framework/skin/elements/AlphabetRulerListener.h"
 #include "framework/skin/elements/ButtonListener.h"
+
+namespace skin {
 
 class Button;
 class Node;
@@ -66,3 +69,5 @@ private:
 // Appends letter unless it equals the last one; owners build the letters of
 // their sorted names this way.
 void append_distinct_letter(std::vector<WString>& letters, const WString& letter);
+
+}  // namespace skin

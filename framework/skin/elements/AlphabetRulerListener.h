@@ -1,6 +1,9 @@
 #pragma once
 
 #include "framework/platform/text/WString.h"
+#include "framework/skin/SkinNamespace.h"
+
+namespace skin {
 
 class AlphabetRuler;
 
@@ -21,3 +24,5 @@ public:
     virtual void on_letter(AlphabetRuler* ruler, const RulerChoice& choice) = 0;
     virtual ~AlphabetRulerListener() = default;
 };
+
+}  // namespace skin

@@ -4,6 +4,8 @@
 #include "framework/skin/file/Keywords.h"
 #include "framework/skin/file/Properties.h"
 
+namespace skin {
+
 namespace {
 
 // A state node belongs to the button: nobody else hears of its placement.
@@ -131,3 +133,5 @@ void Button::press_update(bool was, bool cancelled, Point point, PressSource sou
         button_listener->on_click(this, ClickEvent{point.x, point.y});
     }
 }
+
+}  // namespace skin

@@ -3,7 +3,10 @@
 #include "framework/foundation/core/Point.h"
 #include "framework/foundation/input/KeyCode.h"
 #include "framework/platform/text/WString.h"
+#include "framework/skin/SkinNamespace.h"
 #include "framework/skin/tree/Node.h"
+
+namespace skin {
 
 class ButtonListener;
 
@@ -49,3 +52,5 @@ private:
     enum class PressSource { pointer, key };
     void press_update(bool was, bool cancelled, Point point, PressSource source);
 };
+
+}  // namespace skin

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "framework/skin/SkinNamespace.h"
+
+namespace skin {
+
 // What a button tells its listener. Positions are in the root's coordinates.
 
 // A press released over the button, or its bound key released: x, y is the
@@ -31,3 +35,5 @@ struct DragEvent {
     int keep_x{0};
     int keep_y{0};
 };
+
+}  // namespace skin

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "framework/skin/SkinNamespace.h"
 #include "framework/skin/elements/ButtonEvents.h"
 #include "framework/skin/tree/NodeListener.h"
+
+namespace skin {
 
 class Button;
 
@@ -13,3 +16,5 @@ public:
     virtual void on_press_changed(Button* /*button*/, const PressEvent& /*event*/) {}
     virtual void on_drag(Button* /*button*/, DragEvent& /*event*/) {}
 };
+
+}  // namespace skin

@@ -3,6 +3,8 @@
 #include "framework/foundation/drawing/Canvas.h"
 #include "framework/foundation/drawing/ClipScope.h"
 
+namespace skin {
+
 void Clip::draw_content(const Canvas& canvas, Point origin) {
     // The children draw on a copy whose clip is narrowed; the caller's canvas
     // keeps its clip whatever they do.
@@ -10,3 +12,5 @@ void Clip::draw_content(const Canvas& canvas, Point origin) {
     ClipScope scope(narrowed, origin, Size{width, height});
     Node::draw_content(narrowed, origin);
 }
+
+}  // namespace skin

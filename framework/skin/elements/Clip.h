@@ -1,6 +1,9 @@
 #pragma once
 
+#include "framework/skin/SkinNamespace.h"
 #include "framework/skin/tree/Node.h"
+
+namespace skin {
 
 // A group whose children are cut to its own rectangle ("clip").
 class Clip : public Node {
@@ -12,3 +15,5 @@ public:
 
     void draw_content(const Canvas& canvas, Point origin) override;
 };
+
+}  // namespace skin

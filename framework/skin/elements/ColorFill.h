@@ -1,7 +1,10 @@
 #pragma once
 
+#include "framework/skin/SkinNamespace.h"
 #include "framework/skin/tree/Color.h"
 #include "framework/skin/tree/Node.h"
+
+namespace skin {
 
 // A filled rectangle ("color"). The fill is always opaque and covers the
 // children: they are never drawn.
@@ -19,3 +22,5 @@ public:
     // Magenta until a skin gives one, so that a fill nobody coloured shows.
     Color color{255, 0, 255, 255};
 };
+
+}  // namespace skin

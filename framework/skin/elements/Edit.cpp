@@ -5,6 +5,8 @@
 #include "framework/skin/elements/EditListener.h"
 #include "framework/skin/file/Properties.h"
 
+namespace skin {
+
 namespace {
 
 NativeEditClient::Colour colour_of(Color color) {
@@ -132,3 +134,5 @@ NativeEditClient::Colour Edit::text_colour() const {
 NativeEditClient::Colour Edit::background_colour() const {
     return colour_of(background_color);
 }
+
+}  // namespace skin

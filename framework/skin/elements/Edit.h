@@ -3,8 +3,11 @@
 #include <optional>
 
 #include "framework/foundation/input/NativeEditClient.h"
+#include "framework/skin/SkinNamespace.h"
 #include "framework/skin/elements/Text.h"
 #include "framework/skin/tree/Color.h"
+
+namespace skin {
 
 class EditListener;
 
@@ -67,3 +70,5 @@ private:
     // Brings the native window up to date when text entry is open here.
     void update_native_edit();
 };
+
+}  // namespace skin

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "framework/skin/SkinNamespace.h"
 #include "framework/skin/tree/NodeListener.h"
+
+namespace skin {
 
 class Edit;
 
@@ -12,3 +15,5 @@ public:
     virtual void on_change(Edit* edit) = 0;
     ~EditListener() override = default;
 };
+
+}  // namespace skin

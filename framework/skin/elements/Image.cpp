@@ -8,6 +8,8 @@
 #include "framework/foundation/pixel_ops/MaskBlendOp.h"
 #include "framework/skin/file/Properties.h"
 
+namespace skin {
+
 namespace {
 
 constexpr int kMaxDoublings = 4;
@@ -178,3 +180,5 @@ void Image::draw_magnified(const Canvas& canvas, Point origin, const PixelOp& wi
         large->draw(canvas, centred(origin, box, drawn), drawn, with);
     }
 }
+
+}  // namespace skin

@@ -5,7 +5,10 @@
 #include "framework/foundation/drawing/Picture.h"
 #include "framework/foundation/drawing/RenderSurface.h"
 #include "framework/foundation/pixel_ops/PixelOp.h"
+#include "framework/skin/SkinNamespace.h"
 #include "framework/skin/tree/Node.h"
+
+namespace skin {
 
 // A picture ("image"): stretched over the node by its nine-part rules, or,
 // with save_aspect_ratio, kept in proportion and centred (shrunk when it is
@@ -64,3 +67,5 @@ private:
     Picture scratch_picture_;
     bool scratch_valid_{false};
 };
+
+}  // namespace skin

@@ -7,6 +7,8 @@
 #include "framework/skin/file/Properties.h"
 #include "framework/skin/tree/Binding.h"
 
+namespace skin {
+
 void LabelEdit::load(Properties& properties, SkinRecord record) {
     Node::load(properties, record);
     text = properties.translate(properties.get_string(record, Keys::text, WString()));
@@ -58,3 +60,5 @@ void LabelEdit::on_click(Button* button, const ClickEvent&) {
         edit->set_text(WString());
     }
 }
+
+}  // namespace skin

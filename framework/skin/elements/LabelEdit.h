@@ -1,9 +1,12 @@
 #pragma once
 
 #include "framework/platform/text/WString.h"
+#include "framework/skin/SkinNamespace.h"
 #include "framework/skin/elements/ButtonListener.h"
 #include "framework/skin/elements/EditListener.h"
 #include "framework/skin/tree/Node.h"
+
+namespace skin {
 
 class Button;
 class Edit;
@@ -40,3 +43,5 @@ private:
     // The label while the edit is empty, the clear button while it is not.
     void show_hint();
 };
+
+}  // namespace skin

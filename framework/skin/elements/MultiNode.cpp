@@ -6,6 +6,8 @@
 #include "framework/skin/elements/MultiNodeListener.h"
 #include "framework/skin/file/Properties.h"
 
+namespace skin {
+
 namespace {
 
 // A decimal number, or false (out untouched) for anything else.
@@ -170,3 +172,5 @@ void MultiNode::ButtonStates::on_press_changed(Button*, const PressEvent& event)
         owner_.multinode_listener->on_press_changed(&owner_, event);
     }
 }
+
+}  // namespace skin

@@ -3,8 +3,11 @@
 #include <vector>
 
 #include "framework/platform/text/WString.h"
+#include "framework/skin/SkinNamespace.h"
 #include "framework/skin/elements/ButtonListener.h"
 #include "framework/skin/tree/Node.h"
+
+namespace skin {
 
 class Button;
 class MultiNodeListener;
@@ -86,3 +89,5 @@ private:
 
     ButtonStates button_states_;
 };
+
+}  // namespace skin

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "framework/skin/SkinNamespace.h"
 #include "framework/skin/elements/ButtonEvents.h"
 #include "framework/skin/tree/NodeListener.h"
+
+namespace skin {
 
 class MultiNode;
 
@@ -17,3 +20,5 @@ public:
     virtual void on_state_changed(MultiNode* multinode, const int& argument) = 0;
     virtual void on_press_changed(MultiNode* /*multinode*/, const PressEvent& /*event*/) {}
 };
+
+}  // namespace skin

@@ -4,6 +4,8 @@
 
 #include "framework/skin/file/Properties.h"
 
+namespace skin {
+
 void Progress::load(Properties& properties, SkinRecord record) {
     Node::load(properties, record);
     line = find_child(u"#line");
@@ -56,3 +58,5 @@ void Progress::place_children(Axis axis) {
         }
     }
 }
+
+}  // namespace skin

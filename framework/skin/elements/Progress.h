@@ -1,6 +1,9 @@
 #pragma once
 
+#include "framework/skin/SkinNamespace.h"
 #include "framework/skin/tree/Node.h"
+
+namespace skin {
 
 // A bar whose "#line" descendant is as long as the value says ("progress").
 // The line's anchor modes say on which axis it grows: MIN_SIDE on x and
@@ -28,3 +31,5 @@ private:
     enum class Axis { x, y };
     void place_children(Axis axis);
 };
+
+}  // namespace skin

@@ -5,6 +5,8 @@
 
 #include "framework/skin/file/Properties.h"
 
+namespace skin {
+
 namespace {
 
 // A child as the table sees it on its axis.
@@ -246,3 +248,5 @@ void Table::layout_along() {
         }
     }
 }
+
+}  // namespace skin

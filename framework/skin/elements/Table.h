@@ -3,7 +3,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "framework/skin/SkinNamespace.h"
 #include "framework/skin/tree/Node.h"
+
+namespace skin {
 
 // A row or column of children that share the table's length on one axis
 // ("htable", "vtable"). Each child gets at least its minimum; room beyond the
@@ -66,3 +69,5 @@ private:
     std::vector<Claim> claims_;
     std::vector<int> shares_;
 };
+
+}  // namespace skin

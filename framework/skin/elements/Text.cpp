@@ -9,6 +9,8 @@
 #include "framework/skin/file/Keywords.h"
 #include "framework/skin/file/Properties.h"
 
+namespace skin {
+
 namespace {
 
 constexpr WChar kEllipsis[] = u"\u2026";
@@ -206,3 +208,5 @@ void Text::draw_lines(const Canvas& canvas, Point origin, int line_width) const 
         y += line_height;
     }
 }
+
+}  // namespace skin

@@ -6,9 +6,12 @@
 #include "framework/foundation/fonts/Font.h"
 #include "framework/foundation/fonts/TextAlign.h"
 #include "framework/platform/text/WString.h"
+#include "framework/skin/SkinNamespace.h"
 #include "framework/skin/elements/WordWrap.h"
 #include "framework/skin/tree/Color.h"
 #include "framework/skin/tree/Node.h"
+
+namespace skin {
 
 // A string in one font and colour inside the node's rectangle: on one line or
 // wrapped at word boundaries, aligned both ways, optionally ended with an
@@ -95,3 +98,5 @@ private:
     void draw_lines(const Canvas& canvas, Point origin, int line_width) const;
     uint32_t colour_value() const;
 };
+
+}  // namespace skin

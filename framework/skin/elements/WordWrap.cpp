@@ -1,5 +1,7 @@
 #include "framework/skin/elements/WordWrap.h"
 
+namespace skin {
+
 namespace {
 
 constexpr WChar kLineFeed = u'\n';
@@ -93,3 +95,5 @@ void word_wrap(WStringView text, int max_width, std::span<const int> widths, int
     wrapper.take_word(text, word_start, length);
     wrapper.finish(length);
 }
+
+}  // namespace skin

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "framework/platform/text/WString.h"
+#include "framework/skin/SkinNamespace.h"
+
+namespace skin {
 
 // One line of a wrapped text: a range of code units.
 struct LineRange {
@@ -30,3 +33,5 @@ std::vector<LineRange> word_wrap(WStringView text, int max_width, std::span<cons
 // vector wraps again without allocating once it has grown.
 void word_wrap(WStringView text, int max_width, std::span<const int> widths, int first_indent,
                std::vector<LineRange>& lines);
+
+}  // namespace skin

@@ -5,6 +5,8 @@
 #include "framework/skin/tree/KelmonExceptions.h"
 #include "framework/skin/tree/LayoutMode.h"
 
+namespace skin {
+
 namespace {
 
 template <typename Value>
@@ -85,3 +87,5 @@ void throw_node_not_found(const WString& where, const WString& name) {
 void throw_node_not_found_in_skin(const WString& name) {
     throw kelmon::NodeNotFoundInSkin{name};
 }
+
+}  // namespace skin

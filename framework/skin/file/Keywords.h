@@ -4,6 +4,9 @@
 
 #include "framework/foundation/input/KeyCode.h"
 #include "framework/platform/text/WString.h"
+#include "framework/skin/SkinNamespace.h"
+
+namespace skin {
 
 // Skin keywords that become enumeration values. Every parser compares the
 // whole text exactly (case matters) and leaves out untouched on no match.
@@ -23,3 +26,5 @@ bool parse_vertical_alignment(WStringView text, VerticalAlignment& out);
 // Build and throw kelmon::NodeNotFound / kelmon::NodeNotFoundInSkin.
 [[noreturn]] void throw_node_not_found(const WString& where, const WString& name);
 [[noreturn]] void throw_node_not_found_in_skin(const WString& name);
+
+}  // namespace skin

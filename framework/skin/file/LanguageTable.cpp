@@ -6,6 +6,8 @@
 #include "framework/foundation/io/TextReading.h"
 #include "framework/foundation/strings/Strings.h"
 
+namespace skin {
+
 namespace {
 
 bool is_line_end(WChar c) {
@@ -89,3 +91,5 @@ std::map<WString, WString> LanguageTable::parse(WStringView text) {
     }
     return pairs;
 }
+
+}  // namespace skin

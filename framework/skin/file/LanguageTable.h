@@ -3,6 +3,9 @@
 #include <map>
 
 #include "framework/platform/text/WString.h"
+#include "framework/skin/SkinNamespace.h"
+
+namespace skin {
 
 // The key and value pairs of one text file: the display texts of a language
 // file, and the settings and layout files that share the same form. Each line
@@ -36,3 +39,5 @@ public:
     // The file of the last successful load; empty before one.
     WString path;
 };
+
+}  // namespace skin

@@ -6,6 +6,8 @@
 #include "framework/foundation/scheduler/Stopwatch.h"
 #include "framework/skin/file/SkinListener.h"
 
+namespace skin {
+
 bool Properties::load_skin(WStringView path, const ScreenInfo& screen) {
     log_stream() << "Properties::load_skin 1\n";
     PropertiesImpl parsed(path, screen);
@@ -44,3 +46,5 @@ void Properties::remove_listener(SkinListener* listener) {
     std::erase(listeners_, listener);
     ++removals_;
 }
+
+}  // namespace skin

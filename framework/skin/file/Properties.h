@@ -3,13 +3,19 @@
 #include <cstdint>
 #include <vector>
 
+#include "framework/skin/SkinNamespace.h"
 #include "framework/skin/file/LanguageTable.h"
 #include "framework/skin/file/PropertiesImpl.h"
 #include "framework/skin/file/SkinRecord.h"
 #include "framework/skin/tree/SkinKey.h"
 
-class SkinListener;
+namespace foundation {
 struct ScreenInfo;
+}
+
+namespace skin {
+
+class SkinListener;
 
 // One key a lookup asked for, and the type it was asked as.
 struct SkinKeyLookup {
@@ -113,3 +119,5 @@ private:
     uint64_t removals_{0};
     std::vector<SkinKeyLookup>* lookup_log_{nullptr};
 };
+
+}  // namespace skin

@@ -13,6 +13,8 @@
 #include "framework/skin/file/SkinFileCheck.h"
 #include "framework/skin/file/SkinLimits.h"
 
+namespace skin {
+
 using namespace skin_bytes;
 
 namespace {
@@ -127,7 +129,7 @@ bool PropertiesImpl::parse_checked(const ByteBuffer& bytes, WStringView picture_
     for (uint32_t i = 0; i < counts[1]; ++i) {
         FontDesc desc(1 << scale_shift);
         desc.parse(pool[counts[0] + i]);  // fields that do not parse keep their defaults
-        fonts_.push_back(::get_font(desc));
+        fonts_.push_back(foundation::get_font(desc));
     }
     strings_.assign(pool.begin() + counts[0] + counts[1], pool.end());
     log_stream() << "PropertiesImpl::PropertiesImpl fonts create time=" << stopwatch.elapsed()
@@ -240,3 +242,5 @@ Picture PropertiesImpl::get_picture(SkinRecord record, WStringView name,
                       scale_shift_, entry[19] != 0);
     return picture ? *picture : fallback;
 }
+
+}  // namespace skin

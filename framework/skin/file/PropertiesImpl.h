@@ -8,10 +8,15 @@
 #include "framework/foundation/fonts/Font.h"
 #include "framework/foundation/io/ByteBuffer.h"
 #include "framework/platform/text/WString.h"
+#include "framework/skin/SkinNamespace.h"
 #include "framework/skin/file/SkinRecord.h"
 #include "framework/skin/tree/Color.h"
 
+namespace foundation {
 struct ScreenInfo;
+}
+
+namespace skin {
 
 // The content of one skin file: the file's bytes and the pictures, fonts and
 // strings its pool names. The whole file is checked once when it is parsed
@@ -68,3 +73,5 @@ private:
     int scale_shift_{0};
     std::vector<uint32_t> record_offsets_;  // sorted, every record of the file
 };
+
+}  // namespace skin

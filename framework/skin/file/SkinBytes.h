@@ -3,6 +3,9 @@
 #include <cstdint>
 
 #include "framework/platform/text/WString.h"
+#include "framework/skin/SkinNamespace.h"
+
+namespace skin {
 
 // Little-endian reads from a skin file, at any alignment.
 namespace skin_bytes {
@@ -41,3 +44,5 @@ inline int compare_name(WStringView name, const uint8_t* text) {
 }
 
 }  // namespace skin_bytes
+
+}  // namespace skin

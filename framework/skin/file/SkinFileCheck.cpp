@@ -3,6 +3,8 @@
 #include "framework/skin/file/SkinBytes.h"
 #include "framework/skin/file/SkinLimits.h"
 
+namespace skin {
+
 using namespace skin_bytes;
 
 SkinFileCheck::SkinFileCheck(const uint8_t* bytes, uint32_t size, uint32_t picture_count,
@@ -126,3 +128,5 @@ bool SkinFileCheck::check_children(uint32_t offset, int depth) {
 std::vector<uint32_t> SkinFileCheck::record_offsets() const {
     return std::vector<uint32_t>(records_.begin(), records_.end());
 }
+
+}  // namespace skin

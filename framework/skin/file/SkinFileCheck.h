@@ -4,6 +4,10 @@
 #include <set>
 #include <vector>
 
+#include "framework/skin/SkinNamespace.h"
+
+namespace skin {
+
 // Checks the structure of a whole skin file once, so that lookups can trust
 // it: the section tree and every node record, their tables and child
 // offsets, attribute and section names, and the pool indices the entries
@@ -44,3 +48,5 @@ private:
     std::set<uint32_t> records_;   // every record reached so far
     uint32_t section_records_{0};  // of the section being checked
 };
+
+}  // namespace skin

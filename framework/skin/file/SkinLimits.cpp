@@ -2,6 +2,8 @@
 
 #include "framework/foundation/fonts/FontDesc.h"
 
+namespace skin {
+
 bool SkinLimits::font_size_allowed(WStringView description) {
     FontDesc desc(1);
     desc.parse(description);  // fields that do not parse keep their defaults
@@ -16,3 +18,5 @@ std::string SkinLimits::font_size_problem() {
 std::string SkinLimits::more_than(uint32_t limit, const char* what) {
     return "more than " + std::to_string(limit) + " " + what;
 }
+
+}  // namespace skin

@@ -4,6 +4,9 @@
 #include <string>
 
 #include "framework/platform/text/WString.h"
+#include "framework/skin/SkinNamespace.h"
+
+namespace skin {
 
 // What one skin may ask for. Real skins stay far below every limit (a few
 // fonts, about ten pictures, some dozens of strings, under ten nodes a
@@ -34,3 +37,5 @@ struct SkinLimits {
     static std::string more_than(uint32_t limit, const char* what);
     static std::string font_size_problem();
 };
+
+}  // namespace skin

@@ -2,6 +2,8 @@
 
 #include "framework/skin/file/Properties.h"
 
+namespace skin {
+
 SkinListener::SkinListener(Properties& properties) : properties_(properties) {
     properties_.add_listener(this);
 }
@@ -9,3 +11,5 @@ SkinListener::SkinListener(Properties& properties) : properties_(properties) {
 SkinListener::~SkinListener() {
     properties_.remove_listener(this);
 }
+
+}  // namespace skin

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "framework/skin/SkinNamespace.h"
+
+namespace skin {
+
 class Properties;
 
 // Something built from a skin section that rebuilds itself when the skin is
@@ -20,3 +24,5 @@ public:
 private:
     Properties& properties_;
 };
+
+}  // namespace skin

@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+#include "framework/skin/SkinNamespace.h"
+
+namespace skin {
+
 // A node record of the loaded skin file: a pointer into the file's bytes,
 // valid while the skin that gave it stays loaded. The default record is null
 // (a section or child that is not there). The file was checked when it was
@@ -26,3 +30,5 @@ private:
 
     const uint8_t* record_{nullptr};
 };
+
+}  // namespace skin

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "framework/platform/text/WString.h"
+#include "framework/skin/SkinNamespace.h"
+
+namespace skin {
 
 // One row of a soft-key menu level, as the menu's owner describes it.
 class MenuItem {
@@ -23,3 +26,5 @@ public:
     bool separator{false};
     bool checked{false};
 };
+
+}  // namespace skin

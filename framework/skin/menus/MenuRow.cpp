@@ -8,6 +8,8 @@
 #include "framework/skin/menus/SoftkeyMenu.h"
 #include "framework/skin/tree/Binding.h"
 
+namespace skin {
+
 namespace {
 
 constexpr const char16_t* kButtonIds[] = {u"About", u"Help", u"Minimize", u"Exit"};
@@ -60,3 +62,5 @@ void MenuRow::on_click(Button* button, const ClickEvent&) {
     const WString text = button->text;
     menu_.open(name, text, false);
 }
+
+}  // namespace skin

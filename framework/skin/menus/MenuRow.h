@@ -2,8 +2,11 @@
 
 #include <array>
 
+#include "framework/skin/SkinNamespace.h"
 #include "framework/skin/elements/ButtonListener.h"
 #include "framework/skin/elements/vlist/ListItem.h"
+
+namespace skin {
 
 class Button;
 class SoftkeyMenu;
@@ -33,3 +36,5 @@ private:
     // the row's nodes (and the list's state on them).
     WString loaded_section_;
 };
+
+}  // namespace skin

@@ -5,6 +5,8 @@
 #include "framework/skin/file/LanguageTable.h"
 #include "framework/skin/file/Properties.h"
 
+namespace skin {
+
 namespace {
 
 void append_choice_rows(const std::vector<ChoiceEntry>& entries, std::vector<MenuItem>& items,
@@ -85,3 +87,5 @@ SkinChoiceResult SkinChoiceMenu::on_menu_command(WStringView name, std::vector<M
     }
     return SkinChoiceResult::not_handled;
 }
+
+}  // namespace skin

@@ -3,9 +3,12 @@
 #include <vector>
 
 #include "framework/platform/text/WString.h"
+#include "framework/skin/SkinNamespace.h"
 #include "framework/skin/choice/SkinChoice.h"
 #include "framework/skin/menus/MenuItem.h"
 #include "framework/skin/screens/SkinReloadForm.h"
+
+namespace skin {
 
 class LanguageTable;
 class Properties;
@@ -64,3 +67,5 @@ private:
     WString cancel_kind_;
     SkinReloadForm reload_form_;
 };
+
+}  // namespace skin

@@ -16,6 +16,8 @@
 #include "framework/skin/tree/Binding.h"
 #include "framework/skin/tree/KelmonExceptions.h"
 
+namespace skin {
+
 SoftkeyMenu::SoftkeyMenu(void* context, Properties& properties, SoftkeyMenuListener* listener,
                          WString section, WString row_kind)
     : Form(properties),
@@ -143,3 +145,5 @@ void SoftkeyMenu::on_select(VList*, const int& index) {
 void SoftkeyMenu::on_click(Button*, const ClickEvent&) {
     cancel();
 }
+
+}  // namespace skin

@@ -4,11 +4,14 @@
 #include <vector>
 
 #include "framework/platform/text/WString.h"
+#include "framework/skin/SkinNamespace.h"
 #include "framework/skin/elements/ButtonListener.h"
 #include "framework/skin/elements/vlist/VListItemProvider.h"
 #include "framework/skin/menus/MenuItem.h"
 #include "framework/skin/screens/ScreenLifecycle.h"
 #include "framework/skin/tree/Form.h"
+
+namespace skin {
 
 class Button;
 class ListItem;
@@ -75,3 +78,5 @@ private:
     WString caption_text_;
     ScreenLifecycle lifecycle_{*this};  // last: see ScreenLifecycle
 };
+
+}  // namespace skin

@@ -3,7 +3,10 @@
 #include <vector>
 
 #include "framework/platform/text/WString.h"
+#include "framework/skin/SkinNamespace.h"
 #include "framework/skin/menus/MenuItem.h"
+
+namespace skin {
 
 // The owner of a soft-key menu: it alone knows the commands. The menu asks
 // it, level by level, which rows to show for a name:
@@ -23,3 +26,5 @@ public:
     virtual void fill_menu(void* context, const WString& name, WString& caption,
                            std::vector<MenuItem>& items) = 0;
 };
+
+}  // namespace skin

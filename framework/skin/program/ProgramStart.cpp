@@ -18,6 +18,8 @@
 #include "framework/skin/tree/BuiltinKinds.h"
 #include "framework/skin/tree/KelmonExceptions.h"
 
+namespace skin {
+
 namespace {
 
 // The exit code of a program that could not start: its message was shown.
@@ -120,3 +122,5 @@ bool choose_language_and_skin(Application& app, Properties& properties, WStringV
     }
     return true;
 }
+
+}  // namespace skin

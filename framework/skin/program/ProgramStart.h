@@ -7,10 +7,18 @@
 
 #include "framework/foundation/program/ProgramProfile.h"
 #include "framework/platform/text/WString.h"
+#include "framework/skin/SkinNamespace.h"
 #include "framework/skin/tree/ElementKind.h"
 
+namespace foundation {
 class Application;
+}
+namespace foundation {
 class ApplicationListener;
+}
+
+namespace skin {
+
 class Properties;
 
 // What a program's controller is built with.
@@ -70,3 +78,5 @@ int program_main(int argc, char** argv, const ProgramStart& start);
 // languages when no language file could be read) and false comes back.
 bool choose_language_and_skin(Application& app, Properties& properties, WStringView program_name,
                               WStringView skin_base);
+
+}  // namespace skin

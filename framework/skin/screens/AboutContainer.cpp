@@ -10,6 +10,8 @@
 #include "framework/skin/screens/AboutElementTop.h"
 #include "framework/skin/tree/Binding.h"
 
+namespace skin {
+
 namespace {
 
 // The about list shows the top row only.
@@ -71,3 +73,5 @@ void AboutContainer::on_click(Button*, const ClickEvent&) {
 void AboutContainer::on_row_button(const WString& id, const WString& text) {
     menu_.open(id, text, true);
 }
+
+}  // namespace skin

@@ -3,11 +3,14 @@
 #include <memory>
 
 #include "framework/platform/text/WString.h"
+#include "framework/skin/SkinNamespace.h"
 #include "framework/skin/elements/ButtonListener.h"
 #include "framework/skin/elements/vlist/VListItemProvider.h"
 #include "framework/skin/menus/SoftkeyMenu.h"
 #include "framework/skin/screens/ScreenLifecycle.h"
 #include "framework/skin/tree/Form.h"
+
+namespace skin {
 
 class Button;
 class SoftkeyMenuListener;
@@ -59,3 +62,5 @@ private:
     int argument_{0};
     ScreenLifecycle lifecycle_{*this};  // last: see ScreenLifecycle
 };
+
+}  // namespace skin

@@ -7,6 +7,8 @@
 #include "framework/skin/screens/AboutContainer.h"
 #include "framework/skin/tree/Binding.h"
 
+namespace skin {
+
 namespace {
 
 constexpr WStringView kSection = u"AboutElementTop";
@@ -41,3 +43,5 @@ void AboutElementTop::on_click(Button* button, const ClickEvent&) {
     const WString text = button->text;
     container_.on_row_button(name, text);
 }
+
+}  // namespace skin

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "framework/skin/SkinNamespace.h"
 #include "framework/skin/elements/ButtonListener.h"
 #include "framework/skin/elements/vlist/ListItem.h"
+
+namespace skin {
 
 class AboutContainer;
 class Button;
@@ -27,3 +30,5 @@ private:
     Button* portal_button_{nullptr};
     Button* maker_button_{nullptr};
 };
+
+}  // namespace skin

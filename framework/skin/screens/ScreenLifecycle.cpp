@@ -5,6 +5,8 @@
 #include "framework/foundation/scheduler/Stopwatch.h"
 #include "framework/skin/tree/Form.h"
 
+namespace skin {
+
 ScreenLifecycle::~ScreenLifecycle() {
     if (Application* app = Application::instance()) {
         app->remove_modal_form(&screen_, false);
@@ -37,3 +39,5 @@ void ScreenLifecycle::pump() {
         app->pump_messages();
     }
 }
+
+}  // namespace skin

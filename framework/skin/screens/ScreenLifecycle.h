@@ -1,5 +1,9 @@
 #pragma once
 
+#include "framework/skin/SkinNamespace.h"
+
+namespace skin {
+
 class Form;
 class Properties;
 
@@ -38,3 +42,5 @@ public:
 private:
     Form& screen_;
 };
+
+}  // namespace skin

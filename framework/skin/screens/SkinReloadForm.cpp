@@ -3,6 +3,8 @@
 #include "framework/foundation/app/Application.h"
 #include "framework/skin/file/Properties.h"
 
+namespace skin {
+
 SkinReloadForm::SkinReloadForm(Properties& properties) : Form(properties) {}
 
 void SkinReloadForm::start() {
@@ -26,3 +28,5 @@ void SkinReloadForm::tick(double seconds) {
         app->remove_modal_form(this, true);
     }
 }
+
+}  // namespace skin

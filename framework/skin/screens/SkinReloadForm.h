@@ -1,7 +1,10 @@
 #pragma once
 
+#include "framework/skin/SkinNamespace.h"
 #include "framework/skin/screens/ScreenLifecycle.h"
 #include "framework/skin/tree/Form.h"
+
+namespace skin {
 
 // An invisible form that makes every screen reload its skin from the frame
 // loop. A menu command that has just loaded a new skin or language pushes
@@ -26,3 +29,5 @@ private:
     bool waiting_{false};
     ScreenLifecycle lifecycle_{*this};  // last: see ScreenLifecycle
 };
+
+}  // namespace skin

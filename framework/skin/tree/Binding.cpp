@@ -5,6 +5,8 @@
 #include "framework/skin/elements/MultiNode.h"
 #include "framework/skin/elements/MultiNodeListener.h"
 
+namespace skin {
+
 namespace {
 
 void attach(Button& button, ButtonListener* listener) {
@@ -61,3 +63,5 @@ void bind_child_or_throw(Node*& out, Node& root, const WString& id, NodeListener
     found->listener = listener;
     out = found;
 }
+
+}  // namespace skin

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "framework/platform/text/WString.h"
+#include "framework/skin/SkinNamespace.h"
 #include "framework/skin/file/Keywords.h"
 #include "framework/skin/tree/Node.h"
+
+namespace skin {
 
 class Button;
 class ButtonListener;
@@ -50,3 +53,5 @@ void bind_child_or_throw(Kind*& out, Node& root, const WString& id, NodeListener
     }
     out->listener = listener;
 }
+
+}  // namespace skin

@@ -17,6 +17,8 @@
 #include "framework/skin/elements/vlist/VList.h"
 #include "framework/skin/tree/Node.h"
 
+namespace skin {
+
 namespace {
 
 // The element kinds join this list as they are built. Each names its
@@ -43,3 +45,5 @@ const ElementKind kKinds[] = {
 std::span<const ElementKind> builtin_kinds() {
     return kKinds;
 }
+
+}  // namespace skin

@@ -2,7 +2,10 @@
 
 #include <span>
 
+#include "framework/skin/SkinNamespace.h"
 #include "framework/skin/tree/ElementKind.h"
+
+namespace skin {
 
 // The toolkit's element kinds, in the order they are registered, each with
 // its schema: the one table of the kinds the toolkit offers, which the skin
@@ -17,3 +20,5 @@ class BuiltinKinds : public KindRegistration {
 public:
     BuiltinKinds() : KindRegistration(builtin_kinds()) {}
 };
+
+}  // namespace skin

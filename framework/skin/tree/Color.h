@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+#include "framework/skin/SkinNamespace.h"
+
+namespace skin {
+
 // A colour with alpha, as skins give it (alpha 255 for every colour a skin
 // file holds).
 struct Color {
@@ -12,3 +16,5 @@ struct Color {
 
     friend bool operator==(const Color&, const Color&) = default;
 };
+
+}  // namespace skin

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "framework/skin/SkinNamespace.h"
 #include "framework/skin/tree/Color.h"
 #include "framework/skin/tree/Node.h"
+
+namespace skin {
 
 // A node with one colour: the base of every form, list row, menu and icon.
 // The skin key "outside_color" fills it; no drawing reads it.
@@ -17,3 +20,5 @@ public:
 
     Color outside_color;
 };
+
+}  // namespace skin

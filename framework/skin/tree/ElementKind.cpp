@@ -3,6 +3,8 @@
 #include "framework/skin/tree/Node.h"
 #include "framework/skin/tree/NodeFactory.h"
 
+namespace skin {
+
 KindRegistration::KindRegistration(std::span<const ElementKind> kinds) : kinds_(kinds) {
     size_t done = 0;
     try {
@@ -22,3 +24,5 @@ KindRegistration::~KindRegistration() {
         NodeFactory::unregister_type(WString(kind->name));
     }
 }
+
+}  // namespace skin

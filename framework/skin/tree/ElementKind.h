@@ -4,7 +4,10 @@
 #include <span>
 
 #include "framework/platform/text/WString.h"
+#include "framework/skin/SkinNamespace.h"
 #include "framework/skin/tree/SkinKey.h"
+
+namespace skin {
 
 class Node;
 
@@ -44,3 +47,5 @@ public:
 private:
     std::span<const ElementKind> kinds_;
 };
+
+}  // namespace skin

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "framework/skin/SkinNamespace.h"
 #include "framework/skin/file/SkinListener.h"
 #include "framework/skin/tree/Element.h"
+
+namespace skin {
 
 // A screen: the root element of a tree loaded from the skin section of its
 // own name, rebuilt in reload_skin when the skin is replaced. The listener
@@ -10,3 +13,5 @@ class Form : public Element, public SkinListener {
 public:
     explicit Form(Properties& properties) : SkinListener(properties) {}
 };
+
+}  // namespace skin

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "framework/platform/text/WString.h"
+#include "framework/skin/SkinNamespace.h"
+
+namespace skin {
 
 // Skin errors a screen cannot do without. Thrown by value and not caught by
 // the toolkit: they reach whoever constructs the screen or loads the tree.
@@ -28,3 +31,5 @@ struct NodeAlreadyRegistered {
 };
 
 }  // namespace kelmon
+
+}  // namespace skin

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+namespace skin {
+
 namespace {
 
 struct ModeName {
@@ -106,3 +108,5 @@ bool parse_layout_mode(WStringView text, LayoutMode& out) {
     std::string narrow;
     return keyword_text(text, narrow) && parse_layout_mode(std::string_view(narrow), out);
 }
+
+}  // namespace skin

@@ -5,6 +5,9 @@
 #include <string_view>
 
 #include "framework/platform/text/WString.h"
+#include "framework/skin/SkinNamespace.h"
+
+namespace skin {
 
 // How a parent places a child on one axis. The skin names the modes with the
 // keywords of parse_layout_mode. The _NO_SIZE modes do not count towards the
@@ -36,3 +39,5 @@ bool parse_layout_mode(WStringView text, LayoutMode& out);
 // The ASCII text of a skin keyword; false (out untouched) when a character is
 // outside ASCII, since no keyword has one.
 bool keyword_text(WStringView text, std::string& out);
+
+}  // namespace skin

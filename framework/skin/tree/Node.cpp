@@ -7,6 +7,8 @@
 #include "framework/foundation/pixel_ops/CopyOps.h"
 #include "framework/skin/tree/NodeListener.h"
 
+namespace skin {
+
 namespace {
 
 constexpr Node::Range stale_range{-1, 0};
@@ -437,3 +439,5 @@ void Node::dump(OutputStream& out, int indent) const {
         child->dump(out, indent + 1);
     }
 }
+
+}  // namespace skin

@@ -9,13 +9,23 @@
 #include "framework/foundation/drawing/RenderSurface.h"
 #include "framework/foundation/input/InputEvents.h"
 #include "framework/platform/text/WString.h"
+#include "framework/skin/SkinNamespace.h"
 #include "framework/skin/tree/LayoutMode.h"
 #include "framework/skin/tree/SkinKey.h"
 
+namespace foundation {
 class Canvas;
-class NodeListener;
+}
+namespace foundation {
 class OutputStream;
+}
+namespace foundation {
 class PixelOp;
+}
+
+namespace skin {
+
+class NodeListener;
 class Properties;
 class SkinRecord;
 
@@ -180,3 +190,5 @@ private:
     void mark_measures_stale();
     bool offer_button(const PointerEvent& event);
 };
+
+}  // namespace skin

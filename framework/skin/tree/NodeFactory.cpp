@@ -5,6 +5,8 @@
 #include "framework/skin/tree/KelmonExceptions.h"
 #include "framework/skin/tree/Node.h"
 
+namespace skin {
+
 namespace {
 
 std::map<WString, NodeFactory::Create>& table() {
@@ -31,3 +33,5 @@ std::unique_ptr<Node> NodeFactory::create(const WString& name) {
     }
     return found->second();
 }
+
+}  // namespace skin

@@ -4,6 +4,9 @@
 #include <memory>
 
 #include "framework/platform/text/WString.h"
+#include "framework/skin/SkinNamespace.h"
+
+namespace skin {
 
 class Node;
 
@@ -22,3 +25,5 @@ public:
     // Throws kelmon::NodeNotRegistered for an unknown (or empty) name.
     static std::unique_ptr<Node> create(const WString& name);
 };
+
+}  // namespace skin

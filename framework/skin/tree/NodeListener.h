@@ -1,5 +1,9 @@
 #pragma once
 
+#include "framework/skin/SkinNamespace.h"
+
+namespace skin {
+
 class Node;
 
 // Told of every placement of a node; owners implement it as a sub-object
@@ -10,3 +14,5 @@ public:
     virtual void on_layout_y(Node* /*node*/, int /*height*/) {}
     virtual ~NodeListener() = default;
 };
+
+}  // namespace skin

@@ -8,6 +8,8 @@
 #include "framework/skin/file/Keywords.h"
 #include "framework/skin/tree/NodeFactory.h"
 
+namespace skin {
+
 namespace {
 
 // Whether any of the record's attribute tables first .. last holds an entry.
@@ -89,3 +91,5 @@ void Node::load_from_skin_or_throw(Properties& properties, WStringView section) 
         throw_node_not_found_in_skin(WString(section));
     }
 }
+
+}  // namespace skin

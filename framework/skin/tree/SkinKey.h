@@ -4,6 +4,9 @@
 #include <cstddef>
 
 #include "framework/platform/text/WString.h"
+#include "framework/skin/SkinNamespace.h"
+
+namespace skin {
 
 // The type of a skin key's value: the attribute table of a record that holds
 // it, in the order of the file's tables (skin_bytes::Table).
@@ -44,3 +47,5 @@ constexpr std::array<SkinKey, N + M> join_keys(const std::array<SkinKey, N>& fir
     }
     return joined;
 }
+
+}  // namespace skin

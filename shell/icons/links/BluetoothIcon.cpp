@@ -4,6 +4,8 @@
 #include "shell/store/ItemStore.h"
 #include "shell/store/ShellItem.h"
 
+namespace panemo {
+
 BluetoothIcon::BluetoothIcon(Properties& properties, const ShellItem& item)
     : ActionIcon(properties, u"bluetooth", item.path, u"BluetoothIcon", u"Bluetooth") {}
 
@@ -17,3 +19,5 @@ void BluetoothIcon::on_click(Button* button, const ClickEvent&) {
         open_applet(applet);
     }
 }
+
+}  // namespace panemo

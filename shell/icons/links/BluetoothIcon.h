@@ -1,6 +1,9 @@
 #pragma once
 
+#include "shell/PanemoNamespace.h"
 #include "shell/icons/links/ActionIcon.h"
+
+namespace panemo {
 
 struct ShellItem;
 
@@ -11,3 +14,5 @@ public:
 
     void on_click(Button* button, const ClickEvent& event) override;
 };
+
+}  // namespace panemo

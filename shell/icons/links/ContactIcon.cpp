@@ -10,6 +10,8 @@
 #include "shell/contacts/ContactPhoto.h"
 #include "shell/store/ItemStore.h"
 
+namespace panemo {
+
 namespace {
 
 // What the photo is laid on where it does not reach: white, not flagged
@@ -92,3 +94,5 @@ void ContactIcon::on_document_refresh(const ShellEvent& event) {
         image_->set_visible(true);
     }
 }
+
+}  // namespace panemo

@@ -6,12 +6,19 @@
 
 #include "framework/foundation/core/Document.h"
 #include "framework/foundation/drawing/Picture.h"
+#include "shell/PanemoNamespace.h"
 #include "shell/icons/Icon.h"
 #include "shell/store/ShellEvent.h"
 #include "shell/store/ShellItem.h"
 
+namespace foundation {
 class ContactsSession;
+}
+namespace skin {
 class Properties;
+}
+
+namespace panemo {
 
 // A contact of the phone: its photo cut to the skin's picture (which acts
 // as a stencil), or the skin's "unknown" picture when it has none, and its
@@ -40,3 +47,5 @@ private:
     Picture unknown_picture_;
     std::unique_ptr<ContactsSession> contacts_;
 };
+
+}  // namespace panemo

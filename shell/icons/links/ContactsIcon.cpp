@@ -6,6 +6,8 @@
 #include "framework/skin/file/Properties.h"
 #include "shell/launch/ProgramLaunch.h"
 
+namespace panemo {
+
 ContactsIcon::ContactsIcon(Properties& properties, const ShellItem& item)
     : Icon(item.kind, item.path), item_(item) {
     load_icon(properties, u"ContactsIcon");
@@ -24,3 +26,5 @@ void ContactsIcon::on_click(Button* button, const ClickEvent&) {
         show_bad_image();
     }
 }
+
+}  // namespace panemo

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "shell/PanemoNamespace.h"
 #include "shell/icons/Icon.h"
 #include "shell/store/ShellItem.h"
 
+namespace skin {
 class Properties;
+}
+
+namespace panemo {
 
 // The contacts program: Lumadex when it is installed, otherwise the
 // program the item names.
@@ -16,3 +21,5 @@ public:
 private:
     ShellItem item_;
 };
+
+}  // namespace panemo

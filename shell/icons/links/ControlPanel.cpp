@@ -2,6 +2,10 @@
 
 #include "shell/launch/ProgramLaunch.h"
 
+namespace panemo {
+
 bool open_applet(WStringView applet_key) {
     return run_program(u"%windows%\\ctlpnl.exe", applet_key);
 }
+
+}  // namespace panemo

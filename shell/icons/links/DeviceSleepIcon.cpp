@@ -3,6 +3,8 @@
 #include "framework/platform/state/SystemPower.h"
 #include "shell/store/ShellItem.h"
 
+namespace panemo {
+
 DeviceSleepIcon::DeviceSleepIcon(Properties& properties, const ShellItem&)
     : ActionIcon(properties, u"devicesleep", u"", u"DeviceSleepIcon", u"DeviceSleep") {}
 
@@ -11,3 +13,5 @@ void DeviceSleepIcon::on_click(Button* button, const ClickEvent&) {
         platform::request_suspend();
     }
 }
+
+}  // namespace panemo

@@ -5,6 +5,8 @@
 #include "framework/skin/elements/Text.h"
 #include "shell/store/ItemStore.h"
 
+namespace panemo {
+
 FileIcon::FileIcon(Properties& properties, const ShellItem& item)
     : HandleIcon(item.kind, item.path, item) {
     load_handle_icon(properties, u"FileIcon");
@@ -24,3 +26,5 @@ void FileIcon::find_handle() {
     }
     label_->set_text(item_.title);
 }
+
+}  // namespace panemo

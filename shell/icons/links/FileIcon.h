@@ -1,7 +1,10 @@
 #pragma once
 
+#include "shell/PanemoNamespace.h"
 #include "shell/icons/links/HandleIcon.h"
 #include "shell/store/ShellItem.h"
+
+namespace panemo {
 
 // A document or folder the finder chose: its shell icon and title; opens it
 // when tapped.
@@ -12,3 +15,5 @@ public:
 private:
     void find_handle() override;
 };
+
+}  // namespace panemo

@@ -10,6 +10,8 @@
 #include "shell/launch/ProgramLaunch.h"
 #include "shell/store/ItemStore.h"
 
+namespace panemo {
+
 HandleIcon::HandleIcon(WString kind, WString parameter, const ShellItem& item)
     : Icon(std::move(kind), std::move(parameter)), item_(item) {}
 
@@ -62,3 +64,5 @@ void HandleIcon::show_handle(platform::IconHandle handle) {
     icon_node_->set_hicon(handle, false);
     icon_node_->set_visible(true);
 }
+
+}  // namespace panemo

@@ -4,11 +4,17 @@
 
 #include "framework/platform/icons/IconTable.h"
 #include "framework/platform/text/WString.h"
+#include "shell/PanemoNamespace.h"
 #include "shell/icons/Icon.h"
 #include "shell/store/ShellItem.h"
 
-class ItemStore;
+namespace skin {
 class Properties;
+}
+
+namespace panemo {
+
+class ItemStore;
 class SystemIcon;
 
 // An icon whose picture is a system icon handle drawn by its "iconnode"
@@ -48,3 +54,5 @@ protected:
     ShellItem item_;
     SystemIcon* icon_node_{nullptr};
 };
+
+}  // namespace panemo

@@ -6,6 +6,8 @@
 #include "framework/skin/file/Properties.h"
 #include "shell/store/ShellItem.h"
 
+namespace panemo {
+
 HelpIcon::HelpIcon(Properties& properties, const ShellItem& item)
     : Icon(u"peghelp", item.path), properties_(properties) {
     load_icon(properties, u"HelpIcon");
@@ -17,3 +19,5 @@ void HelpIcon::on_click(Button* button, const ClickEvent&) {
         execute_file(u"%app_path%\\help\\" + properties_.translate(u"Help_link"), u"");
     }
 }
+
+}  // namespace panemo

@@ -1,8 +1,14 @@
 #pragma once
 
+#include "shell/PanemoNamespace.h"
 #include "shell/icons/Icon.h"
 
+namespace skin {
 class Properties;
+}
+
+namespace panemo {
+
 struct ShellItem;
 
 // "peghelp": opens the shell's help page in the user's language.
@@ -16,3 +22,5 @@ private:
     // The texts the icon was built with: the help page's name is one.
     Properties& properties_;
 };
+
+}  // namespace panemo

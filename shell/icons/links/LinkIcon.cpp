@@ -7,6 +7,8 @@
 #include "shell/icons/SystemIcon.h"
 #include "shell/store/ItemStore.h"
 
+namespace panemo {
+
 namespace {
 
 // The file title of the SMS program, whose links show its unread count.
@@ -49,3 +51,5 @@ void LinkIcon::on_document_refresh(const ShellEvent& event) {
         show_count(unread_sms_count());
     }
 }
+
+}  // namespace panemo

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "framework/foundation/core/Document.h"
+#include "shell/PanemoNamespace.h"
 #include "shell/icons/links/HandleIcon.h"
 #include "shell/store/ShellEvent.h"
 #include "shell/store/ShellItem.h"
+
+namespace panemo {
 
 // A link to a program or document ("link", or a program kind such as "calc"
 // with its own picture in the skin): shows the file's icon and title and
@@ -20,3 +23,5 @@ private:
 
     bool unread_badge_{false};
 };
+
+}  // namespace panemo

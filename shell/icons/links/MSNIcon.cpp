@@ -5,6 +5,8 @@
 #include "shell/device/DeviceState.h"
 #include "shell/launch/ProgramLaunch.h"
 
+namespace panemo {
+
 MSNIcon::MSNIcon(Properties& properties, const ShellItem& item)
     : Icon(u"pmsnlauncher", u""), item_(item) {
     load_icon(properties, u"MSNIcon");
@@ -23,3 +25,5 @@ void MSNIcon::on_document_refresh(const ShellEvent& event) {
         show_count(unread_im_count());
     }
 }
+
+}  // namespace panemo

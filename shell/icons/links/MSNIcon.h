@@ -1,11 +1,16 @@
 #pragma once
 
 #include "framework/foundation/core/Document.h"
+#include "shell/PanemoNamespace.h"
 #include "shell/icons/Icon.h"
 #include "shell/store/ShellEvent.h"
 #include "shell/store/ShellItem.h"
 
+namespace skin {
 class Properties;
+}
+
+namespace panemo {
 
 // "pmsnlauncher": the instant messenger, with its count of unread messages
 // kept current.
@@ -19,3 +24,5 @@ public:
 private:
     ShellItem item_;
 };
+
+}  // namespace panemo

@@ -3,6 +3,8 @@
 #include "shell/store/ShellEvent.h"
 #include "shell/store/ShellItem.h"
 
+namespace panemo {
+
 PlusIcon::PlusIcon(Properties& properties, const ShellItem&)
     : ActionIcon(properties, u"plus", u"", u"PlusIcon", u"Menu") {
     deletable = false;
@@ -13,3 +15,5 @@ void PlusIcon::on_click(Button*, const ClickEvent&) {
     event.open_plus_menu = true;
     post_from_centre(event);
 }
+
+}  // namespace panemo

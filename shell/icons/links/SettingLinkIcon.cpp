@@ -4,6 +4,8 @@
 #include "shell/icons/links/ControlPanel.h"
 #include "shell/store/ItemStore.h"
 
+namespace panemo {
+
 SettingLinkIcon::SettingLinkIcon(Properties& properties, const ShellItem& item)
     : HandleIcon(item.kind, item.key, item) {
     load_handle_icon(properties, u"LinkIcon");
@@ -46,3 +48,5 @@ void SettingLinkIcon::on_click(Button* button, const ClickEvent&) {
         show_broken();
     }
 }
+
+}  // namespace panemo

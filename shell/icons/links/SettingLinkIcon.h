@@ -1,7 +1,10 @@
 #pragma once
 
+#include "shell/PanemoNamespace.h"
 #include "shell/icons/links/HandleIcon.h"
 #include "shell/store/ShellItem.h"
+
+namespace panemo {
 
 // A link to a settings page: a control-panel applet ("setting", or an
 // applet kind such as "cplmain.cpl,17" with its own picture in the skin),
@@ -17,3 +20,5 @@ public:
 private:
     void find_handle() override;
 };
+
+}  // namespace panemo

@@ -3,6 +3,8 @@
 #include "shell/store/ShellEvent.h"
 #include "shell/store/ShellItem.h"
 
+namespace panemo {
+
 TaskIcon::TaskIcon(Properties& properties, const ShellItem&)
     : ActionIcon(properties, u"task", u"", u"TaskIcon", u"Running") {
     deletable = false;
@@ -16,3 +18,5 @@ void TaskIcon::on_click(Button* button, const ClickEvent&) {
     event.open_tasks = true;
     post_from_centre(event);
 }
+
+}  // namespace panemo

@@ -4,6 +4,8 @@
 #include "shell/launch/ProgramLaunch.h"
 #include "shell/store/ShellItem.h"
 
+namespace panemo {
+
 namespace {
 
 constexpr WStringView kSeparator = u"|||||";
@@ -30,3 +32,5 @@ void UrlIcon::on_click(Button* button, const ClickEvent&) {
         open_link(address_);
     }
 }
+
+}  // namespace panemo

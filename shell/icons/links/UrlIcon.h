@@ -1,8 +1,14 @@
 #pragma once
 
+#include "shell/PanemoNamespace.h"
 #include "shell/icons/Icon.h"
 
+namespace skin {
 class Properties;
+}
+
+namespace panemo {
+
 struct ShellItem;
 
 // A web favourite: the item's path holds its name, "|||||" and its address.
@@ -20,3 +26,5 @@ private:
     WString name_;
     WString address_;
 };
+
+}  // namespace panemo

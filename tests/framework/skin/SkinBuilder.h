@@ -3,7 +3,10 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/skin/SkinNamespace.h"
 #include "tools/skin-writer/SkinWriter.h"
+
+namespace skin {
 
 // Tests build skin files with the real writer; build() ignores the format's
 // limits, so tests can also make files that point outside their pools.
@@ -19,3 +22,5 @@ inline uint16_t string_index(SkinBuilder& skin, const std::u16string& text) {
     skin.string_values.push_back(text);
     return static_cast<uint16_t>(skin.string_values.size() - 1);
 }
+
+}  // namespace skin

@@ -3,8 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "framework/skin/SkinNamespace.h"
 #include "framework/skin/file/SkinLimits.h"
 #include "tools/skin-writer/SkinWriter.h"
+
+namespace skin {
 
 // Skins at each of SkinLimits and one step past it, for the reader's tests
 // and the writer's: the reader takes every skin at the limit and rejects
@@ -71,3 +74,5 @@ inline std::vector<SkinLimitCase> skin_limit_cases() {
          "font size outside 1 .. 128"},
     };
 }
+
+}  // namespace skin

@@ -18,6 +18,8 @@
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/FrameAllocations.h"
 
+namespace magniva {
+
 namespace {
 
 // Without the replaced operator new every count would be 0 and the frame
@@ -114,3 +116,5 @@ TEST_F(FrameAllocationTest, StatisticsOverlayDoesNotAllocate) {
 }
 
 }  // namespace
+
+}  // namespace magniva

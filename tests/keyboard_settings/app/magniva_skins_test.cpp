@@ -27,6 +27,8 @@
 #include "tests/support/ProfileScope.h"
 #include "tests/support/ProgramTraits.h"
 
+namespace magniva {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -247,3 +249,5 @@ TEST_F(MagnivaSkinsTest, TheSkinLevelNamesTheLooksInEitherLanguage) {
 }
 
 }  // namespace
+
+}  // namespace magniva

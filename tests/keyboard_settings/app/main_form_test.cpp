@@ -14,6 +14,8 @@
 #include "tests/keyboard_settings/KeyboardFiles.h"
 #include "tests/support/ProfileScope.h"
 
+namespace magniva {
+
 namespace {
 
 const std::string kStartupEntry = "Windows/StartUp/kq_select.exe";
@@ -235,3 +237,5 @@ TEST_F(MainFormTest, OtherMenusAreNotServed) {
 }
 
 }  // namespace
+
+}  // namespace magniva

@@ -9,6 +9,8 @@
 #include "tests/support/Fifo.h"
 #include "tests/support/TempDevice.h"
 
+namespace magniva {
+
 namespace {
 
 using Names = std::vector<WString>;
@@ -292,3 +294,5 @@ TEST_F(LayoutListTest, DisplayNames) {
 }
 
 }  // namespace
+
+}  // namespace magniva

@@ -8,6 +8,8 @@
 #include "tests/support/Fifo.h"
 #include "tests/support/TempDevice.h"
 
+namespace magniva {
+
 namespace {
 
 // A complete file as an expert might edit it by hand: keys in their own
@@ -242,3 +244,5 @@ TEST(BoardStyleNames, NamesAndValuesMatch) {
 }
 
 }  // namespace
+
+}  // namespace magniva

@@ -15,11 +15,14 @@
 #include "framework/platform/clock/Clock.h"
 #include "framework/platform/clock/VirtualClock.h"
 #include "framework/skin/tree/BuiltinKinds.h"
+#include "shell/PanemoNamespace.h"
 #include "shell/app/ShellController.h"
 #include "shell/app/ShellElementKinds.h"
 #include "tests/support/HeadlessLoop.h"
 #include "tests/support/ProfileScope.h"
 #include "tests/support/TempDevice.h"
+
+namespace panemo {
 
 // Panemo's controller in process: a fresh device with the program's folder,
 // a headless application on a virtual clock under Panemo's profile, and the
@@ -113,3 +116,5 @@ inline std::string ShellTest::take_log() {
     log_seen_ = text.size();
     return fresh;
 }
+
+}  // namespace panemo

@@ -17,6 +17,8 @@
 #include "shell/store/ShellEvent.h"
 #include "tests/shell/app/ShellFixture.h"
 
+namespace panemo {
+
 namespace {
 
 constexpr const WChar* kProgramKey = ShellController::kProgramKey;
@@ -282,3 +284,5 @@ TEST_F(ShellControllerTest, TheWindowedModeValueChoosesTheModeOfTheLoad) {
         app().set_windowed(false);
     }
 }
+
+}  // namespace panemo

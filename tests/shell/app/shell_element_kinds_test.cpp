@@ -9,6 +9,8 @@
 #include "shell/pages/MultiIcon.h"
 #include "tests/support/TempDevice.h"
 
+namespace panemo {
+
 namespace {
 
 // The program registers exactly the kinds the skin compiler knows, each
@@ -34,3 +36,5 @@ TEST(ShellElementKinds, MakeTheElementsOfTheKindsTheCompilerKnows) {
 }
 
 }  // namespace
+
+}  // namespace panemo

@@ -6,6 +6,8 @@
 
 #include "tests/framework/foundation/animation/AnimationPictures.h"
 
+namespace panemo {
+
 namespace {
 
 constexpr uint16_t kShown = 0x07E0;
@@ -83,3 +85,5 @@ TEST(ZoomAnimation, ACloneStartsFromTheSamePoint) {
     EXPECT_EQ(zoom->centre(), (Point{7, 9}));
     EXPECT_FALSE(zoom->running());
 }
+
+}  // namespace panemo

@@ -13,6 +13,8 @@
 #include "tests/support/ProgramLog.h"
 #include "tests/support/TestFiles.h"
 
+namespace panemo {
+
 using platform::PimValue;
 
 namespace {
@@ -180,3 +182,5 @@ TEST_F(CalendarModelTest, LogsTheLoadAndEveryChange) {
     ASSERT_GE(log.size(), changes.size());
     EXPECT_EQ(log.substr(log.size() - changes.size()), changes);
 }
+
+}  // namespace panemo

@@ -20,6 +20,8 @@
 #include "tests/support/ReboundRows.h"
 #include "tests/support/TestSurfaces.h"
 
+namespace panemo {
+
 namespace {
 
 constexpr int64_t kMinute = DateTime::ticks_per_minute;
@@ -308,3 +310,5 @@ TEST_F(CalendarScreenTest, OpensOnTheCalendarEventFromItsPoint) {
     EXPECT_TRUE(on_screen());
     EXPECT_EQ(calendar().list()->count(), 2);
 }
+
+}  // namespace panemo

@@ -26,6 +26,8 @@
 #include "tests/support/ReboundRows.h"
 #include "tests/support/TestSurfaces.h"
 
+namespace panemo {
+
 namespace {
 
 ContactField field(int32_t type, const char16_t* value) {
@@ -412,3 +414,5 @@ TEST_F(ContactCardTest, TheCardLogsHowLongItTookToLoad) {
     }
     EXPECT_TRUE(std::regex_search(text, std::regex("load FormContact [0-9.e-]+\n"))) << text;
 }
+
+}  // namespace panemo

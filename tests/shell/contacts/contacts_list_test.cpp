@@ -24,6 +24,8 @@
 #include "tests/support/ShownAgain.h"
 #include "tests/support/TestSurfaces.h"
 
+namespace panemo {
+
 namespace {
 
 // The contacts_chosen events the home screen hears.
@@ -425,3 +427,5 @@ TEST_F(ContactsListTest, ARowShowsTheNameAndThePhotoCutByThePlaceholder) {
     }
     EXPECT_GT(red_kept, 0);
 }
+
+}  // namespace panemo

@@ -33,6 +33,8 @@
 #include "tests/support/ProfileScope.h"
 #include "tests/support/ProgramTraits.h"
 
+namespace panemo {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -760,3 +762,5 @@ TEST_F(PanemoContentTest, TheSkinLevelNamesTheLooksInEitherLanguage) {
 }
 
 }  // namespace
+
+}  // namespace panemo

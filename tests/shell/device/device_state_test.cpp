@@ -15,6 +15,8 @@
 #include "shell/device/RingProfile.h"
 #include "tests/support/TempDevice.h"
 
+namespace panemo {
+
 namespace {
 
 constexpr const char16_t* kHardware = u"HKEY_LOCAL_MACHINE\\System\\State\\Hardware";
@@ -212,3 +214,5 @@ TEST_F(DeviceStateTest, TheTrayWindowAnswersWhenTheDeviceHasOne) {
     EXPECT_TRUE(bluetooth_radio_off());
     EXPECT_FALSE(is_bluetooth_on());
 }
+
+}  // namespace panemo

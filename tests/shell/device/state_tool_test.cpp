@@ -16,6 +16,8 @@
 #include "tests/support/Subprocess.h"
 #include "tests/support/TempDevice.h"
 
+namespace panemo {
+
 namespace {
 
 // The tool changes the state of the device this test process runs in, as it
@@ -151,3 +153,5 @@ TEST_F(StateToolTest, TheStartsOfTheShellNeedTheShellInstalled) {
         EXPECT_NE(result.out.find("Panemo.exe"), std::string::npos) << result.out;
     }
 }
+
+}  // namespace panemo

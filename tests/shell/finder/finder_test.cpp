@@ -22,6 +22,8 @@
 #include "tests/support/ReboundRows.h"
 #include "tests/support/TestSurfaces.h"
 
+namespace panemo {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -278,3 +280,5 @@ TEST_F(FinderTest, ActivationListsTheFolderAgainAndTheLockClosesIt) {
 }
 
 }  // namespace
+
+}  // namespace panemo

@@ -13,6 +13,7 @@
 #include "framework/platform/device/Device.h"
 #include "framework/skin/file/Properties.h"
 #include "framework/skin/tree/BuiltinKinds.h"
+#include "shell/PanemoNamespace.h"
 #include "shell/app/ShellElementKinds.h"
 #include "shell/home/FormMain.h"
 #include "shell/icons/Icon.h"
@@ -20,6 +21,8 @@
 #include "shell/store/ItemStore.h"
 #include "tests/framework/foundation/app/AppFixture.h"
 #include "tests/support/Subprocess.h"
+
+namespace panemo {
 
 // The home screen in process: a device made by the device tool's init with
 // Panemo's built content installed, a headless application on a virtual
@@ -30,8 +33,11 @@ public:
 
 protected:
     void SetUp() override {
-        const auto result =
-            run_subprocess({OSTREL_DEVICE_TOOL, "--device", device_.root().string(), "init"});
+        // Pellow.exe starts a program that ends at once: a tap that starts
+        // Pellow shows in the journal and leaves no program running on after
+        // the test's device is gone.
+        const auto result = run_subprocess({OSTREL_DEVICE_TOOL, "--device", device_.root().string(),
+                                            "init", "--pellow", "/bin/true"});
         ASSERT_EQ(result.status, 0) << result.out;
         platform::Device::current().reload_config();
         // A phone whose edit-mode hint was seen: the hint would hold the
@@ -120,3 +126,5 @@ protected:
     std::unique_ptr<ItemStore> store;
     std::unique_ptr<FormMain> form;
 };
+
+}  // namespace panemo

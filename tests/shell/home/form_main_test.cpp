@@ -23,6 +23,8 @@
 #include "tests/shell/home/HomeScreenFixture.h"
 #include "tests/support/TestSurfaces.h"
 
+namespace panemo {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -396,3 +398,5 @@ TEST_F(FormMainTest, TheTourShowsItsFourPagesAndLeadsToTheHomeScreen) {
     EXPECT_FALSE(form->tour_shown());
     EXPECT_EQ(app().top_form(), form.get());
 }
+
+}  // namespace panemo

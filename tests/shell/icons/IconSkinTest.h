@@ -14,10 +14,13 @@
 #include "framework/skin/file/Properties.h"
 #include "framework/skin/tree/BuiltinKinds.h"
 #include "framework/skin/tree/ElementKind.h"
+#include "shell/PanemoNamespace.h"
 #include "shell/icons/SystemIcon.h"
 #include "tests/framework/skin/SkinBuilder.h"
 #include "tests/support/TempDevice.h"
 #include "tests/support/TestFiles.h"
+
+namespace panemo {
 
 namespace icon_test {
 
@@ -162,3 +165,5 @@ protected:
 };
 
 }  // namespace icon_test
+
+}  // namespace panemo

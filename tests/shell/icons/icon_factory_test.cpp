@@ -36,6 +36,8 @@
 #include "tests/shell/icons/links/LinkSkinTest.h"
 #include "tests/shell/status/StatusIconFixture.h"
 
+namespace panemo {
+
 namespace {
 
 using icon_test::narrow;
@@ -139,3 +141,5 @@ TEST_F(StatusKindsTest, EachStatusKindMakesItsClass) {
         EXPECT_EQ(create_icon(capital, properties_, item(capital)), nullptr);
     }
 }
+
+}  // namespace panemo

@@ -12,6 +12,8 @@
 #include "framework/skin/tree/KelmonExceptions.h"
 #include "tests/shell/icons/IconSkinTest.h"
 
+namespace panemo {
+
 namespace {
 
 // An icon of the base class alone, its children open to the test.
@@ -186,3 +188,5 @@ TEST_F(IconTest, CentreIsTheWholeGridPositionPlusHalfTheSize) {
     icon.grid_y = 40.2;
     EXPECT_EQ(icon.centre(), (Point{132, 64}));
 }
+
+}  // namespace panemo

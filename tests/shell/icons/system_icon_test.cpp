@@ -13,6 +13,8 @@
 #include "tests/support/ProgramLog.h"
 #include "tests/support/TestFiles.h"
 
+namespace panemo {
+
 namespace {
 
 class SystemIconTest : public ProgramLogTest {
@@ -117,3 +119,5 @@ TEST_F(SystemIconTest, WithoutAHandleTheGroundStaysAsItWas) {
         }
     }
 }
+
+}  // namespace panemo

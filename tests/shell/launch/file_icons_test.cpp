@@ -10,6 +10,8 @@
 #include "tests/support/TempDevice.h"
 #include "tests/support/TestFiles.h"
 
+namespace panemo {
+
 namespace {
 
 // Each picture of the fixture is one plain colour, so an icon tells which
@@ -123,3 +125,5 @@ TEST_F(FileIconsTest, WithoutAKindTableOnlyProgramsHaveIcons) {
     EXPECT_EQ(look(shell_file_icon(u"\\My Documents\\notes.TXT")).first, 0);
     EXPECT_EQ(look(shell_file_icon(u"\\Program Files\\App\\App.exe")).first, kOwnPicture);
 }
+
+}  // namespace panemo

@@ -15,6 +15,8 @@
 #include "tests/framework/foundation/app/AppFixture.h"
 #include "tests/support/Subprocess.h"
 
+namespace panemo {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -230,3 +232,5 @@ TEST(ProgramLaunchDeviceTest, TheOrganisersShortcutsStartItWithTheirView) {
         EXPECT_NE(journal.find(" poutlook " + c.view + "\n"), std::string::npos) << journal;
     }
 }
+
+}  // namespace panemo

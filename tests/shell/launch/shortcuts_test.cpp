@@ -13,6 +13,8 @@
 #include "framework/platform/text/Unicode.h"
 #include "tests/support/TempDevice.h"
 
+namespace panemo {
+
 namespace {
 
 // A shortcut file's bytes in the phone's UTF-16 form: FF FE, then the text's
@@ -165,3 +167,5 @@ TEST_F(ShortcutsTest, WindowsProgramPathsAreExpandedInLowerCase) {
     EXPECT_EQ(windows_program_path(WindowsProgram::organiser), u"\\windows\\poutlook.exe");
     EXPECT_EQ(windows_program_path(WindowsProgram::sync), u"\\windows\\repllog.exe");
 }
+
+}  // namespace panemo

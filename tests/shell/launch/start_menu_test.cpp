@@ -19,6 +19,8 @@
 #include "tests/support/Subprocess.h"
 #include "tests/support/TempDevice.h"
 
+namespace panemo {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -121,3 +123,5 @@ TEST_F(StartMenuTest, FavouritesAreWrittenAsThePhoneWritesThem) {
     }
     EXPECT_EQ(files("Application Data", ".adr").size(), 1u);
 }
+
+}  // namespace panemo

@@ -8,6 +8,8 @@
 #include "framework/platform/ipc/NamedQueue.h"
 #include "tests/support/TempDevice.h"
 
+namespace panemo {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -40,3 +42,5 @@ TEST_F(LockQueueTest, AWriteBeforeCreateFails) {
     LockQueue queue;
     EXPECT_FALSE(queue.write_message(LockQueue::kUnlockDone));
 }
+
+}  // namespace panemo

@@ -5,8 +5,11 @@
 #include <utility>
 #include <vector>
 
+#include "shell/PanemoNamespace.h"
 #include "shell/pages/MultiIcon.h"
 #include "tests/framework/skin/SkinBuilder.h"
+
+namespace panemo {
 
 // The icon pages' skin for their tests and benchmark: a screen whose child
 // "page" (kind "icon_page") stands `top` pixels below the screen's top with
@@ -71,3 +74,5 @@ inline SkinNode screen(SkinWriter& skin, int16_t top, int16_t band, const Varian
 }
 
 }  // namespace icon_pages_skin
+
+}  // namespace panemo

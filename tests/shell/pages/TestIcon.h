@@ -9,7 +9,10 @@
 #include "framework/foundation/io/RecordEncoding.h"
 #include "framework/foundation/pixel_ops/CopyOps.h"
 #include "framework/platform/display/Surface.h"
+#include "shell/PanemoNamespace.h"
 #include "shell/pages/PageItem.h"
+
+namespace panemo {
 
 // A page item of one colour for the icon pages' tests and benchmark: a
 // picture drawn over its whole cell (spill pixels beyond it on every side,
@@ -81,3 +84,5 @@ private:
     Picture picture_;
     CopyOp copy_;
 };
+
+}  // namespace panemo

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace panemo {
+
 TEST(HomeGrid, FitsCellsToTheScreenAndKeepsAPageWhenItTurns) {
     struct Case {
         const char* name;
@@ -25,3 +27,5 @@ TEST(HomeGrid, FitsCellsToTheScreenAndKeepsAPageWhenItTurns) {
         EXPECT_EQ(home_grid(c.width, c.height, c.windowed, c.light), c.grid) << c.name;
     }
 }
+
+}  // namespace panemo

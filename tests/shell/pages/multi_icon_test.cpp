@@ -17,6 +17,8 @@
 #include "tests/shell/pages/IconPagesSkin.h"
 #include "tests/shell/pages/TestIcon.h"
 
+namespace panemo {
+
 namespace {
 
 constexpr int kWidth = 240;
@@ -618,3 +620,5 @@ TEST_F(IconPagesTest, ASmallerGridPassesTheSurplusOnAndNeverTakesItBack) {
 }
 
 }  // namespace
+
+}  // namespace panemo

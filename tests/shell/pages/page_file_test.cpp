@@ -8,6 +8,8 @@
 #include "framework/foundation/io/ByteBuffer.h"
 #include "framework/foundation/io/MemoryWriter.h"
 
+namespace panemo {
+
 namespace {
 
 std::vector<uint8_t> file_of(const std::vector<PageRecord>& records) {
@@ -129,3 +131,5 @@ TEST(PageFile, EachKindReadsItsParameterAsItsOwnField) {
         EXPECT_EQ(item.contact.oid, c.contact) << c.name;
     }
 }
+
+}  // namespace panemo

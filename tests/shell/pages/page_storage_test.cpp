@@ -12,6 +12,8 @@
 #include "tests/support/Fifo.h"
 #include "tests/support/TempDevice.h"
 
+namespace panemo {
+
 namespace {
 
 constexpr const char* kFile = "pages.db";
@@ -149,3 +151,5 @@ TEST_F(PageStorageTest, ASaveThatCannotWriteFails) {
     PageStorage nowhere(u"\\no such folder\\pages.db");
     EXPECT_FALSE(nowhere.save(vector_of(one_)));
 }
+
+}  // namespace panemo

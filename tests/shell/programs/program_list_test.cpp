@@ -22,6 +22,8 @@
 #include "tests/support/ReboundRows.h"
 #include "tests/support/TestSurfaces.h"
 
+namespace panemo {
+
 namespace {
 
 // Keeps every event the item store tells its listeners.
@@ -331,3 +333,5 @@ TEST_F(ProgramListTest, ChoosingTwoApplicationsPutsTwoIconsOnTheHomeScreen) {
     EXPECT_EQ(after, expected);
     EXPECT_EQ(app().top_form(), form.get());
 }
+
+}  // namespace panemo

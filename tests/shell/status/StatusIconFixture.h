@@ -16,11 +16,14 @@
 #include "framework/skin/elements/Text.h"
 #include "framework/skin/file/Properties.h"
 #include "framework/skin/tree/BuiltinKinds.h"
+#include "shell/PanemoNamespace.h"
 #include "shell/icons/Icon.h"
 #include "shell/store/ItemStore.h"
 #include "tests/framework/foundation/app/AppFixture.h"
 #include "tests/shell/icons/IconSkinTest.h"
 #include "tests/support/Subprocess.h"
+
+namespace panemo {
 
 // A headless shell in a fresh device with the item store, a skin of every
 // status icon's section, and the device's programs as entries that start
@@ -176,3 +179,5 @@ private:
         load_skin();
     }
 };
+
+}  // namespace panemo

@@ -4,6 +4,8 @@
 
 #include "framework/platform/text/Unicode.h"
 
+namespace panemo {
+
 TEST(StatusAppletsTest, TheModelAndTheAppletKeyGiveTheStatusKind) {
     const struct {
         const char16_t* model;
@@ -48,3 +50,5 @@ TEST(StatusAppletsTest, TheModelAndTheAppletKeyGiveTheStatusKind) {
             << platform::utf16_to_utf8(model);
     }
 }
+
+}  // namespace panemo

@@ -24,6 +24,8 @@
 #include "tests/shell/status/StatusIconFixture.h"
 #include "tests/support/PimItems.h"
 
+namespace panemo {
+
 namespace {
 
 // Keeps what the icons ask the home screen for.
@@ -205,3 +207,5 @@ TEST_F(StatusIconTest, CalendarCountsTheComingAppointmentsAndOpensTheirScreenFro
     EXPECT_EQ(log.seen, std::vector<std::string>{"calendar at 132,64"});
     EXPECT_TRUE(journal().empty());
 }
+
+}  // namespace panemo

@@ -27,6 +27,8 @@
 #include "shell/status/WifiIcon.h"
 #include "tests/shell/status/StatusIconFixture.h"
 
+namespace panemo {
+
 namespace {
 
 using IconMaker = std::function<std::unique_ptr<Icon>(Properties&, const ShellItem&)>;
@@ -289,3 +291,5 @@ TEST_F(StatusIconTest, AMissingSectionOrChildStopsTheIcon) {
         EXPECT_EQ(error.name, u"phys");
     }
 }
+
+}  // namespace panemo

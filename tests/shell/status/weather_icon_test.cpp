@@ -9,6 +9,8 @@
 
 #include "tests/shell/status/StatusIconFixture.h"
 
+namespace panemo {
+
 namespace {
 
 constexpr const char16_t* kValues = u"HKEY_CURRENT_USER\\Software\\Ostrel\\Weather";
@@ -110,3 +112,5 @@ TEST_F(WeatherIconTest, WithoutTheProgramShowsTheBrokenPictureUntilAClickFindsIt
     EXPECT_EQ(journal(), std::vector<std::string>{
                              "start \\Program Files\\Ostrel\\Weather\\weather.exe today"});
 }
+
+}  // namespace panemo

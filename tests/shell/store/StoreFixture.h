@@ -9,9 +9,12 @@
 #include "framework/foundation/io/Paths.h"
 #include "framework/foundation/registry/Registry.h"
 #include "framework/platform/device/Device.h"
+#include "shell/PanemoNamespace.h"
 #include "shell/store/ItemStore.h"
 #include "tests/framework/foundation/app/AppFixture.h"
 #include "tests/support/Subprocess.h"
+
+namespace panemo {
 
 // A headless shell running as Panemo in a fresh device, with its log on.
 class StoreTest : public AppTest {
@@ -57,3 +60,5 @@ protected:
     // Goes before the application.
     std::unique_ptr<ItemStore> store_;
 };
+
+}  // namespace panemo

@@ -7,6 +7,8 @@
 #include "tests/shell/store/StoreFixture.h"
 #include "tests/support/PimItems.h"
 
+namespace panemo {
+
 using platform::PimStore;
 using platform::PimValue;
 
@@ -140,3 +142,5 @@ TEST_F(ItemStoreContactsTest, AContactNotHeldYetIsLoadedFromThePhone) {
         EXPECT_EQ(store.contacts().count(missing), 0u) << missing;
     }
 }
+
+}  // namespace panemo

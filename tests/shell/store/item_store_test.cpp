@@ -9,6 +9,8 @@
 #include "shell/store/SettingsCache.h"
 #include "tests/shell/store/StoreFixture.h"
 
+namespace panemo {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -256,3 +258,5 @@ TEST(ItemStoreAloneTest, WithoutAnApplicationNoWindowModeIsKept) {
     EXPECT_EQ(device.read_file("Program Files/Ostrel/Panemo/settings_cache.db"),
               std::string(4, '\0'));
 }
+
+}  // namespace panemo

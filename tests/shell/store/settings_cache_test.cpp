@@ -11,6 +11,8 @@
 #include "framework/platform/text/Unicode.h"
 #include "tests/support/ProgramLog.h"
 
+namespace panemo {
+
 using namespace std::string_literals;
 
 namespace {
@@ -139,3 +141,5 @@ TEST_F(SettingsCacheFileTest, AFileLargerThanAnyCacheIsRefusedWithALogLine) {
     EXPECT_EQ(log_as_utf8().substr(logged),
               "file refused: %app_path%/settings_cache.db: larger than 4194304 bytes\n");
 }
+
+}  // namespace panemo

@@ -16,6 +16,9 @@
 #include "framework/platform/ipc/ProcessIdentity.h"
 #include "framework/platform/ipc/WindowServer.h"
 #include "framework/platform/ipc/WindowTable.h"
+#include "shell/PanemoNamespace.h"
+
+namespace panemo {
 
 // Other programs' top-level windows in the current device, as the task list
 // finds them: each program a forked child that only waits to be ended, each
@@ -156,3 +159,5 @@ private:
     std::vector<pid_t> children_;
     std::vector<std::unique_ptr<Window>> windows_;
 };
+
+}  // namespace panemo

@@ -22,6 +22,8 @@
 #include "tests/support/ReboundRows.h"
 #include "tests/support/TestSurfaces.h"
 
+namespace panemo {
+
 namespace {
 
 // Counts the store's events that ask the task list to rebuild.
@@ -330,3 +332,5 @@ TEST_F(TaskListTest, BackAndTheLockCloseIt) {
         close();
     }
 }
+
+}  // namespace panemo

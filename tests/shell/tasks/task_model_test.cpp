@@ -14,6 +14,8 @@
 #include "tests/support/TempDevice.h"
 #include "tests/support/TestFiles.h"
 
+namespace panemo {
+
 namespace {
 
 // Each program's picture is one plain colour, so an icon tells whose it is.
@@ -248,3 +250,5 @@ TEST_F(TaskModelTest, ActivateBringsTheWindowToTheFront) {
     EXPECT_EQ(windows.requests(pellow),
               std::vector<platform::WindowRequestKind>{platform::WindowRequestKind::BringToFront});
 }
+
+}  // namespace panemo

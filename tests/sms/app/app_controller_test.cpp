@@ -24,6 +24,8 @@
 #include "tests/sms/conversations/MainScreenFixture.h"
 #include "tests/support/HeadlessLoop.h"
 
+namespace pellow {
+
 namespace {
 
 constexpr uint32_t kFirstName = 0x0082001F;
@@ -271,3 +273,5 @@ TEST_F(FormAlertTest, TheSenderIsNamedByTheContactOneOfWhoseNumbersMatches) {
 }
 
 }  // namespace
+
+}  // namespace pellow

@@ -16,6 +16,8 @@
 #include "tests/sms/conversations/MainScreenFixture.h"
 #include "tests/support/ProgramTraits.h"
 
+namespace pellow {
+
 namespace {
 
 // Every section the screens, their rows and the menus load.
@@ -152,3 +154,5 @@ TEST_F(PellowSkinsTest, TheSkinLevelOffersEveryLookButTheSplashInEitherLanguage)
 }
 
 }  // namespace
+
+}  // namespace pellow

@@ -17,11 +17,14 @@
 #include "framework/platform/launcher/Launcher.h"
 #include "framework/skin/file/Properties.h"
 #include "framework/skin/tree/BuiltinKinds.h"
+#include "sms/PellowNamespace.h"
 #include "sms/app/MainScreen.h"
 #include "sms/conversations/FormChat.h"
 #include "sms/store/ChatStore.h"
 #include "tests/sms/SmsDevice.h"
 #include "tests/support/ProfileScope.h"
+
+namespace pellow {
 
 // What the conversation screen asked of the conversation list.
 class RecordingMainScreen : public MainScreen {
@@ -178,3 +181,5 @@ protected:
 private:
     size_t journal_seen_ = 0;
 };
+
+}  // namespace pellow

@@ -16,9 +16,12 @@
 #include "framework/platform/window_messages/MessageQueue.h"
 #include "framework/skin/file/Properties.h"
 #include "framework/skin/tree/BuiltinKinds.h"
+#include "sms/PellowNamespace.h"
 #include "sms/app/AppController.h"
 #include "tests/sms/SmsDevice.h"
 #include "tests/support/ProfileScope.h"
+
+namespace pellow {
 
 // Pellow's screens in process: a device with its messages (SmsDevice), the
 // program's built content (OSTREL_PELLOW_DIR) installed in it, and a
@@ -124,3 +127,5 @@ protected:
     std::shared_ptr<platform::VirtualClock> clock_ = std::make_shared<platform::VirtualClock>(1000);
     std::unique_ptr<Application> app_;
 };
+
+}  // namespace pellow

@@ -9,6 +9,8 @@
 #include "tests/sms/SmsDevice.h"
 #include "tests/support/TestFiles.h"
 
+namespace pellow {
+
 namespace fs = std::filesystem;
 using platform::FolderKind;
 
@@ -72,3 +74,5 @@ TEST_F(ChatExportTest, NoConversationsWriteNoFile) {
 }
 
 }  // namespace
+
+}  // namespace pellow

@@ -21,6 +21,8 @@
 #include "sms/recipients/ShowParty.h"
 #include "tests/sms/conversations/ChatScreenFixture.h"
 
+namespace pellow {
+
 namespace {
 
 constexpr int kFingerPixels = 60;
@@ -181,3 +183,5 @@ TEST_F(ChatSkinTest, AMessagesLinkShowsItsLastGlyphWhole) {
 }
 
 }  // namespace
+
+}  // namespace pellow

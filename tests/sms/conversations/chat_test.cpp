@@ -4,6 +4,8 @@
 
 #include "sms/conversations/Chat.h"
 
+namespace pellow {
+
 namespace {
 
 ByteBuffer id_of(const std::string& bytes) {
@@ -127,3 +129,5 @@ TEST(Chat, OrderPutsTheNewestFirstAndMatchingKeysTogether) {
 }
 
 }  // namespace
+
+}  // namespace pellow

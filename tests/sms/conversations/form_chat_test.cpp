@@ -17,6 +17,8 @@
 #include "tests/support/ReboundRows.h"
 #include "tests/support/ShownAgain.h"
 
+namespace pellow {
+
 using platform::FolderKind;
 
 namespace {
@@ -425,3 +427,5 @@ TEST_F(FormChatTest, ArrivingMessageIsShownAndReadWhileTheScreenIsInFront) {
 }
 
 }  // namespace
+
+}  // namespace pellow

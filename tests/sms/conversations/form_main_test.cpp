@@ -25,6 +25,8 @@
 #include "tests/sms/conversations/MainScreenFixture.h"
 #include "tests/support/ReboundRows.h"
 
+namespace pellow {
+
 namespace {
 
 // Every event of the store as another screen hears it.
@@ -285,3 +287,5 @@ TEST_F(FormMainTest, ExportTellsWhetherTheFileWasWritten) {
 }
 
 }  // namespace
+
+}  // namespace pellow

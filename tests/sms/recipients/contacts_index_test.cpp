@@ -10,6 +10,8 @@
 #include "tests/sms/SmsDevice.h"
 #include "tests/support/PimItems.h"
 
+namespace pellow {
+
 using platform::PimStore;
 using platform::PimValue;
 
@@ -208,3 +210,5 @@ TEST_F(ContactsIndexTest, FindsTheContactOwningANumber) {
 }
 
 }  // namespace
+
+}  // namespace pellow

@@ -12,6 +12,8 @@
 #include "sms/recipients/FormContacts.h"
 #include "tests/sms/PickScreenFixture.h"
 
+namespace pellow {
+
 namespace {
 
 class FormContactsTest : public PickScreenFixture {
@@ -301,3 +303,5 @@ TEST_F(FormContactsTest, RowsFollowContactChanges) {
 }
 
 }  // namespace
+
+}  // namespace pellow

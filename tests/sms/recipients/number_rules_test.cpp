@@ -2,6 +2,8 @@
 
 #include "sms/recipients/NumberRules.h"
 
+namespace pellow {
+
 namespace {
 
 struct MatchCase {
@@ -137,3 +139,5 @@ TEST(NumberRules, FindsTheLongestNumberInAText) {
 }
 
 }  // namespace
+
+}  // namespace pellow

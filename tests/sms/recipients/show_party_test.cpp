@@ -15,6 +15,8 @@
 #include "sms/recipients/FormLink.h"
 #include "tests/sms/conversations/ChatScreenFixture.h"
 
+namespace pellow {
+
 namespace {
 
 constexpr uint32_t kFirstName = 0x0082001F;
@@ -162,3 +164,5 @@ TEST_F(ShowPartyTest, MessageDialogClosesAndHandsOnItsButtons) {
 }
 
 }  // namespace
+
+}  // namespace pellow

@@ -18,6 +18,8 @@
 #include "tests/support/Fifo.h"
 #include "tests/support/TestFiles.h"
 
+namespace pellow {
+
 namespace fs = std::filesystem;
 using platform::FolderKind;
 
@@ -379,3 +381,5 @@ TEST_F(ChatCacheTest, ACacheThatIsNotReadIsReplacedAtTheNextSave) {
         EXPECT_EQ(kept(loaded), kept(chats)) << c.what;
     }
 }
+
+}  // namespace pellow

@@ -16,6 +16,8 @@
 #include "tests/sms/SmsDevice.h"
 #include "tests/support/KilledWriter.h"
 
+namespace pellow {
+
 using platform::FolderKind;
 
 namespace {
@@ -531,3 +533,5 @@ TEST_F(ChatStoreTest, MarkingReadPastADeletedMessageMarksTheRest) {
 }
 
 }  // namespace
+
+}  // namespace pellow

@@ -10,6 +10,8 @@
 #include "framework/foundation/io/RecordEncoding.h"
 #include "tests/sms/SmsDevice.h"
 
+namespace pellow {
+
 namespace {
 
 constexpr const char* kMarksFile = "Program Files/Ostrel/Pellow/cache.folders";
@@ -132,3 +134,5 @@ TEST_F(FolderMarksFileTest, SavedLoadedAndRemoved) {
 }
 
 }  // namespace
+
+}  // namespace pellow

@@ -9,6 +9,8 @@
 #include "sms/store/SmsStore.h"
 #include "tests/sms/SmsDevice.h"
 
+namespace pellow {
+
 using platform::FolderKind;
 
 namespace {
@@ -348,3 +350,5 @@ TEST(SmsStoreWithoutMessages, CountsAreUnknownNotZero) {
 }
 
 }  // namespace
+
+}  // namespace pellow

@@ -13,6 +13,8 @@
 #include "sms/templates/TemplateItem.h"
 #include "tests/sms/PickScreenFixture.h"
 
+namespace pellow {
+
 namespace {
 
 class FormTemplatesTest : public PickScreenFixture {
@@ -203,3 +205,5 @@ TEST_F(FormTemplatesTest, RowsShowTheirTemplate) {
 }
 
 }  // namespace
+
+}  // namespace pellow

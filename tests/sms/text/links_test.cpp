@@ -4,6 +4,8 @@
 
 #include "framework/platform/text/Unicode.h"
 
+namespace pellow {
+
 namespace {
 
 TEST(Links, KnowsAddressesByTheirStartOrSuffix) {
@@ -34,3 +36,5 @@ TEST(Links, LooksOnlyAtTheSpan) {
 }
 
 }  // namespace
+
+}  // namespace pellow

@@ -15,6 +15,8 @@
 #include "tests/support/TempDevice.h"
 #include "tests/support/TestFiles.h"
 
+namespace pellow {
+
 namespace {
 
 constexpr int kSide = 4;
@@ -129,3 +131,5 @@ TEST_F(RichTextBuilderTest, ASmileyStandsInItsLineAtItsSize) {
 }
 
 }  // namespace
+
+}  // namespace pellow

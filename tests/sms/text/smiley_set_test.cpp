@@ -11,6 +11,8 @@
 #include "sms/text/Tokenizer.h"
 #include "tests/support/TempDevice.h"
 
+namespace pellow {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -111,3 +113,5 @@ TEST_F(SmileySetTest, TheUsualCodesAreSmileysInMessages) {
         EXPECT_TRUE(smileys_in(text).empty()) << platform::utf16_to_utf8(text);
     }
 }
+
+}  // namespace pellow

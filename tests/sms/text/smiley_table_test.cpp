@@ -10,6 +10,8 @@
 #include "tests/support/TempDevice.h"
 #include "tests/support/TestFiles.h"
 
+namespace pellow {
+
 namespace {
 
 class SmileyTableTest : public ::testing::Test {
@@ -99,3 +101,5 @@ TEST(SmileyTable, MatchesTheFirstAliasThatIsWrittenThere) {
 }
 
 }  // namespace
+
+}  // namespace pellow

@@ -8,6 +8,8 @@
 #include "framework/platform/text/Unicode.h"
 #include "sms/text/SmileyTable.h"
 
+namespace pellow {
+
 namespace {
 
 // Entries in key order: 0 ">:(", 1 ":)", 2 ":-)", 3 "" (two blanks), 4 ":D",
@@ -102,3 +104,5 @@ TEST(Tokenizer, WithoutSmileysAliasesAreText) {
 }
 
 }  // namespace
+
+}  // namespace pellow

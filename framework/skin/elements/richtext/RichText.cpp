@@ -10,6 +10,8 @@
 #include "framework/skin/elements/richtext/RichTextFragment.h"
 #include "framework/skin/file/Properties.h"
 
+namespace skin {
+
 RichText::RichText()
     : RichText(program_profile().rich_text_keeps_fragments ? RichTextFragments::kept
                                                            : RichTextFragments::remade) {}
@@ -559,3 +561,5 @@ void RichText::place_vertically(int total) {
         top += line.height;
     }
 }
+
+}  // namespace skin

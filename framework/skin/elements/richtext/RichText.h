@@ -5,12 +5,15 @@
 
 #include "framework/foundation/fonts/Font.h"
 #include "framework/platform/text/WString.h"
+#include "framework/skin/SkinNamespace.h"
 #include "framework/skin/elements/WordWrap.h"
 #include "framework/skin/elements/richtext/RichTextLayout.h"
 #include "framework/skin/elements/richtext/RichTextRun.h"
 #include "framework/skin/file/Keywords.h"
 #include "framework/skin/tree/Color.h"
 #include "framework/skin/tree/Node.h"
+
+namespace skin {
 
 class RichTextListener;
 class Text;
@@ -175,3 +178,5 @@ private:
     std::vector<SpareRun> spare_runs_;
     size_t spare_count_{0};
 };
+
+}  // namespace skin

@@ -5,6 +5,8 @@
 #include "framework/skin/elements/richtext/RichTextListener.h"
 #include "framework/skin/elements/richtext/RichTextRun.h"
 
+namespace skin {
+
 RichTextFragment::RichTextFragment(RichTextRun& run, const Font& normal_font,
                                    const Font& pressed_font)
     : run_(&run), normal_font_(normal_font), pressed_font_(pressed_font) {
@@ -74,3 +76,5 @@ void update_fragment(Text& fragment, const RichTextRun& run, LineRange word) {
     fragment.cached_height = Node::Range{-1, 0};
     fragment.layout_pending = true;
 }
+
+}  // namespace skin

@@ -3,8 +3,11 @@
 #include <memory>
 
 #include "framework/foundation/fonts/Font.h"
+#include "framework/skin/SkinNamespace.h"
 #include "framework/skin/elements/Text.h"
 #include "framework/skin/elements/WordWrap.h"
+
+namespace skin {
 
 struct RichTextRun;
 
@@ -38,3 +41,5 @@ std::unique_ptr<Text> make_fragment(RichTextRun& run, LineRange word);
 // A kept fragment takes the word's text, colour and size when its text
 // differs.
 void update_fragment(Text& fragment, const RichTextRun& run, LineRange word);
+
+}  // namespace skin

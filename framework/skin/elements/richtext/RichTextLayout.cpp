@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace skin {
+
 namespace {
 
 constexpr char16_t kZeroWidthSpace = 0x200B;
@@ -78,3 +80,5 @@ SpanInLine place_in_line(LayoutMode anchor, int room, int preferred) {
             return {0, preferred};
     }
 }
+
+}  // namespace skin

@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "framework/platform/text/WString.h"
+#include "framework/skin/SkinNamespace.h"
 #include "framework/skin/elements/WordWrap.h"
 #include "framework/skin/file/Keywords.h"
 #include "framework/skin/tree/LayoutMode.h"
+
+namespace skin {
 
 // The arithmetic of rich text layout, kept apart from the nodes so that each
 // rule can be checked on its own: lines, words, alignment offsets and the
@@ -107,3 +110,5 @@ int search_fitting_size(const FitSearch& search, bool fits_at_base, Fits&& fits)
     }
     return current;
 }
+
+}  // namespace skin

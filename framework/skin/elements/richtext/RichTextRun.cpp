@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace skin {
+
 namespace {
 
 Font smaller_font(const Font& font, int delta) {
@@ -41,3 +43,5 @@ int RichTextRun::width_of(int start, int length) const {
     const int before = start > 0 ? positions[static_cast<size_t>(start - 1)] : 0;
     return positions[static_cast<size_t>(last)] - before;
 }
+
+}  // namespace skin

@@ -5,7 +5,10 @@
 
 #include "framework/foundation/fonts/Font.h"
 #include "framework/platform/text/WString.h"
+#include "framework/skin/SkinNamespace.h"
 #include "framework/skin/tree/Color.h"
+
+namespace skin {
 
 class Node;
 class RichTextListener;
@@ -52,3 +55,5 @@ struct RichTextRun {
     // width of the characters 0 .. i.
     std::vector<int> positions;
 };
+
+}  // namespace skin

@@ -1,3 +1,7 @@
 #include "framework/skin/elements/vlist/ListItem.h"
 
+namespace skin {
+
 void ListItem::bind(VList*, const int&, bool) {}
+
+}  // namespace skin

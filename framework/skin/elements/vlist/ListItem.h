@@ -1,6 +1,9 @@
 #pragma once
 
+#include "framework/skin/SkinNamespace.h"
 #include "framework/skin/tree/Element.h"
+
+namespace skin {
 
 class VList;
 
@@ -17,3 +20,5 @@ public:
     // The list presses and hit-tests only selectable rows.
     bool selectable{true};
 };
+
+}  // namespace skin

@@ -19,6 +19,8 @@
 #include "framework/skin/file/SkinRecord.h"
 #include "framework/skin/tree/KelmonExceptions.h"
 
+namespace skin {
+
 namespace {
 
 // Rows are made inside a frame, where nobody above can handle a skin that
@@ -583,3 +585,5 @@ bool VList::on_pointer_move(const PointerEvent& event) {
 bool VList::on_key(const KeyEvent& event) {
     return VListHighlight::on_key(*this, state_, event);
 }
+
+}  // namespace skin

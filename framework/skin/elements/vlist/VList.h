@@ -8,11 +8,14 @@
 #include "framework/foundation/drawing/Picture.h"
 #include "framework/foundation/input/InputEvents.h"
 #include "framework/foundation/pixel_ops/PixelOp.h"
+#include "framework/skin/SkinNamespace.h"
 #include "framework/skin/elements/vlist/ListItem.h"
 #include "framework/skin/elements/vlist/VListHighlight.h"
 #include "framework/skin/elements/vlist/VListItemProvider.h"
 #include "framework/skin/elements/vlist/VListState.h"
 #include "framework/skin/tree/Node.h"
+
+namespace skin {
 
 // A vertical, finger-scrolled list ("vlist") whose rows its provider makes on
 // demand. Only the rows that cover the viewport exist (plus rows still
@@ -203,3 +206,5 @@ private:
     // The spare the provider took during the current create_item.
     ListItem* reused_{nullptr};
 };
+
+}  // namespace skin

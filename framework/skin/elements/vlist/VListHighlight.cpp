@@ -8,6 +8,8 @@
 #include "framework/skin/elements/vlist/VList.h"
 #include "framework/skin/elements/vlist/VListRefill.h"
 
+namespace skin {
+
 namespace {
 
 // The speed a first key press leaves the highlight with once placed on the
@@ -296,3 +298,5 @@ void VListHighlight::draw(const VList& list, const Canvas& canvas, Point origin)
     list.highlight.draw(canvas, origin + Point{0, static_cast<int>(top) - list.y},
                         Size{list.width, static_cast<int>(row_height)}, op);
 }
+
+}  // namespace skin

@@ -4,8 +4,14 @@
 
 #include "framework/foundation/core/Point.h"
 #include "framework/foundation/input/InputEvents.h"
+#include "framework/skin/SkinNamespace.h"
 
+namespace foundation {
 class Canvas;
+}
+
+namespace skin {
+
 class VList;
 struct VListState;
 
@@ -48,3 +54,5 @@ private:
     // How far the list scrolls to keep the highlight near the middle.
     static double centring(const VList& list, double new_top, double row_height);
 };
+
+}  // namespace skin

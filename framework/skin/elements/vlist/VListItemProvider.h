@@ -2,6 +2,10 @@
 
 #include <memory>
 
+#include "framework/skin/SkinNamespace.h"
+
+namespace skin {
+
 class ListItem;
 class VList;
 
@@ -24,3 +28,5 @@ public:
     // index, whatever it showed before. Off by default: rows are destroyed.
     virtual bool reuses_rows() const { return false; }
 };
+
+}  // namespace skin

@@ -7,6 +7,8 @@
 #include "framework/skin/elements/vlist/VList.h"
 #include "framework/skin/elements/vlist/VListRefill.h"
 
+namespace skin {
+
 void VListMotion::drag(VList& list, VListState& state) {
     const double dy = state.tracker.last_delta().y;
     double factor = 1.0;
@@ -63,3 +65,5 @@ void VListMotion::spring_back(VList& list, VListState& state, double seconds) {
                  step);
     }
 }
+
+}  // namespace skin

@@ -1,6 +1,13 @@
 #pragma once
 
+#include "framework/skin/SkinNamespace.h"
+
+namespace foundation {
 struct PointerEvent;
+}
+
+namespace skin {
+
 class VList;
 struct VListState;
 
@@ -25,3 +32,5 @@ public:
     // steady speed.
     static void spring_back(VList& list, VListState& state, double seconds);
 };
+
+}  // namespace skin

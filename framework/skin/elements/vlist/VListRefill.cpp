@@ -5,6 +5,8 @@
 
 #include "framework/skin/elements/vlist/VList.h"
 
+namespace skin {
+
 void VListRefill::refill(VList& list, VListState& state) {
     if (!list.provider()) {
         return;
@@ -143,3 +145,5 @@ void VListRefill::close_bottom_gap(VList& list, VListState& state, double viewpo
         }
     }
 }
+
+}  // namespace skin

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "framework/skin/SkinNamespace.h"
+
+namespace skin {
+
 class VList;
 struct VListState;
 
@@ -28,3 +32,5 @@ private:
     static void close_bottom_gap(VList& list, VListState& state, double viewport,
                                  int& empty_budget);
 };
+
+}  // namespace skin

@@ -6,6 +6,8 @@
 #include "framework/foundation/motion/Approach.h"
 #include "framework/skin/elements/vlist/VList.h"
 
+namespace skin {
+
 // Moves every row's shown height toward its node's height; the rows above
 // the anchor move the list so that the anchor keeps its place.
 bool VListResizing::resize_rows(VListState& state, double seconds, int anchor) {
@@ -135,3 +137,5 @@ bool VListResizing::fill_gap(VList& list, VListState& state, const VListState::G
     }
     return true;
 }
+
+}  // namespace skin

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "framework/skin/SkinNamespace.h"
 #include "framework/skin/elements/vlist/VListState.h"
+
+namespace skin {
 
 class VList;
 
@@ -23,3 +26,5 @@ public:
 private:
     static bool fill_gap(VList& list, VListState& state, const VListState::Gap& gap, int anchor);
 };
+
+}  // namespace skin

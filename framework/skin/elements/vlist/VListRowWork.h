@@ -3,6 +3,10 @@
 #include <cstddef>
 #include <memory>
 
+#include "framework/skin/SkinNamespace.h"
+
+namespace skin {
+
 class ListItem;
 
 // The row work a kinetic list lends the helpers that change its rows
@@ -19,3 +23,5 @@ public:
 protected:
     ~VListRowWork() = default;
 };
+
+}  // namespace skin

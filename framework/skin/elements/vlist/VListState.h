@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "framework/foundation/motion/VelocityTracker.h"
+#include "framework/skin/SkinNamespace.h"
 #include "framework/skin/elements/vlist/ListItem.h"
 #include "framework/skin/elements/vlist/VListRowWork.h"
+
+namespace skin {
 
 // What the helpers of a kinetic list (VListMotion, VListRefill,
 // VListResizing, VListHighlight) read and change of it: its rows and the
@@ -59,3 +62,5 @@ struct VListState {
     // Kept between ticks so that finding gaps allocates nothing.
     std::vector<Gap> gaps;
 };
+
+}  // namespace skin

@@ -6,6 +6,8 @@
 #include "framework/foundation/pixel_ops/FillOps.h"
 #include "framework/platform/display/Surface.h"
 
+namespace foundation {
+
 // Pictures and pixel reading for the transition tests.
 
 // The surface resized and filled with one colour.
@@ -40,3 +42,5 @@ inline int drawn_pixels(const Canvas& canvas) {
     }
     return count;
 }
+
+}  // namespace foundation

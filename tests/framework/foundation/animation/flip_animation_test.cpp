@@ -5,6 +5,8 @@
 #include "framework/foundation/animation/FlipAnimation.h"
 #include "tests/framework/foundation/animation/AnimationPictures.h"
 
+namespace foundation {
+
 namespace {
 
 constexpr uint16_t kOld = 0x001F;
@@ -181,3 +183,5 @@ TEST(FlipAnimation, AMuchTallerOldPictureCannotPassTheEye) {
         EXPECT_EQ(pixel_at(end, 19, row), row + 1) << "row " << row;
     }
 }
+
+}  // namespace foundation

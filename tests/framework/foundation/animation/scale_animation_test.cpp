@@ -5,6 +5,8 @@
 #include "framework/foundation/pixel_ops/Rgb565.h"
 #include "tests/framework/foundation/animation/AnimationPictures.h"
 
+namespace foundation {
+
 namespace {
 
 constexpr uint16_t kShown = 0x07E0;
@@ -91,3 +93,5 @@ TEST(PopAnimation, OvershootsItsSizeBeforeSettling) {
     render_at(animation, 2.0 / 3.0, frame);
     EXPECT_EQ(pixel_at(frame.canvas, 8, 8), kShown) << "outside the node's rectangle";
 }
+
+}  // namespace foundation

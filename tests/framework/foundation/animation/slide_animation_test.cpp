@@ -3,6 +3,8 @@
 #include "framework/foundation/animation/SlideAnimation.h"
 #include "tests/framework/foundation/animation/AnimationPictures.h"
 
+namespace foundation {
+
 namespace {
 
 constexpr uint16_t kNew = 0x07E0;
@@ -48,3 +50,5 @@ TEST(SlideAnimation, WithoutAnOldPictureOnlyTheNewOneIsDrawn) {
     EXPECT_EQ(pixel_at(canvas, 29, 19), kNew);
     EXPECT_EQ(pixel_at(canvas, 19, 19), 0);
 }
+
+}  // namespace foundation

@@ -8,6 +8,8 @@
 #include "framework/foundation/pixel_ops/CopyOps.h"
 #include "tests/framework/foundation/animation/AnimationPictures.h"
 
+namespace foundation {
+
 namespace {
 
 // The kind a keyword made: 0 scale, 1 pop, 2 slide, 3 flip, -1 none.
@@ -116,3 +118,5 @@ TEST(VisibilityAnimation, ClonesAreIdleCopiesOfTheKind) {
         EXPECT_NE(dynamic_cast<const AlphaOp*>(copy->op.get()), nullptr) << k.text;
     }
 }
+
+}  // namespace foundation

@@ -19,6 +19,8 @@
 #include "tests/framework/foundation/app/RecordingForm.h"
 #include "tests/support/TempDevice.h"
 
+namespace foundation {
+
 // A headless application on a virtual clock in a fresh device.
 class AppTest : public ::testing::Test {
 protected:
@@ -58,3 +60,5 @@ protected:
     std::shared_ptr<platform::VirtualClock> clock_ = std::make_shared<platform::VirtualClock>(1000);
     std::unique_ptr<Application> app_;
 };
+
+}  // namespace foundation

@@ -11,6 +11,8 @@
 #include "framework/foundation/input/InputEvents.h"
 #include "framework/platform/text/WString.h"
 
+namespace foundation {
+
 // A form that records what the stack does to it and fills itself (or the
 // top-left corner of the size `drawn`, when set) with one colour when drawn.
 class RecordingForm : public FormNode {
@@ -79,3 +81,5 @@ private:
 
     uint16_t colour_;
 };
+
+}  // namespace foundation

@@ -3,6 +3,8 @@
 #include "framework/foundation/animation/SlideAnimation.h"
 #include "tests/framework/foundation/app/AppFixture.h"
 
+namespace foundation {
+
 namespace {
 
 constexpr uint16_t kFormA = 0x07E0;
@@ -30,3 +32,5 @@ TEST_F(AppTest, WhileATransitionRunsFramesAreDrawnAndTheTopFormGetsTheInput) {
     app().on_key(KeyEvent{});
     EXPECT_EQ(b.keys.size(), 1u) << "input still reaches the top form";
 }
+
+}  // namespace foundation

@@ -18,6 +18,8 @@
 #include "framework/platform/ipc/WindowTable.h"
 #include "tests/framework/foundation/app/AppFixture.h"
 
+namespace foundation {
+
 using namespace platform;
 
 namespace {
@@ -262,3 +264,5 @@ TEST_F(DeviceScreenTest, ATurnedScreenIsDrawnAtItsTurnedSize) {
     }
     app().listener = nullptr;
 }
+
+}  // namespace foundation

@@ -9,6 +9,8 @@
 #include "framework/platform/display/Surface.h"
 #include "tests/framework/foundation/app/RecordingForm.h"
 
+namespace foundation {
+
 namespace {
 
 constexpr uint16_t kFormA = 0x07E0;
@@ -271,3 +273,5 @@ TEST_F(FormTransition, AFormDestroyedDuringItsClosingSlideLeavesNothingBehind) {
     EXPECT_EQ(pixel_at(stack_.transition()->from_surface, 0, 0), kFormA);
     EXPECT_EQ(take_all(stack_), (std::vector<const FormNode*>{&b_, &a_}));
 }
+
+}  // namespace foundation

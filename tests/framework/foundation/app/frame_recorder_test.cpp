@@ -17,6 +17,8 @@
 #include "tests/support/TempDevice.h"
 #include "tests/support/TestFiles.h"
 
+namespace foundation {
+
 namespace {
 
 constexpr uint16_t kGreen = 0x07E0;       // solid (its lowest green bit is set)
@@ -262,3 +264,5 @@ TEST_F(FrameRecorderTest, ThePointerPicturePulsesWhilePressedAndHidesAfterReleas
 }
 
 }  // namespace
+
+}  // namespace foundation

@@ -17,6 +17,8 @@
 #include "tests/framework/foundation/app/AppFixture.h"
 #include "tests/support/ProfileScope.h"
 
+namespace foundation {
+
 using namespace platform;
 
 namespace {
@@ -441,3 +443,5 @@ TEST(ScriptedRun, APumpInsideAHandlerLeavesTheNextLineToTheRunLoop) {
     unsetenv("OSTREL_SCRIPT");
     unsetenv("OSTREL_DISPLAY");
 }
+
+}  // namespace foundation

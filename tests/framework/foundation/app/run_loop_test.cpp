@@ -13,6 +13,8 @@
 #include "framework/platform/window_messages/MessageNumbers.h"
 #include "tests/framework/foundation/app/AppFixture.h"
 
+namespace foundation {
+
 using namespace platform;
 
 namespace {
@@ -288,3 +290,5 @@ TEST(RunLoopRealClock, APostFromAnotherThreadWakesTheSleepingLoop) {
 }
 
 }  // namespace
+
+}  // namespace foundation

@@ -4,6 +4,8 @@
 #include "framework/platform/display/HostEvents.h"
 #include "tests/framework/foundation/app/AppFixture.h"
 
+namespace foundation {
+
 using namespace platform;
 
 namespace {
@@ -104,3 +106,5 @@ TEST_F(TextEntryTest, PasswordNodesMaskTheirText) {
     EXPECT_EQ(app().get_native_edit()->password_char(), u'*');
     EXPECT_EQ(app().get_native_edit()->style(), NativeEdit::kSingleLineStyle);
 }
+
+}  // namespace foundation

@@ -11,6 +11,8 @@
 #include "framework/foundation/core/SharedPtr.h"
 #include "framework/foundation/libraries/Library.h"
 
+namespace foundation {
+
 namespace {
 
 struct Event {
@@ -156,3 +158,5 @@ TEST(Library, OnlyProvidedLibrariesLoad) {
     EXPECT_FALSE(missing.is_loaded());
     EXPECT_EQ(missing.function("PhoneMakeCall"), nullptr);
 }
+
+}  // namespace foundation

@@ -14,6 +14,8 @@
 #include "tests/support/TempDevice.h"
 #include "tests/support/TestFiles.h"
 
+namespace foundation {
+
 namespace {
 
 const WString kMakerKey = u"HKEY_CURRENT_USER\\Software\\Ostrel";
@@ -167,3 +169,5 @@ TEST(TextFileWriter, ByteOrderMarkOnlyOnEmptyFiles) {
     TextFileWriter nowhere(u"\\Missing\\x.txt", 1);
     EXPECT_TRUE(nowhere.failed());
 }
+
+}  // namespace foundation

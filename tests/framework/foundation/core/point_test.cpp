@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace foundation {
+
 TEST(Point, ScalingTruncatesTowardZero) {
     struct Case {
         const char* name;
@@ -26,3 +28,5 @@ TEST(Point, AddAndSubtract) {
     EXPECT_EQ((Point{1, 2} + Point{3, -4}), (Point{4, -2}));
     EXPECT_EQ((Point{1, 2} - Point{3, -4}), (Point{-2, 6}));
 }
+
+}  // namespace foundation

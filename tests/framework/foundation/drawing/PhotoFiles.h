@@ -12,6 +12,8 @@
 
 #include <vector>
 
+namespace foundation {
+
 namespace photo_files {
 
 struct Rgba {
@@ -114,3 +116,5 @@ inline std::vector<uint8_t> encode_jpeg(const Image& image, bool progressive = f
 }
 
 }  // namespace photo_files
+
+}  // namespace foundation

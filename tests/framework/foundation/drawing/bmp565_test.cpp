@@ -10,6 +10,8 @@
 
 #include "framework/foundation/io/MemoryReader.h"
 
+namespace foundation {
+
 namespace {
 
 // Accepts a fixed number of bytes, then nothing.
@@ -226,3 +228,5 @@ TEST(Bmp565, ShortWriteFails) {
     ShortWriter enough(86);
     EXPECT_TRUE(write_bmp_565(*surface, enough));
 }
+
+}  // namespace foundation

@@ -11,6 +11,8 @@
 #include "framework/platform/display/Surface.h"
 #include "tests/support/TestSurfaces.h"
 
+namespace foundation {
+
 namespace {
 
 constexpr uint16_t kInk = 0x1234;
@@ -191,3 +193,5 @@ TEST(ClipScope, OutsideGivesEmptyClipThatDrawsNothing) {
     EXPECT_EQ(canvas.clip_bottom_right(), (Point{8, 6}));
     EXPECT_EQ(canvas.clip_depth(), 0);
 }
+
+}  // namespace foundation

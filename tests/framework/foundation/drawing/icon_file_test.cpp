@@ -7,6 +7,8 @@
 #include "tests/support/TempDevice.h"
 #include "tests/support/TestFiles.h"
 
+namespace foundation {
+
 namespace {
 
 constexpr uint16_t kKey = 0xF81F;
@@ -109,3 +111,5 @@ TEST_F(IconFileTest, LoadsAPictureFileAsANewIcon) {
     EXPECT_TRUE(table.destroy(icon));
     EXPECT_EQ(table.live_count(), live);
 }
+
+}  // namespace foundation

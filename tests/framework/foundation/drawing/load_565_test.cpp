@@ -8,6 +8,8 @@
 #include "tests/support/ProgramLog.h"
 #include "tests/support/TestFiles.h"
 
+namespace foundation {
+
 namespace {
 
 // Loading as Panemo with its log on.
@@ -65,3 +67,5 @@ TEST_F(Load565, FailuresAreLoggedAndGiveTheDefaultPicture) {
         EXPECT_EQ(log_file(), utf16_file(expected)) << c.name;
     }
 }
+
+}  // namespace foundation

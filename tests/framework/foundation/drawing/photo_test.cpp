@@ -8,6 +8,8 @@
 #include "framework/foundation/pixel_ops/Rgb565.h"
 #include "tests/framework/foundation/drawing/PhotoFiles.h"
 
+namespace foundation {
+
 using photo_files::encode_jpeg;
 using photo_files::encode_png;
 using photo_files::Image;
@@ -275,3 +277,5 @@ TEST(DecodePhoto, BadInputGivesNoSurface) {
         EXPECT_FALSE(decode_photo(buffer(c.bytes), c.box, kBackground)) << c.name;
     }
 }
+
+}  // namespace foundation

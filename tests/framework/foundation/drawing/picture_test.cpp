@@ -11,6 +11,8 @@
 #include "framework/foundation/pixel_ops/CopyOps.h"
 #include "framework/platform/display/Surface.h"
 
+namespace foundation {
+
 namespace {
 
 constexpr uint16_t kUntouched = 0xEEEE;
@@ -289,3 +291,5 @@ TEST(Picture, RenderPicture) {
     surface.render_picture(Picture());
     EXPECT_TRUE(surface.is_empty());
 }
+
+}  // namespace foundation

@@ -11,6 +11,8 @@
 #include "framework/platform/display/Surface.h"
 #include "tests/support/TempDevice.h"
 
+namespace foundation {
+
 TEST(RenderSurface, EmptyRecreateToNothing) {
     const int64_t before = live_pixels();
     RenderSurface surface;
@@ -149,3 +151,5 @@ TEST(RenderSurfaceDeathTest, ResizingUnderAClipIsFatal) {
             << c.name;
     }
 }
+
+}  // namespace foundation

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace foundation {
+
 TEST(FontDesc, DefaultIsTahomaTwelveWithTheGivenScale) {
     const FontDesc desc(2);
     EXPECT_EQ(desc.face, u"Tahoma");
@@ -98,3 +100,5 @@ TEST(FontDesc, TextFormReadsBack) {
     ASSERT_TRUE(read.parse(desc.to_text()));
     EXPECT_EQ(read, desc);
 }
+
+}  // namespace foundation

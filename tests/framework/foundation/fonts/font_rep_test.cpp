@@ -14,6 +14,8 @@
 #include "framework/platform/text/Unicode.h"
 #include "tests/support/TempDevice.h"
 
+namespace foundation {
+
 namespace {
 
 bool have_wine_tahoma() {
@@ -238,3 +240,5 @@ TEST(FaceResolver, OtherFacesGoThroughFontconfigWithAFallback) {
     ASSERT_TRUE(fallback_face(true, false, source));
     EXPECT_NE(source.path.find("DejaVuSans"), std::string::npos) << source.path;
 }
+
+}  // namespace foundation

@@ -16,6 +16,8 @@
 #include "tests/support/TempDevice.h"
 #include "tests/support/TestSurfaces.h"
 
+namespace foundation {
+
 namespace {
 
 constexpr uint32_t kBlack = 0x000000;
@@ -383,3 +385,5 @@ TEST_F(FontTest, ScratchSurfaceIsReplacedOnlyWhenTooSmallAndGrowsToHoldBoth) {
                    TextEllipsis::none);
     EXPECT_EQ(text_scratch_size(), both);
 }
+
+}  // namespace foundation

@@ -6,6 +6,8 @@
 
 #include "tests/support/TempDevice.h"
 
+namespace foundation {
+
 namespace {
 
 // Fonts log as they are made; a device of their own keeps that out of the
@@ -146,3 +148,5 @@ TEST_F(EditLayoutTest, CaretPositionsMapToLinesAndBack) {
 }
 
 }  // namespace
+
+}  // namespace foundation

@@ -9,6 +9,8 @@
 
 #include "tests/support/TempDevice.h"
 
+namespace foundation {
+
 namespace {
 
 // Writes down every call as a line of text, so that a whole run compares in
@@ -294,3 +296,5 @@ TEST(InputScript, LoadsFromAHostFile) {
 }
 
 }  // namespace
+
+}  // namespace foundation

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace foundation {
+
 namespace {
 
 // Collects what is written, for comparing.
@@ -156,3 +158,5 @@ TEST(KeyCodeTest, NamesMatchExactly) {
 }
 
 }  // namespace
+
+}  // namespace foundation

@@ -12,6 +12,8 @@
 #include "tests/support/TempDevice.h"
 #include "tests/support/TestSurfaces.h"
 
+namespace foundation {
+
 namespace {
 
 using platform::WindowHandle;
@@ -703,3 +705,5 @@ TEST_F(NativeEditTest, MultiLineScrollsByLinesToKeepTheCaretInView) {
 }
 
 }  // namespace
+
+}  // namespace foundation

@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+namespace foundation {
+
 namespace {
 
 ByteBuffer buffer_of(const std::string& text) {
@@ -153,3 +155,5 @@ TEST(ByteBuffer, CopiesReleasedOnOtherThreads) {
     EXPECT_EQ(shared.bytes(), before);
     EXPECT_EQ(text_of(shared), "Threads");
 }
+
+}  // namespace foundation

@@ -15,6 +15,8 @@
 #include "framework/platform/text/Unicode.h"
 #include "tests/support/TempDevice.h"
 
+namespace foundation {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -236,3 +238,5 @@ TEST(FindDrives, NoCardsReportNothing) {
     find_drives(result);
     EXPECT_TRUE(result.folders.empty());
 }
+
+}  // namespace foundation

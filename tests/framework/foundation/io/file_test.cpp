@@ -19,6 +19,8 @@
 #include "tests/support/Fifo.h"
 #include "tests/support/TempDevice.h"
 
+namespace foundation {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -253,3 +255,5 @@ TEST(FileSystem, FindInstalledFileNeedsInstallDir) {
     EXPECT_EQ(path, u"\\Program Files\\Lumadex\\Lumadex.exe");
     EXPECT_FALSE(find_installed_file(u"Lumadex", u"Other.exe", path));
 }
+
+}  // namespace foundation

@@ -9,6 +9,8 @@
 #include "tests/support/ProfileScope.h"
 #include "tests/support/TempDevice.h"
 
+namespace foundation {
+
 namespace {
 
 class PathsTest : public ::testing::Test {
@@ -106,3 +108,5 @@ TEST(AppPathDeathTest, TooLongIsFatal) {
     EXPECT_EXIT(set_app_path(WString(1024, u'a')), ::testing::ExitedWithCode(1),
                 "Gluck: path is more then MAX_PATH long @ get_app_path\\(\\)");
 }
+
+}  // namespace foundation

@@ -10,6 +10,8 @@
 #include "framework/foundation/io/MemoryReader.h"
 #include "tests/support/UnevenReader.h"
 
+namespace foundation {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -313,3 +315,5 @@ TEST(RecordEncoding, RecordsRoundTripThroughTheBufferedWriter) {
     }
     EXPECT_EQ(reader.tell(), reader.size());
 }
+
+}  // namespace foundation

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace foundation {
+
 namespace {
 
 ByteBuffer buffer_of(const std::string& text) {
@@ -227,3 +229,5 @@ TEST(BufferedWriter, ShortFlushFailsTheWriter) {
     EXPECT_EQ(block_sizes(target), (std::vector<size_t>{5}));
     EXPECT_EQ(target.all, "abc");
 }
+
+}  // namespace foundation

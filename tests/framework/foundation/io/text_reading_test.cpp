@@ -8,6 +8,8 @@
 #include "framework/foundation/io/MemoryReader.h"
 #include "tests/support/UnevenReader.h"
 
+namespace foundation {
+
 namespace {
 
 MemoryReader reader_of(const std::string& bytes) {
@@ -169,3 +171,5 @@ TEST(TextReading, WholeStringConversions) {
     EXPECT_TRUE(narrow_string(u"", narrow_text));
     EXPECT_EQ(narrow_text, "");
 }
+
+}  // namespace foundation

@@ -12,6 +12,8 @@
 #include "tests/support/Fifo.h"
 #include "tests/support/ProgramLog.h"
 
+namespace foundation {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -87,3 +89,5 @@ TEST_F(WholeFileTest, ReadsAFileUpToItsLimitAndRefusesAnythingElseWithALogLine) 
         }
     }
 }
+
+}  // namespace foundation

@@ -9,6 +9,8 @@
 #include "tests/support/TempDevice.h"
 #include "tests/support/TestFiles.h"
 
+namespace foundation {
+
 TEST(ZipArchiveWriter, EntriesFoldersAndComments) {
     TempDevice device;
     {
@@ -62,3 +64,5 @@ TEST(ZipArchiveWriter, MissingFolderGivesAClosedWriter) {
     EXPECT_FALSE(zip.is_open());
     EXPECT_FALSE(zip.open_entry("00000.bmp"));
 }
+
+}  // namespace foundation

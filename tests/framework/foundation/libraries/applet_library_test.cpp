@@ -9,6 +9,8 @@
 #include "tests/support/TempDevice.h"
 #include "tests/support/TestFiles.h"
 
+namespace foundation {
+
 namespace {
 
 class AppletLibraryTest : public testing::Test {
@@ -90,3 +92,5 @@ TEST_F(AppletLibraryTest, RefusesWhatItCannotAnswer) {
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->call(kAppletInit, 0, nullptr), 0) << "initialisation fails";
 }
+
+}  // namespace foundation

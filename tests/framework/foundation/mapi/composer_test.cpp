@@ -13,6 +13,8 @@
 #include "tests/support/TempDevice.h"
 #include "tests/support/TestFiles.h"
 
+namespace foundation {
+
 namespace {
 
 // A device whose composers are entries that start /bin/true, so each start
@@ -95,3 +97,5 @@ TEST_F(ComposerLogTest, LogsTheStoresAndTheCommandLine) {
     EXPECT_EQ(log_file(), utf16_file(u"Store name: ActiveSync\nStore name: SMS\n"
                                      u"cmd_line = -service \"SMS\" -to \"123\" -body \"\"\n"));
 }
+
+}  // namespace foundation

@@ -13,6 +13,8 @@
 #include "framework/platform/message_db/MessageDatabase.h"
 #include "tests/support/TempDevice.h"
 
+namespace foundation {
+
 namespace {
 
 // The SMS store opened through the object API, as the SMS program opens it.
@@ -220,3 +222,5 @@ TEST_F(MessageStoreApiTest, WindowsCoverTheFolderExactly) {
     ASSERT_EQ(table->seek_row(mapi::Bookmark::Beginning, 50, &sought), mapi::kOk);
     EXPECT_EQ(sought, 7);
 }
+
+}  // namespace foundation

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace foundation {
+
 TEST(Approach, StepsAndSnaps) {
     struct Case {
         const char* name;
@@ -38,3 +40,5 @@ TEST(AbsValue, Signs) {
     EXPECT_DOUBLE_EQ(abs_value(-0.5), 0.5);
     EXPECT_EQ(abs_value(0), 0);
 }
+
+}  // namespace foundation

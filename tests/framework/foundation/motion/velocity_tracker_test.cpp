@@ -6,6 +6,8 @@
 #include "framework/platform/device/Device.h"
 #include "tests/support/TempDevice.h"
 
+namespace foundation {
+
 namespace {
 
 enum class Kind { Press, Move, Release, Tick };
@@ -242,3 +244,5 @@ TEST(VelocityTracker, DeadZoneFollowsTheDeviceScreen) {
         EXPECT_EQ(VelocityTracker().dead_zone(), c.zone) << c.dpi;
     }
 }
+
+}  // namespace foundation

@@ -11,6 +11,8 @@
 #include "framework/platform/text/Unicode.h"
 #include "tests/support/TempDevice.h"
 
+namespace foundation {
+
 namespace {
 
 class PhoneServicesTest : public testing::Test {
@@ -99,3 +101,5 @@ TEST_F(PhoneServicesTest, DeviceInfoWithoutCardsOrPlatformType) {
                                   "RAMtotal", "RAMfree", "sx", "sy", "dpi", "OEM"}));
     EXPECT_TRUE(platform::utf16_to_utf8(get_device_info()).ends_with("&OEM=Maker"));
 }
+
+}  // namespace foundation

@@ -6,6 +6,8 @@
 #include "framework/foundation/pim/CalendarEventStore.h"
 #include "framework/foundation/pim/ContactsSession.h"
 
+namespace foundation {
+
 // Listeners that keep every call.
 struct RecordingContactsListener : ContactsListener {
     void on_contact_added(ContactsSession&, const ContactInfo& contact) override {
@@ -42,3 +44,5 @@ struct RecordingEventListener : CalendarEventListener {
     std::vector<uint32_t> changed;
     std::vector<uint32_t> removed;
 };
+
+}  // namespace foundation

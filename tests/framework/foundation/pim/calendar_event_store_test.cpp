@@ -9,6 +9,8 @@
 #include "tests/support/PimItems.h"
 #include "tests/support/TempDevice.h"
 
+namespace foundation {
+
 using platform::PimStore;
 using platform::PimValue;
 
@@ -162,3 +164,5 @@ TEST_F(CalendarEventStoreTest, MessagesBecomeListenerCalls) {
     EXPECT_EQ(listener_.removed, (std::vector<uint32_t>{7, 8}));
     EXPECT_TRUE(listener_.added.empty());
 }
+
+}  // namespace foundation

@@ -12,6 +12,8 @@
 #include "tests/support/PimItems.h"
 #include "tests/support/TempDevice.h"
 
+namespace foundation {
+
 using platform::PimStore;
 using platform::PimValue;
 
@@ -190,3 +192,5 @@ TEST(ContactField, KindsAndNamesOfTypes) {
     EXPECT_EQ(blank.kind, ContactFieldKind::OTHER);
     EXPECT_EQ(WString(blank.type_name()), u"Unknown");
 }
+
+}  // namespace foundation

@@ -10,6 +10,8 @@
 
 #include "framework/platform/locale/CivilTime.h"
 
+namespace foundation {
+
 namespace {
 
 constexpr int64_t kDay = DateTime::ticks_per_day;
@@ -496,3 +498,5 @@ TEST(OccurrenceDays, AreTheDaysTheWalkGoesThrough) {
     const CalendarEvent stays = event_of({.type = 4, .first = at(2026, 2, 3, 9, 0)});
     EXPECT_EQ(occurrence_days(stays, stays.start.ticks() / kDay + 100, 5).size(), 1u);
 }
+
+}  // namespace foundation

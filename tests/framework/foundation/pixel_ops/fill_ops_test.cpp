@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+namespace foundation {
+
 namespace {
 
 // x * k / 16 of white, worked out by hand from the fade table: with
@@ -139,3 +141,5 @@ TEST(FillSpans, EmptyAndReversedSpansDoNothing) {
     FadeOp(0).fill_span(buffer + 3, buffer + 1);
     EXPECT_EQ(buffer[0] + buffer[1] + buffer[2] + buffer[3], 10);
 }
+
+}  // namespace foundation

@@ -9,6 +9,8 @@
 #include "framework/foundation/drawing/RenderSurface.h"
 #include "framework/platform/display/Surface.h"
 
+namespace foundation {
+
 namespace {
 
 using Rows = std::vector<std::vector<uint16_t>>;
@@ -139,3 +141,5 @@ TEST(MaskBlendOp, UnknownPlacesKeepTheDestination) {
     surface.blit(Canvas(target.get()), {0, 0}, MaskBlendOp(make_picture(surface_of({{31, 31}}))));
     EXPECT_EQ(rows_of(*target), (Rows{{0xFFFF, 0xFFFF, 0x8410}, {0x8410, 0x8410, 0x8410}}));
 }
+
+}  // namespace foundation

@@ -18,6 +18,8 @@
 #include "framework/foundation/pixel_ops/MaskBlendOp.h"
 #include "framework/platform/display/Surface.h"
 
+namespace foundation {
+
 namespace {
 
 constexpr int kRowLength = 2048;
@@ -216,3 +218,5 @@ TEST_F(PictureSpans, PlainSpansMatchThePerPixelLoop) {
 }
 
 }  // namespace
+
+}  // namespace foundation

@@ -8,6 +8,8 @@
 #include "framework/foundation/pixel_ops/BlendOps.h"
 #include "framework/foundation/pixel_ops/CopyOps.h"
 
+namespace foundation {
+
 // Expected values are worked out by hand from the per-pixel rules:
 //   quarter share (d & 0xE79F) >> 2, half share (d & 0xF7DF) >> 1,
 //   three quarters h + ((h & 0xF7DF) >> 1) with h the half share.
@@ -225,3 +227,5 @@ TEST(PixelOpRules, CopySpanOfAWholeRow) {
         EXPECT_EQ(row[i], want[i]) << i;
     }
 }
+
+}  // namespace foundation

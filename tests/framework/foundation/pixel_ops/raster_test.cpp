@@ -12,6 +12,8 @@
 #include "framework/foundation/pixel_ops/FillOps.h"
 #include "framework/platform/display/Surface.h"
 
+namespace foundation {
+
 namespace {
 
 // A source whose pixel at (x, y) is 100 + 10 y + x, so every copied pixel
@@ -216,3 +218,5 @@ TEST(Raster, ExtremeCoordinatesDoNotOverflow) {
     fill(canvas, {-1, -1}, {INT_MAX, INT_MAX}, SolidFillOp(0));
     EXPECT_EQ(picture_of(*surface), " .. .. ..\n .. .. ..\n") << "the fill covers everything";
 }
+
+}  // namespace foundation

@@ -8,6 +8,8 @@
 #include "framework/platform/ipc/WindowRegistration.h"
 #include "tests/support/TempDevice.h"
 
+namespace foundation {
+
 TEST(ForegroundWindow, TellsWhetherThisProgramIsInFront) {
     TempDevice device;
     EXPECT_FALSE(main_window_in_front());
@@ -20,3 +22,5 @@ TEST(ForegroundWindow, TellsWhetherThisProgramIsInFront) {
     window.reset();
     EXPECT_FALSE(main_window_in_front());
 }
+
+}  // namespace foundation

@@ -25,6 +25,8 @@
 
 extern char** environ;
 
+namespace foundation {
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using platform::WindowRequest;
@@ -328,3 +330,5 @@ TEST(SingleInstanceProcesses, SecondStartsHandTheirCommandLinesToTheFirst) {
     EXPECT_EQ(window.command_lines(), (std::vector<WString>{u"lock", u""}));
     EXPECT_EQ(window.requests().back().bytes, platform::copydata_bytes(u"%CommandLineEmpty%"));
 }
+
+}  // namespace foundation

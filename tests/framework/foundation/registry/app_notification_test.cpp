@@ -6,6 +6,8 @@
 #include "framework/platform/launcher/Launcher.h"
 #include "tests/support/TempDevice.h"
 
+namespace foundation {
+
 using namespace platform;
 
 TEST(AppNotification, RegistersStartsAndStops) {
@@ -33,3 +35,5 @@ TEST(AppNotification, RegistersStartsAndStops) {
     EXPECT_EQ(registry_stop_notification(u"ostrel.test.MESSAGE"), kNotificationOk);
     EXPECT_EQ(registry_stop_notification(u"Ostrel.Test.message"), kNotificationMissing);
 }
+
+}  // namespace foundation

@@ -11,6 +11,8 @@
 #include "framework/platform/registry/RegistryStore.h"
 #include "tests/support/TempDevice.h"
 
+namespace foundation {
+
 using platform::RegistryStore;
 using platform::RegType;
 using platform::RegValue;
@@ -324,3 +326,5 @@ TEST_F(RegistryTest, StringReadsReplaceTheWholeTextOfAReusedOut) {
         EXPECT_EQ(out, c.text);
     }
 }
+
+}  // namespace foundation

@@ -10,6 +10,8 @@
 #include "framework/platform/window_messages/MessageQueue.h"
 #include "tests/support/TempDevice.h"
 
+namespace foundation {
+
 // A message queue on a virtual clock with the process's scheduler, as the
 // application makes them. Time passes only through advance.
 class SchedulerTest : public ::testing::Test {
@@ -48,3 +50,5 @@ protected:
     std::unique_ptr<CActiveScheduler> scheduler =
         std::make_unique<CActiveScheduler>(u"HideraClass_Test");
 };
+
+}  // namespace foundation

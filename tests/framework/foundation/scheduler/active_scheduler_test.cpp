@@ -10,6 +10,8 @@
 #include "framework/foundation/scheduler/CActive.h"
 #include "tests/framework/foundation/scheduler/SchedulerFixture.h"
 
+namespace foundation {
+
 namespace {
 
 // An active object whose request completes when the test (or a thread of the
@@ -248,3 +250,5 @@ TEST(ActiveObjectTest, IdsCountUpPerObject) {
 }
 
 }  // namespace
+
+}  // namespace foundation

@@ -6,6 +6,8 @@
 #include "framework/platform/clock/Clock.h"
 #include "framework/platform/clock/VirtualClock.h"
 
+namespace foundation {
+
 namespace {
 
 class StopwatchTest : public ::testing::Test {
@@ -44,3 +46,5 @@ TEST_F(StopwatchTest, CrossesTheTickCountWrap) {
 }
 
 }  // namespace
+
+}  // namespace foundation

@@ -8,6 +8,8 @@
 #include "framework/foundation/scheduler/TimerListener.h"
 #include "tests/framework/foundation/scheduler/SchedulerFixture.h"
 
+namespace foundation {
+
 namespace {
 
 // Records when each timer fired and runs an optional action inside on_timer.
@@ -204,3 +206,5 @@ TEST_F(TimerTest, DestroyingAStartedTimerCancelsIt) {
 }
 
 }  // namespace
+
+}  // namespace foundation

@@ -4,6 +4,8 @@
 
 #include <map>
 
+namespace foundation {
+
 namespace {
 
 // Stands in for the language table: anything with get_text works.
@@ -115,3 +117,5 @@ TEST(KeyValue, GetValueThroughATable) {
     EXPECT_FALSE(get_value(table, u"absent", missing));
     EXPECT_EQ(missing, 7);
 }
+
+}  // namespace foundation

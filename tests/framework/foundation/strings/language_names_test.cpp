@@ -5,6 +5,8 @@
 #include "framework/platform/device/Device.h"
 #include "tests/support/TempDevice.h"
 
+namespace foundation {
+
 TEST(LanguageNames, TableRows) {
     struct Case {
         unsigned id;
@@ -31,3 +33,5 @@ TEST(LanguageNames, DeviceLanguage) {
     EXPECT_EQ(language_name(&code), u"GERMAN");
     EXPECT_EQ(code, u"DE");
 }
+
+}  // namespace foundation

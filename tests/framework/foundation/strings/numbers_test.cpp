@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace foundation {
+
 namespace {
 
 constexpr int kUnset = 777;
@@ -218,3 +220,5 @@ TEST(Numbers, ScalePow10) {
     EXPECT_DOUBLE_EQ(scale_pow10(25.0, -2), 0.25);
     EXPECT_EQ(scale_pow10(1.0, 400), HUGE_VAL);
 }
+
+}  // namespace foundation

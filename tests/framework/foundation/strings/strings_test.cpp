@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace foundation {
+
 TEST(Strings, WidenAndNarrowUseTheSystemCodePage) {
     const std::string bytes = "A\x80\xE9";
     WString wide;
@@ -88,3 +90,5 @@ TEST(Strings, AssignRangeReturnsItsEnd) {
     EXPECT_EQ(assign_range_narrow(bytes.data(), bytes.data() + 2, narrow_out), bytes.data() + 2);
     EXPECT_EQ(narrow_out, "by");
 }
+
+}  // namespace foundation

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace foundation {
+
 namespace {
 
 std::string encode(uint32_t code_point) {
@@ -99,3 +101,5 @@ TEST(Utf8, EveryUnitSurvivesARoundTrip) {
     utf8_encode_string(all, bytes.data());
     EXPECT_EQ(decode(bytes), all);
 }
+
+}  // namespace foundation

@@ -13,6 +13,8 @@
 #include "framework/platform/device/Device.h"
 #include "tests/support/TempDevice.h"
 
+namespace foundation {
+
 namespace {
 
 constexpr int64_t unix_epoch_ticks = 116'444'736'000'000'000;
@@ -368,3 +370,5 @@ TEST(DateTime, NowIsTheDevicesLocalTime) {
     EXPECT_EQ(DateTime::from_unix_utc(before).to_unix_utc().seconds, before);
     EXPECT_EQ(DateTime::from_unix_utc(0).ticks(), unix_epoch_ticks + 2 * DateTime::ticks_per_hour);
 }
+
+}  // namespace foundation

@@ -17,6 +17,8 @@
 #include "tests/support/ProfileScope.h"
 #include "tests/support/TempDevice.h"
 
+namespace skin {
+
 namespace {
 
 const WString kKey = u"HKEY_CURRENT_USER\\Software\\Ostrel\\Panemo";
@@ -399,3 +401,5 @@ TEST_F(SkinChoiceTest, MenuLevelsFillRowsAndMakeChoices) {
     EXPECT_EQ(properties.skin_path(), u"%app_path%/skins/bin/green.skin");
     EXPECT_EQ(properties.translate(u"Title"), u"Deutsch");
 }
+
+}  // namespace skin

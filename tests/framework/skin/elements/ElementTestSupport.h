@@ -11,11 +11,14 @@
 #include "framework/foundation/drawing/Bmp565.h"
 #include "framework/foundation/io/ByteStreams.h"
 #include "framework/platform/display/Surface.h"
+#include "framework/skin/SkinNamespace.h"
 #include "framework/skin/file/Properties.h"
 #include "framework/skin/tree/BuiltinKinds.h"
 #include "tests/framework/skin/SkinBuilder.h"
 #include "tests/support/TempDevice.h"
 #include "tests/support/TestFiles.h"
+
+namespace skin {
 
 namespace element_test {
 
@@ -76,3 +79,5 @@ inline std::string painted_box(const platform::Surface& surface, uint16_t backgr
 }
 
 }  // namespace element_test
+
+}  // namespace skin

@@ -11,6 +11,8 @@
 #include "framework/skin/tree/KelmonExceptions.h"
 #include "tests/framework/skin/elements/ElementTestSupport.h"
 
+namespace skin {
+
 namespace {
 
 // Writes each choice as "index letter [held] [pressed]".
@@ -295,3 +297,5 @@ TEST(AppendDistinctLetter, SkipsARepeatOfTheLastLetter) {
 }
 
 }  // namespace
+
+}  // namespace skin

@@ -9,6 +9,8 @@
 #include "framework/skin/tree/NodeFactory.h"
 #include "tests/framework/skin/elements/ElementTestSupport.h"
 
+namespace skin {
+
 namespace {
 
 // Writes what the button tells it as one line of text.
@@ -294,3 +296,5 @@ TEST(Button, SetTextReachesTheTextNodeOnlyWhenChanged) {
 }
 
 }  // namespace
+
+}  // namespace skin

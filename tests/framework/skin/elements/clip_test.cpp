@@ -6,6 +6,8 @@
 #include "framework/skin/elements/ColorFill.h"
 #include "tests/framework/skin/elements/ElementTestSupport.h"
 
+namespace skin {
+
 namespace {
 
 using element_test::painted_box;
@@ -33,3 +35,5 @@ TEST(Clip, CutsChildrenToItsRectangleAndRestoresTheClip) {
 }
 
 }  // namespace
+
+}  // namespace skin

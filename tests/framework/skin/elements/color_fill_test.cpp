@@ -5,6 +5,8 @@
 #include "framework/foundation/drawing/Canvas.h"
 #include "tests/framework/skin/elements/ElementTestSupport.h"
 
+namespace skin {
+
 namespace {
 
 using element_test::painted_box;
@@ -53,3 +55,5 @@ TEST_F(ColorFillLoad, ReadsItsColourWithBlackByDefault) {
 }
 
 }  // namespace
+
+}  // namespace skin

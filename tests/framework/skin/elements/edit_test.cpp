@@ -9,6 +9,8 @@
 #include "framework/skin/elements/EditListener.h"
 #include "tests/framework/foundation/app/AppFixture.h"
 
+namespace skin {
+
 namespace {
 
 class Recorder : public EditListener {
@@ -138,3 +140,5 @@ TEST_F(EditTest, AnEditDestroyedWhileOpenClosesTextEntry) {
     EXPECT_EQ(app().get_edit_node(), nullptr);
     EXPECT_EQ(app().get_native_edit(), nullptr);
 }
+
+}  // namespace skin

@@ -7,6 +7,8 @@
 #include "framework/foundation/pixel_ops/MaskBlendOp.h"
 #include "tests/framework/skin/elements/ElementTestSupport.h"
 
+namespace skin {
+
 namespace {
 
 using element_test::filled_surface;
@@ -244,3 +246,5 @@ TEST_F(ImageLoad, ChoosesMaskOrAlpha) {
 }
 
 }  // namespace
+
+}  // namespace skin

@@ -14,6 +14,8 @@
 #include "tests/framework/skin/SkinBuilder.h"
 #include "tests/support/TempDevice.h"
 
+namespace skin {
+
 namespace {
 
 class Screen : public Form {
@@ -141,3 +143,5 @@ TEST_F(LabelEditTest, AMissingEditOrLabelFailsToLoad) {
         }
     }
 }
+
+}  // namespace skin

@@ -12,6 +12,8 @@
 #include "tests/framework/foundation/app/AppFixture.h"
 #include "tests/framework/skin/elements/ElementTestSupport.h"
 
+namespace skin {
+
 namespace {
 
 class Recorder : public MultiNodeListener {
@@ -292,3 +294,5 @@ TEST_F(MultiNodeLoad, ReadsStatesDelaysAndText) {
 }
 
 }  // namespace
+
+}  // namespace skin

@@ -6,6 +6,8 @@
 
 #include "tests/framework/skin/elements/ElementTestSupport.h"
 
+namespace skin {
+
 namespace {
 
 // A progress bar 100 x 10 at (20, 30) with a horizontal line and one other
@@ -119,3 +121,5 @@ TEST_F(ProgressLoad, FindsItsLineBelowIt) {
 }
 
 }  // namespace
+
+}  // namespace skin

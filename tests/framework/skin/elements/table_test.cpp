@@ -11,6 +11,8 @@
 #include "tests/framework/skin/elements/ElementTestSupport.h"
 #include "tests/support/AllocationCounter.h"
 
+namespace skin {
+
 namespace {
 
 // A child with a fixed range on both axes.
@@ -237,3 +239,5 @@ TEST_F(TableLoad, KeepsOneRatioPerChild) {
 }
 
 }  // namespace
+
+}  // namespace skin

@@ -14,6 +14,8 @@
 #include "tests/framework/skin/SkinBuilder.h"
 #include "tests/support/TempDevice.h"
 
+namespace skin {
+
 namespace {
 
 constexpr uint16_t kWhite = 0xFFDF;  // without the solid bit, so text shows
@@ -241,3 +243,5 @@ TEST_F(TextTest, JustifyDrawsLikeLeft) {
     EXPECT_EQ(draw_aligned(HAlign::justify), left);
     EXPECT_NE(draw_aligned(HAlign::center), left);
 }
+
+}  // namespace skin

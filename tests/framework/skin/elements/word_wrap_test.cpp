@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace skin {
+
 namespace {
 
 // Every code unit 10 pixels wide, as the cumulative widths of a one-line
@@ -69,3 +71,5 @@ TEST(WordWrap, ShortWidthArraysDoNotReadPastTheirEnd) {
     EXPECT_EQ(word_wrap(u"abcd", 15, widths, 0), (std::vector<LineRange>{{0, 1}, {1, 3}}));
     EXPECT_EQ(word_wrap(u"ab", 100, {}, 0), (std::vector<LineRange>{{0, 2}}));
 }
+
+}  // namespace skin

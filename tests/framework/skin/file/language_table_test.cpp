@@ -10,6 +10,8 @@
 #include "tests/support/TempDevice.h"
 #include "tests/support/TestFiles.h"
 
+namespace skin {
+
 namespace {
 
 using Pairs = std::map<WString, WString>;
@@ -139,3 +141,5 @@ TEST(LanguageTable, TypedValuesReadThroughGetValue) {
 }
 
 }  // namespace
+
+}  // namespace skin

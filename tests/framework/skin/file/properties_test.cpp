@@ -14,6 +14,8 @@
 #include "tests/support/TempDevice.h"
 #include "tests/support/TestFiles.h"
 
+namespace skin {
+
 namespace {
 
 uint32_t get_u32(const std::string& b, size_t at) {
@@ -371,3 +373,5 @@ TEST_F(PropertiesTest, BroadcastSurvivesListenersRemovingThemselvesOrOthers) {
     (void)third_raw;
     EXPECT_NE(log().find("PropertiesImpl::send_reload_skin the rest time="), std::string::npos);
 }
+
+}  // namespace skin

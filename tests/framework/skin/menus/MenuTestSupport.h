@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "framework/foundation/app/ScreenInfo.h"
+#include "framework/skin/SkinNamespace.h"
 #include "framework/skin/file/Properties.h"
 #include "framework/skin/menus/SoftkeyMenuListener.h"
 #include "framework/skin/tree/BuiltinKinds.h"
 #include "tests/framework/foundation/app/AppFixture.h"
 #include "tests/framework/skin/SkinBuilder.h"
+
+namespace skin {
 
 namespace menu_test {
 
@@ -90,3 +93,5 @@ protected:
 };
 
 }  // namespace menu_test
+
+}  // namespace skin

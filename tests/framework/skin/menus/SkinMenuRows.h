@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/platform/text/Unicode.h"
+#include "framework/skin/SkinNamespace.h"
 #include "framework/skin/elements/Text.h"
 #include "framework/skin/elements/vlist/ListItem.h"
 #include "framework/skin/file/Properties.h"
@@ -14,6 +15,8 @@
 #include "framework/skin/menus/SoftkeyMenuListener.h"
 #include "framework/skin/tree/Binding.h"
 #include "framework/skin/tree/Node.h"
+
+namespace skin {
 
 // One row of a menu level as the user sees it: the row's drawn text and its
 // tick.
@@ -62,3 +65,5 @@ inline std::vector<ShownRow> shown_skin_rows(Properties& properties, WStringView
     }
     return rows;
 }
+
+}  // namespace skin

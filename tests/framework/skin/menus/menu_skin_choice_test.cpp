@@ -10,6 +10,8 @@
 #include "framework/skin/menus/SoftkeyMenu.h"
 #include "tests/framework/skin/menus/MenuTestSupport.h"
 
+namespace skin {
+
 namespace {
 
 const std::string kAppFolder = "Program Files/Ostrel/Panemo/";
@@ -98,3 +100,5 @@ TEST_F(MenuSkinChoiceTest, ChoosingASkinReloadsEveryScreenOnTheNextFrame) {
         registry_read_string(u"HKEY_CURRENT_USER\\Software\\Ostrel\\Panemo", u"Skin", chosen));
     EXPECT_EQ(chosen, u"green");
 }
+
+}  // namespace skin

@@ -13,6 +13,8 @@
 #include "framework/skin/tree/KelmonExceptions.h"
 #include "tests/framework/skin/menus/MenuTestSupport.h"
 
+namespace skin {
+
 using menu_test::item;
 using menu_test::RecordingOwner;
 
@@ -413,3 +415,5 @@ TEST_F(MenuTest, AButtonOfTheBarClickedInTheListRunsItsCommand) {
     EXPECT_EQ(called_names(), (std::vector<WString>{u"Plus", u"Exit"}));
     EXPECT_EQ(app().top_form(), &screen_);
 }
+
+}  // namespace skin

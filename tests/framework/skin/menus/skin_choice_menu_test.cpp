@@ -12,6 +12,8 @@
 #include "tests/framework/foundation/app/AppFixture.h"
 #include "tests/framework/skin/SkinBuilder.h"
 
+namespace skin {
+
 namespace {
 
 const WString kKey = u"HKEY_CURRENT_USER\\Software\\Ostrel\\Panemo";
@@ -132,3 +134,5 @@ TEST_F(SkinChoiceMenuTest, LevelsAndChoices) {
     EXPECT_EQ(registry(u"Language"), WString(u"german"));
     EXPECT_EQ(properties_.skin_path(), u"%app_path%/skins/bin/blue.skin");
 }
+
+}  // namespace skin

@@ -23,6 +23,8 @@
 #include "tests/support/TempDevice.h"
 #include "tests/support/TestFiles.h"
 
+namespace skin {
+
 // A form drawn headless and compared, pixel for pixel, with the reference
 // pictures in tests/framework/skin/reference/. With
 // OSTREL_REGENERATE_REFERENCES=1 the test writes the references instead.
@@ -200,3 +202,5 @@ TEST_F(PixelFormTest, TheCaptionOverflowsItsBox) {
 }
 
 }  // namespace
+
+}  // namespace skin

@@ -12,6 +12,8 @@
 #include "framework/skin/tree/KelmonExceptions.h"
 #include "tests/framework/skin/menus/MenuTestSupport.h"
 
+namespace skin {
+
 using menu_test::item;
 using menu_test::RecordingOwner;
 
@@ -139,3 +141,5 @@ TEST_F(AboutTest, MissingPartsThrowWhileLoading) {
         }
     }
 }
+
+}  // namespace skin

@@ -10,6 +10,8 @@
 #include "framework/skin/tree/Form.h"
 #include "tests/framework/foundation/app/AppFixture.h"
 
+namespace skin {
+
 namespace {
 
 using Journal = std::vector<std::string>;
@@ -81,3 +83,5 @@ TEST_F(ScreenLifecycleTest, AScreenNeverShownRemovesNothing) {
     owner.reset();
     EXPECT_TRUE(removals_.removed.empty());
 }
+
+}  // namespace skin

@@ -8,6 +8,8 @@
 #include "framework/skin/screens/SkinReloadForm.h"
 #include "tests/framework/foundation/app/AppFixture.h"
 
+namespace skin {
+
 namespace {
 
 // Counts its reloads and notes which form stood on top meanwhile.
@@ -57,3 +59,5 @@ TEST_F(SkinReloadFormTest, ReloadsEveryListenerOnItsFrameThenLeaves) {
     app().tick(0.02);
     EXPECT_EQ(journal_.size(), 4u) << "ready for the next choice";
 }
+
+}  // namespace skin

@@ -7,6 +7,8 @@
 #include "framework/skin/elements/MultiNode.h"
 #include "framework/skin/elements/MultiNodeListener.h"
 
+namespace skin {
+
 namespace {
 
 class Owner : public ButtonListener, public MultiNodeListener {
@@ -82,3 +84,5 @@ TEST(Binding, BindChildLeavesOutAloneWhenMissing) {
 }
 
 }  // namespace
+
+}  // namespace skin

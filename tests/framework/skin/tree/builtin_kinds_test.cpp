@@ -10,6 +10,8 @@
 #include "framework/skin/tree/Node.h"
 #include "framework/skin/tree/NodeFactory.h"
 
+namespace skin {
+
 TEST(BuiltinKinds, RegisteredForTheirLifetime) {
     {
         BuiltinKinds kinds;
@@ -41,3 +43,5 @@ TEST(BuiltinKinds, EachHasANameItsOwnKeysAndACreateFunction) {
     }
     EXPECT_EQ(names.size(), 14u);
 }
+
+}  // namespace skin

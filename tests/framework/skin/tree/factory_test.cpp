@@ -6,6 +6,8 @@
 #include "framework/skin/tree/NodeFactory.h"
 #include "framework/skin/tree/NodeListener.h"
 
+namespace skin {
+
 namespace {
 
 class Marker : public Node {};
@@ -105,3 +107,5 @@ TEST(Keywords, TablesMatchWholeTextExactly) {
 }
 
 }  // namespace
+
+}  // namespace skin

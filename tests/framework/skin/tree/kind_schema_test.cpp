@@ -17,6 +17,8 @@
 #include "framework/skin/tree/Node.h"
 #include "tests/framework/skin/elements/ElementTestSupport.h"
 
+namespace skin {
+
 namespace {
 
 std::string narrow(WStringView text) {
@@ -218,3 +220,5 @@ TEST_F(KindSchemaTest, AnElementReadsTheNodeKeysAndItsOwn) {
 }
 
 }  // namespace
+
+}  // namespace skin

@@ -4,6 +4,8 @@
 
 #include "framework/skin/tree/Node.h"
 
+namespace skin {
+
 namespace {
 
 struct PlaceCase {
@@ -119,3 +121,5 @@ TEST(LayoutMode, PlacementUsesRootCoordinates) {
 }
 
 }  // namespace
+
+}  // namespace skin

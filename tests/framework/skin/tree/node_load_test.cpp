@@ -12,6 +12,8 @@
 #include "tests/framework/skin/SkinBuilder.h"
 #include "tests/support/TempDevice.h"
 
+namespace skin {
+
 namespace {
 
 class Screen : public Form {
@@ -200,3 +202,5 @@ TEST_F(NodeLoadTest, MissingSectionLeavesTheNodeAlone) {
 }
 
 }  // namespace
+
+}  // namespace skin

@@ -9,6 +9,8 @@
 #include "framework/platform/display/Surface.h"
 #include "framework/skin/tree/NodeListener.h"
 
+namespace skin {
+
 namespace {
 
 // Records what reaches it and answers pointer buttons as told.
@@ -319,3 +321,5 @@ TEST(Node, CacheIsDrawnOnceAndBlittedWithItsKeyColourShowing) {
 }
 
 }  // namespace
+
+}  // namespace skin

@@ -6,6 +6,8 @@
 #include "framework/skin/tree/Node.h"
 #include "tests/framework/foundation/animation/AnimationPictures.h"
 
+namespace skin {
+
 namespace {
 
 // Fills its rectangle and adds up the time it is ticked with.
@@ -148,3 +150,5 @@ TEST_F(NodeTransition, ACacheWhosePixelsATransitionTookIsDrawnAgain) {
     EXPECT_FALSE(form.dirty);
     EXPECT_EQ(drawn(), 1600);
 }
+
+}  // namespace skin

@@ -13,12 +13,15 @@
 #include "framework/platform/clock/Clock.h"
 #include "framework/platform/clock/VirtualClock.h"
 #include "framework/skin/elements/Text.h"
+#include "shell/PanemoNamespace.h"
 #include "shell/icons/Icon.h"
 #include "shell/icons/IconFactory.h"
 #include "shell/store/ItemStore.h"
 #include "shell/store/ShellEvent.h"
 #include "shell/store/ShellItem.h"
 #include "tests/shell/icons/IconSkinTest.h"
+
+namespace panemo {
 
 namespace icon_test {
 
@@ -134,3 +137,5 @@ protected:
 };
 
 }  // namespace icon_test
+
+}  // namespace panemo

@@ -6,6 +6,8 @@
 #include "framework/foundation/registry/Registry.h"
 #include "tests/shell/icons/links/LinkSkinTest.h"
 
+namespace panemo {
+
 namespace {
 
 using icon_test::LinkSkinTest;
@@ -133,3 +135,5 @@ TEST_F(ActionIconTest, MessengerBadgeFollowsTheUnreadCountOnEveryStatusRefresh) 
     store_->notify(tick);
     EXPECT_EQ(badge(*icon), u"");
 }
+
+}  // namespace panemo

@@ -13,6 +13,8 @@
 #include "tests/shell/icons/links/LinkSkinTest.h"
 #include "tests/support/PimItems.h"
 
+namespace panemo {
+
 namespace {
 
 class ContactIconTest : public icon_test::LinkSkinTest {
@@ -109,3 +111,5 @@ TEST_F(ContactIconTest, ATapOpensTheContactScreenFromTheIconsCentre) {
     EXPECT_EQ(recorder_->events[0].x, 96);
     EXPECT_EQ(recorder_->events[0].y, 160);
 }
+
+}  // namespace panemo

@@ -9,6 +9,8 @@
 #include "shell/icons/SystemIcon.h"
 #include "tests/shell/icons/links/LinkSkinTest.h"
 
+namespace panemo {
+
 namespace {
 
 using icon_test::narrow;
@@ -169,3 +171,5 @@ TEST_F(LinkIconTest, AFavouriteShowsItsNameAndOpensItsAddress) {
         EXPECT_EQ(journal(), std::vector<std::string>{c.opened});
     }
 }
+
+}  // namespace panemo

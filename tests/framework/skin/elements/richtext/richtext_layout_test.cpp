@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace skin {
+
 namespace {
 
 TEST(RichTextLayoutTest, SplitWordsKeepsTheBreakCharacterWithTheWordBeforeIt) {
@@ -166,3 +168,5 @@ TEST(RichTextLayoutTest, FitSearchEndsWithinItsBoundsWhateverTheAnswers) {
 }
 
 }  // namespace
+
+}  // namespace skin

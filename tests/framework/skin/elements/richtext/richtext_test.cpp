@@ -18,6 +18,8 @@
 #include "tests/support/TempDevice.h"
 #include "tests/support/TestSurfaces.h"
 
+namespace skin {
+
 namespace {
 
 const Color kBlack{0, 0, 0, 255};
@@ -624,3 +626,5 @@ TEST_F(RichTextSkinTest, ClearKeepsTheSkinChildAndRemovesAllText) {
 }
 
 }  // namespace
+
+}  // namespace skin

@@ -6,10 +6,13 @@
 #include <memory>
 #include <vector>
 
+#include "framework/skin/SkinNamespace.h"
 #include "framework/skin/elements/vlist/ListItem.h"
 #include "framework/skin/elements/vlist/VList.h"
 #include "framework/skin/elements/vlist/VListItemProvider.h"
 #include "tests/support/TempDevice.h"
+
+namespace skin {
 
 namespace vlist_test {
 
@@ -93,3 +96,5 @@ protected:
 };
 
 }  // namespace vlist_test
+
+}  // namespace skin

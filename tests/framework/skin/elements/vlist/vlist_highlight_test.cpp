@@ -6,6 +6,8 @@
 #include "framework/skin/elements/vlist/VListHighlight.h"
 #include "tests/framework/skin/elements/vlist/VListTestSupport.h"
 
+namespace skin {
+
 using namespace vlist_test;
 
 namespace {
@@ -172,3 +174,5 @@ TEST_F(VListHighlightTest, PointerPressRemovesTheHighlight) {
     list.on_pointer_button(PointerEvent{10, 10, 0, 0, true});
     EXPECT_LT(list.highlight_position(), 0.0);
 }
+
+}  // namespace skin

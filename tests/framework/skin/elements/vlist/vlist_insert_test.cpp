@@ -3,6 +3,8 @@
 #include "tests/framework/skin/elements/vlist/VListTestSupport.h"
 #include "tests/support/ProfileScope.h"
 
+namespace skin {
+
 using namespace vlist_test;
 
 namespace {
@@ -107,3 +109,5 @@ TEST_F(VListTest, GrowingListMeasuresItsRows) {
         EXPECT_EQ(fresh.scroll_position(), 10.0) << c.name;
     }
 }
+
+}  // namespace skin

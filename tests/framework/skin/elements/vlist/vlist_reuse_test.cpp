@@ -11,6 +11,8 @@
 #include "tests/framework/skin/elements/vlist/VListTestSupport.h"
 #include "tests/support/AllocationCounter.h"
 
+namespace skin {
+
 using namespace vlist_test;
 
 namespace {
@@ -221,3 +223,5 @@ TEST_F(VListReuseTest, ARowReusedAfterAPressShowsNoPress) {
             << "row " << row.node->index;
     }
 }
+
+}  // namespace skin

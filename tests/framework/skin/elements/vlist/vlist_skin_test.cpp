@@ -7,6 +7,8 @@
 #include "tests/framework/skin/elements/ElementTestSupport.h"
 #include "tests/framework/skin/elements/vlist/VListTestSupport.h"
 
+namespace skin {
+
 namespace {
 
 constexpr uint16_t kInk = 0x07E0;
@@ -82,3 +84,5 @@ TEST_F(VListSkin, HighlightIsDrawnOverItsRow) {
 }
 
 }  // namespace
+
+}  // namespace skin

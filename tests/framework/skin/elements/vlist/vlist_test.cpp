@@ -6,6 +6,8 @@
 #include "framework/skin/tree/KelmonExceptions.h"
 #include "tests/framework/skin/elements/vlist/VListTestSupport.h"
 
+namespace skin {
+
 using namespace vlist_test;
 
 namespace {
@@ -328,3 +330,5 @@ TEST_F(VListTest, IdleListIsNotRedrawn) {
         EXPECT_FALSE(fresh.needs_redraw()) << c.name;
     }
 }
+
+}  // namespace skin
