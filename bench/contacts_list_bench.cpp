@@ -24,12 +24,17 @@
 // those that made or dropped rows ("allocs_per_row" for each row brought
 // in). The frame allocation probe's frames (settling, rest, a press held on
 // a row, a slow drag) are counted too, as frame_alloc_bench counts Magniva's
-// ("frame_allocs"). Goal: none in frames whose rows exist; a row brought in
-// reads its contact's photo, which allocates its picture, so the fling and
-// the drag are shown for what they cost, beside the rows made afresh.
+// ("frame_allocs"). Goal: none in any frame once the first screenful
+// exists: a row brought in is a kept row bound again, which frames its
+// contact's photo into the picture it keeps, reading and decoding it in the
+// room the list keeps. The rows made afresh are shown beside for what they
+// cost. "cpu" gives open_first_frame's processor milliseconds a run (the
+// paused closes included), which a loaded machine does not stretch as it
+// does the time.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -46,6 +51,7 @@
 #include "bench/support/Laps.h"
 #include "bench/support/PanemoContent.h"
 #include "bench/support/ProbeCounters.h"
+#include "bench/support/ProcessUsage.h"
 #include "bench/support/ProgramSetting.h"
 #include "bench/support/RatioReporter.h"
 #include "framework/foundation/app/Application.h"
@@ -204,6 +210,7 @@ void open_first_frame(benchmark::State& state) {
         return;
     }
     double steps[3] = {};
+    const double cpu_before = ProcessUsage::of(getpid()).cpu_seconds;
     for (auto _ : state) {
         Clock::time_point lap = Clock::now();
         screen.store().fill_contacts();
@@ -224,6 +231,8 @@ void open_first_frame(benchmark::State& state) {
     for (int i = 0; i < 3; ++i) {
         state.counters[names[i]] = steps[i] / static_cast<double>(state.iterations());
     }
+    state.counters["cpu"] = 1000 * (ProcessUsage::of(getpid()).cpu_seconds - cpu_before) /
+                            static_cast<double>(state.iterations());
 }
 BENCHMARK(open_first_frame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -279,21 +288,24 @@ int main(int argc, char** argv) {
         reporter.print_ratio("fling frame", fling, fresh, "rows made afresh");
         // Judged whether or not any frame kept its rows.
         reporter.print_counter_goal("allocs, fling, rows kept", fling, "still_allocs", 0);
-        std::printf("info  allocs per fling frame %10.1f, rows made afresh %.1f\n",
-                    reporter.counter(fling, "frame_allocs"),
-                    reporter.counter(fresh, "frame_allocs"));
-        // A frame that brings a row in reads its photo, which allocates, so
-        // those are shown for what they cost.
+        reporter.print_counter_goal("allocs per fling frame", fling, "frame_allocs", 0);
+        reporter.print_counter_goal("allocs per row made, fling", fling, "allocs_per_row", 0);
+        std::printf("info  allocs of rows made afresh: per fling frame %.1f, per row %.1f\n",
+                    reporter.counter(fresh, "frame_allocs"),
+                    reporter.counter(fresh, "allocs_per_row"));
+        std::printf(
+            "info  row frames %g of %g\n", reporter.counter(fling, "row_frames"),
+            reporter.counter(fling, "row_frames") + reporter.counter(fling, "still_frames"));
         const std::string probe = "frame_allocs/iterations:3";
-        for (const char* kind : {"settling", "resting", "press"}) {
+        for (const char* kind : {"settling", "resting", "press", "drag"}) {
             reporter.print_counter_goal((std::string("allocs, probe, ") + kind).c_str(), probe,
                                         kind, 0);
         }
-        std::printf("info  allocs of the probe's drag (rows brought in) %g\n",
-                    reporter.counter(probe, "drag"));
+        const std::string open = "open_first_frame/iterations:10";
         std::printf(
-            "info  allocs per row made %12.1f (fling), row frames %g of %g\n",
-            reporter.counter(fling, "allocs_per_row"), reporter.counter(fling, "row_frames"),
-            reporter.counter(fling, "row_frames") + reporter.counter(fling, "still_frames"));
+            "info  open to first frame: cpu %.1f ms a run; fill %.1f, show %.1f, "
+            "frame %.1f ms\n",
+            reporter.counter(open, "cpu"), reporter.counter(open, "fill"),
+            reporter.counter(open, "show"), reporter.counter(open, "frame"));
     });
 }

@@ -1,7 +1,5 @@
 #include "shell/contacts/ContactItem.h"
 
-#include <optional>
-
 #include "framework/skin/elements/Image.h"
 #include "framework/skin/elements/Text.h"
 #include "framework/skin/file/Properties.h"
@@ -20,13 +18,16 @@ constexpr uint16_t kPhotoGround = 0x0000;
 }  // namespace
 
 ContactItem::ContactItem(Properties& properties, const ShellItem& contact,
-                         const std::vector<bool>* check_flags)
-    : check_flags_(check_flags) {
+                         const std::vector<bool>* check_flags, ContactPhotoRoom& photo_room)
+    : check_flags_(check_flags), photo_room_(photo_room) {
     load_from_skin_or_throw(properties, u"ContactItem");
     bind_child_or_throw(image_, *this, u"image", nullptr);
     bind_child_or_throw(checked_, *this, u"checked", nullptr);
     bind_child_or_throw(name_, *this, u"name", nullptr);
     placeholder_ = image_->picture;
+    // Made with the row, so that binding it to any contact later makes
+    // nothing (a row that could not make them tries again at a photo).
+    size_framed_photo(photo_, placeholder_.size());
     show(contact);
 }
 
@@ -38,12 +39,13 @@ void ContactItem::show(const ShellItem& contact) {
     } else {
         name_->set_text(contact.display_name);
     }
-    std::optional<Picture> photo;
-    if (store) {
-        photo = framed_contact_photo(store->contacts_session(), contact.contact.oid, placeholder_,
-                                     kPhotoGround, photo_bytes_);
+    // The image takes an equal picture for unchanged pixels: it lets go of
+    // the kept photo before its pixels are framed again, and sees it anew.
+    image_->set_picture(placeholder_);
+    if (store && frame_contact_photo(store->contacts_session(), contact.contact.oid, placeholder_,
+                                     kPhotoGround, photo_room_, photo_)) {
+        image_->set_picture(photo_.picture);
     }
-    image_->set_picture(photo ? *photo : placeholder_);
 }
 
 void ContactItem::bind(VList*, const int& index, bool) {

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "framework/foundation/drawing/Picture.h"
-#include "framework/foundation/io/ByteBuffer.h"
 #include "framework/platform/text/WString.h"
 #include "framework/skin/elements/vlist/ListItem.h"
 #include "shell/PanemoNamespace.h"
+#include "shell/contacts/ContactPhoto.h"
 
 namespace skin {
 class Image;
@@ -32,9 +32,10 @@ struct ShellItem;
 class ContactItem : public ListItem {
 public:
     // Loads the section (kelmon::NodeNotFoundInSkin) and binds its children
-    // (kelmon::NodeNotFound). check_flags is the screen's, not owned.
+    // (kelmon::NodeNotFound). check_flags and photo_room are the screen's,
+    // not owned; the room is where every row reads and decodes its photos.
     ContactItem(Properties& properties, const ShellItem& contact,
-                const std::vector<bool>* check_flags);
+                const std::vector<bool>* check_flags, ContactPhotoRoom& photo_room);
 
     // Shows another contact (a row the list kept): its name and photo.
     void show(const ShellItem& contact);
@@ -48,10 +49,11 @@ private:
     Image* image_{nullptr};
     Text* name_{nullptr};
     const std::vector<bool>* check_flags_{nullptr};
+    ContactPhotoRoom& photo_room_;
     Picture placeholder_;
     // Kept between binds so that showing another contact reuses their room.
     WString name_buffer_;
-    ByteBuffer photo_bytes_;
+    FramedPhoto photo_;
 };
 
 }  // namespace panemo

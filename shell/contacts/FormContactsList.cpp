@@ -149,7 +149,8 @@ void FormContactsList::create_item(std::unique_ptr<ListItem>& out, VList* list, 
     if (row) {
         row->show(item->second);
     } else {
-        row = std::make_unique<ContactItem>(skin_properties(), item->second, &checked_);
+        row =
+            std::make_unique<ContactItem>(skin_properties(), item->second, &checked_, photo_room_);
     }
     out = std::move(row);
 }

@@ -13,6 +13,7 @@
 #include "framework/skin/screens/ScreenLifecycle.h"
 #include "framework/skin/tree/Form.h"
 #include "shell/PanemoNamespace.h"
+#include "shell/contacts/ContactPhoto.h"
 #include "shell/store/ShellEvent.h"
 
 namespace skin {
@@ -87,6 +88,8 @@ private:
     AlphabetRuler ruler_;
     std::vector<bool> checked_;
     std::vector<Row> rows_;
+    // Where the rows read and decode their photos, one at a time.
+    ContactPhotoRoom photo_room_;
     Node* hint_{nullptr};
     bool shown_{false};
     ScreenLifecycle lifecycle_{*this};  // last: see ScreenLifecycle

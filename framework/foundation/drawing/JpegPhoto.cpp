@@ -80,12 +80,12 @@ bool create(Decoder& decoder) {
     return true;
 }
 
-bool read_header(Decoder& decoder, const ByteBuffer& bytes, Size box) {
+bool read_header(Decoder& decoder, std::span<const uint8_t> bytes, Size box) {
     jpeg_decompress_struct& info = decoder.info;
     if (setjmp(decoder.errors.jump)) {
         return false;
     }
-    jpeg_mem_src(&info, bytes.bytes(), static_cast<unsigned long>(bytes.length()));
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
     const Size size{static_cast<int>(info.image_width), static_cast<int>(info.image_height)};
     decoder.fit = fit_photo(size, box);
@@ -116,12 +116,12 @@ bool read_rows(Decoder& decoder, std::vector<uint8_t>& row, PhotoScaler& scaler)
 
 }  // namespace
 
-bool is_jpeg(const ByteBuffer& bytes) {
-    return bytes.length() >= 3 && bytes.bytes()[0] == 0xFF && bytes.bytes()[1] == 0xD8 &&
-           bytes.bytes()[2] == 0xFF;
+bool is_jpeg(std::span<const uint8_t> bytes) {
+    return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
 }
 
-bool decode_jpeg_photo(const ByteBuffer& bytes, platform::Surface& box, uint16_t background) {
+bool decode_jpeg_photo(std::span<const uint8_t> bytes, platform::Surface& box, uint16_t background,
+                       PhotoRoom& room) {
     Decoder decoder;
     decoder.info.err = jpeg_std_error(&decoder.errors.base);
     decoder.errors.base.error_exit = on_error;
@@ -131,9 +131,9 @@ bool decode_jpeg_photo(const ByteBuffer& bytes, platform::Surface& box, uint16_t
     if (ok) {
         const Size decoded{static_cast<int>(decoder.info.output_width),
                            static_cast<int>(decoder.info.output_height)};
-        std::vector<uint8_t> row(static_cast<size_t>(3) * decoded.width);
-        PhotoScaler scaler(decoded, 3, decoder.fit, box, background);
-        ok = read_rows(decoder, row, scaler);
+        room.rows.resize(static_cast<size_t>(3) * decoded.width);
+        PhotoScaler scaler(decoded, 3, decoder.fit, box, background, room);
+        ok = read_rows(decoder, room.rows, scaler);
     }
     // Safe after any failure: a decoder whose creation failed has no memory
     // manager and is left alone.

@@ -38,25 +38,42 @@ PhotoFit fit_photo(Size photo, Size box) {
     return {{box_w, scaled(box_w, h, w)}, {0, 0}};
 }
 
+void trim_kept_photo_room(std::vector<uint8_t>& room) {
+    if (room.capacity() > kMaxKeptPhotoRoom) {
+        std::vector<uint8_t>().swap(room);
+    }
+}
+
 std::unique_ptr<platform::Surface> decode_photo(const ByteBuffer& bytes, Size box,
                                                 uint16_t background) {
     if (box.width <= 0 || box.height <= 0) {
-        return nullptr;
-    }
-    const bool png = is_png(bytes);
-    if (!png && !is_jpeg(bytes)) {
         return nullptr;
     }
     auto surface = platform::create_surface(box.width, box.height);
     if (!surface) {
         return nullptr;
     }
-    for (int y = 0; y < box.height; ++y) {
-        std::fill_n(surface->row(y), box.width, background);
+    PhotoRoom room;
+    const std::span<const uint8_t> input(bytes.bytes(), static_cast<size_t>(bytes.length()));
+    return decode_photo(input, *surface, background, room) ? std::move(surface) : nullptr;
+}
+
+bool decode_photo(std::span<const uint8_t> bytes, platform::Surface& box, uint16_t background,
+                  PhotoRoom& room) {
+    if (box.width <= 0 || box.height <= 0) {
+        return false;
     }
-    const bool ok = png ? decode_png_photo(bytes, *surface, background)
-                        : decode_jpeg_photo(bytes, *surface, background);
-    return ok ? std::move(surface) : nullptr;
+    const bool png = is_png(bytes);
+    if (!png && !is_jpeg(bytes)) {
+        return false;
+    }
+    for (int y = 0; y < box.height; ++y) {
+        std::fill_n(box.row(y), box.width, background);
+    }
+    const bool ok = png ? decode_png_photo(bytes, box, background, room)
+                        : decode_jpeg_photo(bytes, box, background, room);
+    trim_kept_photo_room(room.rows);
+    return ok;
 }
 
 }  // namespace foundation

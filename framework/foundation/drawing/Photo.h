@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "framework/foundation/core/Point.h"
 #include "framework/foundation/core/Size.h"
@@ -24,6 +26,25 @@ struct PhotoFit {
     friend bool operator==(const PhotoFit&, const PhotoFit&) = default;
 };
 
+// What decoding keeps between photos: the rows the decoder delivers and the
+// scaler's tables. A caller that decodes one photo after another keeps one,
+// so that only a photo larger than any before makes it grow.
+struct PhotoRoom {
+    std::vector<uint8_t> rows;
+    // Source column range of each visible fitted column.
+    std::vector<int> x0;
+    std::vector<int> x1;
+    // Running channel sums of the fitted row being built.
+    std::vector<uint64_t> sums;
+};
+
+// Kept room beyond this many bytes is let go after the photo that needed it,
+// so that one huge photo does not stay in memory.
+constexpr size_t kMaxKeptPhotoRoom = size_t{1} << 20;
+
+// Lets go of a kept buffer grown beyond kMaxKeptPhotoRoom.
+void trim_kept_photo_room(std::vector<uint8_t>& room);
+
 // A photo smaller than the box in both directions is centred unscaled; a
 // wider-than-high one is scaled to the box height and centred horizontally
 // (cropped on both sides when wider than the box); any other is scaled to the
@@ -40,5 +61,10 @@ PhotoFit fit_photo(Size photo, Size box);
 // not a whole PNG or JPEG photo, or a photo too large to decode.
 std::unique_ptr<platform::Surface> decode_photo(const ByteBuffer& bytes, Size box,
                                                 uint16_t background);
+// The same into a surface the caller keeps (the box is its size), working in
+// room it keeps: false where the other form gives none, the box's pixels then
+// undefined.
+bool decode_photo(std::span<const uint8_t> bytes, platform::Surface& box, uint16_t background,
+                  PhotoRoom& room);
 
 }  // namespace foundation

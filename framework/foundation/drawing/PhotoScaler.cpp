@@ -21,8 +21,14 @@ int range_end(int i, int n, int m) {
 }  // namespace
 
 PhotoScaler::PhotoScaler(Size source, int channels, const PhotoFit& fit, platform::Surface& box,
-                         uint16_t background)
-    : source_(source), channels_(channels), fit_(fit), box_(box) {
+                         uint16_t background, PhotoRoom& room)
+    : source_(source),
+      channels_(channels),
+      fit_(fit),
+      box_(box),
+      x0_(room.x0),
+      x1_(room.x1),
+      sums_(room.sums) {
     background_[0] = (background >> 8 & 0xF8) | background >> 13;
     background_[1] = (background >> 3 & 0xFC) | (background >> 9 & 0x03);
     background_[2] = (background << 3 & 0xF8) | (background >> 2 & 0x07);
@@ -30,6 +36,10 @@ PhotoScaler::PhotoScaler(Size source, int channels, const PhotoFit& fit, platfor
     column_end_ = std::min(fit.size.width, box.width - fit.offset.x);
     fitted_row_ = std::max(0, -fit.offset.y);
     row_end_ = std::min(fit.size.height, box.height - fit.offset.y);
+    // Tables a kept room holds from an earlier photo go first.
+    x0_.clear();
+    x1_.clear();
+    sums_.clear();
     if (column_begin_ >= column_end_ || fitted_row_ >= row_end_ || source.width < 1 ||
         source.height < 1) {
         return;

@@ -18,9 +18,10 @@ class PhotoScaler {
 public:
     // source: the size of the rows the decoder delivers (which may be a reduced
     // decoding of the photo); channels: 3 (RGB) or 4 (straight RGBA, composited
-    // over the background). The box surface must outlive the scaler.
+    // over the background). The tables are kept in the room's x0, x1 and sums.
+    // The box surface and the room must outlive the scaler.
     PhotoScaler(Size source, int channels, const PhotoFit& fit, platform::Surface& box,
-                uint16_t background);
+                uint16_t background, PhotoRoom& room);
 
     // Rows the decoder has to deliver; the rows below are not looked at.
     int rows_needed() const { return rows_needed_; }
@@ -41,10 +42,10 @@ private:
     int column_end_{0};
     int row_end_{0};
     // Source column range of each visible fitted column.
-    std::vector<int> x0_;
-    std::vector<int> x1_;
+    std::vector<int>& x0_;
+    std::vector<int>& x1_;
     // Running channel sums of the fitted row being built.
-    std::vector<uint64_t> sums_;
+    std::vector<uint64_t>& sums_;
     int next_source_row_{0};
     int fitted_row_{0};
     int rows_needed_{0};

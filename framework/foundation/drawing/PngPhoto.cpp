@@ -101,17 +101,18 @@ bool read_header(png_structp png, png_infop info, int& passes) {
 
 }  // namespace
 
-bool is_png(const ByteBuffer& bytes) {
-    return bytes.length() >= 8 && png_sig_cmp(bytes.bytes(), 0, 8) == 0;
+bool is_png(std::span<const uint8_t> bytes) {
+    return bytes.size() >= 8 && png_sig_cmp(bytes.data(), 0, 8) == 0;
 }
 
-bool decode_png_photo(const ByteBuffer& bytes, platform::Surface& box, uint16_t background) {
+bool decode_png_photo(std::span<const uint8_t> bytes, platform::Surface& box, uint16_t background,
+                      PhotoRoom& room) {
     PngReader reader;
     reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, on_error, on_warning);
     if (!reader.png || !(reader.info = png_create_info_struct(reader.png))) {
         return false;
     }
-    MemoryInput input{bytes.bytes(), static_cast<size_t>(bytes.length()), 0};
+    MemoryInput input{bytes.data(), bytes.size(), 0};
     png_set_read_fn(reader.png, &input, read_input);
     png_set_user_limits(reader.png, 1 << 16, 1 << 16);
     int passes = 1;
@@ -125,9 +126,9 @@ bool decode_png_photo(const ByteBuffer& bytes, platform::Surface& box, uint16_t 
     if (pixels > kMaxPhotoPixels || (passes > 1 && pixels > kMaxInterlacedPixels) || fit.empty()) {
         return false;
     }
-    std::vector<uint8_t> rows(static_cast<size_t>(4) * size.width * (passes > 1 ? size.height : 1));
-    PhotoScaler scaler(size, 4, fit, box, background);
-    return read_rows(reader.png, reader.info, passes, rows, scaler);
+    room.rows.resize(static_cast<size_t>(4) * size.width * (passes > 1 ? size.height : 1));
+    PhotoScaler scaler(size, 4, fit, box, background, room);
+    return read_rows(reader.png, reader.info, passes, room.rows, scaler);
 }
 
 }  // namespace foundation

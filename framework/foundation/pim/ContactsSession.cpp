@@ -123,15 +123,10 @@ intptr_t ContactsSession::on_window_message(uint32_t message, uintptr_t wparam, 
     return 0;
 }
 
-bool ContactsSession::load_photo(uint32_t oid, ByteBuffer& out) {
+bool ContactsSession::load_photo(uint32_t oid, std::vector<uint8_t>& out) {
     platform::PimStore* store = session_.store();
-    std::vector<uint8_t> bytes;
-    if (!store || store->folder_of(oid) != platform::kContactsFolder ||
-        !store->read_photo(oid, bytes)) {
-        return false;
-    }
-    out = ByteBuffer(static_cast<int>(bytes.size()), bytes.data());
-    return true;
+    return store && store->folder_of(oid) == platform::kContactsFolder &&
+           store->read_photo(oid, out);
 }
 
 }  // namespace foundation

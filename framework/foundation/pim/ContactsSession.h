@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "framework/foundation/app/ChangeNotifier.h"
-#include "framework/foundation/io/ByteBuffer.h"
 #include "framework/foundation/pim/ContactInfo.h"
 #include "framework/foundation/pim/ContactsListener.h"
 #include "framework/foundation/pim/PimSession.h"
@@ -34,8 +33,9 @@ public:
     // oid when it is gone meanwhile), 0x8101/0x8106 removed, 0x8102/0x8107
     // changed; messages about another folder (lParam) are ignored. Always 0.
     intptr_t on_window_message(uint32_t message, uintptr_t wparam, intptr_t lparam) override;
-    // The stored photo's bytes (for decode_photo); false without one.
-    bool load_photo(uint32_t oid, ByteBuffer& out);
+    // The stored photo's bytes (for decode_photo), read into out's room, which
+    // a caller reading one photo after another keeps; false without one.
+    bool load_photo(uint32_t oid, std::vector<uint8_t>& out);
 
     PimSession& session() { return session_; }
 

@@ -66,7 +66,9 @@ public:
     bool scan(uint32_t folder, std::span<const uint32_t> ids,
               const std::function<void(size_t count)>& on_count,
               const std::function<bool(size_t index, const std::vector<PimValue>& values)>& visit);
-    // The photo's bytes; false when the item or its photo is missing.
+    // The photo's bytes in out, whose room is reused: a caller that keeps out
+    // reads one photo after another without allocating once it has grown to
+    // the largest. False when the item or its photo is missing.
     bool read_photo(uint32_t oid, std::vector<uint8_t>& out);
 
     // Writers. add returns the new oid, 0 on failure; the others are false

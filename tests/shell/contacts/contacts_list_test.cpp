@@ -86,6 +86,32 @@ protected:
         return {all.begin(), all.end()};
     }
 
+    // Adds `count` contacts with names long enough for the heap, each with
+    // the photo photos[i % size] (none without photos), opens the list and
+    // counts the allocations of showing them again (ShownAgain.h).
+    size_t allocations_of_contacts_shown_again(int count,
+                                               const std::vector<std::vector<uint8_t>>& photos) {
+        for (int i = 0; i < count; ++i) {
+            const int32_t id = add(
+                (u"A name long enough for the heap " + platform::utf8_to_utf16(std::to_string(i)))
+                    .c_str());
+            if (!photos.empty()) {
+                EXPECT_TRUE(platform::PimStore::current()->set_photo(
+                    static_cast<uint32_t>(id), photos[static_cast<size_t>(i) % photos.size()]));
+            }
+        }
+        open_list();
+        RenderSurface frame(Size{480, 640});
+        const auto show = [&](int first) {
+            list().scroll_to(first);
+            for (int i = 0; i < 3; ++i) {
+                app().tick(0.05);
+                app().paint(frame);
+            }
+        };
+        return allocations_shown_again(count, show);
+    }
+
     // A tap on the row at that place of the list from its top.
     void tap_row(int place) {
         const ListItem* first = list().item_at(list().row_above() + 1);
@@ -249,24 +275,62 @@ TEST_F(ContactsListTest, RowsBoundAgainShowOnlyTheirNewContact) {
     EXPECT_TRUE(rows.rebound == rows.fresh);
 }
 
+// Rows bound again to contacts with other photos frame each new photo into
+// the picture they keep: they show it as rows made for those contacts do,
+// photos of other sizes and kinds, and one that cannot be decoded, among them.
+TEST_F(ContactsListTest, RowsBoundAgainShowTheirNewContactsPhoto) {
+    for (int i = 0; i < 40; ++i) {
+        const auto colour = photo_files::Rgba{static_cast<uint8_t>(i * 6),
+                                              static_cast<uint8_t>(255 - i * 6), 128, 255};
+        std::vector<uint8_t> photo =
+            i % 2 ? photo_files::encode_png(photo_files::make_image(8 + i, 60 - i, colour))
+                  : photo_files::encode_jpeg(photo_files::make_image(70 - i, 10 + i, colour));
+        if (i % 7 == 3) {
+            photo.resize(photo.size() / 2);
+        }
+        const int32_t id =
+            add((u"Name " + platform::utf8_to_utf16(std::to_string(100 + i))).c_str());
+        ASSERT_TRUE(platform::PimStore::current()->set_photo(static_cast<uint32_t>(id), photo));
+    }
+    open_list();
+    RenderSurface frame(Size{480, 640});
+    const ReboundRows rows = ReboundRows::of(list(), 0, 20, [&] {
+        run_for(200);
+        app().paint(frame);
+        return pixels_of(*frame.surface());
+    });
+    EXPECT_GT(rows.kept, 4u);
+    EXPECT_TRUE(rows.rebound == rows.fresh);
+}
+
 // Once every row has shown every contact, rows bound again to contacts
 // without a photo allocate nothing: their names and the photo reads reuse
 // the room the rows kept.
 TEST_F(ContactsListTest, ContactsWithoutPhotosShownAgainAllocateNothing) {
-    for (int i = 0; i < 40; ++i) {
-        add((u"A name long enough for the heap " + platform::utf8_to_utf16(std::to_string(i)))
-                .c_str());
-    }
-    open_list();
-    RenderSurface frame(Size{480, 640});
-    const auto show = [&](int first) {
-        list().scroll_to(first);
-        for (int i = 0; i < 3; ++i) {
-            app().tick(0.05);
-            app().paint(frame);
+    EXPECT_EQ(allocations_of_contacts_shown_again(40, {}), 0u);
+}
+
+// The same for contacts with photos of every kind and size, and one that
+// cannot be decoded: each row frames its photos into the picture it keeps,
+// reading and decoding them in the room the list keeps.
+TEST_F(ContactsListTest, ContactsWithPhotosShownAgainAllocateNothing) {
+    photo_files::Image gradient = photo_files::make_image(96, 64, {0, 0, 0, 255});
+    for (int y = 0; y < gradient.height; ++y) {
+        for (int x = 0; x < gradient.width; ++x) {
+            gradient.at(x, y) = {static_cast<uint8_t>(x * 2), static_cast<uint8_t>(y * 3), 160,
+                                 static_cast<uint8_t>(x < 48 ? 255 : 128)};
         }
+    }
+    const std::vector<uint8_t> png = photo_files::encode_png(gradient);
+    const std::vector<std::vector<uint8_t>> photos = {
+        photo_files::encode_jpeg(gradient),
+        photo_files::encode_png(photo_files::make_image(8, 8, {255, 0, 0, 255})),
+        photo_files::encode_png(gradient, PNG_COLOR_TYPE_RGBA, true),
+        photo_files::encode_jpeg(photo_files::make_image(30, 50, {20, 160, 150, 255}), true),
+        png,
+        std::vector<uint8_t>(png.begin(), png.end() - 20),
     };
-    EXPECT_EQ(allocations_shown_again(40, show), 0u);
+    EXPECT_EQ(allocations_of_contacts_shown_again(40, photos), 0u);
 }
 
 TEST_F(ContactsListTest, ALockClosesTheListWithoutAnEvent) {

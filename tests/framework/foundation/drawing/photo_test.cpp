@@ -245,6 +245,64 @@ TEST(DecodePhoto, SmallJpegCentred) {
         false);
 }
 
+// A row of a list decodes one photo after another into the surface and room
+// it keeps: each must come out as a photo decoded afresh, whatever the one
+// before left in the surface (a larger photo, a wider one, one that failed)
+// or in the room's rows and tables.
+TEST(DecodePhoto, KeptSurfaceAndRoomDecodeAsFreshOnes) {
+    Image wide = make_image(90, 30, {0, 0, 0, 255});
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 90; ++x) {
+            wide.at(x, y) = {static_cast<uint8_t>(x * 2), static_cast<uint8_t>(y * 8),
+                             static_cast<uint8_t>(x + y), static_cast<uint8_t>(x < 45 ? 255 : 90)};
+        }
+    }
+    Image tall = make_image(12, 40, {200, 40, 90, 255});
+    tall.at(3, 5) = {0, 255, 0, 255};
+    const auto cut = encode_png(tall);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"wide interlaced png", encode_png(wide, PNG_COLOR_TYPE_RGBA, true)},
+        {"small jpeg", encode_jpeg(make_image(8, 8, {90, 90, 200, 255}))},
+        {"tall png", cut},
+        {"png cut short", std::vector<uint8_t>(cut.begin(), cut.end() - 20)},
+        {"wide progressive jpeg", encode_jpeg(make_image(64, 32, {240, 120, 40, 255}), true)},
+        {"one grey pixel", encode_png(make_image(1, 1, {77, 0, 0, 255}), PNG_COLOR_TYPE_GRAY)},
+        {"not a photo", {'h', 'e', 'l', 'l', 'o'}},
+        {"wide png again", encode_png(wide)},
+    };
+    const Size box{16, 14};
+    const auto kept = platform::create_surface(box.width, box.height);
+    ASSERT_TRUE(kept);
+    PhotoRoom room;
+    for (const auto& c : cases) {
+        const auto fresh = decode_photo(buffer(c.bytes), box, kBackground);
+        ASSERT_EQ(decode_photo(c.bytes, *kept, kBackground, room), fresh != nullptr) << c.name;
+        if (fresh) {
+            SCOPED_TRACE(c.name);
+            expect_pixels(*kept, [&](int x, int y) { return fresh->row(y)[x]; });
+        }
+    }
+}
+
+// Room grown beyond what is kept is let go after the photo that needed it.
+TEST(DecodePhoto, RoomOfAHugePhotoIsLetGo) {
+    const Size box{8, 8};
+    const auto kept = platform::create_surface(box.width, box.height);
+    ASSERT_TRUE(kept);
+    PhotoRoom room;
+    // Interlaced photos are decoded whole, four bytes a pixel.
+    const auto huge = encode_png(make_image(600, 600, {10, 20, 30, 255}), PNG_COLOR_TYPE_RGB, true);
+    ASSERT_TRUE(decode_photo(huge, *kept, kBackground, room));
+    EXPECT_LE(room.rows.capacity(), kMaxKeptPhotoRoom);
+    const auto small = encode_png(make_image(40, 40, {10, 20, 30, 255}));
+    ASSERT_TRUE(decode_photo(small, *kept, kBackground, room));
+    EXPECT_GT(room.rows.capacity(), 0u) << "small room is kept";
+}
+
 TEST(DecodePhoto, BadInputGivesNoSurface) {
     const auto png = encode_png(make_image(16, 16, {1, 2, 3, 255}));
     const auto jpeg = encode_jpeg(make_image(16, 16, {1, 2, 3, 255}));

@@ -162,11 +162,15 @@ TEST_F(ContactsSessionTest, SubscribedWindowHearsOnlyContacts) {
 
 TEST_F(ContactsSessionTest, PhotoBytesForDecoding) {
     const uint32_t oid = add({{kFirstName, 0, 0, u"Anna"}});
-    ByteBuffer photo;
+    std::vector<uint8_t> photo;
     EXPECT_FALSE(session_.load_photo(oid, photo));
     ASSERT_TRUE(PimStore::current()->set_photo(oid, {1, 2, 3}));
     ASSERT_TRUE(session_.load_photo(oid, photo));
-    EXPECT_EQ(photo.length(), 3);
+    EXPECT_EQ(photo, (std::vector<uint8_t>{1, 2, 3}));
+    // A kept buffer of a larger photo before holds this one's bytes only.
+    photo.assign(100, 9);
+    ASSERT_TRUE(session_.load_photo(oid, photo));
+    EXPECT_EQ(photo, (std::vector<uint8_t>{1, 2, 3}));
 }
 
 TEST(ContactField, KindsAndNamesOfTypes) {
