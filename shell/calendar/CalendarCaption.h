@@ -5,10 +5,8 @@
 
 namespace skin {
 class Properties;
-}
-namespace skin {
 class Text;
-}
+}  // namespace skin
 
 namespace panemo {
 

@@ -17,16 +17,10 @@
 
 namespace skin {
 class Button;
-}
-namespace skin {
 class Node;
-}
-namespace skin {
 class Properties;
-}
-namespace skin {
 class VList;
-}
+}  // namespace skin
 
 namespace panemo {
 

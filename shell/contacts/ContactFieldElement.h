@@ -9,13 +9,9 @@
 
 namespace skin {
 class Button;
-}
-namespace skin {
 class MultiNode;
-}
-namespace skin {
 class Text;
-}
+}  // namespace skin
 
 namespace panemo {
 

@@ -6,10 +6,8 @@
 
 namespace skin {
 class Image;
-}
-namespace skin {
 class Text;
-}
+}  // namespace skin
 
 namespace panemo {
 

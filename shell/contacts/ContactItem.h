@@ -10,16 +10,10 @@
 
 namespace skin {
 class Image;
-}
-namespace skin {
 class Node;
-}
-namespace skin {
 class Properties;
-}
-namespace skin {
 class Text;
-}
+}  // namespace skin
 
 namespace panemo {
 

@@ -4,28 +4,14 @@
 
 namespace skin {
 class AlphabetRuler;
-}
-namespace skin {
 class Button;
-}
-namespace skin {
 class ButtonListener;
-}
-namespace skin {
 class Node;
-}
-namespace skin {
 class Properties;
-}
-namespace skin {
 class VList;
-}
-namespace skin {
 class VListItemProvider;
-}
-namespace skin {
 struct RulerChoice;
-}
+}  // namespace skin
 
 namespace panemo {
 

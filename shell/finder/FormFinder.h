@@ -18,13 +18,9 @@
 
 namespace skin {
 class Button;
-}
-namespace skin {
 class Properties;
-}
-namespace skin {
 class VList;
-}
+}  // namespace skin
 
 namespace panemo {
 

@@ -6,10 +6,8 @@
 
 namespace skin {
 class Properties;
-}
-namespace skin {
 class Text;
-}
+}  // namespace skin
 
 namespace panemo {
 

@@ -21,13 +21,9 @@
 
 namespace skin {
 class Button;
-}
-namespace skin {
 class Properties;
-}
-namespace skin {
 class Text;
-}
+}  // namespace skin
 
 namespace panemo {
 

@@ -7,16 +7,10 @@
 
 namespace skin {
 class Button;
-}
-namespace skin {
 class Properties;
-}
-namespace skin {
 class Image;
-}
-namespace skin {
 class Text;
-}
+}  // namespace skin
 
 namespace panemo {
 

@@ -4,19 +4,11 @@
 
 namespace skin {
 class Button;
-}
-namespace skin {
 class ButtonListener;
-}
-namespace skin {
 class Node;
-}
-namespace skin {
 class Properties;
-}
-namespace skin {
 class Text;
-}
+}  // namespace skin
 
 namespace panemo {
 

@@ -15,10 +15,8 @@ class ByteWriter;
 }
 namespace skin {
 class MultiNode;
-}
-namespace skin {
 class Text;
-}
+}  // namespace skin
 
 namespace panemo {
 

@@ -10,10 +10,8 @@
 
 namespace foundation {
 class ByteBuffer;
-}
-namespace foundation {
 class ByteWriter;
-}
+}  // namespace foundation
 
 namespace panemo {
 

@@ -11,16 +11,10 @@
 
 namespace skin {
 class Image;
-}
-namespace skin {
 class Node;
-}
-namespace skin {
 class Properties;
-}
-namespace skin {
 class Text;
-}
+}  // namespace skin
 
 namespace panemo {
 

@@ -5,10 +5,8 @@
 
 namespace skin {
 class Node;
-}
-namespace skin {
 class Progress;
-}
+}  // namespace skin
 
 namespace panemo {
 

@@ -17,10 +17,8 @@
 
 namespace foundation {
 class AppletLibrary;
-}
-namespace foundation {
 class TextFileWriter;
-}
+}  // namespace foundation
 
 namespace panemo {
 

@@ -9,16 +9,10 @@
 
 namespace skin {
 class Button;
-}
-namespace skin {
 class MultiNode;
-}
-namespace skin {
 class Properties;
-}
-namespace skin {
 class Text;
-}
+}  // namespace skin
 
 namespace panemo {
 

@@ -10,13 +10,9 @@
 
 namespace skin {
 class Button;
-}
-namespace skin {
 class Text;
-}
-namespace skin {
 class VList;
-}
+}  // namespace skin
 
 namespace panemo {
 

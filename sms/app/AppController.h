@@ -17,10 +17,8 @@ class Application;
 }
 namespace skin {
 class Progress;
-}
-namespace skin {
 class Properties;
-}
+}  // namespace skin
 
 namespace pellow {
 

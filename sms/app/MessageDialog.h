@@ -8,10 +8,8 @@
 
 namespace skin {
 class Button;
-}
-namespace skin {
 class Text;
-}
+}  // namespace skin
 
 namespace pellow {
 

@@ -5,16 +5,10 @@
 
 namespace skin {
 class Node;
-}
-namespace skin {
 class Properties;
-}
-namespace skin {
 class RichText;
-}
-namespace skin {
 class Text;
-}
+}  // namespace skin
 
 namespace pellow {
 

@@ -19,10 +19,8 @@
 
 namespace skin {
 class Button;
-}
-namespace skin {
 class VList;
-}
+}  // namespace skin
 
 namespace pellow {
 

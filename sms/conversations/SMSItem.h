@@ -9,16 +9,10 @@
 
 namespace skin {
 class MultiNode;
-}
-namespace skin {
 class Properties;
-}
-namespace skin {
 class RichText;
-}
-namespace skin {
 class Text;
-}
+}  // namespace skin
 
 namespace pellow {
 

@@ -8,10 +8,8 @@
 
 namespace skin {
 class Node;
-}
-namespace skin {
 class RichText;
-}
+}  // namespace skin
 
 namespace pellow {
 

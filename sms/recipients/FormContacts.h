@@ -17,16 +17,10 @@
 
 namespace skin {
 class Button;
-}
-namespace skin {
 class Edit;
-}
-namespace skin {
 class Text;
-}
-namespace skin {
 class VList;
-}
+}  // namespace skin
 
 namespace pellow {
 

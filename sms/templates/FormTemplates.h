@@ -14,13 +14,9 @@
 
 namespace skin {
 class Button;
-}
-namespace skin {
 class Edit;
-}
-namespace skin {
 class VList;
-}
+}  // namespace skin
 
 namespace pellow {
 

@@ -7,10 +7,8 @@
 
 namespace skin {
 class RichText;
-}
-namespace skin {
 class RichTextListener;
-}
+}  // namespace skin
 
 namespace pellow {
 

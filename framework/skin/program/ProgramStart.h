@@ -12,10 +12,8 @@
 
 namespace foundation {
 class Application;
-}
-namespace foundation {
 class ApplicationListener;
-}
+}  // namespace foundation
 
 namespace skin {
 

@@ -15,13 +15,9 @@
 
 namespace foundation {
 class Canvas;
-}
-namespace foundation {
 class OutputStream;
-}
-namespace foundation {
 class PixelOp;
-}
+}  // namespace foundation
 
 namespace skin {
 
