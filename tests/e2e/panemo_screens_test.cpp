@@ -79,8 +79,10 @@ protected:
     bool stop_at(const std::string& name) const { return frame_at(name) != nullptr; }
     bool go_on(const std::string& name) const { return frame_at(name + "_go") != nullptr; }
     // The lines of Panemo's log (on through the registry before it starts).
-    std::string panemo_log() const {
-        const std::string bytes = device.read_file("Temp/Panemo.exe.txt");
+    std::string panemo_log() const { return program_log("Panemo"); }
+    // The lines of a program's log, UTF-16 in the device's Temp folder.
+    std::string program_log(const std::string& program) const {
+        const std::string bytes = device.read_file("Temp/" + program + ".exe.txt");
         std::u16string text;
         for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
             text.push_back(static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) |
@@ -137,6 +139,11 @@ TEST_F(PanemoScreens, TheTaskListClosesAProgramAndEndsOneThatIgnoresTheClose) {
         return window_of(u"HideraClass_Magniva") && window_of(u"HideraClass_Pellow") &&
                window_of(u"HideraClass_OstrelDemo");
     }));
+    // Pellow brings its window to the front once its start is done, well
+    // after the window exists: done after the shell's start, it would cover
+    // the shell, which then draws nothing and takes no tap.
+    ASSERT_TRUE(eventually([&] { return has(program_log("Pellow"), "start time2:"); }, 30000))
+        << program_log("Pellow");
     Subprocess shell({OSTREL_PANEMO, "run"},
                      scripted("wait 2000\n" + std::string(kTapTaskIcon) + "wait 1500\n" +
                               pause("tasks") + kTapFirstStop + "wait 500\n" + pause("asked") +
