@@ -14,7 +14,7 @@
 
 namespace {
 
-class Recorder : public MultiNodeListener {
+class MultiNodeRecorder : public MultiNodeListener {
 public:
     void on_state_changed(MultiNode* multinode, const int& argument) override {
         add("state " + std::to_string(multinode->current) + " arg " + std::to_string(argument));
@@ -59,7 +59,7 @@ void click(Node& node) {
 
 TEST(MultiNode, MovieCyclesThroughItsStates) {
     MultiNode multinode;
-    Recorder recorder;
+    MultiNodeRecorder recorder;
     multinode.multinode_listener = &recorder;
     multinode.movie = true;
     multinode.delay = 0.5;
@@ -178,7 +178,7 @@ TEST_F(MovieTicks, AMovieAsksForTheTickItsNextPictureIsDueAt) {
 TEST(MultiNode, ClickOnTheShownButtonAdvances) {
     for (const bool with_listener : {false, true}) {
         MultiNode multinode;
-        Recorder recorder;
+        MultiNodeRecorder recorder;
         if (with_listener) {
             multinode.multinode_listener = &recorder;
         }
@@ -195,7 +195,7 @@ TEST(MultiNode, ClickOnTheShownButtonAdvances) {
 
 TEST(MultiNode, SetStateShowsOneChild) {
     MultiNode multinode;
-    Recorder recorder;
+    MultiNodeRecorder recorder;
     multinode.multinode_listener = &recorder;
     fill(multinode, false);
     multinode.set_state(2, 7);
