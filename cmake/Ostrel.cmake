@@ -42,6 +42,19 @@ function(ostrel_tests name)
     cmake_parse_arguments(ARG "" "SERIAL" "" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
     add_executable(${name} ${sources})
+    # The tests of one folder compile as one unit: they share their headers,
+    # whose parsing and inline code are most of a test's build time. Helpers
+    # in the anonymous namespaces of one folder's tests need distinct names.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+    foreach(source ${sources})
+        get_filename_component(folder ${source} DIRECTORY)
+        file(RELATIVE_PATH group ${PROJECT_SOURCE_DIR} ${folder})
+        string(MAKE_C_IDENTIFIER "${group}" group)
+        set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${group})
+    endforeach()
+    # GCC warns of a fixture in an anonymous namespace once it comes from an
+    # included file, as every test does in a unit.
+    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     target_link_libraries(${name} PRIVATE ${ARG_UNPARSED_ARGUMENTS} ostrel_test_support
         GTest::gtest_main GTest::gmock)
     if(ARG_SERIAL)

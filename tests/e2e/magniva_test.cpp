@@ -105,7 +105,7 @@ protected:
 };
 
 // How many pixels two frames of one size differ in.
-int differing_pixels(const platform::Surface& a, const platform::Surface& b) {
+int differing_pixel_count(const platform::Surface& a, const platform::Surface& b) {
     int count = 0;
     for (int y = 0; y < a.height; ++y) {
         for (int x = 0; x < a.width; ++x) {
@@ -127,8 +127,8 @@ TEST_F(Magniva, GlassZoomIsWrittenAndTheRootMenuComesBack) {
     const auto level = frame("level.bmp");
     const auto back = frame("back.bmp");
     ASSERT_TRUE(start && level && back);
-    EXPECT_GT(differing_pixels(*start, *level), 1000);
-    EXPECT_EQ(differing_pixels(*start, *back), 0);
+    EXPECT_GT(differing_pixel_count(*start, *level), 1000);
+    EXPECT_EQ(differing_pixel_count(*start, *back), 0);
 }
 
 TEST_F(Magniva, SmartZoomTogglesInTheFile) {
@@ -139,8 +139,8 @@ TEST_F(Magniva, SmartZoomTogglesInTheFile) {
     const auto on = frame("on.bmp");
     const auto off = frame("off.bmp");
     ASSERT_TRUE(on && off);
-    EXPECT_GT(differing_pixels(*on, *off), 50);
-    EXPECT_LT(differing_pixels(*on, *off), 3000);
+    EXPECT_GT(differing_pixel_count(*on, *off), 50);
+    EXPECT_LT(differing_pixel_count(*on, *off), 3000);
     ASSERT_EQ(run("wait 800\n" + tap_root(kSmartZoom)).status, 0);
     EXPECT_TRUE(has_line("settings.txt", "smart_zoom true")) << keyboard_file("settings.txt");
 }
@@ -177,7 +177,7 @@ TEST_F(Magniva, SwitchingLanguageRedrawsTheMenuAndSwitchingSkinEndsTheProgram) {
     const auto english = frame("english.bmp");
     const auto german = frame("german.bmp");
     ASSERT_TRUE(english && german);
-    EXPECT_GT(differing_pixels(*english, *german), 500);
+    EXPECT_GT(differing_pixel_count(*english, *german), 500);
 
     // The Skin level lists dark, default (sorted by path) and Cancel; a new
     // skin ends the run.
@@ -189,7 +189,7 @@ TEST_F(Magniva, SwitchingLanguageRedrawsTheMenuAndSwitchingSkinEndsTheProgram) {
     ASSERT_EQ(run("wait 800\n" + shot("dark.bmp")).status, 0);
     const auto dark = frame("dark.bmp");
     ASSERT_TRUE(dark);
-    EXPECT_GT(differing_pixels(*german, *dark), 20000);
+    EXPECT_GT(differing_pixel_count(*german, *dark), 20000);
 }
 
 TEST_F(Magniva, ChoosingTheSkinInUseKeepsTheProgramRunning) {

@@ -38,7 +38,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kUnreadKey = "HKEY_CURRENT_USER\\System\\State\\Messages\\SMS\\Unread";
+constexpr const char* kUnreadCountKey = "HKEY_CURRENT_USER\\System\\State\\Messages\\SMS\\Unread";
 constexpr const char* kPellowKey = "HKEY_CURRENT_USER\\Software\\Ostrel\\Pellow";
 // The conversation screen's Send (with the input panel up) and Back buttons
 // on the 480x640 screen.
@@ -66,7 +66,7 @@ const std::string kTapSendAgain = "tap 240 371\n";
 constexpr const char* kTapFourthTemplate = "tap 240 416\n";
 constexpr const char* kAnna = "+79161234567";
 
-std::optional<platform::WindowEntry> window_of(const WString& program) {
+std::optional<platform::WindowEntry> window_entry_of(const WString& program) {
     for (auto& entry : platform::enumerate_windows()) {
         if (entry.class_name == u"HideraClass_" + program) {
             return std::move(entry);
@@ -76,7 +76,7 @@ std::optional<platform::WindowEntry> window_of(const WString& program) {
 }
 
 bool pellow_window() {
-    return window_of(u"Pellow").has_value();
+    return window_entry_of(u"Pellow").has_value();
 }
 
 // The program of the window in front, and whether a program's window is on
@@ -94,7 +94,7 @@ bool on_screen(const WString& program) {
     return false;
 }
 
-bool has(const std::string& text, const std::string& part) {
+bool flow_text_has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
@@ -287,8 +287,8 @@ void PellowFlow::minimise_and_start_again(XvfbScreen* x) {
     ASSERT_TRUE(frame_at("minimised"));
     EXPECT_EQ(front_program(), u"Magniva") << "the window below is in front";
     EXPECT_FALSE(on_screen(u"Pellow"));
-    ASSERT_TRUE(window_of(u"Pellow"));
-    EXPECT_TRUE(window_of(u"Pellow")->visible) << "the task list still lists it";
+    ASSERT_TRUE(window_entry_of(u"Pellow"));
+    EXPECT_TRUE(window_entry_of(u"Pellow")->visible) << "the task list still lists it";
     if (x) {
         EXPECT_FALSE(x->shows("Pellow"));
         EXPECT_TRUE(eventually([&] {
@@ -300,7 +300,8 @@ void PellowFlow::minimise_and_start_again(XvfbScreen* x) {
     // A second start hands its command line over and brings Pellow back.
     Subprocess second({OSTREL_PELLOW}, playing(x, "second.txt", "quit\n"), true);
     std::string text;
-    EXPECT_TRUE(eventually([&] { return has(text += log(), "EnumProc window found 2"); }, 20000))
+    EXPECT_TRUE(
+        eventually([&] { return flow_text_has(text += log(), "EnumProc window found 2"); }, 20000))
         << text;
     EXPECT_EQ(second.wait(20000), 0) << second.output();
     ASSERT_TRUE(frame_at("again"));
@@ -317,8 +318,8 @@ void PellowFlow::minimise_and_start_again(XvfbScreen* x) {
     ASSERT_TRUE(frame_at("done"));
     EXPECT_EQ(pellow.wait(20000), 0) << pellow.output();
     if (x) {
-        ASSERT_TRUE(window_of(u"Magniva"));
-        EXPECT_TRUE(platform::send_close(*window_of(u"Magniva")));
+        ASSERT_TRUE(window_entry_of(u"Magniva"));
+        EXPECT_TRUE(platform::send_close(*window_entry_of(u"Magniva")));
     } else {
         ASSERT_TRUE(frame_at("magniva_end"));
     }
@@ -374,7 +375,8 @@ void PellowFlow::alerts_over_panemo(XvfbScreen* x) {
     EXPECT_EQ(front_program(), u"Panemo");
     ASSERT_EQ(tool({"sms", "receive", "--from", kAnna, "--text", "Where are you?"}).status, 0);
     std::string text;
-    EXPECT_TRUE(eventually([&] { return has(text += log(), "EnumProc window found 2"); }, 20000))
+    EXPECT_TRUE(
+        eventually([&] { return flow_text_has(text += log(), "EnumProc window found 2"); }, 20000))
         << text;
     ASSERT_TRUE(frame_at("receive"));
     const auto alert = frame_at("alert");
@@ -414,30 +416,32 @@ TEST_F(PellowFlow, AMessageArrivesIsAnsweredAndTheReplyIsSent) {
     ASSERT_TRUE(pellow.started());
     ASSERT_TRUE(frame_at("list"));
     std::string text = log();
-    EXPECT_TRUE(has(text, "start time2:")) << text;
+    EXPECT_TRUE(flow_text_has(text, "start time2:")) << text;
 
     const auto received =
         tool({"sms", "receive", "--from", "+79161234567", "--text", "Are you coming? :)"});
     ASSERT_EQ(received.status, 0) << received.out;
-    EXPECT_EQ(reg(kUnreadKey, "Count"), "dword:1");
+    EXPECT_EQ(reg(kUnreadCountKey, "Count"), "dword:1");
     // The registered notification starts Pellow "message", which hands its
     // command line to the running one.
-    EXPECT_TRUE(eventually([&] { return has(journal(), "Pellow.exe message"); })) << journal();
-    EXPECT_TRUE(eventually([&] { return has(text += log(), "EnumProc window found 2"); })) << text;
+    EXPECT_TRUE(eventually([&] { return flow_text_has(journal(), "Pellow.exe message"); }))
+        << journal();
+    EXPECT_TRUE(eventually([&] { return flow_text_has(text += log(), "EnumProc window found 2"); }))
+        << text;
     ASSERT_TRUE(frame_at("receive"));
 
     const auto alert = frame_at("alert");
     ASSERT_TRUE(alert);
     EXPECT_GT(smiley_pixels(*alert, 250, 360), 20) << "the text's smiley in the alert";
     text += log();
-    EXPECT_TRUE(has(text, "on_other_instance_started:message")) << text;
-    EXPECT_TRUE(has(text, "find_contact_by_phone:+79161234567 to Petrova Anna")) << text;
-    EXPECT_TRUE(has(text, "form_alert message:Are you coming? :)")) << text;
+    EXPECT_TRUE(flow_text_has(text, "on_other_instance_started:message")) << text;
+    EXPECT_TRUE(flow_text_has(text, "find_contact_by_phone:+79161234567 to Petrova Anna")) << text;
+    EXPECT_TRUE(flow_text_has(text, "form_alert message:Are you coming? :)")) << text;
     const auto cache_before = cache_written();
     ASSERT_TRUE(frame_at("viewing"));
 
     ASSERT_TRUE(frame_at("chat"));
-    EXPECT_EQ(reg(kUnreadKey, "Count"), "dword:0");
+    EXPECT_EQ(reg(kUnreadCountKey, "Count"), "dword:0");
     EXPECT_EQ(reg(kPellowKey, "Unread"), "dword:0");
     EXPECT_NE(cache_written(), cache_before) << "the cache is written anew";
 
@@ -445,11 +449,12 @@ TEST_F(PellowFlow, AMessageArrivesIsAnsweredAndTheReplyIsSent) {
     ASSERT_TRUE(sent);
     EXPECT_EQ(smiley_pixels(*sent, 190, 240), 0) << "the reply waits for the next poll";
     text = log();
-    EXPECT_TRUE(has(text, "send sms recipients:1 body:See you at seven :)")) << text;
-    EXPECT_TRUE(has(journal(), "start \\Windows\\tmail.exe -RunInBKG")) << journal();
-    EXPECT_TRUE(eventually([&] { return has(journal(), "sent +79161234567"); })) << journal();
-    EXPECT_TRUE(has(sms_list("sent"), "See you at seven :)")) << sms_list("sent");
-    EXPECT_FALSE(has(sms_list("outbox"), "See you at seven")) << sms_list("outbox");
+    EXPECT_TRUE(flow_text_has(text, "send sms recipients:1 body:See you at seven :)")) << text;
+    EXPECT_TRUE(flow_text_has(journal(), "start \\Windows\\tmail.exe -RunInBKG")) << journal();
+    EXPECT_TRUE(eventually([&] { return flow_text_has(journal(), "sent +79161234567"); }))
+        << journal();
+    EXPECT_TRUE(flow_text_has(sms_list("sent"), "See you at seven :)")) << sms_list("sent");
+    EXPECT_FALSE(flow_text_has(sms_list("outbox"), "See you at seven")) << sms_list("outbox");
 
     // The next poll finds the reply in Sent Items: under the message it
     // answers, and the last message of the conversation on top of the list.
@@ -460,7 +465,7 @@ TEST_F(PellowFlow, AMessageArrivesIsAnsweredAndTheReplyIsSent) {
     ASSERT_TRUE(back);
     EXPECT_GT(smiley_pixels(*back, 130, 170), 20);
     EXPECT_EQ(pellow.wait(20000), 0) << pellow.output();
-    EXPECT_TRUE(has(tool({"notify", "list"}).out, "Ostrel.Pellow.message"))
+    EXPECT_TRUE(flow_text_has(tool({"notify", "list"}).out, "Ostrel.Pellow.message"))
         << "with alerts on the notification outlives the program";
 }
 
@@ -474,20 +479,20 @@ TEST_F(PellowFlow, AnAlertAloneIsCancelledOrLeadsIntoTheProgram) {
     receive_playing("Are you coming?", "wait 1000\n" + hold("alert") + "key Backspace\nwait 500\n");
     ASSERT_TRUE(frame_at("alert"));
     std::string text = whole_log();
-    EXPECT_TRUE(has(text, "form_alert message:Are you coming?")) << text;
-    EXPECT_FALSE(has(text, "start time1:")) << "no list behind the alert";
-    EXPECT_TRUE(eventually([&] { return reg(kUnreadKey, "Count") == "dword:0"; }));
+    EXPECT_TRUE(flow_text_has(text, "form_alert message:Are you coming?")) << text;
+    EXPECT_FALSE(flow_text_has(text, "start time1:")) << "no list behind the alert";
+    EXPECT_TRUE(eventually([&] { return reg(kUnreadCountKey, "Count") == "dword:0"; }));
     EXPECT_TRUE(eventually([] { return !pellow_window(); })) << "Cancel ends the program";
-    EXPECT_FALSE(has(whole_log(), "start time1:"));
+    EXPECT_FALSE(flow_text_has(whole_log(), "start time1:"));
 
     receive_playing("Where are you?",
                     "wait 1000\n" + hold("alert2") + "key Enter\nwait 3000\n" + hold("opened"));
     ASSERT_TRUE(frame_at("alert2"));
     ASSERT_TRUE(frame_at("opened"));
     text = whole_log();
-    EXPECT_TRUE(has(text, "start time2:")) << text;
-    EXPECT_TRUE(has(text, std::string("view_action:open:") + kAnna)) << text;
-    EXPECT_EQ(reg(kUnreadKey, "Count"), "dword:0");
+    EXPECT_TRUE(flow_text_has(text, "start time2:")) << text;
+    EXPECT_TRUE(flow_text_has(text, std::string("view_action:open:") + kAnna)) << text;
+    EXPECT_EQ(reg(kUnreadCountKey, "Count"), "dword:0");
     EXPECT_EQ(reg(kPellowKey, "Unread"), "dword:0");
     EXPECT_TRUE(eventually([] { return !pellow_window(); }));
 }
@@ -506,7 +511,7 @@ TEST_F(PellowFlow, AnOpenedNumberWithoutMessagesLeavesNothingBehind) {
         60000, true);
     ASSERT_EQ(run.status, 0) << run.out;
     const std::string text = whole_log();
-    EXPECT_TRUE(has(text, "view_action:open:+79990001122")) << text;
+    EXPECT_TRUE(flow_text_has(text, "view_action:open:+79990001122")) << text;
     EXPECT_EQ(cache(), cache_before) << "the cache never holds an empty conversation";
     const auto plain = read_bmp_file(device.root() / "plain.bmp");
     const auto open = read_bmp_file(device.root() / "open.bmp");
@@ -577,7 +582,7 @@ TEST_F(PellowFlow, ExportsTheConversationsAndAlertsOffEndWithTheNotification) {
               source_file("tests/e2e/golden/Pellow.txt"));
     EXPECT_EQ(reg(kPellowKey, "Alerts"), "dword:0");
     EXPECT_FALSE(fs::exists(device.root() / "after_exit.bmp")) << "Exit ends the program";
-    EXPECT_FALSE(has(tool({"notify", "list"}).out, "Ostrel.Pellow.message"));
+    EXPECT_FALSE(flow_text_has(tool({"notify", "list"}).out, "Ostrel.Pellow.message"));
 }
 
 // A message's menu sends it again and deletes it; the conversation's menu
@@ -604,20 +609,22 @@ TEST_F(PellowFlow, ChangesAConversationThroughItsMenus) {
                  kTapDeleteChat + "wait 800\n" + kTapReallyDelete + "wait 800\n" + hold("gone")),
         true);
     ASSERT_TRUE(pellow.started());
-    EXPECT_TRUE(eventually([&] { return has(sms_list("sent"), "+79161234567\tFirst"); }, 30000))
+    EXPECT_TRUE(
+        eventually([&] { return flow_text_has(sms_list("sent"), "+79161234567\tFirst"); }, 30000))
         << sms_list("sent");
     ASSERT_TRUE(frame_at("resent"));
 
     ASSERT_TRUE(frame_at("deleted"));
-    EXPECT_FALSE(has(sms_list("inbox"), "Second")) << sms_list("inbox");
-    EXPECT_TRUE(has(sms_list("inbox"), "First")) << sms_list("inbox");
+    EXPECT_FALSE(flow_text_has(sms_list("inbox"), "Second")) << sms_list("inbox");
+    EXPECT_TRUE(flow_text_has(sms_list("inbox"), "First")) << sms_list("inbox");
 
-    EXPECT_TRUE(eventually([&] { return has(sms_list("sent"), "On my way!Carter Ben"); }, 30000))
+    EXPECT_TRUE(
+        eventually([&] { return flow_text_has(sms_list("sent"), "On my way!Carter Ben"); }, 30000))
         << sms_list("sent");
     ASSERT_TRUE(frame_at("inserted"));
 
     ASSERT_TRUE(frame_at("gone"));
-    EXPECT_FALSE(has(sms_list("inbox") + sms_list("sent"), "+79161234567"))
+    EXPECT_FALSE(flow_text_has(sms_list("inbox") + sms_list("sent"), "+79161234567"))
         << sms_list("inbox") << sms_list("sent");
     EXPECT_EQ(pellow.wait(20000), 0) << pellow.output();
 }
@@ -640,12 +647,13 @@ TEST_F(PellowFlow, ForwardsAndSendsToSeveralRecipients) {
         true);
     ASSERT_TRUE(pellow.started());
     ASSERT_TRUE(frame_at("forwarded"));
-    EXPECT_TRUE(eventually([&] { return has(sms_list("sent"), "+44 20 7946 0958\tPass it on"); }))
-        << sms_list("sent");
+    EXPECT_TRUE(eventually([&] {
+        return flow_text_has(sms_list("sent"), "+44 20 7946 0958\tPass it on");
+    })) << sms_list("sent");
     ASSERT_TRUE(frame_at("several"));
     EXPECT_TRUE(eventually([&] {
-        return has(sms_list("sent"),
-                   "+44 20 7946 0958,+44 7700 900123,+33 1 23 45 67 89\tHello all");
+        return flow_text_has(sms_list("sent"),
+                             "+44 20 7946 0958,+44 7700 900123,+33 1 23 45 67 89\tHello all");
     })) << sms_list("sent");
     EXPECT_EQ(pellow.wait(20000), 0) << pellow.output();
 }

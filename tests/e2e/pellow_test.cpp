@@ -56,7 +56,7 @@ protected:
     std::string log() { return platform::utf16_to_utf8(take_log()); }
 };
 
-bool has(const std::string& text, const std::string& part) {
+bool pellow_text_has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
@@ -68,8 +68,8 @@ TEST_F(Pellow, StartsOnItsListBehindTheSplash) {
         run_subprocess({OSTREL_PELLOW}, scripted("wait 1500\n" + shot("list.bmp")), 60000, true);
     ASSERT_EQ(run.status, 0) << run.out;
     const std::string text = log();
-    EXPECT_TRUE(has(text, "total_load_time:")) << text;
-    EXPECT_TRUE(has(text, "start time2:")) << text;
+    EXPECT_TRUE(pellow_text_has(text, "total_load_time:")) << text;
+    EXPECT_TRUE(pellow_text_has(text, "start time2:")) << text;
     // Each lap is logged where the step it names ends: time1 the instance
     // check, time2 the application, time3 the controller.
     size_t at = 0;
@@ -79,7 +79,7 @@ TEST_F(Pellow, StartsOnItsListBehindTheSplash) {
         ASSERT_NE(found, std::string::npos) << step << " after " << at << ":\n" << text;
         at = found;
     }
-    EXPECT_FALSE(has(text, "form_alert")) << "the user looks at the list";
+    EXPECT_FALSE(pellow_text_has(text, "form_alert")) << "the user looks at the list";
     EXPECT_TRUE(fs::exists(device.root() / "list.bmp"));
 }
 
@@ -89,8 +89,8 @@ TEST_F(Pellow, AMessageStartWithoutARunningInstanceShowsOnlyTheAlert) {
                                     scripted("wait 1000\n" + shot("alert.bmp")), 60000, true);
     ASSERT_EQ(run.status, 0) << run.out;
     const std::string text = log();
-    EXPECT_TRUE(has(text, "form_alert message:Are you coming?")) << text;
-    EXPECT_FALSE(has(text, "start time1:")) << "no list behind the alert";
+    EXPECT_TRUE(pellow_text_has(text, "form_alert message:Are you coming?")) << text;
+    EXPECT_FALSE(pellow_text_has(text, "start time1:")) << "no list behind the alert";
     EXPECT_TRUE(fs::exists(device.root() / "alert.bmp"));
 }
 
@@ -107,12 +107,12 @@ TEST_F(Pellow, ASecondStartHandsItsCommandLineToTheFirst) {
     ASSERT_TRUE(window);
     EXPECT_EQ(run_subprocess({OSTREL_PELLOW, "open:+79990001122"}, env(), 30000).status, 0);
     std::string text;
-    for (int i = 0; i < 1000 && !has(text, "view_action:open:+79990001122"); ++i) {
+    for (int i = 0; i < 1000 && !pellow_text_has(text, "view_action:open:+79990001122"); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         text += log();
     }
-    EXPECT_TRUE(has(text, "on_other_instance_started:open:+79990001122")) << text;
-    EXPECT_TRUE(has(text, "view_action:open:+79990001122")) << text;
+    EXPECT_TRUE(pellow_text_has(text, "on_other_instance_started:open:+79990001122")) << text;
+    EXPECT_TRUE(pellow_text_has(text, "view_action:open:+79990001122")) << text;
     // The second start added its lines to the running instance's log and
     // emptied nothing: the first start's lines are still there, and the
     // running program's lines and the second start's follow without a gap.

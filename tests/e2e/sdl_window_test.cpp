@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kXvfb = "/usr/bin/Xvfb";
+constexpr const char* kXvfbProgram = "/usr/bin/Xvfb";
 
 bool wait_for(const fs::path& path) {
     for (int i = 0; i < 1000 && !fs::exists(path); ++i) {
@@ -35,11 +35,11 @@ bool wait_for(const fs::path& path) {
 // The demo program in a real SDL window on a virtual X server, driven by an
 // input script on the real clock.
 TEST(SdlWindow, ShowsFramesAndTakesInputUnderXvfb) {
-    if (!fs::exists(kXvfb)) {
+    if (!fs::exists(kXvfbProgram)) {
         GTEST_SKIP() << "Xvfb is not installed";
     }
     const std::string display = ":" + std::to_string(150 + getpid() % 100);
-    Subprocess server({kXvfb, display, "-screen", "0", "640x800x24", "-nolisten", "tcp"});
+    Subprocess server({kXvfbProgram, display, "-screen", "0", "640x800x24", "-nolisten", "tcp"});
     ASSERT_TRUE(wait_for("/tmp/.X11-unix/X" + display.substr(1)));
 
     TempDevice device;
@@ -75,11 +75,11 @@ TEST(SdlWindow, WithoutADisplayTheProgramSaysSoAndEnds) {
 // Magniva, installed in a device, draws the same frames in a real window as
 // headless: the menu level a tap opened, pixel for pixel.
 TEST(SdlWindow, MagnivaShowsItsMenuInARealWindow) {
-    if (!fs::exists(kXvfb)) {
+    if (!fs::exists(kXvfbProgram)) {
         GTEST_SKIP() << "Xvfb is not installed";
     }
     const std::string display = ":" + std::to_string(150 + (getpid() + 50) % 100);
-    Subprocess server({kXvfb, display, "-screen", "0", "640x800x24", "-nolisten", "tcp"});
+    Subprocess server({kXvfbProgram, display, "-screen", "0", "640x800x24", "-nolisten", "tcp"});
     ASSERT_TRUE(wait_for("/tmp/.X11-unix/X" + display.substr(1)));
 
     TempDevice device;

@@ -20,10 +20,10 @@ namespace {
 
 using namespace panemo_e2e;
 
-constexpr const char* kXvfb = "/usr/bin/Xvfb";
+constexpr const char* kXvfbServer = "/usr/bin/Xvfb";
 constexpr const char16_t* kInboxSettings =
     u"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Inbox\\Settings";
-constexpr const char* kStartupEntry = "Windows/StartUp/kq_select.exe";
+constexpr const char* kStartupShortcut = "Windows/StartUp/kq_select.exe";
 // Magniva's "default keyboard" row on the default 480 x 640 screen.
 constexpr const char* kTapDefaultKeyboard = "tap 240 311\n";
 
@@ -157,15 +157,15 @@ TEST_F(SignalEnd, EveryProgramClosesOnTheEndSignalsHeadless) {
 // switched on by the user, writes the start-up entry as it closes on the
 // signal, long before its script would have gone on.
 TEST_F(SignalEnd, MagnivaClosesOnTheEndSignalsInARealWindow) {
-    if (!fs::exists(kXvfb)) {
+    if (!fs::exists(kXvfbServer)) {
         GTEST_SKIP() << "Xvfb is not installed";
     }
     const std::string display = ":" + std::to_string(150 + (getpid() + 75) % 100);
-    Subprocess server({kXvfb, display, "-screen", "0", "640x800x24", "-nolisten", "tcp"});
+    Subprocess server({kXvfbServer, display, "-screen", "0", "640x800x24", "-nolisten", "tcp"});
     ASSERT_TRUE(eventually([&] { return fs::exists("/tmp/.X11-unix/X" + display.substr(1)); }));
     // SDL leaves SIGHUP alone and turns SIGINT into its own quit event.
     for (const int signal : {SIGHUP, SIGINT}) {
-        fs::remove(device.host(kStartupEntry));
+        fs::remove(device.host(kStartupShortcut));
         fs::remove(device.root() / "late.bmp");
         std::vector<std::string> extra =
             scripted("wait 800\n" + std::string(kTapDefaultKeyboard) + "wait 800\n" +
@@ -183,7 +183,7 @@ TEST_F(SignalEnd, MagnivaClosesOnTheEndSignalsInARealWindow) {
                            signal,
                            [&] { return frame_at("toggled") != nullptr; },
                            [&] {
-                               EXPECT_TRUE(exists(kStartupEntry)) << "saved at the close";
+                               EXPECT_TRUE(exists(kStartupShortcut)) << "saved at the close";
                                EXPECT_FALSE(fs::exists(device.root() / "late.bmp"))
                                    << "the script did not go on";
                            }};

@@ -12,10 +12,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using ToolRun = SubprocessResult;
+using DeviceToolRun = SubprocessResult;
 
 // Runs the tool on a device and collects its output.
-ToolRun run_tool(const fs::path& device, std::vector<std::string> args) {
+DeviceToolRun run_tool(const fs::path& device, std::vector<std::string> args) {
     args.insert(args.begin(), {OSTREL_DEVICE_TOOL, "--device", device.string()});
     return run_subprocess(args);
 }
@@ -25,7 +25,7 @@ ToolRun run_tool(const fs::path& device, std::vector<std::string> args) {
 TEST(DeviceTool, InitMakesAWorkingDevice) {
     TempDevice temp;
     const fs::path device = temp.root() / "new device";
-    const ToolRun init = run_tool(device, {"init"});
+    const DeviceToolRun init = run_tool(device, {"init"});
     ASSERT_EQ(init.status, 0) << init.out;
     EXPECT_TRUE(fs::is_directory(device / "fs" / "Windows" / "StartUp"));
     EXPECT_TRUE(fs::exists(device / "device.conf"));
@@ -79,7 +79,7 @@ TEST(DeviceTool, RegistryValuesRoundTrip) {
     };
     for (const auto& c : cases) {
         ASSERT_EQ(run_tool(device, {"reg", "set", key, "Value", c.data}).status, 0) << c.data;
-        const ToolRun got = run_tool(device, {"reg", "get", key, "VALUE"});
+        const DeviceToolRun got = run_tool(device, {"reg", "get", key, "VALUE"});
         EXPECT_EQ(got.status, 0) << c.data;
         EXPECT_EQ(got.out, std::string(c.shown) + "\n") << c.data;
     }

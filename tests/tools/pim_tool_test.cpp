@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-SubprocessResult run_tool(const fs::path& device, std::vector<std::string> args) {
+SubprocessResult run_pim_tool(const fs::path& device, std::vector<std::string> args) {
     args.insert(args.begin(), {OSTREL_DEVICE_TOOL, "--device", device.string()});
     return run_subprocess(args, {}, 20000, true);
 }
@@ -72,12 +72,13 @@ public:
 
 TEST(PimTool, ContactChangeReachesTheSubscribedProgramOnce) {
     TempDevice temp;
-    const uint32_t oid =
-        added_oid(run_tool(temp.root(), {"contact", "add", "--first", "Anna", "--mobile", "1"}));
+    const uint32_t oid = added_oid(
+        run_pim_tool(temp.root(), {"contact", "add", "--first", "Anna", "--mobile", "1"}));
     platform::MessageQueue queue;
     SubscribedProgram program(queue);
-    ASSERT_EQ(run_tool(temp.root(), {"contact", "change", std::to_string(oid), "Mobile=2"}).status,
-              0);
+    ASSERT_EQ(
+        run_pim_tool(temp.root(), {"contact", "change", std::to_string(oid), "Mobile=2"}).status,
+        0);
     ASSERT_TRUE(program.window.wait_for(1, 5000));
     program.window.pump_for(300);
     const std::vector<MessageRecorder::Entry> once = {
@@ -92,10 +93,10 @@ TEST(PimTool, AppointmentsNeverReachTheContacts) {
     platform::MessageQueue queue;
     SubscribedProgram program(queue);
     const uint32_t oid =
-        added_oid(run_tool(temp.root(), {"appointment", "add", "--subject", "Dentist", "--start",
-                                         "2026-03-02T16:00"}));
+        added_oid(run_pim_tool(temp.root(), {"appointment", "add", "--subject", "Dentist",
+                                             "--start", "2026-03-02T16:00"}));
     ASSERT_TRUE(program.window.wait_for(1, 5000));
-    ASSERT_EQ(run_tool(temp.root(), {"appointment", "remove", std::to_string(oid)}).status, 0);
+    ASSERT_EQ(run_pim_tool(temp.root(), {"appointment", "remove", std::to_string(oid)}).status, 0);
     ASSERT_TRUE(program.window.wait_for(2, 5000));
     program.window.pump_for(300);
     EXPECT_TRUE(program.contact_calls.added.empty());
@@ -110,26 +111,26 @@ TEST(PimTool, ContactCommandsKeepEveryField) {
     const fs::path photo = temp.root() / "face.png";
     std::ofstream(photo, std::ios::binary) << std::string("\x89PNG\0\1", 6);
     const uint32_t oid =
-        added_oid(run_tool(temp.root(), {"contact", "add", "--first", "Anna", "--LastName", "Berg",
-                                         "--HomeTel", "3", "--email", "a@example.com",
-                                         "--PagerNumber", "9", "--photo", photo.string()}));
-    ASSERT_EQ(run_tool(temp.root(), {"contact", "change", std::to_string(oid),
-                                     "homeTEL=", "Mobile=1", "FirstName=Anne"})
+        added_oid(run_pim_tool(temp.root(), {"contact", "add", "--first", "Anna", "--LastName",
+                                             "Berg", "--HomeTel", "3", "--email", "a@example.com",
+                                             "--PagerNumber", "9", "--photo", photo.string()}));
+    ASSERT_EQ(run_pim_tool(temp.root(), {"contact", "change", std::to_string(oid),
+                                         "homeTEL=", "Mobile=1", "FirstName=Anne"})
                   .status,
               0);
-    const SubprocessResult list = run_tool(temp.root(), {"contact", "list"});
+    const SubprocessResult list = run_pim_tool(temp.root(), {"contact", "list"});
     ASSERT_EQ(list.status, 0);
     EXPECT_EQ(list.out, std::to_string(oid) +
                             "\tFirstName=Anne\tLastName=Berg\tMobile=1\tEmail1=a@example.com"
                             "\tPagerNumber=9\tphoto=6 bytes\n");
-    ASSERT_EQ(run_tool(temp.root(), {"contact", "remove", std::to_string(oid)}).status, 0);
-    EXPECT_EQ(run_tool(temp.root(), {"contact", "list"}).out, "");
+    ASSERT_EQ(run_pim_tool(temp.root(), {"contact", "remove", std::to_string(oid)}).status, 0);
+    EXPECT_EQ(run_pim_tool(temp.root(), {"contact", "list"}).out, "");
 }
 
 TEST(PimTool, RefusesWhatItCannotRead) {
     TempDevice temp;
-    const uint32_t appointment = added_oid(
-        run_tool(temp.root(), {"appointment", "add", "--subject", "x", "--start", "2026-01-01"}));
+    const uint32_t appointment = added_oid(run_pim_tool(
+        temp.root(), {"appointment", "add", "--subject", "x", "--start", "2026-01-01"}));
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -161,9 +162,9 @@ TEST(PimTool, RefusesWhatItCannotRead) {
         {"no photo", {"contact", "add", "--first", "x", "--photo", "/nonexistent"}, 1},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(run_tool(temp.root(), c.args).status, c.status) << c.name;
+        EXPECT_EQ(run_pim_tool(temp.root(), c.args).status, c.status) << c.name;
     }
-    EXPECT_EQ(run_tool(temp.root(), {"contact", "list"}).out, "");
+    EXPECT_EQ(run_pim_tool(temp.root(), {"contact", "list"}).out, "");
 }
 
 // A contact and its photo are one write: a watcher sees the contact created
@@ -175,8 +176,8 @@ TEST(PimTool, AContactAndItsPhotoAreOneWrite) {
     const auto store = platform::PimStore::open(temp.root() / "pim.db");
     ASSERT_TRUE(store);
     const int64_t before = store->log_position();
-    const uint32_t oid = added_oid(
-        run_tool(temp.root(), {"contact", "add", "--first", "Anna", "--photo", photo.string()}));
+    const uint32_t oid = added_oid(run_pim_tool(
+        temp.root(), {"contact", "add", "--first", "Anna", "--photo", photo.string()}));
     const std::vector<platform::PimChange> changes = store->changes_after(before);
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(changes[0].kind, platform::PimChangeKind::Created);
@@ -210,15 +211,16 @@ TEST(PimTool, ListsEscapeControlCharacters) {
         add.insert(add.end(), {std::string("--") + c.field, c.value});
         line += std::string("\t") + c.field + "=" + c.shown;
     }
-    const uint32_t oid = added_oid(run_tool(temp.root(), add));
-    EXPECT_EQ(run_tool(temp.root(), {"contact", "list"}).out, std::to_string(oid) + line + "\n");
+    const uint32_t oid = added_oid(run_pim_tool(temp.root(), add));
+    EXPECT_EQ(run_pim_tool(temp.root(), {"contact", "list"}).out,
+              std::to_string(oid) + line + "\n");
 
-    ASSERT_EQ(run_tool(temp.root(), {"appointment", "add", "--subject", "Lunch\r\n\x1b[2J\tnow",
-                                     "--start", "2026-01-01T10:00"})
+    ASSERT_EQ(run_pim_tool(temp.root(), {"appointment", "add", "--subject", "Lunch\r\n\x1b[2J\tnow",
+                                         "--start", "2026-01-01T10:00"})
                   .status,
               0);
     const std::vector<std::string> events =
-        lines_of(run_tool(temp.root(), {"appointment", "list"}).out);
+        lines_of(run_pim_tool(temp.root(), {"appointment", "list"}).out);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].substr(events[0].rfind("\tLunch")), "\tLunch\\r\\n\\x1b[2J\\tnow");
 }
@@ -226,9 +228,10 @@ TEST(PimTool, ListsEscapeControlCharacters) {
 TEST(PimTool, InitAddsTheSamplesOnce) {
     TempDevice temp;
     const fs::path device = temp.root() / "phone";
-    ASSERT_EQ(run_tool(device, {"init"}).status, 0);
-    ASSERT_EQ(run_tool(device, {"init"}).status, 0);
-    const std::vector<std::string> contacts = lines_of(run_tool(device, {"contact", "list"}).out);
+    ASSERT_EQ(run_pim_tool(device, {"init"}).status, 0);
+    ASSERT_EQ(run_pim_tool(device, {"init"}).status, 0);
+    const std::vector<std::string> contacts =
+        lines_of(run_pim_tool(device, {"contact", "list"}).out);
     EXPECT_EQ(contacts.size(), 8u);
     int companies_only = 0;
     int photos = 0;
@@ -239,7 +242,8 @@ TEST(PimTool, InitAddsTheSamplesOnce) {
     }
     EXPECT_EQ(companies_only, 1);
     EXPECT_EQ(photos, 1);
-    const std::vector<std::string> events = lines_of(run_tool(device, {"appointment", "list"}).out);
+    const std::vector<std::string> events =
+        lines_of(run_pim_tool(device, {"appointment", "list"}).out);
     EXPECT_EQ(events.size(), 4u);
     struct stat info;
     ASSERT_EQ(stat((device / "pim.db").c_str(), &info), 0);
@@ -248,8 +252,9 @@ TEST(PimTool, InitAddsTheSamplesOnce) {
 
 TEST(PimTool, ContactCardOpensThroughTheContactsProgram) {
     TempDevice temp;
-    ASSERT_EQ(run_tool(temp.root(), {"init"}).status, 0);
-    const uint32_t oid = added_oid(run_tool(temp.root(), {"contact", "add", "--first", "Anna"}));
+    ASSERT_EQ(run_pim_tool(temp.root(), {"init"}).status, 0);
+    const uint32_t oid =
+        added_oid(run_pim_tool(temp.root(), {"contact", "add", "--first", "Anna"}));
     EXPECT_FALSE(open_contact_card(oid + 100, false));
     ASSERT_TRUE(open_contact_card(oid, false));
     ASSERT_TRUE(open_contact_card(oid, true));

@@ -21,8 +21,8 @@ namespace {
 
 const fs::path kProgramFolder = fs::path("Program Files") / "Ostrel" / "Magniva";
 
-SubprocessResult run_tool(const fs::path& device, std::vector<std::string> args,
-                          const std::vector<std::string>& env = {}) {
+SubprocessResult run_install_tool(const fs::path& device, std::vector<std::string> args,
+                                  const std::vector<std::string>& env = {}) {
     args.insert(args.begin(), {OSTREL_DEVICE_TOOL, "--device", device.string()});
     return run_subprocess(args, env);
 }
@@ -112,7 +112,7 @@ TEST(ProgramInstall, InstallMakesTheProgramFolder) {
     const FakeBuild build(temp.root() / "build");
     const fs::path binary = temp.root() / "bin" / "magniva";
     write_host_file(binary, "#!/bin/false\n");
-    const SubprocessResult run = run_tool(
+    const SubprocessResult run = run_install_tool(
         temp.root(), {"install", "--build", build.root().string(), "--magniva", binary.string()});
     ASSERT_EQ(run.status, 0) << run.out;
     const fs::path folder = temp.fs() / kProgramFolder;
@@ -133,7 +133,7 @@ TEST(ProgramInstall, InstallAgainRefreshesContentAndKeepsTheData) {
     TempDevice temp;
     const FakeBuild build(temp.root() / "build");
     const std::vector<std::string> install = {"install", "--build", build.root().string()};
-    ASSERT_EQ(run_tool(temp.root(), install).status, 0);
+    ASSERT_EQ(run_install_tool(temp.root(), install).status, 0);
     const fs::path folder = temp.fs() / kProgramFolder;
     // The user's data, and content of the build that has since changed.
     write_host_file(folder / "settings.txt", "settings");
@@ -144,7 +144,7 @@ TEST(ProgramInstall, InstallAgainRefreshesContentAndKeepsTheData) {
     build.write("english.lng", "new texts");
     build.write("skins/bin/dark.skin", "skin two");
 
-    const SubprocessResult again = run_tool(temp.root(), install);
+    const SubprocessResult again = run_install_tool(temp.root(), install);
     ASSERT_EQ(again.status, 0) << again.out;
     std::set<std::string> expected = kFirstInstall;
     expected.erase("german.lng");
@@ -161,7 +161,7 @@ TEST(ProgramInstall, EntryIsWrittenWhileTheProgramIsNotBuilt) {
     TempDevice temp;
     const FakeBuild build(temp.root() / "build");
     const SubprocessResult run =
-        run_tool(temp.root(), {"install", "--build", build.root().string()});
+        run_install_tool(temp.root(), {"install", "--build", build.root().string()});
     ASSERT_EQ(run.status, 0) << run.out;
     const fs::path expected_binary = build.output() / "magniva";
     EXPECT_NE(run.out.find(expected_binary.string() + " is not built yet"), std::string::npos)
@@ -187,7 +187,7 @@ TEST(ProgramInstall, RefusesWhatCannotBeInstalled) {
         {"init with a bad option", temp.root() / "fresh", {"init", "--bogus", "x"}, 2},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(run_tool(c.device, c.args).status, c.status) << c.name;
+        EXPECT_EQ(run_install_tool(c.device, c.args).status, c.status) << c.name;
     }
     EXPECT_FALSE(fs::exists(temp.root() / "fresh")) << "a refused init makes nothing";
     EXPECT_FALSE(fs::exists(temp.fs() / kProgramFolder));
@@ -196,7 +196,8 @@ TEST(ProgramInstall, RefusesWhatCannotBeInstalled) {
 TEST(ProgramInstall, SelectorStubRecordsItsStart) {
     TempDevice temp;
     const FakeBuild build(temp.root() / "build");
-    ASSERT_EQ(run_tool(temp.root(), {"install", "--build", build.root().string()}).status, 0);
+    ASSERT_EQ(run_install_tool(temp.root(), {"install", "--build", build.root().string()}).status,
+              0);
     // The settings program copies the entry into the start-up folder; the
     // phone then starts it from there.
     const SubprocessResult run = start_entry(
@@ -212,7 +213,7 @@ TEST(ProgramInstall, SelectorStubRecordsItsStart) {
 TEST(ProgramInstall, InitInstallsWhatTheBuildMade) {
     TempDevice temp;
     const fs::path device = temp.root() / "new device";
-    const SubprocessResult init = run_tool(device, {"init"});
+    const SubprocessResult init = run_install_tool(device, {"init"});
     ASSERT_EQ(init.status, 0) << init.out;
     const fs::path folder = device / "fs" / kProgramFolder;
     for (const char* file :
@@ -256,7 +257,7 @@ TEST(ProgramInstall, PellowIsInstalledWithItsSmileysAndHelp) {
     const fs::path binary = temp.root() / "bin" / "pellow";
     const std::vector<std::string> install = {"install", "--build", build.string(), "--pellow",
                                               binary.string()};
-    const SubprocessResult run = run_tool(temp.root(), install);
+    const SubprocessResult run = run_install_tool(temp.root(), install);
     ASSERT_EQ(run.status, 0) << run.out;
     const fs::path folder = temp.fs() / kPellowFolder;
     std::set<std::string> expected = {"Pellow.exe",
@@ -278,7 +279,7 @@ TEST(ProgramInstall, PellowIsInstalledWithItsSmileysAndHelp) {
     // The smileys and help pages are the build's: what it no longer makes goes.
     fs::remove(build / "programs/Pellow/help/index_ru.html");
     fs::remove_all(build / "programs/Pellow/smiles/bin");
-    ASSERT_EQ(run_tool(temp.root(), install).status, 0);
+    ASSERT_EQ(run_install_tool(temp.root(), install).status, 0);
     for (const char* gone : {"help/index_ru.html", "smiles/bin", "smiles/bin/smile.bmp",
                              "smiles/bin/smile_mask.bmp"}) {
         expected.erase(gone);
@@ -291,12 +292,13 @@ TEST(ProgramInstall, LumadexIsInstalledOnlyWhenAskedFor) {
     const FakeBuild build(temp.root() / "build");
     const fs::path folder = temp.fs() / "Program Files" / "Ostrel" / "Lumadex";
     WString path;
-    ASSERT_EQ(run_tool(temp.root(), {"install", "--build", build.root().string()}).status, 0);
+    ASSERT_EQ(run_install_tool(temp.root(), {"install", "--build", build.root().string()}).status,
+              0);
     EXPECT_FALSE(fs::exists(folder));
     EXPECT_FALSE(find_installed_file(u"Ostrel Lumadex", u"Lumadex.exe", path));
 
     const SubprocessResult run =
-        run_tool(temp.root(), {"install", "--lumadex", "--build", build.root().string()});
+        run_install_tool(temp.root(), {"install", "--lumadex", "--build", build.root().string()});
     ASSERT_EQ(run.status, 0) << run.out;
     ASSERT_TRUE(find_installed_file(u"Ostrel Lumadex", u"Lumadex.exe", path));
     EXPECT_EQ(path, u"\\Program Files\\Ostrel\\Lumadex\\Lumadex.exe");

@@ -12,7 +12,7 @@ namespace panemo {
 
 namespace {
 
-std::vector<uint8_t> file_of(const std::vector<PageRecord>& records) {
+std::vector<uint8_t> page_file_of(const std::vector<PageRecord>& records) {
     MemoryWriter writer;
     EXPECT_TRUE(write_page_file(writer, records));
     return writer.bytes;
@@ -29,7 +29,7 @@ TEST(PageFile, RecordsAreCountPageKindAndParameterInTheRecordEncoding) {
         0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x04,
         0x70, 0x00, 0x6C, 0x00, 0x75, 0x00, 0x73, 0x00, 0x00,
     };
-    EXPECT_EQ(file_of({{0, u"plus", u""}}), plus_on_page_0);
+    EXPECT_EQ(page_file_of({{0, u"plus", u""}}), plus_on_page_0);
 
     MemoryWriter record;
     ASSERT_TRUE(write_page_record(record, 2, u"plus", u""));
@@ -37,7 +37,7 @@ TEST(PageFile, RecordsAreCountPageKindAndParameterInTheRecordEncoding) {
                                                  0x6C, 0x00, 0x75, 0x00, 0x73, 0x00, 0x00};
     EXPECT_EQ(record.bytes, plus_on_page_2);
 
-    EXPECT_EQ(file_of({}), (std::vector<uint8_t>{0, 0, 0, 0})) << "count 0";
+    EXPECT_EQ(page_file_of({}), (std::vector<uint8_t>{0, 0, 0, 0})) << "count 0";
 }
 
 TEST(PageFile, ReadsBackWhatItWrites) {
@@ -49,13 +49,13 @@ TEST(PageFile, ReadsBackWhatItWrites) {
         {9, u"url", std::u16string(200, u'x') + u"|||||http://example.org"},
     };
     std::vector<PageRecord> back;
-    EXPECT_EQ(read(file_of(records), back), PageFileRead::complete);
+    EXPECT_EQ(read(page_file_of(records), back), PageFileRead::complete);
     EXPECT_EQ(back, records);
 }
 
 TEST(PageFile, ACutOrMalformedFileKeepsTheRecordsBeforeTheDefect) {
     const std::vector<uint8_t> whole =
-        file_of({{0, u"plus", u""}, {1, u"sms", u""}, {2, u"task", u""}});
+        page_file_of({{0, u"plus", u""}, {1, u"sms", u""}, {2, u"task", u""}});
     const size_t first_record_end = 4 + 4 + 1 + 8 + 1;
     struct Case {
         const char* name;
@@ -87,7 +87,7 @@ TEST(PageFile, PagesOutsideTheTenPageLimitAreClamped) {
     } cases[] = {{0, 0}, {9, 9}, {10, 9}, {100000, 9}, {-1, 0}, {INT32_MIN, 0}};
     for (const Case& c : cases) {
         std::vector<PageRecord> records;
-        ASSERT_EQ(read(file_of({{c.written, u"sms", u""}}), records), PageFileRead::complete);
+        ASSERT_EQ(read(page_file_of({{c.written, u"sms", u""}}), records), PageFileRead::complete);
         ASSERT_EQ(records.size(), 1u);
         EXPECT_EQ(records[0].page, c.read) << "written " << c.written;
     }

@@ -19,7 +19,7 @@ namespace pellow {
 
 namespace {
 
-constexpr uint32_t kFirstName = 0x0082001F;
+constexpr uint32_t kPartyFirstName = 0x0082001F;
 
 class ShowPartyTest : public ChatScreenFixture {
 protected:
@@ -32,7 +32,7 @@ protected:
     Chat& chat_with_contact() {
         chat(0).contact_id = static_cast<int32_t>(platform::PimStore::current()->add(
             platform::kContactsFolder,
-            std::vector<platform::PimValue>{{kFirstName, 0, 0, u"Amy"}}));
+            std::vector<platform::PimValue>{{kPartyFirstName, 0, 0, u"Amy"}}));
         return chat(0);
     }
     bool offered() { return app_->top_form() == &form().link(); }

@@ -40,14 +40,14 @@ private:
     MemoryWriter writer_;
 };
 
-ByteBuffer buffer_of(const std::string& bytes) {
+ByteBuffer marks_buffer_of(const std::string& bytes) {
     return ByteBuffer(static_cast<int>(bytes.size()), bytes.data());
 }
 
 std::vector<ByteBuffer> ids(std::initializer_list<const char*> texts) {
     std::vector<ByteBuffer> out;
     for (const char* text : texts) {
-        out.push_back(buffer_of(text));
+        out.push_back(marks_buffer_of(text));
     }
     return out;
 }
@@ -63,7 +63,7 @@ TEST(FolderMarks, ReadsWhatItWritesAndKeepsTheNewestIds) {
     MemoryWriter writer;
     ASSERT_TRUE(marks.write(writer));
     FolderMarks read;
-    ASSERT_TRUE(read.read(buffer_of(std::string(writer.bytes.begin(), writer.bytes.end()))));
+    ASSERT_TRUE(read.read(marks_buffer_of(std::string(writer.bytes.begin(), writer.bytes.end()))));
     EXPECT_TRUE(read == marks);
     EXPECT_FALSE(read.folder(kOutboxFolder).known());
     EXPECT_EQ(read.folder(kDraftsFolder).count, 0);
@@ -101,7 +101,7 @@ TEST(FolderMarks, ADefectLeavesEveryFolderUnknown) {
     for (const Case& c : cases) {
         FolderMarks marks;
         marks.set_scanned(kInboxFolder, ids({"stale"}));
-        EXPECT_EQ(marks.read(buffer_of(c.bytes)), c.reads) << c.what;
+        EXPECT_EQ(marks.read(marks_buffer_of(c.bytes)), c.reads) << c.what;
         for (int folder = 0; folder < kSmsFolderCount; ++folder) {
             EXPECT_FALSE(marks.folder(folder).known()) << c.what << ", folder " << folder;
         }

@@ -10,18 +10,18 @@ namespace foundation {
 namespace {
 
 constexpr uint16_t kShown = 0x07E0;
-constexpr uint16_t kOld = 0x001F;
+constexpr uint16_t kOldColour = 0x001F;
 
 // A 20 x 20 picture drawn at (10, 10) of a 40 x 40 canvas at a progress.
 struct Frame {
     RenderSurface canvas{Size{40, 40}};
 };
 
-void render_at(VisibilityAnimation& animation, double progress, Frame& frame,
-               bool with_old = false) {
+void render_scaled_at(VisibilityAnimation& animation, double progress, Frame& frame,
+                      bool with_old = false) {
     RenderSurface from;
     RenderSurface to;
-    animation.start(with_old ? &make_picture(from, {20, 20}, kOld) : nullptr, 1,
+    animation.start(with_old ? &make_picture(from, {20, 20}, kOldColour) : nullptr, 1,
                     &make_picture(to, {20, 20}, kShown));
     animation.progress = progress;
     animation.render(frame.canvas, {10, 10});
@@ -43,7 +43,7 @@ TEST(ScaleAnimation, GrowsWithTheSquareOfTheProgressFromTheCentre) {
     for (const Case& c : cases) {
         ScaleAnimation animation;
         Frame frame;
-        render_at(animation, c.progress, frame);
+        render_scaled_at(animation, c.progress, frame);
         EXPECT_EQ(drawn_pixels(frame.canvas), c.side * c.side) << c.name;
         if (c.side > 0) {
             const int first = 10 + (20 - c.side) / 2;
@@ -59,16 +59,16 @@ TEST(ScaleAnimation, OldPictureStaysBehindAndTheKeyColourIsTransparent) {
     RenderSurface from;
     RenderSurface to;
     make_picture(to, {20, 20}, kShown).fill({0, 0}, {1, 1}, SolidFillOp(kKeyColour));
-    animation.start(&make_picture(from, {20, 20}, kOld), -1, &to);
+    animation.start(&make_picture(from, {20, 20}, kOldColour), -1, &to);
     Frame frame;
     animation.render(frame.canvas, {10, 10});
-    EXPECT_EQ(pixel_at(frame.canvas, 10, 10), kOld);
+    EXPECT_EQ(pixel_at(frame.canvas, 10, 10), kOldColour);
     EXPECT_EQ(pixel_at(frame.canvas, 11, 10), kShown);
 
     animation.progress = 0.5;
     Frame half;
     animation.render(half.canvas, {10, 10});
-    EXPECT_EQ(pixel_at(half.canvas, 10, 10), kOld);
+    EXPECT_EQ(pixel_at(half.canvas, 10, 10), kOldColour);
     EXPECT_EQ(pixel_at(half.canvas, 20, 20), kShown);
 }
 
@@ -85,12 +85,12 @@ TEST(PopAnimation, OvershootsItsSizeBeforeSettling) {
     for (const Case& c : cases) {
         PopAnimation animation;
         Frame frame;
-        render_at(animation, c.progress, frame);
+        render_scaled_at(animation, c.progress, frame);
         EXPECT_EQ(drawn_pixels(frame.canvas), c.side * c.side) << c.name;
     }
     PopAnimation animation;
     Frame frame;
-    render_at(animation, 2.0 / 3.0, frame);
+    render_scaled_at(animation, 2.0 / 3.0, frame);
     EXPECT_EQ(pixel_at(frame.canvas, 8, 8), kShown) << "outside the node's rectangle";
 }
 

@@ -8,7 +8,7 @@ namespace foundation {
 namespace {
 
 constexpr uint16_t kNew = 0x07E0;
-constexpr uint16_t kOld = 0x001F;
+constexpr uint16_t kOldPictureColour = 0x001F;
 
 }  // namespace
 
@@ -29,11 +29,12 @@ TEST(SlideAnimation, HalfwayEachSideShowsHalfOfEachPictureInsideTheRectangle) {
         SlideAnimation animation(c.side);
         RenderSurface from;
         RenderSurface to;
-        animation.start(&make_picture(from, {20, 10}, kOld), 1, &make_picture(to, {20, 10}, kNew));
+        animation.start(&make_picture(from, {20, 10}, kOldPictureColour), 1,
+                        &make_picture(to, {20, 10}, kNew));
         animation.progress = 0.5;
         RenderSurface canvas(Size{40, 30});
         animation.render(canvas, {10, 10});
-        EXPECT_EQ(pixel_at(canvas, c.old_part.x, c.old_part.y), kOld) << c.name;
+        EXPECT_EQ(pixel_at(canvas, c.old_part.x, c.old_part.y), kOldPictureColour) << c.name;
         EXPECT_EQ(pixel_at(canvas, c.new_part.x, c.new_part.y), kNew) << c.name;
         EXPECT_EQ(drawn_pixels(canvas), 200) << c.name << ": clipped to the rectangle";
     }

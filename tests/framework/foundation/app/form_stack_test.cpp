@@ -13,9 +13,9 @@ namespace foundation {
 
 namespace {
 
-constexpr uint16_t kFormA = 0x07E0;
+constexpr uint16_t kStackFormA = 0x07E0;
 constexpr uint16_t kPopup = 0xF800;
-constexpr uint16_t kFormB = 0x001F;
+constexpr uint16_t kStackFormB = 0x001F;
 
 uint16_t pixel_at(const Canvas& canvas, int x, int y) {
     return canvas.surface()->row(y)[x];
@@ -71,9 +71,9 @@ protected:
         return frame_;
     }
 
-    RecordingForm a_{kFormA};
+    RecordingForm a_{kStackFormA};
     RecordingForm popup_{kPopup};
-    RecordingForm b_{kFormB};
+    RecordingForm b_{kStackFormB};
     Size size_{480, 536};
     FormStack stack_{[this] { return size_; }};
     RenderSurface frame_;
@@ -114,15 +114,15 @@ TEST_F(FormTransition, PushSlidesTheFormOverTheOldScreenWhichWaits) {
     const VisibilityAnimation* transition = stack_.transition();
     ASSERT_NE(transition, nullptr);
     EXPECT_EQ(transition->direction, 1);
-    EXPECT_EQ(pixel_at(transition->from_surface, 0, 0), kFormA);
-    EXPECT_EQ(pixel_at(transition->to_surface, 0, 0), kFormB);
+    EXPECT_EQ(pixel_at(transition->from_surface, 0, 0), kStackFormA);
+    EXPECT_EQ(pixel_at(transition->to_surface, 0, 0), kStackFormB);
     EXPECT_FALSE(a_.visible);
     EXPECT_TRUE(b_.visible);
 
     stack_.tick(0.1);
     RenderSurface& half = paint();
-    EXPECT_EQ(pixel_at(half, 0, 0), kFormA);
-    EXPECT_EQ(pixel_at(half, size_.width - 1, 0), kFormB);
+    EXPECT_EQ(pixel_at(half, 0, 0), kStackFormA);
+    EXPECT_EQ(pixel_at(half, size_.width - 1, 0), kStackFormB);
     EXPECT_EQ(b_.draws, 0);
     EXPECT_TRUE(b_.ticks.empty());
 
@@ -140,8 +140,8 @@ TEST_F(FormTransition, PopHidesTheFormOverTheFormBeneath) {
     ASSERT_NE(transition, nullptr);
     EXPECT_EQ(transition->direction, -1);
     EXPECT_EQ(transition->progress, 1.0);
-    EXPECT_EQ(pixel_at(transition->from_surface, 0, 0), kFormA);
-    EXPECT_EQ(pixel_at(transition->to_surface, 0, 0), kFormB);
+    EXPECT_EQ(pixel_at(transition->from_surface, 0, 0), kStackFormA);
+    EXPECT_EQ(pixel_at(transition->to_surface, 0, 0), kStackFormB);
     EXPECT_TRUE(a_.visible);
     EXPECT_FALSE(b_.visible);
     const int draws = a_.draws;
@@ -159,7 +159,7 @@ TEST_F(FormTransition, PushOverAPopupStartsFromThePopupOverTheDarkenedForm) {
     const VisibilityAnimation* transition = stack_.transition();
     ASSERT_NE(transition, nullptr);
     EXPECT_EQ(pixel_at(transition->from_surface, 9, 9), kPopup);
-    EXPECT_EQ(pixel_at(transition->from_surface, 10, 10), faded(kFormA, 128));
+    EXPECT_EQ(pixel_at(transition->from_surface, 10, 10), faded(kStackFormA, 128));
     EXPECT_EQ(stack_.dim_level(), 256);
     EXPECT_FALSE(popup_.visible);
 }
@@ -170,7 +170,7 @@ TEST_F(FormTransition, PoppingBackToAPopupRedrawsTheFullScreenFormBeneathIt) {
     ASSERT_TRUE(stack_.remove(&b_, true));
     const VisibilityAnimation* transition = stack_.transition();
     ASSERT_NE(transition, nullptr);
-    EXPECT_EQ(pixel_at(transition->from_surface, 0, 0), kFormA);
+    EXPECT_EQ(pixel_at(transition->from_surface, 0, 0), kStackFormA);
     EXPECT_EQ(popup_.animated, (std::vector<bool>{true, true})) << "pushed, then shown again";
     EXPECT_FALSE(a_.visible);
 
@@ -178,7 +178,7 @@ TEST_F(FormTransition, PoppingBackToAPopupRedrawsTheFullScreenFormBeneathIt) {
     EXPECT_EQ(stack_.transition(), nullptr);
     RenderSurface& frame = paint();
     EXPECT_EQ(pixel_at(frame, 0, 0), kPopup);
-    EXPECT_EQ(pixel_at(frame, 10, 10), faded(kFormA, 256));
+    EXPECT_EQ(pixel_at(frame, 10, 10), faded(kStackFormA, 256));
 }
 
 TEST_F(FormTransition, APopupEndsARunningTransition) {
@@ -251,7 +251,7 @@ TEST_F(FormTransition, AFormShownTwiceLeavesNothingBehindWhenItGoes) {
 
     stack_.push(&b_, false, true);
     ASSERT_NE(stack_.transition(), nullptr);
-    EXPECT_EQ(pixel_at(stack_.transition()->from_surface, 0, 0), kFormA);
+    EXPECT_EQ(pixel_at(stack_.transition()->from_surface, 0, 0), kStackFormA);
     EXPECT_EQ(take_all(stack_), (std::vector<const FormNode*>{&b_, &a_}));
 }
 
@@ -270,7 +270,7 @@ TEST_F(FormTransition, AFormDestroyedDuringItsClosingSlideLeavesNothingBehind) {
 
     stack_.push(&b_, false, true);
     ASSERT_NE(stack_.transition(), nullptr);
-    EXPECT_EQ(pixel_at(stack_.transition()->from_surface, 0, 0), kFormA);
+    EXPECT_EQ(pixel_at(stack_.transition()->from_surface, 0, 0), kStackFormA);
     EXPECT_EQ(take_all(stack_), (std::vector<const FormNode*>{&b_, &a_}));
 }
 

@@ -11,7 +11,7 @@ namespace foundation {
 
 namespace {
 
-ByteBuffer buffer_of(const std::string& text) {
+ByteBuffer stream_buffer_of(const std::string& text) {
     return ByteBuffer(static_cast<int>(text.size()), text.data());
 }
 
@@ -59,7 +59,7 @@ std::string pattern(int n) {
 }  // namespace
 
 TEST(MemoryReader, ReadsAndSkipsUpToTheEnd) {
-    MemoryReader reader(buffer_of("abcdefgh"));
+    MemoryReader reader(stream_buffer_of("abcdefgh"));
     EXPECT_TRUE(reader.is_open());
     EXPECT_EQ(reader.size(), 8u);
     EXPECT_EQ(read_string_of(reader, 3), "abc");
@@ -74,7 +74,7 @@ TEST(MemoryReader, ReadsAndSkipsUpToTheEnd) {
 }
 
 TEST(MemoryReader, SkipStopsAtTheEnd) {
-    MemoryReader reader(buffer_of("abcdef"));
+    MemoryReader reader(stream_buffer_of("abcdef"));
     EXPECT_EQ(reader.skip(4), 4);
     EXPECT_EQ(reader.skip(100), 2);
     EXPECT_EQ(reader.tell(), 6u);
@@ -95,13 +95,13 @@ TEST(MemoryReader, SeekAcceptsPositionsUpToTheLength) {
         {"far past", 0xFFFFFFFFu, false, 2},
     };
     for (const auto& c : cases) {
-        MemoryReader reader(buffer_of("abcde"));
+        MemoryReader reader(stream_buffer_of("abcde"));
         reader.skip(2);
         EXPECT_EQ(reader.seek(c.position), c.accepted) << c.name;
         EXPECT_EQ(reader.tell(), c.tell_after) << c.name;
     }
 
-    MemoryReader reader(buffer_of("abcde"));
+    MemoryReader reader(stream_buffer_of("abcde"));
     ASSERT_TRUE(reader.seek(5));
     char byte = 0;
     EXPECT_EQ(reader.read(&byte, 1), 0);
@@ -110,7 +110,7 @@ TEST(MemoryReader, SeekAcceptsPositionsUpToTheLength) {
 }
 
 TEST(MemoryReader, KeepsItsOwnViewOfTheBuffer) {
-    ByteBuffer source = buffer_of("0123456789");
+    ByteBuffer source = stream_buffer_of("0123456789");
     MemoryReader whole(source);
     MemoryReader part(ByteBuffer::slice(source, 2, 3));
     source.fill('x');

@@ -12,7 +12,7 @@ namespace foundation {
 
 namespace {
 
-MemoryReader reader_of(const std::string& bytes) {
+MemoryReader text_reader_of(const std::string& bytes) {
     return MemoryReader(ByteBuffer(static_cast<int>(bytes.size()), bytes.data()));
 }
 
@@ -48,7 +48,7 @@ TEST(TextReading, TellsUtf16FromEightBitText) {
         {"negative max_bytes", "abcd", -5, 0, "", kWideBefore},
     };
     for (const auto& c : cases) {
-        MemoryReader reader = reader_of(c.bytes);
+        MemoryReader reader = text_reader_of(c.bytes);
         std::string narrow_text = kNarrowBefore;
         WString wide_text = kWideBefore;
         EXPECT_EQ(read_text_raw(reader, narrow_text, wide_text, c.max_bytes), c.result) << c.name;
@@ -102,7 +102,7 @@ TEST(TextReading, TellsUtf8ByItsMark) {
 
 TEST(TextReading, ReadsWhatIsLeftAfterThePosition) {
     using namespace std::string_literals;
-    MemoryReader reader = reader_of("skip\xFF\xFE\x42\x00"s);
+    MemoryReader reader = text_reader_of("skip\xFF\xFE\x42\x00"s);
     ASSERT_TRUE(reader.seek(4));
     std::string narrow_text;
     WString wide_text;
@@ -154,9 +154,9 @@ TEST(TextReading, ReadTextConvertsEightBitTextThroughTheCodePage) {
         {"empty", "", u"", ""},
     };
     for (const auto& c : cases) {
-        MemoryReader wide_reader = reader_of(c.bytes);
+        MemoryReader wide_reader = text_reader_of(c.bytes);
         EXPECT_TRUE(read_text(wide_reader, kAll) == c.wide_text) << c.name;
-        MemoryReader narrow_reader = reader_of(c.bytes);
+        MemoryReader narrow_reader = text_reader_of(c.bytes);
         EXPECT_EQ(read_text_narrow(narrow_reader, kAll), c.narrow_text) << c.name;
     }
 }

@@ -24,7 +24,7 @@ constexpr uint32_t kCompany = platform::kContactCompany;
 constexpr uint32_t kMobile = platform::kContactMobileTel;
 constexpr uint32_t kEmail1 = platform::kContactEmail1;
 constexpr uint32_t kBusinessFax = platform::kContactBusinessFax;
-constexpr uint32_t kSubject = platform::kEventSubject;
+constexpr uint32_t kSubjectColumn = platform::kEventSubject;
 
 class ContactsSessionTest : public ::testing::Test {
 protected:
@@ -105,7 +105,7 @@ TEST_F(ContactsSessionTest, WithoutAStoreNothingReads) {
 
 TEST_F(ContactsSessionTest, AppointmentsAreNoContacts) {
     const uint32_t oid = PimStore::current()->add(
-        platform::kCalendarFolder, std::vector<PimValue>{{kSubject, 0, 0, u"Dentist"}});
+        platform::kCalendarFolder, std::vector<PimValue>{{kSubjectColumn, 0, 0, u"Dentist"}});
     ContactInfo contact;
     contact.oid = oid;
     EXPECT_FALSE(session_.load_contact(contact));
@@ -149,7 +149,8 @@ TEST_F(ContactsSessionTest, SubscribedWindowHearsOnlyContacts) {
     ASSERT_TRUE(subscribed.logon_and_subscribe(window.window()));
     EXPECT_EQ(subscribed.session().window(), window.window());
     auto other = PimStore::open(PimStore::file_in(device_.root()));
-    other->add(platform::kCalendarFolder, std::vector<PimValue>{{kSubject, 0, 0, u"Dentist"}});
+    other->add(platform::kCalendarFolder,
+               std::vector<PimValue>{{kSubjectColumn, 0, 0, u"Dentist"}});
     const uint32_t oid =
         other->add(platform::kContactsFolder, std::vector<PimValue>{{kFirstName, 0, 0, u"Ben"}});
     ASSERT_TRUE(window.wait_for(1, 5000));

@@ -23,7 +23,7 @@ constexpr int32_t kTue = 1 << 2;
 constexpr int32_t kThu = 1 << 4;
 constexpr int32_t kFri = 1 << 5;
 
-DateTime at(int year, int month, int day, int hour = 0, int minute = 0) {
+DateTime date_at(int year, int month, int day, int hour = 0, int minute = 0) {
     return DateTime::from_fields({year, month, day, hour, minute, 0});
 }
 
@@ -87,7 +87,7 @@ struct Case {
 }  // namespace
 
 TEST(HasEnded, EndsWhenItsLastMinuteIsOver) {
-    const DateTime t = at(2026, 3, 10, 12, 0);
+    const DateTime t = date_at(2026, 3, 10, 12, 0);
     struct Row {
         DateTime now;
         int32_t minutes;
@@ -110,81 +110,91 @@ TEST(HasEnded, EndsWhenItsLastMinuteIsOver) {
 }
 
 TEST(NextOccurrence, FindsTheFirstOccurrenceNotYetEnded) {
-    const DateTime now = at(2026, 3, 10, 12, 0);  // a Tuesday
-    CalendarEvent ended_count = event_of({.type = 0, .first = at(2026, 3, 1, 9, 0)});
+    const DateTime now = date_at(2026, 3, 10, 12, 0);  // a Tuesday
+    CalendarEvent ended_count = event_of({.type = 0, .first = date_at(2026, 3, 1, 9, 0)});
     ended_count.no_end_date = false;
     ended_count.occurrences = 0;
     CalendarEvent negative_count = ended_count;
     negative_count.occurrences = -1;
-    CalendarEvent running = event_of({.type = 0, .first = at(2026, 3, 1, 9, 0)});
+    CalendarEvent running = event_of({.type = 0, .first = date_at(2026, 3, 1, 9, 0)});
     running.no_end_date = false;
     running.occurrences = 10;
-    running.recurrence_end_time = at(2026, 3, 11);
-    running.pattern_end_date = at(2026, 3, 11, 9, 0);
+    running.recurrence_end_time = date_at(2026, 3, 11);
+    running.pattern_end_date = date_at(2026, 3, 11, 9, 0);
     CalendarEvent over = running;
-    over.recurrence_end_time = at(2026, 3, 10, 11, 0);
+    over.recurrence_end_time = date_at(2026, 3, 10, 11, 0);
     CalendarEvent past_last_start = running;
-    past_last_start.pattern_end_date = at(2026, 3, 10, 23, 0);
+    past_last_start.pattern_end_date = date_at(2026, 3, 10, 23, 0);
     const Case cases[] = {
         {"single ended a minute ago", single(plus_minutes(now, -61), plus_minutes(now, -1)), now,
          DateTime()},
         {"single in progress", single(plus_minutes(now, -30), plus_minutes(now, 30)), now,
          plus_minutes(now, -30)},
         {"every 3 days from 10 days back",
-         event_of({.type = 0, .first = at(2026, 2, 28, 12, 0), .interval = 3}), now,
-         at(2026, 3, 12, 12, 0)},
+         event_of({.type = 0, .first = date_at(2026, 2, 28, 12, 0), .interval = 3}), now,
+         date_at(2026, 3, 12, 12, 0)},
         {"every 3 days, one in progress",
-         event_of({.type = 0, .first = at(2026, 2, 28, 11, 30), .interval = 3}),
-         at(2026, 3, 9, 12, 0), at(2026, 3, 9, 11, 30)},
-        {"daily, the one ending now is over", event_of({.type = 0, .first = at(2026, 3, 1, 11, 0)}),
-         now, at(2026, 3, 11, 11, 0)},
+         event_of({.type = 0, .first = date_at(2026, 2, 28, 11, 30), .interval = 3}),
+         date_at(2026, 3, 9, 12, 0), date_at(2026, 3, 9, 11, 30)},
+        {"daily, the one ending now is over",
+         event_of({.type = 0, .first = date_at(2026, 3, 1, 11, 0)}), now,
+         date_at(2026, 3, 11, 11, 0)},
         {"daily on weekdays Tuesday and Thursday",
-         event_of({.type = 0, .first = at(2026, 3, 1, 9, 0), .mask = kTue | kThu}), now,
-         at(2026, 3, 12, 9, 0)},
+         event_of({.type = 0, .first = date_at(2026, 3, 1, 9, 0), .mask = kTue | kThu}), now,
+         date_at(2026, 3, 12, 9, 0)},
         {"every 2 weeks Monday and Thursday, Thursday passed",
-         event_of({.type = 1, .first = at(2026, 3, 1, 9, 0), .interval = 2, .mask = kMon | kThu}),
-         at(2026, 3, 6, 12, 0), at(2026, 3, 16, 9, 0)},
+         event_of(
+             {.type = 1, .first = date_at(2026, 3, 1, 9, 0), .interval = 2, .mask = kMon | kThu}),
+         date_at(2026, 3, 6, 12, 0), date_at(2026, 3, 16, 9, 0)},
         {"every 2 weeks Monday and Thursday, Thursday to come",
-         event_of({.type = 1, .first = at(2026, 3, 1, 9, 0), .interval = 2, .mask = kMon | kThu}),
-         at(2026, 3, 3, 12, 0), at(2026, 3, 5, 9, 0)},
+         event_of(
+             {.type = 1, .first = date_at(2026, 3, 1, 9, 0), .interval = 2, .mask = kMon | kThu}),
+         date_at(2026, 3, 3, 12, 0), date_at(2026, 3, 5, 9, 0)},
         {"monthly day 31 after January 31",
-         event_of({.type = 2, .first = at(2026, 1, 31, 10, 0), .day_of_month = 31}), at(2026, 2, 2),
-         at(2026, 2, 28, 10, 0)},
+         event_of({.type = 2, .first = date_at(2026, 1, 31, 10, 0), .day_of_month = 31}),
+         date_at(2026, 2, 2), date_at(2026, 2, 28, 10, 0)},
         {"monthly day 31 in a year divisible by 4",
-         event_of({.type = 2, .first = at(2028, 1, 31, 10, 0), .day_of_month = 31}), at(2028, 2, 2),
-         at(2028, 2, 29, 10, 0)},
+         event_of({.type = 2, .first = date_at(2028, 1, 31, 10, 0), .day_of_month = 31}),
+         date_at(2028, 2, 2), date_at(2028, 2, 29, 10, 0)},
         {"monthly day 31 after February",
-         event_of({.type = 2, .first = at(2026, 1, 31, 10, 0), .day_of_month = 31}), at(2026, 3, 1),
-         at(2026, 3, 31, 10, 0)},
+         event_of({.type = 2, .first = date_at(2026, 1, 31, 10, 0), .day_of_month = 31}),
+         date_at(2026, 3, 1), date_at(2026, 3, 31, 10, 0)},
         {"monthly day 15 from January 20",
-         event_of({.type = 2, .first = at(2026, 1, 20, 10, 0), .day_of_month = 15}),
-         at(2026, 1, 25), at(2026, 2, 15, 10, 0)},
+         event_of({.type = 2, .first = date_at(2026, 1, 20, 10, 0), .day_of_month = 15}),
+         date_at(2026, 1, 25), date_at(2026, 2, 15, 10, 0)},
         {"every 3 months on day 10",
-         event_of({.type = 2, .first = at(2025, 11, 10, 10, 0), .interval = 3, .day_of_month = 10}),
-         now, at(2026, 5, 10, 10, 0)},
+         event_of(
+             {.type = 2, .first = date_at(2025, 11, 10, 10, 0), .interval = 3, .day_of_month = 10}),
+         now, date_at(2026, 5, 10, 10, 0)},
         {"second Tuesday starting on that day",
-         event_of({.type = 3, .first = at(2026, 4, 14, 8, 0), .mask = kTue, .instance = 2}), now,
-         at(2026, 4, 14, 8, 0)},
+         event_of({.type = 3, .first = date_at(2026, 4, 14, 8, 0), .mask = kTue, .instance = 2}),
+         now, date_at(2026, 4, 14, 8, 0)},
         {"last Tuesday passes the one in progress",
-         event_of({.type = 3, .first = at(2026, 1, 1, 10, 0), .mask = kTue, .instance = 5}),
-         at(2026, 3, 31, 10, 30), at(2026, 4, 28, 10, 0)},
+         event_of({.type = 3, .first = date_at(2026, 1, 1, 10, 0), .mask = kTue, .instance = 5}),
+         date_at(2026, 3, 31, 10, 30), date_at(2026, 4, 28, 10, 0)},
         {"yearly on March 15",
-         event_of({.type = 5, .first = at(2020, 3, 15, 7, 0), .day_of_month = 15, .month = 3}), now,
-         at(2026, 3, 15, 7, 0)},
+         event_of({.type = 5, .first = date_at(2020, 3, 15, 7, 0), .day_of_month = 15, .month = 3}),
+         now, date_at(2026, 3, 15, 7, 0)},
         {"yearly on February 29 in other years",
-         event_of({.type = 5, .first = at(2024, 2, 29, 7, 0), .day_of_month = 29, .month = 2}), now,
-         at(2027, 2, 28, 7, 0)},
+         event_of({.type = 5, .first = date_at(2024, 2, 29, 7, 0), .day_of_month = 29, .month = 2}),
+         now, date_at(2027, 2, 28, 7, 0)},
         {"last Friday of December",
-         event_of(
-             {.type = 6, .first = at(2026, 1, 1, 18, 0), .mask = kFri, .instance = 5, .month = 12}),
-         now, at(2026, 12, 25, 18, 0)},
+         event_of({.type = 6,
+                   .first = date_at(2026, 1, 1, 18, 0),
+                   .mask = kFri,
+                   .instance = 5,
+                   .month = 12}),
+         now, date_at(2026, 12, 25, 18, 0)},
         {"first Monday of March from a later month",
-         event_of(
-             {.type = 6, .first = at(2026, 4, 1, 9, 0), .mask = kMon, .instance = 1, .month = 3}),
-         now, at(2027, 3, 1, 9, 0)},
+         event_of({.type = 6,
+                   .first = date_at(2026, 4, 1, 9, 0),
+                   .mask = kMon,
+                   .instance = 1,
+                   .month = 3}),
+         now, date_at(2027, 3, 1, 9, 0)},
         {"occurrences 0", ended_count, now, DateTime()},
         {"occurrences -1", negative_count, now, DateTime()},
-        {"with an end still running", running, now, at(2026, 3, 11, 9, 0)},
+        {"with an end still running", running, now, date_at(2026, 3, 11, 9, 0)},
         {"recurrence over before now", over, now, DateTime()},
         {"next start past the pattern's end", past_last_start, now, DateTime()},
     };
@@ -202,8 +212,8 @@ TEST(NextOccurrence, FindsTheFirstOccurrenceNotYetEnded) {
 // Patterns that cannot produce a day, and intervals so long that the next day
 // lies beyond the calendar, end at once with none.
 TEST(NextOccurrence, ImpossiblePatternsEndWithNone) {
-    const DateTime now = at(2026, 3, 10, 12, 0);
-    const DateTime past = at(2026, 2, 3, 9, 0);
+    const DateTime now = date_at(2026, 3, 10, 12, 0);
+    const DateTime past = date_at(2026, 2, 3, 9, 0);
     const Case cases[] = {
         {"daily, mask without a weekday",
          event_of({.type = 0, .first = past, .mask = 0x80}),
@@ -293,8 +303,8 @@ TEST(NextOccurrence, ImpossiblePatternsEndWithNone) {
 // Where the pattern leaves nothing to walk the first candidate stands, even
 // when it has ended.
 TEST(NextOccurrence, PatternsWithoutAStepKeepTheirStart) {
-    const DateTime now = at(2026, 3, 10, 12, 0);
-    const DateTime past = at(2026, 2, 3, 9, 0);
+    const DateTime now = date_at(2026, 3, 10, 12, 0);
+    const DateTime past = date_at(2026, 2, 3, 9, 0);
     const CalendarEvent events[] = {
         event_of({.type = 0, .first = past, .interval = 0}),
         event_of({.type = 2, .first = past, .day_of_month = 0}),
@@ -335,7 +345,7 @@ std::optional<DateTime> nth_walk(const CalendarEvent& e, DateTime t, DateTime no
     const DateTimeFields f = t.to_fields();
     int ordinal = 0;
     for (int day = 1; day <= f.day; ++day) {
-        ordinal += bit(e.day_of_week_mask, at(f.year, f.month, day)) ? 1 : 0;
+        ordinal += bit(e.day_of_week_mask, date_at(f.year, f.month, day)) ? 1 : 0;
     }
     int number = 0;  // of t's month, counted from the first
     const auto qualifies = [&](int month_number, int month) {
@@ -439,10 +449,10 @@ TEST(NextOccurrence, AgreesWithTheWalkADayAtATime) {
     const int types[] = {0, 1, 2, 3, 5, 6};
     const int32_t lengths[] = {-30, 0, 1, 60, 1440, 3000};
     for (int round = 0; round < 600; ++round) {
-        const DateTime now = plus_minutes(at(2026, 1, 1), pick(0, 365 * 24 * 60));
+        const DateTime now = plus_minutes(date_at(2026, 1, 1), pick(0, 365 * 24 * 60));
         Pattern pattern;
         pattern.type = types[pick(0, 5)];
-        pattern.first = plus_minutes(days_later(at(2026, 1, 1), pick(-760, 420)),
+        pattern.first = plus_minutes(days_later(date_at(2026, 1, 1), pick(-760, 420)),
                                      pick(0, 23) * 60 + pick(0, 59));
         pattern.interval = pick(1, 3);
         pattern.mask = pattern.type == 0 && pick(0, 1) == 0 ? 0 : pick(1, 127);
@@ -472,7 +482,8 @@ TEST(OccurrenceDays, AreTheDaysTheWalkGoesThrough) {
     for (int round = 0; round < 200; ++round) {
         Pattern pattern;
         pattern.type = types[pick(0, 5)];
-        pattern.first = plus_minutes(days_later(at(2026, 1, 1), pick(-400, 400)), pick(0, 1439));
+        pattern.first =
+            plus_minutes(days_later(date_at(2026, 1, 1), pick(-400, 400)), pick(0, 1439));
         pattern.interval = pick(1, 3);
         pattern.mask = pattern.type == 0 && pick(0, 1) == 0 ? 0 : pick(1, 127);
         pattern.day_of_month = pick(1, 31);
@@ -495,7 +506,7 @@ TEST(OccurrenceDays, AreTheDaysTheWalkGoesThrough) {
             << "round " << round << " type " << pattern.type << " from " << text(pattern.first);
     }
     // A pattern whose walk stays on its start has that one occurrence only.
-    const CalendarEvent stays = event_of({.type = 4, .first = at(2026, 2, 3, 9, 0)});
+    const CalendarEvent stays = event_of({.type = 4, .first = date_at(2026, 2, 3, 9, 0)});
     EXPECT_EQ(occurrence_days(stays, stays.start.ticks() / kDay + 100, 5).size(), 1u);
 }
 

@@ -30,7 +30,7 @@ std::unique_ptr<platform::Surface> numbered_source(int width, int height) {
 
 // The destination as text, one line per row, "." for untouched pixels and
 // the source's x y digits otherwise.
-std::string picture_of(const platform::Surface& surface) {
+std::string picture_text_of(const platform::Surface& surface) {
     std::string text;
     for (int y = 0; y < surface.height; ++y) {
         for (int x = 0; x < surface.width; ++x) {
@@ -109,7 +109,7 @@ TEST(Raster, Blit) {
         auto surface = platform::create_surface(5, 3);
         const Canvas canvas(surface.get(), c.clip_top_left, c.clip_bottom_right);
         blit(canvas, c.position, *source, c.source.position, c.source.size, CopyOp());
-        EXPECT_EQ(picture_of(*surface), c.want ? c.want : blank) << c.name;
+        EXPECT_EQ(picture_text_of(*surface), c.want ? c.want : blank) << c.name;
     }
 }
 
@@ -129,7 +129,7 @@ TEST(Raster, BlitPassesSourceCoordinates) {
     auto surface = platform::create_surface(5, 3);
     const Canvas canvas(surface.get(), {1, 1}, {5, 3});
     blit(canvas, {0, 0}, *source, {1, 0}, {3, 3}, Coordinates());
-    EXPECT_EQ(picture_of(*surface), " .. .. .. .. ..\n .. 21 31 .. ..\n .. 22 32 .. ..\n");
+    EXPECT_EQ(picture_text_of(*surface), " .. .. .. .. ..\n .. 21 31 .. ..\n .. 22 32 .. ..\n");
 }
 
 TEST(Raster, StretchBlit) {
@@ -189,7 +189,7 @@ TEST(Raster, StretchBlit) {
                      CopyOp());
         const std::string empty =
             " .. .. .. .. .. ..\n .. .. .. .. .. ..\n .. .. .. .. .. ..\n .. .. .. .. .. ..\n";
-        EXPECT_EQ(picture_of(*surface), c.want ? c.want : empty) << c.name;
+        EXPECT_EQ(picture_text_of(*surface), c.want ? c.want : empty) << c.name;
     }
 }
 
@@ -198,7 +198,7 @@ TEST(Raster, NothingWithoutADestinationSurface) {
     const Canvas canvas(nullptr, {0, 0}, {2, 2});
     blit(canvas, {0, 0}, *source, {0, 0}, {2, 2}, CopyOp());
     stretch_blit(canvas, {0, 0}, {2, 2}, *source, {0, 0}, {2, 2}, CopyOp());
-    EXPECT_EQ(picture_of(*source), " 00 10\n 01 11\n");
+    EXPECT_EQ(picture_text_of(*source), " 00 10\n 01 11\n");
 }
 
 TEST(Raster, ExtremeCoordinatesDoNotOverflow) {
@@ -208,15 +208,15 @@ TEST(Raster, ExtremeCoordinatesDoNotOverflow) {
     blit(canvas, {INT_MAX, INT_MAX}, *source, {0, 0}, {INT_MAX, INT_MAX}, CopyOp());
     blit(canvas, {INT_MIN, INT_MIN}, *source, {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, CopyOp());
     stretch_blit(canvas, {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, *source, {0, 0}, {3, 2}, CopyOp());
-    EXPECT_EQ(picture_of(*surface), " .. .. ..\n .. .. ..\n");
+    EXPECT_EQ(picture_text_of(*surface), " .. .. ..\n .. .. ..\n");
 
     // The largest source width is cut to the source and the destination.
     blit(canvas, {-1, 0}, *source, {-2, 0}, {INT_MAX, INT_MAX}, CopyOp());
-    EXPECT_EQ(picture_of(*surface), " .. 00 10\n .. 01 11\n");
+    EXPECT_EQ(picture_text_of(*surface), " .. 00 10\n .. 01 11\n");
 
     fill(canvas, {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, SolidFillOp(0));
     fill(canvas, {-1, -1}, {INT_MAX, INT_MAX}, SolidFillOp(0));
-    EXPECT_EQ(picture_of(*surface), " .. .. ..\n .. .. ..\n") << "the fill covers everything";
+    EXPECT_EQ(picture_text_of(*surface), " .. .. ..\n .. .. ..\n") << "the fill covers everything";
 }
 
 }  // namespace foundation

@@ -12,7 +12,7 @@ using namespace platform;
 
 namespace {
 
-void write_profile(const TempDevice& device, const std::string& text) {
+void write_locale_profile(const TempDevice& device, const std::string& text) {
     std::ofstream(device.root() / "device.conf") << text;
     Device::current().reload_config();
 }
@@ -77,15 +77,15 @@ TEST(LocaleInfo, CurrentFollowsTheDeviceProfile) {
     TempDevice device;
     EXPECT_EQ(LocaleInfo::current()->name, "en-US");
 
-    write_profile(device, "locale = de-DE\n");
+    write_locale_profile(device, "locale = de-DE\n");
     LocaleInfo locale = *LocaleInfo::current();
     EXPECT_EQ(locale.name, "de-DE");
     EXPECT_EQ(locale.month_names[2], u"März");
     EXPECT_EQ(locale.short_date, u"dd.MM.yyyy");
 
-    write_profile(device,
-                  "locale = de-DE\nshort_date = yyyy-MM-dd\nlong_date = d. MMMM\n"
-                  "year_month = MM/yyyy\ntime_format = HH'h'mm\n");
+    write_locale_profile(device,
+                         "locale = de-DE\nshort_date = yyyy-MM-dd\nlong_date = d. MMMM\n"
+                         "year_month = MM/yyyy\ntime_format = HH'h'mm\n");
     locale = *LocaleInfo::current();
     EXPECT_EQ(locale.short_date, u"yyyy-MM-dd");
     EXPECT_EQ(locale.long_date, u"d. MMMM");
@@ -93,7 +93,7 @@ TEST(LocaleInfo, CurrentFollowsTheDeviceProfile) {
     EXPECT_EQ(locale.time_format, u"HH'h'mm");
     EXPECT_EQ(locale.day_names[0], u"Sonntag");
 
-    write_profile(device, "locale = ja-JP\nshort_date =\n");
+    write_locale_profile(device, "locale = ja-JP\nshort_date =\n");
     EXPECT_EQ(LocaleInfo::current()->short_date, u"yyyy/MM/dd");
 }
 

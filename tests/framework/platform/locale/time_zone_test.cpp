@@ -15,7 +15,7 @@ using namespace platform;
 
 namespace {
 
-int64_t utc(int64_t year, int month, int day, int hour, int minute = 0, int second = 0) {
+int64_t utc_time(int64_t year, int month, int day, int hour, int minute = 0, int second = 0) {
     return seconds_from_civil({year, month, day, hour, minute, second});
 }
 
@@ -74,7 +74,7 @@ private:
 TzifBuilder central_european() {
     TzifBuilder zone;
     zone.types = {{3600, false}, {7200, true}};
-    zone.times = {utc(2020, 3, 29, 1), utc(2020, 10, 25, 1)};
+    zone.times = {utc_time(2020, 3, 29, 1), utc_time(2020, 10, 25, 1)};
     zone.indices = {1, 0};
     zone.footer = "CET-1CEST,M3.5.0,M10.5.0/3";
     return zone;
@@ -127,28 +127,33 @@ TEST(PosixTimeZoneRule, PeriodsAroundTheChanges) {
         bool daylight;
     };
     const Case cases[] = {
-        {"Berlin before spring", "CET-1CEST,M3.5.0,M10.5.0/3", utc(2021, 3, 28, 1) - 1, 3600,
+        {"Berlin before spring", "CET-1CEST,M3.5.0,M10.5.0/3", utc_time(2021, 3, 28, 1) - 1, 3600,
          false},
-        {"Berlin at spring", "CET-1CEST,M3.5.0,M10.5.0/3", utc(2021, 3, 28, 1), 7200, true},
-        {"Berlin before autumn", "CET-1CEST,M3.5.0,M10.5.0/3", utc(2021, 10, 31, 1) - 1, 7200,
+        {"Berlin at spring", "CET-1CEST,M3.5.0,M10.5.0/3", utc_time(2021, 3, 28, 1), 7200, true},
+        {"Berlin before autumn", "CET-1CEST,M3.5.0,M10.5.0/3", utc_time(2021, 10, 31, 1) - 1, 7200,
          true},
-        {"Berlin at autumn", "CET-1CEST,M3.5.0,M10.5.0/3", utc(2021, 10, 31, 1), 3600, false},
-        {"Sydney summer in January", "AEST-10AEDT,M10.1.0,M4.1.0/3", utc(2021, 1, 10, 0), 39600,
+        {"Berlin at autumn", "CET-1CEST,M3.5.0,M10.5.0/3", utc_time(2021, 10, 31, 1), 3600, false},
+        {"Sydney summer in January", "AEST-10AEDT,M10.1.0,M4.1.0/3", utc_time(2021, 1, 10, 0),
+         39600, true},
+        {"Sydney before autumn", "AEST-10AEDT,M10.1.0,M4.1.0/3", utc_time(2021, 4, 3, 16) - 1,
+         39600, true},
+        {"Sydney at autumn", "AEST-10AEDT,M10.1.0,M4.1.0/3", utc_time(2021, 4, 3, 16), 36000,
+         false},
+        {"Sydney at spring", "AEST-10AEDT,M10.1.0,M4.1.0/3", utc_time(2021, 10, 2, 16), 39600,
          true},
-        {"Sydney before autumn", "AEST-10AEDT,M10.1.0,M4.1.0/3", utc(2021, 4, 3, 16) - 1, 39600,
+        {"Sydney summer in December", "AEST-10AEDT,M10.1.0,M4.1.0/3", utc_time(2021, 12, 31, 13),
+         39600, true},
+        {"daylight all year, January", "EST5EDT,0/0,J365/25", utc_time(2022, 1, 1, 4), -14400,
          true},
-        {"Sydney at autumn", "AEST-10AEDT,M10.1.0,M4.1.0/3", utc(2021, 4, 3, 16), 36000, false},
-        {"Sydney at spring", "AEST-10AEDT,M10.1.0,M4.1.0/3", utc(2021, 10, 2, 16), 39600, true},
-        {"Sydney summer in December", "AEST-10AEDT,M10.1.0,M4.1.0/3", utc(2021, 12, 31, 13), 39600,
+        {"daylight all year, December", "EST5EDT,0/0,J365/25", utc_time(2022, 12, 31, 23), -14400,
          true},
-        {"daylight all year, January", "EST5EDT,0/0,J365/25", utc(2022, 1, 1, 4), -14400, true},
-        {"daylight all year, December", "EST5EDT,0/0,J365/25", utc(2022, 12, 31, 23), -14400, true},
-        {"default dates are the US ones", "EST5EDT", utc(2021, 3, 14, 7), -14400, true},
-        {"julian day 60 skips the leap day", "AAA0BBB,J60/0,J61/0", utc(2020, 2, 29, 12), 0, false},
-        {"julian day 60 is 1 March", "AAA0BBB,J60/0,J61/0", utc(2020, 3, 1, 12), 3600, true},
-        {"zero-based day 59 is the leap day", "AAA0BBB,59/0,60/0", utc(2020, 2, 29, 12), 3600,
+        {"default dates are the US ones", "EST5EDT", utc_time(2021, 3, 14, 7), -14400, true},
+        {"julian day 60 skips the leap day", "AAA0BBB,J60/0,J61/0", utc_time(2020, 2, 29, 12), 0,
+         false},
+        {"julian day 60 is 1 March", "AAA0BBB,J60/0,J61/0", utc_time(2020, 3, 1, 12), 3600, true},
+        {"zero-based day 59 is the leap day", "AAA0BBB,59/0,60/0", utc_time(2020, 2, 29, 12), 3600,
          true},
-        {"no daylight", "<+0530>-5:30", utc(2021, 7, 1, 0), 19800, false},
+        {"no daylight", "<+0530>-5:30", utc_time(2021, 7, 1, 0), 19800, false},
     };
     for (const Case& c : cases) {
         const auto rule = PosixTimeZoneRule::parse(c.rule);
@@ -168,13 +173,13 @@ TEST(TimeZone, ZoneFileChangesThenItsRule) {
         int32_t offset;
     };
     const Case cases[] = {
-        {"before the first change: the first type", utc(2019, 7, 1, 0), 3600},
-        {"at the first change", utc(2020, 3, 29, 1), 7200},
-        {"between the changes", utc(2020, 8, 1, 0), 7200},
-        {"at the last change", utc(2020, 10, 25, 1), 3600},
-        {"next summer, by the rule", utc(2021, 7, 1, 0), 7200},
-        {"far future, by the rule", utc(2400, 7, 1, 0), 7200},
-        {"far future winter", utc(2400, 1, 1, 0), 3600},
+        {"before the first change: the first type", utc_time(2019, 7, 1, 0), 3600},
+        {"at the first change", utc_time(2020, 3, 29, 1), 7200},
+        {"between the changes", utc_time(2020, 8, 1, 0), 7200},
+        {"at the last change", utc_time(2020, 10, 25, 1), 3600},
+        {"next summer, by the rule", utc_time(2021, 7, 1, 0), 7200},
+        {"far future, by the rule", utc_time(2400, 7, 1, 0), 7200},
+        {"far future winter", utc_time(2400, 1, 1, 0), 3600},
         {"end of time", INT64_MAX, 3600},
         {"start of time", INT64_MIN, 3600},
     };
@@ -188,8 +193,8 @@ TEST(TimeZone, VersionOneFilesHaveNoRule) {
     builder.version = 0;
     const auto zone = TimeZone::from_tzif(builder.build());
     ASSERT_TRUE(zone);
-    EXPECT_EQ(zone->at_utc(utc(2020, 8, 1, 0)).utc_offset, 7200);
-    EXPECT_EQ(zone->at_utc(utc(2021, 8, 1, 0)).utc_offset, 3600);
+    EXPECT_EQ(zone->at_utc(utc_time(2020, 8, 1, 0)).utc_offset, 7200);
+    EXPECT_EQ(zone->at_utc(utc_time(2021, 8, 1, 0)).utc_offset, 3600);
 }
 
 TEST(TimeZone, MalformedZoneFilesAreRefused) {
@@ -250,13 +255,15 @@ TEST(TimeZone, WallTimesMapBackToInstants) {
         int64_t utc;
     };
     const Case cases[] = {
-        {"summer noon", utc(2021, 7, 1, 12), utc(2021, 7, 1, 10)},
-        {"winter noon", utc(2021, 1, 15, 12), utc(2021, 1, 15, 11)},
-        {"skipped hour: read with the winter offset", utc(2021, 3, 28, 2, 30),
-         utc(2021, 3, 28, 1, 30)},
-        {"repeated hour: the first of the two", utc(2021, 10, 31, 2, 30), utc(2021, 10, 31, 0, 30)},
-        {"just after the repeated hour", utc(2021, 10, 31, 3, 0), utc(2021, 10, 31, 2, 0)},
-        {"listed change, skipped hour", utc(2020, 3, 29, 2, 15), utc(2020, 3, 29, 1, 15)},
+        {"summer noon", utc_time(2021, 7, 1, 12), utc_time(2021, 7, 1, 10)},
+        {"winter noon", utc_time(2021, 1, 15, 12), utc_time(2021, 1, 15, 11)},
+        {"skipped hour: read with the winter offset", utc_time(2021, 3, 28, 2, 30),
+         utc_time(2021, 3, 28, 1, 30)},
+        {"repeated hour: the first of the two", utc_time(2021, 10, 31, 2, 30),
+         utc_time(2021, 10, 31, 0, 30)},
+        {"just after the repeated hour", utc_time(2021, 10, 31, 3, 0),
+         utc_time(2021, 10, 31, 2, 0)},
+        {"listed change, skipped hour", utc_time(2020, 3, 29, 2, 15), utc_time(2020, 3, 29, 1, 15)},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(zone->local_to_utc(c.local), c.utc) << c.name;
@@ -273,21 +280,21 @@ TEST(TimeZone, RulesAroundAnInstant) {
     const Case cases[] = {
         {"listed winter",
          *TimeZone::from_tzif(central_european().build()),
-         utc(2020, 1, 1, 0),
+         utc_time(2020, 1, 1, 0),
          {3600, 7200, true}},
         {"listed summer",
          *TimeZone::from_tzif(central_european().build()),
-         utc(2020, 7, 1, 0),
+         utc_time(2020, 7, 1, 0),
          {3600, 7200, true}},
         {"ruled summer",
          *TimeZone::from_tzif(central_european().build()),
-         utc(2022, 7, 1, 0),
+         utc_time(2022, 7, 1, 0),
          {3600, 7200, true}},
         {"no daylight",
          *TimeZone::from_posix_rule("<+0530>-5:30"),
-         utc(2022, 7, 1, 0),
+         utc_time(2022, 7, 1, 0),
          {19800, 23400, false}},
-        {"UTC", TimeZone::utc(), utc(2022, 7, 1, 0), {0, 3600, false}},
+        {"UTC", TimeZone::utc(), utc_time(2022, 7, 1, 0), {0, 3600, false}},
     };
     for (const Case& c : cases) {
         const TimeZone::Rules rules = c.zone.rules_at(c.instant);
@@ -306,7 +313,7 @@ TEST(TimeZone, NamesResolveInTheZoneFolderOnly) {
     std::ofstream(folder / "Broken", std::ios::binary) << "TZif2 and nothing more";
     setenv("TZDIR", folder.c_str(), 1);
 
-    EXPECT_EQ(TimeZone::named("Test/Zone")->at_utc(utc(2020, 8, 1, 0)).utc_offset, 7200);
+    EXPECT_EQ(TimeZone::named("Test/Zone")->at_utc(utc_time(2020, 8, 1, 0)).utc_offset, 7200);
     EXPECT_FALSE(TimeZone::named("Broken"));
     EXPECT_FALSE(TimeZone::named("Test/../Test/Zone"));
     EXPECT_FALSE(TimeZone::named("../zones/Test/Zone"));
@@ -325,11 +332,11 @@ TEST(TimeZone, InstalledBerlinZoneAcrossItsChanges) {
     }
     const auto zone = TimeZone::named("Europe/Berlin");
     ASSERT_TRUE(zone);
-    EXPECT_EQ(zone->at_utc(utc(2021, 3, 28, 1) - 1).utc_offset, 3600);
-    EXPECT_EQ(zone->at_utc(utc(2021, 3, 28, 1)).utc_offset, 7200);
-    EXPECT_EQ(zone->at_utc(utc(2021, 10, 31, 1) - 1).utc_offset, 7200);
-    EXPECT_EQ(zone->at_utc(utc(2021, 10, 31, 1)).utc_offset, 3600);
-    EXPECT_EQ(zone->at_utc(utc(2150, 7, 1, 0)).utc_offset, 7200);
+    EXPECT_EQ(zone->at_utc(utc_time(2021, 3, 28, 1) - 1).utc_offset, 3600);
+    EXPECT_EQ(zone->at_utc(utc_time(2021, 3, 28, 1)).utc_offset, 7200);
+    EXPECT_EQ(zone->at_utc(utc_time(2021, 10, 31, 1) - 1).utc_offset, 7200);
+    EXPECT_EQ(zone->at_utc(utc_time(2021, 10, 31, 1)).utc_offset, 3600);
+    EXPECT_EQ(zone->at_utc(utc_time(2150, 7, 1, 0)).utc_offset, 7200);
     // Double summer time of 1947.
-    EXPECT_EQ(zone->at_utc(utc(1947, 6, 1, 0)).utc_offset, 10800);
+    EXPECT_EQ(zone->at_utc(utc_time(1947, 6, 1, 0)).utc_offset, 10800);
 }

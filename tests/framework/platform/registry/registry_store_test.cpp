@@ -23,7 +23,7 @@ namespace {
 
 constexpr char16_t kKey[] = u"HKEY_CURRENT_USER\\Software\\Ostrel";
 
-RegValue dword(uint32_t n) {
+RegValue dword_value(uint32_t n) {
     return {RegType::Dword, {uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)}};
 }
 
@@ -39,11 +39,13 @@ protected:
 
 TEST_F(RegistryStoreTest, NamesMatchWithoutCaseAndKeepTheirFirstSpelling) {
     ASSERT_TRUE(store_);
-    ASSERT_TRUE(store_->set(kKey, u"Log", dword(1)));
-    ASSERT_TRUE(store_->set(u"HKEY_CURRENT_USER\\Software\\\u00C4rger", u"\u00D6l", dword(2)));
+    ASSERT_TRUE(store_->set(kKey, u"Log", dword_value(1)));
+    ASSERT_TRUE(
+        store_->set(u"HKEY_CURRENT_USER\\Software\\\u00C4rger", u"\u00D6l", dword_value(2)));
     // Rewriting through other spellings changes the value, not the names.
-    ASSERT_TRUE(store_->set(u"hkey_current_user\\SOFTWARE\\ostrel", u"LOG", dword(3)));
-    ASSERT_TRUE(store_->set(u"HKEY_CURRENT_USER\\software\\\u00E4RGER", u"\u00F6L", dword(4)));
+    ASSERT_TRUE(store_->set(u"hkey_current_user\\SOFTWARE\\ostrel", u"LOG", dword_value(3)));
+    ASSERT_TRUE(
+        store_->set(u"HKEY_CURRENT_USER\\software\\\u00E4RGER", u"\u00F6L", dword_value(4)));
 
     struct Case {
         const char* name;
@@ -61,7 +63,7 @@ TEST_F(RegistryStoreTest, NamesMatchWithoutCaseAndKeepTheirFirstSpelling) {
     for (const auto& c : cases) {
         RegValue got;
         ASSERT_TRUE(store_->get(c.key, c.value, got)) << c.name;
-        EXPECT_EQ(got.data, dword(c.want).data) << c.name;
+        EXPECT_EQ(got.data, dword_value(c.want).data) << c.name;
     }
     EXPECT_EQ(store_->value_names(kKey), std::vector<WString>{u"Log"});
     // Ordered by the folded names' code points: "\u00E4" comes after "o".
@@ -75,8 +77,8 @@ TEST_F(RegistryStoreTest, SubkeysAreListedInCaseInsensitiveOrder) {
     for (const char16_t* name : {u"beta", u"Alpha", u"GAMMA"}) {
         ASSERT_TRUE(store_->create_key(WString(kKey) + u"\\" + name + u"\\Deep"));
     }
-    ASSERT_TRUE(store_->set(kKey, u"zed", dword(0)));
-    ASSERT_TRUE(store_->set(kKey, u"Apple", dword(0)));
+    ASSERT_TRUE(store_->set(kKey, u"zed", dword_value(0)));
+    ASSERT_TRUE(store_->set(kKey, u"Apple", dword_value(0)));
     EXPECT_EQ(store_->subkeys(kKey), (std::vector<WString>{u"Alpha", u"beta", u"GAMMA"}));
     EXPECT_EQ(store_->subkeys(WString(kKey) + u"\\ALPHA"), std::vector<WString>{u"Deep"});
     EXPECT_EQ(store_->value_names(kKey), (std::vector<WString>{u"Apple", u"zed"}));
@@ -99,13 +101,13 @@ TEST_F(RegistryStoreTest, ReadsNeverCreateKeys) {
 
 TEST_F(RegistryStoreTest, WritesCreateEveryMissingParent) {
     ASSERT_TRUE(store_);
-    ASSERT_TRUE(store_->set(WString(kKey) + u"\\A\\B", u"x", dword(7)));
+    ASSERT_TRUE(store_->set(WString(kKey) + u"\\A\\B", u"x", dword_value(7)));
     for (const char16_t* key : {u"HKEY_CURRENT_USER", u"HKEY_CURRENT_USER\\Software", kKey,
                                 u"HKEY_CURRENT_USER\\Software\\Ostrel\\A"}) {
         EXPECT_TRUE(store_->key_exists(key)) << utf8(key);
     }
-    EXPECT_FALSE(store_->set(u"", u"x", dword(1)));
-    EXPECT_FALSE(store_->set(u"\\\\", u"x", dword(1)));
+    EXPECT_FALSE(store_->set(u"", u"x", dword_value(1)));
+    EXPECT_FALSE(store_->set(u"\\\\", u"x", dword_value(1)));
 }
 
 TEST_F(RegistryStoreTest, TypeCodesAndBytesAreStoredAsGiven) {
@@ -118,7 +120,7 @@ TEST_F(RegistryStoreTest, TypeCodesAndBytesAreStoredAsGiven) {
     const Case cases[] = {
         {"string", {RegType::String, {'a', 0, 0, 0}}, 1},
         {"binary", {RegType::Binary, {0, 0xFF, 7}}, 3},
-        {"dword", dword(0x12345678), 4},
+        {"dword", dword_value(0x12345678), 4},
         {"empty binary", {RegType::Binary, {}}, 3},
         {"foreign code", {static_cast<RegType>(7), {1}}, 7},
     };
@@ -154,7 +156,7 @@ TEST_F(RegistryStoreTest, TypeCodesAndBytesAreStoredAsGiven) {
 
 TEST_F(RegistryStoreTest, RemovalTellsWhatWasThere) {
     ASSERT_TRUE(store_);
-    ASSERT_TRUE(store_->set(kKey, u"Log", dword(1)));
+    ASSERT_TRUE(store_->set(kKey, u"Log", dword_value(1)));
     EXPECT_EQ(store_->remove_value(u"HKEY_CURRENT_USER\\SOFTWARE\\OSTREL", u"LOG"),
               RegistryStore::Removal::Removed);
     RegValue got;
@@ -167,7 +169,7 @@ TEST_F(RegistryStoreTest, RemovalTellsWhatWasThere) {
 TEST_F(RegistryStoreTest, FilesArePrivateToTheUser) {
     const auto file = device_.root() / "registry.db";
     ASSERT_TRUE(store_);
-    ASSERT_TRUE(store_->set(kKey, u"Log", dword(1)));
+    ASSERT_TRUE(store_->set(kKey, u"Log", dword_value(1)));
     // The write-ahead log and its index exist while the connection is open.
     for (const char* suffix : {"", "-wal", "-shm"}) {
         struct stat info;
@@ -216,8 +218,8 @@ TEST_F(RegistryStoreTest, ConcurrentWritersFromSeveralProcesses) {
                     platform::utf8_to_utf16("c" + std::to_string(child) + "v" + std::to_string(i));
                 const WString own =
                     WString(kKey) + u"\\Child" + platform::utf8_to_utf16(std::to_string(child));
-                ok = store->set(kKey, name, dword(child * 1000 + i)) &&
-                     store->set(own, name, dword(i));
+                ok = store->set(kKey, name, dword_value(child * 1000 + i)) &&
+                     store->set(own, name, dword_value(i));
             }
             store.reset();
             _exit(ok ? 0 : 1);
@@ -240,7 +242,7 @@ TEST_F(RegistryStoreTest, ConcurrentWritersFromSeveralProcesses) {
                 platform::utf8_to_utf16("c" + std::to_string(child) + "v" + std::to_string(i));
             RegValue got;
             ASSERT_TRUE(store->get(kKey, name, got)) << child << " " << i;
-            EXPECT_EQ(got.data, dword(child * 1000 + i).data);
+            EXPECT_EQ(got.data, dword_value(child * 1000 + i).data);
         }
     }
 }
@@ -256,7 +258,7 @@ TEST_F(RegistryStoreTest, ThreadsShareTheCurrentStore) {
             for (int i = 0; i < kValuesEach; ++i) {
                 const WString name = platform::utf8_to_utf16(std::to_string(t * 100 + i));
                 RegValue got;
-                RegistryStore::current()->set(kKey, name, dword(i));
+                RegistryStore::current()->set(kKey, name, dword_value(i));
                 RegistryStore::current()->get(kKey, u"0", got);
             }
         });
@@ -271,7 +273,7 @@ TEST(RegistryStoreCurrent, FollowsTheCurrentDevice) {
     TempDevice first;
     RegistryStore* store = RegistryStore::current();
     ASSERT_TRUE(store);
-    ASSERT_TRUE(store->set(kKey, u"Log", dword(1)));
+    ASSERT_TRUE(store->set(kKey, u"Log", dword_value(1)));
     RegValue got;
     {
         TempDevice second;

@@ -33,7 +33,7 @@ public:
     int keep_x{0};
 };
 
-struct Step {
+struct ButtonStep {
     enum Kind { press, release, cancel, move, key_down, key_up } kind;
     int x{0};
     int y{0};
@@ -57,22 +57,22 @@ struct Fixture {
         button.update_state_nodes();
     }
 
-    bool run(const Step& step) {
+    bool run(const ButtonStep& step) {
         PointerEvent pointer{step.x, step.y};
         switch (step.kind) {
-            case Step::press:
+            case ButtonStep::press:
                 pointer.pressed = true;
                 return button.on_pointer_button(pointer);
-            case Step::release:
+            case ButtonStep::release:
                 return button.on_pointer_button(pointer);
-            case Step::cancel:
+            case ButtonStep::cancel:
                 pointer.cancelled = true;
                 return button.on_pointer_button(pointer);
-            case Step::move:
+            case ButtonStep::move:
                 return button.on_pointer_move(pointer);
-            case Step::key_down:
-            case Step::key_up:
-                return button.on_key(KeyEvent{step.key, step.kind == Step::key_down});
+            case ButtonStep::key_down:
+            case ButtonStep::key_up:
+                return button.on_key(KeyEvent{step.key, step.kind == ButtonStep::key_down});
         }
         return false;
     }
@@ -98,7 +98,7 @@ TEST(Button, ReportsPressesClicksAndDrags) {
         bool enabled;
         KeyCode bound;
         int keep_x;
-        std::vector<Step> steps;
+        std::vector<ButtonStep> steps;
         const char* log;        // steps that return false add "unhandled"
         const char* shown;      // state node visible at the end
         const char* shown_mid;  // after the first step
@@ -108,7 +108,7 @@ TEST(Button, ReportsPressesClicksAndDrags) {
          true,
          KeyCode::None,
          0,
-         {{Step::press, 20, 15}, {Step::release, 22, 16}},
+         {{ButtonStep::press, 20, 15}, {ButtonStep::release, 22, 16}},
          "drag 20,15 d0,0; changed 20,15; changed 22,16; click 22,16",
          "#normal",
          "#pressed"},
@@ -116,7 +116,7 @@ TEST(Button, ReportsPressesClicksAndDrags) {
          true,
          KeyCode::None,
          0,
-         {{Step::press, 20, 15}, {Step::release, 100, 100}},
+         {{ButtonStep::press, 20, 15}, {ButtonStep::release, 100, 100}},
          "drag 20,15 d0,0; changed 20,15; changed 100,100",
          "#normal",
          "#pressed"},
@@ -124,7 +124,7 @@ TEST(Button, ReportsPressesClicksAndDrags) {
          true,
          KeyCode::None,
          0,
-         {{Step::press, 20, 15}, {Step::cancel, 0, 0}},
+         {{ButtonStep::press, 20, 15}, {ButtonStep::cancel, 0, 0}},
          "drag 20,15 d0,0; changed 20,15; changed 0,0 cancelled",
          "#normal",
          "#pressed"},
@@ -132,7 +132,7 @@ TEST(Button, ReportsPressesClicksAndDrags) {
          false,
          KeyCode::None,
          0,
-         {{Step::press, 20, 15}, {Step::release, 20, 15}},
+         {{ButtonStep::press, 20, 15}, {ButtonStep::release, 20, 15}},
          "drag 20,15 d0,0; changed 20,15 cancelled; changed 20,15 cancelled",
          "#disabled",
          "#disabled"},
@@ -140,7 +140,7 @@ TEST(Button, ReportsPressesClicksAndDrags) {
          true,
          KeyCode::Enter,
          0,
-         {{Step::key_down, 0, 0, KeyCode::Enter}, {Step::key_up, 0, 0, KeyCode::Enter}},
+         {{ButtonStep::key_down, 0, 0, KeyCode::Enter}, {ButtonStep::key_up, 0, 0, KeyCode::Enter}},
          "changed 30,20; changed 30,20; click 30,20",
          "#normal",
          "#pressed"},
@@ -148,7 +148,7 @@ TEST(Button, ReportsPressesClicksAndDrags) {
          true,
          KeyCode::Enter,
          0,
-         {{Step::key_down, 0, 0, KeyCode::Space}, {Step::key_up, 0, 0, KeyCode::Space}},
+         {{ButtonStep::key_down, 0, 0, KeyCode::Space}, {ButtonStep::key_up, 0, 0, KeyCode::Space}},
          "unhandled; unhandled",
          "#normal",
          "#normal"},
@@ -156,7 +156,7 @@ TEST(Button, ReportsPressesClicksAndDrags) {
          true,
          KeyCode::None,
          0,
-         {{Step::key_down, 0, 0, KeyCode::None}},
+         {{ButtonStep::key_down, 0, 0, KeyCode::None}},
          "unhandled",
          "#normal",
          "#normal"},
@@ -164,7 +164,7 @@ TEST(Button, ReportsPressesClicksAndDrags) {
          true,
          KeyCode::None,
          3,
-         {{Step::press, 20, 15}, {Step::move, 30, 15}, {Step::move, 35, 17}},
+         {{ButtonStep::press, 20, 15}, {ButtonStep::move, 30, 15}, {ButtonStep::move, 35, 17}},
          "drag 20,15 d0,0; changed 20,15; drag 30,15 d10,0; drag 35,17 d8,2",
          "#pressed",
          "#pressed"},
@@ -172,7 +172,7 @@ TEST(Button, ReportsPressesClicksAndDrags) {
          true,
          KeyCode::None,
          0,
-         {{Step::move, 30, 15}},
+         {{ButtonStep::move, 30, 15}},
          "unhandled",
          "#normal",
          "#normal"},
@@ -199,7 +199,7 @@ TEST(Button, MissingStateNodeFallsBackToNormal) {
     Fixture f;
     f.button.pressed_node = nullptr;
     f.button.children[1]->set_visible(false);
-    f.run({Step::press, 20, 15});
+    f.run({ButtonStep::press, 20, 15});
     EXPECT_EQ(f.shown(), "#normal");
     f.button.set_enabled(false);
     EXPECT_EQ(f.shown(), "#disabled");
@@ -210,9 +210,9 @@ TEST(Button, MissingStateNodeFallsBackToNormal) {
 TEST(Button, WorksWithoutListener) {
     Fixture f;
     f.button.button_listener = nullptr;
-    EXPECT_TRUE(f.run({Step::press, 20, 15}));
-    EXPECT_TRUE(f.run({Step::move, 25, 15}));
-    EXPECT_TRUE(f.run({Step::release, 20, 15}));
+    EXPECT_TRUE(f.run({ButtonStep::press, 20, 15}));
+    EXPECT_TRUE(f.run({ButtonStep::move, 25, 15}));
+    EXPECT_TRUE(f.run({ButtonStep::release, 20, 15}));
     EXPECT_FALSE(f.button.pressed());
 }
 

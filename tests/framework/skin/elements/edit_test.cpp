@@ -13,7 +13,7 @@ namespace skin {
 
 namespace {
 
-class Recorder : public EditListener {
+class EditRecorder : public EditListener {
 public:
     void on_change(Edit* edit) override { texts.push_back(edit->get_text()); }
     std::vector<WString> texts;
@@ -41,7 +41,7 @@ protected:
     }
     void tap_edit() { tap({edit->x + 5, edit->y + 5}); }
 
-    Recorder recorder;  // outlives the edit
+    EditRecorder recorder;  // outlives the edit
     Node root;
     Edit* edit{nullptr};
 };

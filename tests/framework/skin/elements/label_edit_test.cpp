@@ -24,7 +24,7 @@ public:
     void reload_skin(Properties& properties) override { load_from_skin(properties, u"Screen"); }
 };
 
-class Recorder : public EditListener {
+class LabelEditRecorder : public EditListener {
 public:
     void on_change(Edit* edit) override { texts.push_back(edit->get_text()); }
     std::vector<WString> texts;
@@ -87,7 +87,7 @@ protected:
     TempDevice device;
     BuiltinKinds kinds;
     Properties properties;
-    Recorder recorder;
+    LabelEditRecorder recorder;
     Screen screen{properties};
     LabelEdit* box_{nullptr};
 };

@@ -16,7 +16,7 @@ namespace skin {
 
 namespace {
 
-class Recorder : public MultiNodeListener {
+class MultiNodeRecorder : public MultiNodeListener {
 public:
     void on_state_changed(MultiNode* multinode, const int& argument) override {
         add("state " + std::to_string(multinode->current) + " arg " + std::to_string(argument));
@@ -61,7 +61,7 @@ void click(Node& node) {
 
 TEST(MultiNode, MovieCyclesThroughItsStates) {
     MultiNode multinode;
-    Recorder recorder;
+    MultiNodeRecorder recorder;
     multinode.multinode_listener = &recorder;
     multinode.movie = true;
     multinode.delay = 0.5;
@@ -180,7 +180,7 @@ TEST_F(MovieTicks, AMovieAsksForTheTickItsNextPictureIsDueAt) {
 TEST(MultiNode, ClickOnTheShownButtonAdvances) {
     for (const bool with_listener : {false, true}) {
         MultiNode multinode;
-        Recorder recorder;
+        MultiNodeRecorder recorder;
         if (with_listener) {
             multinode.multinode_listener = &recorder;
         }
@@ -197,7 +197,7 @@ TEST(MultiNode, ClickOnTheShownButtonAdvances) {
 
 TEST(MultiNode, SetStateShowsOneChild) {
     MultiNode multinode;
-    Recorder recorder;
+    MultiNodeRecorder recorder;
     multinode.multinode_listener = &recorder;
     fill(multinode, false);
     multinode.set_state(2, 7);

@@ -45,7 +45,7 @@ std::string placed(Table& table, bool horizontal) {
     return out;
 }
 
-void fill(Table& table, const std::vector<Child>& children) {
+void fill_table(Table& table, const std::vector<Child>& children) {
     for (const Child& c : children) {
         auto node = std::make_unique<Fixed>(Node::Range{c.preferred, c.minimum});
         node->border_min = {c.border, c.border};
@@ -90,7 +90,7 @@ TEST(Table, SharesItsLengthAmongTheChildren) {
             } else {
                 table = std::make_unique<VerticalTable>();
             }
-            fill(*table, c.children);
+            fill_table(*table, c.children);
             table->set_x(horizontal ? 10 : 0, horizontal ? c.extent : 500);
             table->set_y(horizontal ? 0 : 10, horizontal ? 500 : c.extent);
             EXPECT_EQ(placed(*table, horizontal), c.want)
@@ -101,7 +101,7 @@ TEST(Table, SharesItsLengthAmongTheChildren) {
 
 TEST(Table, TheOtherAxisIsPlacedLikeAPlainNode) {
     HorizontalTable table;
-    fill(table, {{60, 20}, {30, 30}});
+    fill_table(table, {{60, 20}, {30, 30}});
     table.children[1]->anchor_y = LayoutMode::MIN_SIDE;
     table.set_x(0, 100);
     table.set_y(5, 50);
@@ -166,7 +166,7 @@ TEST(Table, MeasuresTheSumOfItsVisibleChildren) {
         VerticalTable down;
         for (Table* table : {static_cast<Table*>(&across), static_cast<Table*>(&down)}) {
             table->design_size = {c.design, c.design};
-            fill(*table, c.children);
+            fill_table(*table, c.children);
         }
         EXPECT_EQ(across.width_range().preferred, c.preferred) << c.name;
         EXPECT_EQ(across.width_range().minimum, c.minimum) << c.name;
@@ -177,7 +177,7 @@ TEST(Table, MeasuresTheSumOfItsVisibleChildren) {
 
 TEST(Table, ShowingAChildPlacesTheRowAgain) {
     HorizontalTable table;
-    fill(table, {{60, 20}, {60, 40, 0, 0, true}});
+    fill_table(table, {{60, 20}, {60, 40, 0, 0, true}});
     table.set_x(0, 100);
     table.set_y(0, 10);
     EXPECT_EQ(placed(table, true), "0+60 0+0");
@@ -192,7 +192,7 @@ TEST(Table, ShowingAChildPlacesTheRowAgain) {
 // table lays out again without allocating.
 TEST(Table, LayingOutAgainAllocatesNothing) {
     HorizontalTable table;
-    fill(table, {{60, 20, 1}, {30, 30}, {40, 10, 2, 3}, {50, 50, 0, 0, true}});
+    fill_table(table, {{60, 20, 1}, {30, 30}, {40, 10, 2, 3}, {50, 50, 0, 0, true}});
     table.set_x(0, 300);
     const std::string first = placed(table, true);
     const AllocationCounter counter;

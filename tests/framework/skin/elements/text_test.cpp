@@ -50,7 +50,7 @@ bool has_ink(const std::vector<uint16_t>& pixels) {
     return std::any_of(pixels.begin(), pixels.end(), [](uint16_t p) { return p != kWhite; });
 }
 
-class Screen : public Form {
+class TextScreen : public Form {
 public:
     using Form::Form;
     void reload_skin(Properties& properties) override { load_from_skin(properties, u"Screen"); }
@@ -78,7 +78,7 @@ TEST_F(TextTest, LoadsItsKeysWithTranslatedTextAndKeywordDefaults) {
     properties.entries[u"greeting"] = u"Hello";
     BuiltinKinds kinds;
 
-    Screen screen(properties);
+    TextScreen screen(properties);
     ASSERT_TRUE(screen.load_from_skin(properties, u"Screen"));
     ASSERT_EQ(screen.children.size(), 2u);
     auto* loaded = dynamic_cast<Text*>(screen.children[0].get());

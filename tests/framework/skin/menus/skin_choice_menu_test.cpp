@@ -17,7 +17,7 @@ namespace skin {
 namespace {
 
 const WString kKey = u"HKEY_CURRENT_USER\\Software\\Ostrel\\Panemo";
-const std::string kAppFolder = "Program Files/Ostrel/Panemo/";
+const std::string kMenuAppFolder = "Program Files/Ostrel/Panemo/";
 
 std::optional<WString> registry(const char16_t* name) {
     WString value;
@@ -35,11 +35,11 @@ protected:
     }
 
     void add_skin(const std::string& title, bool good) const {
-        device_.write_file(kAppFolder + "skins/bin/" + title + ".skin",
+        device_.write_file(kMenuAppFolder + "skins/bin/" + title + ".skin",
                            good ? SkinBuilder().build() : std::string("not a skin"));
     }
     void add_language(const std::string& title) const {
-        device_.write_file(kAppFolder + title + ".lng", "Title=" + title + "\n");
+        device_.write_file(kMenuAppFolder + title + ".lng", "Title=" + title + "\n");
     }
     static std::vector<std::string> names(const std::vector<MenuItem>& items) {
         std::vector<std::string> out;
