@@ -24,9 +24,9 @@ namespace panemo {
 
 namespace {
 
-constexpr int64_t kMinute = DateTime::ticks_per_minute;
-constexpr int64_t kHour = DateTime::ticks_per_hour;
-constexpr int64_t kDay = DateTime::ticks_per_day;
+constexpr int64_t kMinuteTicks = DateTime::ticks_per_minute;
+constexpr int64_t kHourTicks = DateTime::ticks_per_hour;
+constexpr int64_t kDayTicks = DateTime::ticks_per_day;
 
 // What the screen is tested at: 22:00 on the day after the clock's today,
 // so that every appointment of a test still lies ahead of the clock when the
@@ -36,7 +36,7 @@ DateTime test_midnight() {
     fields.hour = 0;
     fields.minute = 0;
     fields.seconds = 0;
-    return DateTime(DateTime::from_fields(fields).ticks() + kDay);
+    return DateTime(DateTime::from_fields(fields).ticks() + kDayTicks);
 }
 
 // The home screen with its calendar, over the appointments a test puts on
@@ -55,7 +55,8 @@ protected:
 
     // day 0 is the screen's today, 1 tomorrow, ...
     DateTime at(int day, int hour, int minute = 0) const {
-        return DateTime(midnight_.ticks() + day * kDay + hour * kHour + minute * kMinute);
+        return DateTime(midnight_.ticks() + day * kDayTicks + hour * kHourTicks +
+                        minute * kMinuteTicks);
     }
 
     void add(const WString& subject, DateTime start, DateTime end, bool all_day = false) {
@@ -294,8 +295,8 @@ TEST_F(CalendarScreenTest, BackAndTheLockClose) {
 // The home screen opens it from the calendar icon's event, zooming from the
 // tap.
 TEST_F(CalendarScreenTest, OpensOnTheCalendarEventFromItsPoint) {
-    const DateTime soon(DateTime::now().ticks() + kHour);
-    add(u"Dentist", soon, DateTime(soon.ticks() + kHour));
+    const DateTime soon(DateTime::now().ticks() + kHourTicks);
+    add(u"Dentist", soon, DateTime(soon.ticks() + kHourTicks));
     open();
     ShellEvent event;
     event.open_calendar = true;
