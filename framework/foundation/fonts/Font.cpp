@@ -119,6 +119,13 @@ int Font::ink_overhang(WStringView text) const {
     return std::max(0, ink_right - pen);
 }
 
+void Font::prepare_glyphs(WStringView text) const {
+    GlyphCache& glyphs = rep_->glyphs();
+    for (size_t i = 0; i < text.size();) {
+        glyphs.rendered(next_code_point(text, i));
+    }
+}
+
 Font get_font(const FontDesc& desc) {
     FontCache& cache = font_cache();
     const MutexUnlocker lock(cache.mutex);

@@ -56,6 +56,11 @@ public:
     // or font.
     int ink_overhang(WStringView text) const;
 
+    // Renders the glyphs of the text that are not rendered yet, so that
+    // drawing it later, in a frame, finds them all in the cache. The cache's
+    // own bound holds: beyond Latin-1 only so many glyphs stay.
+    void prepare_glyphs(WStringView text) const;
+
     // The same representation: fonts from equal descriptions are equal.
     friend bool operator==(const Font& a, const Font& b) { return a.rep_ == b.rep_; }
 

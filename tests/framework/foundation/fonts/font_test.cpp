@@ -13,6 +13,7 @@
 #include "framework/foundation/fonts/TextScratch.h"
 #include "framework/foundation/pixel_ops/Rgb565.h"
 #include "framework/platform/display/Surface.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/TempDevice.h"
 #include "tests/support/TestSurfaces.h"
 
@@ -384,6 +385,25 @@ TEST_F(FontTest, ScratchSurfaceIsReplacedOnlyWhenTooSmallAndGrowsToHoldBoth) {
     font.draw_text(canvas, kBlack, u"x", {0, 0}, taller, HAlign::left, VAlign::top,
                    TextEllipsis::none);
     EXPECT_EQ(text_scratch_size(), both);
+}
+
+TEST_F(FontTest, PreparedGlyphsDrawWithoutAllocating) {
+    const Font font = tahoma(12);
+    auto surface = filled(200, 40, kWhite);
+    const Canvas canvas(surface.get());
+    const auto draw = [&](WStringView text) {
+        const AllocationCounter counter;
+        font.draw_text(canvas, kBlack, text, {0, 0}, {200, 40}, HAlign::left, VAlign::top,
+                       TextEllipsis::none);
+        return counter.count();
+    };
+    draw(u"warm");  // the text scratch takes its size
+    // Glyphs beyond Latin-1 are rendered on first use, as the control shows.
+    EXPECT_GT(draw(u"\u03b1\u03b2\u03b3"), 0u);
+    const WString text = u"\u0394\u03a9 \u00e9 \U0001F600";
+    font.prepare_glyphs(text);
+    EXPECT_EQ(draw(text), 0u);
+    EXPECT_EQ(draw(text.substr(0, 2)), 0u);
 }
 
 }  // namespace foundation
