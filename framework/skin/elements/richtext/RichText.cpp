@@ -27,6 +27,7 @@ void RichText::load(Properties& properties, SkinRecord record) {
         lines_.clear();
         spare_runs_.clear();
         spare_count_ = 0;
+        room_ = RichTextRoom();
     }
     Node::load(properties, record);
     grow_ = properties.get_int(record, Keys::grow, 0) != 0;
@@ -77,6 +78,9 @@ void RichText::add_child_run(std::unique_ptr<Node> element, int key) {
     run->nodes.push_back(element.get());
     runs_.push_back(std::move(run));
     insert_child(std::move(element), static_cast<int>(children.size()));
+    if (reuse_fragments_) {
+        even_out_room(false);
+    }
     invalidate_layout();
 }
 
@@ -138,7 +142,8 @@ void RichText::append_text(WStringView text, const Font& font, const Font& press
             break;
         }
     }
-    if (!run) {
+    const bool made = !run;
+    if (made) {
         run = std::make_unique<RichTextRun>();
         run->kind = RichTextRun::text_run;
     }
@@ -152,6 +157,10 @@ void RichText::append_text(WStringView text, const Font& font, const Font& press
     run->listener = listener;
     run->fit_fonts(size_delta_);
     runs_.push_back(std::move(run));
+    if (made && reuse_fragments_) {
+        room_.fit(*runs_.back());
+        even_out_room(false);
+    }
     invalidate_layout();
 }
 
@@ -300,6 +309,7 @@ void RichText::break_lines(int delta) {
 void RichText::break_lines_reusing() {
     lines_.clear();
     int counter = 0;
+    bool grew = false;
     for (auto& owned : runs_) {
         RichTextRun& run = *owned;
         if (run.kind != RichTextRun::text_run) {
@@ -309,6 +319,7 @@ void RichText::break_lines_reusing() {
         run.measure();
         const std::vector<LineRange>& segments = segments_of(run);
         size_t used = 0;
+        int32_t longest = 0;
         for (size_t s = 0; s < segments.size(); ++s) {
             if (s > 0 || lines_.empty()) {
                 start_line(counter);
@@ -332,9 +343,11 @@ void RichText::break_lines_reusing() {
                 }
                 ++used;
                 ++counter;
+                longest = std::max(longest, word.length);
                 extend_line(counter, run.width_of(word.start, word.length));
             }
         }
+        grew = room_.note(run, used, static_cast<size_t>(longest)) || grew;
         // Kept for a longer text, not destroyed: rows are filled again.
         while (run.nodes.size() > used) {
             Node* node = run.nodes.back();
@@ -344,6 +357,27 @@ void RichText::break_lines_reusing() {
             }
         }
     }
+    if (grew) {
+        even_out_room(true);
+    }
+}
+
+void RichText::even_out_room(bool fit) {
+    size_t owned = 0;
+    size_t kept = spare_count_;
+    for (const auto& run : runs_) {
+        owned += room_.hold(*run, fit);
+        kept += run->kind != RichTextRun::element_run ? 1 : 0;
+    }
+    // A record for every run clear may keep.
+    spare_runs_.resize(std::max(spare_runs_.size(), kept));
+    for (SpareRun& spare : spare_runs_) {
+        spare.nodes.reserve(room_.fragments());
+        owned += spare.run ? room_.hold(*spare.run, fit) : 0;
+    }
+    // Any content the nodes it has can show lists no more than all of them.
+    RichTextRoom::reserve(owned, children);
+    RichTextRoom::reserve(owned + 1, lines_, segments_, words_);
 }
 
 void RichText::add_element_to_line(RichTextRun& run, int& counter) {
@@ -403,7 +437,7 @@ void RichText::insert_fragment(std::unique_ptr<Text> fragment, int index) {
 
 void RichText::keep_spare(std::unique_ptr<RichTextRun> run) {
     if (spare_count_ == spare_runs_.size()) {
-        spare_runs_.emplace_back();
+        spare_runs_.emplace_back().nodes.reserve(room_.fragments());
     }
     SpareRun& spare = spare_runs_[spare_count_++];
     for (Node* node : run->nodes) {

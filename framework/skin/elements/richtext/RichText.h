@@ -8,6 +8,7 @@
 #include "framework/skin/SkinNamespace.h"
 #include "framework/skin/elements/WordWrap.h"
 #include "framework/skin/elements/richtext/RichTextLayout.h"
+#include "framework/skin/elements/richtext/RichTextRoom.h"
 #include "framework/skin/elements/richtext/RichTextRun.h"
 #include "framework/skin/file/Keywords.h"
 #include "framework/skin/tree/Color.h"
@@ -122,6 +123,9 @@ private:
     // Line breaking that keeps fragments: a run's fragments are kept and changed only
     // where the text differs.
     void break_lines_reusing();
+    // The element's lists get room for every node it owns, kept ones too,
+    // and with fit every text run the room the largest run so far needed.
+    void even_out_room(bool fit);
     void add_element_to_line(RichTextRun& run, int& counter);
     void start_line(int counter);
     // The current line now ends before child end and is added_width wider.
@@ -163,6 +167,7 @@ private:
     std::vector<LineRange> segments_;
     std::vector<LineRange> words_;
     bool reuse_fragments_{false};
+    RichTextRoom room_;
 
     // A run clear took out, with its nodes (no longer children).
     struct SpareRun {

@@ -65,13 +65,15 @@ void update_fragment(Text& fragment, const RichTextRun& run, LineRange word) {
     fragment.set_color(run.colour);
     const WStringView piece = WStringView(run.text).substr(static_cast<size_t>(word.start),
                                                            static_cast<size_t>(word.length));
-    if (fragment.text == piece) {
+    // A fragment made ahead, empty, may not have the run's height yet.
+    const Point size{run.width_of(word.start, word.length), run.measured_height};
+    if (fragment.text == piece && fragment.design_size == size) {
         return;
     }
     fragment.set_text_piece(piece);
     // Only the fragment's own measures go stale: this element is being laid
     // out already, and its ancestors must not be asked to do it again.
-    fragment.design_size = Point{run.width_of(word.start, word.length), run.measured_height};
+    fragment.design_size = size;
     fragment.cached_width = Node::Range{-1, 0};
     fragment.cached_height = Node::Range{-1, 0};
     fragment.layout_pending = true;

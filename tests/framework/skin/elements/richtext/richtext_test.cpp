@@ -418,6 +418,8 @@ TEST_F(RichTextTest, ContentAfterClearDrawsAsInAFreshRichText) {
                               {u"", false, kBlack, 1},
                               {u" b", false, kBlack, -1},
                               {u"", false, kBlack, 2}};
+    const Content short_first = {{u"a ", false, kBlack, -1}, plain[0]};
+    const Content long_first = {plain[0], {u"a ", false, kBlack, -1}};
     struct Case {
         const char* name;
         Content first, second;
@@ -429,6 +431,7 @@ TEST_F(RichTextTest, ContentAfterClearDrawsAsInAFreshRichText) {
         {"linked, then pictured", linked, pictured},
         {"plain, then pictured", plain, pictured},
         {"pictured, then pictured", pictured, pictured},
+        {"a short run, then a long one in its place", short_first, long_first},
     };
     Clicks listener;
     const auto fill = [&](RichText& rich, const Content& content) {
@@ -510,6 +513,32 @@ TEST_F(RichTextTest, FillingAgainAfterClearAllocatesNothing) {
     EXPECT_EQ(counter.count(), 0u);
     ASSERT_EQ(rich.runs().size(), 3u);
     EXPECT_EQ(rich.runs()[0]->text, texts[2]);
+}
+
+// Kept runs are taken again in any order: once one run has laid out a long
+// text, a run that only ever held a short one takes a long one without
+// growing, the first time too.
+TEST_F(RichTextTest, AKeptRunTakesTheLongestTextLaidOutSoFarWithoutAllocating) {
+    RichText rich(RichTextFragments::kept);
+    rich.set_wrap(true);
+    rich.set_halign(HorizontalAlignment::LEFT);
+    RenderSurface surface(Size{120, 120});
+    const WString long_text = u"a longer text that wraps over three lines or more here";
+    const auto fill = [&](const WString& first, const WString& second) {
+        rich.clear();
+        rich.append_text(first, tahoma(10), tahoma(10), kBlack, nullptr);
+        rich.append_text(second, tahoma(10), tahoma(10), kBlack, nullptr);
+        rich.place(120, 120);
+        rich.draw(surface);
+    };
+    // Twice, so that the element's own lists of kept runs exist.
+    fill(u"short ", long_text);
+    fill(u"short ", long_text);
+    const AllocationCounter counter;
+    fill(long_text, u"short ");
+    EXPECT_EQ(counter.count(), 0u);
+    EXPECT_EQ(rich.runs().at(0)->text, long_text);
+    EXPECT_GT(rich.lines().size(), 2u);
 }
 
 TEST_F(RichTextTest, OnlyKeptFragmentsArePlacedAcrossWhileBreaking) {
