@@ -1,6 +1,7 @@
 #include "sms/conversations/FormChat.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string_view>
 
@@ -30,6 +31,8 @@ namespace {
 
 constexpr WStringView kSection = u"FormChat";
 constexpr const WChar* kCancelKind = u"MenuElementCancel";
+// The longest a step of the rows' preparation works in one frame.
+constexpr std::chrono::microseconds kPreparationStep{2000};
 // The message at the event's index changed and shows again.
 constexpr int32_t kMessageChanged = 5;
 
@@ -97,6 +100,8 @@ FormChat::SmsSize FormChat::sms_size(WStringView text) {
 
 void FormChat::reload_skin(Properties& properties) {
     load_from_skin_or_throw(properties, kSection);
+    // Rows of the old skin are not shown again.
+    prepared_rows_.clear();
     bind_children();
     // The dialog reloads itself as a skin listener of its own.
     if (!link_) {
@@ -105,6 +110,7 @@ void FormChat::reload_skin(Properties& properties) {
     refresh();
     if (chat_) {
         edit_->set_text(chat_->unsent_text);
+        prepared_rows_.start(store_, chat_->messages().size());
     }
     update_counter();
 }
@@ -141,6 +147,7 @@ void FormChat::set_chat(Chat* chat) {
     // nothing.
     if (chat_) {
         store_.load_messages(*chat_);
+        prepared_rows_.start(store_, chat_->messages().size());
     }
     load_entry();
     refresh();
@@ -265,7 +272,18 @@ void FormChat::delete_chat() {
 }
 
 void FormChat::tick(double seconds) {
+    // Once the first screenful exists, a step of the rows' preparation
+    // every frame until it is done.
+    if (chat_ && !prepared_rows_.done() && !list_->rows().empty()) {
+        prepared_rows_.step(skin_properties(), store_, *chat_, *list_,
+                            std::chrono::steady_clock::now() + kPreparationStep);
+    }
     Form::tick(seconds);
+    if (chat_ && !prepared_rows_.done()) {
+        if (Application* app = Application::instance()) {
+            app->request_tick();
+        }
+    }
     update_scroll_bar();
 }
 
@@ -494,6 +512,9 @@ void FormChat::create_item(std::unique_ptr<ListItem>& out, VList* list, int inde
         return;
     }
     std::unique_ptr<SMSItem> row = list->reuse_row<SMSItem>();
+    if (!row) {
+        row = prepared_rows_.take();
+    }
     if (row) {
         row->set_chat(*chat_);
     } else {

@@ -14,6 +14,7 @@
 #include "framework/skin/tree/Form.h"
 #include "sms/PellowNamespace.h"
 #include "sms/conversations/ChatEvent.h"
+#include "sms/conversations/PreparedRows.h"
 
 namespace skin {
 class Button;
@@ -83,11 +84,16 @@ public:
     Edit& edit() { return *edit_; }
     VList& list() { return *list_; }
     int selected_message() const { return selected_; }
+    // Whether the open conversation's rows are prepared.
+    bool rows_prepared() const { return prepared_rows_.done(); }
 
     // Loads "FormChat" and binds its children; the open conversation shows
     // again.
     void reload_skin(Properties& properties) override;
-    // The scroll bar follows the list.
+    // The scroll bar follows the list. After a conversation opens, once the
+    // list shows its first rows, each tick takes a step of the preparation
+    // of its rows (see PreparedRows), and asks for the next tick until it is
+    // done.
     void tick(double seconds) override;
     // Backspace takes the entry's last character.
     bool on_key(const KeyEvent& event) override;
@@ -134,6 +140,8 @@ private:
     Button* scroll_button_{nullptr};
     Node* scroll_indicator_{nullptr};
     std::unique_ptr<FormLink> link_;
+    // Rows made ahead for the open conversation.
+    PreparedRows prepared_rows_;
     int selected_{-1};
     double scroll_target_{-1.0};
     Chat* chat_{nullptr};

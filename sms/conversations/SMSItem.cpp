@@ -54,6 +54,15 @@ void SMSItem::bind(VList*, const int& index, bool) {
     icon_->set_state(message.folder, 0);
 }
 
+void SMSItem::prepare_glyphs(WStringView text, WStringView labels) const {
+    for (const Font* font : {&body_->font(), &link_font_}) {
+        font->prepare_glyphs(text);
+    }
+    for (const Font* font : {&day_->font, &time_->font}) {
+        font->prepare_glyphs(labels);
+    }
+}
+
 bool SMSItem::starts_day(int index) const {
     if (index == 0) {
         return true;

@@ -33,6 +33,9 @@ public:
     // Fills the row from message `index` of the conversation, which the
     // caller has loaded.
     void bind(VList* list, const int& index, bool fresh) override;
+    // Renders the glyphs of the text characters in the fonts of texts and
+    // links, and of the label characters in the fonts of dates and times.
+    void prepare_glyphs(WStringView text, WStringView labels) const;
     // The conversation the next bind shows a message of (a row kept by the
     // list may come back for another conversation).
     void set_chat(Chat& chat) { chat_ = &chat; }
@@ -43,6 +46,10 @@ public:
     void on_link_clicked(const WString& text) override { open_link(text); }
 
     int message_index() const { return message_index_; }
+
+    // Which preparation of the conversation's rows (PreparedRows) filled
+    // the row last; 0 for none.
+    int prepared_round{0};
     Color link_color() const { return link_color_; }
 
 private:

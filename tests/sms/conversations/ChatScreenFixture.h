@@ -148,6 +148,16 @@ protected:
             app_->paint(screen_);
         }
     }
+    // Frames until the open conversation's rows are prepared, then a
+    // second more.
+    void run_until_rows_prepared() {
+        for (int frame = 0; frame < 2000 && !form().rows_prepared(); ++frame) {
+            app_->tick(0.05);
+            app_->paint(screen_);
+        }
+        ASSERT_TRUE(form().rows_prepared());
+        run_frames();
+    }
     std::vector<WString> menu_names(const WString& level) {
         WString caption;
         std::vector<MenuItem> items;

@@ -14,6 +14,7 @@
 #include "framework/skin/tree/Binding.h"
 #include "sms/conversations/SMSItem.h"
 #include "tests/sms/conversations/ChatScreenFixture.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/ReboundRows.h"
 #include "tests/support/ShownAgain.h"
 
@@ -361,6 +362,74 @@ TEST_F(FormChatTest, MessagesShownAgainAllocateNothing) {
     };
     // Every row shows every kind of message on the way.
     EXPECT_EQ(allocations_shown_again(40, show), 0u);
+}
+
+// The conversation's rows are made and filled ahead in the frames after it
+// opens: the first pass through it, every row meeting messages, smileys and
+// glyphs it never showed, allocates nothing either.
+TEST_F(FormChatTest, MessagesShownTheFirstTimeAllocateNothing) {
+    const WString texts[] = {u"short", u"a smiley :) and www.ostrel.com",
+                             repeated(u"a long message that wraps ", 6), u"call +15550199 ;)",
+                             u"Qu\u00e9 tal? B-) 8-) :D"};
+    for (int i = 0; i < 40; ++i) {
+        receive(u"", u"+15550101", texts[i % 5], kMarch4 + i * 7 * kHour);
+    }
+    // Another conversation, of one-line messages, shown first: the rows the
+    // list kept of it are filled for this one too. (It also grows the list's
+    // own list of rows shown to the most there can be.)
+    for (int i = 0; i < 30; ++i) {
+        receive(u"", u"+15550102", u"ok", kMarch4 - (30 - i) * kHour);
+    }
+    open(chat(1));
+    run_until_rows_prepared();
+    open(chat(0));
+    run_until_rows_prepared();
+    VList& list = form().list();
+    ASSERT_EQ(list.count(), 40);
+    const AllocationCounter counter;
+    for (int first = 39; first >= 0; --first) {
+        list.scroll_to(first);
+        for (int frame = 0; frame < 3; ++frame) {
+            app_->tick(0.05);
+            app_->paint(screen_);
+        }
+    }
+    EXPECT_EQ(counter.count(), 0u);
+}
+
+// The rows on the screen while they are prepared are filled with other
+// messages off screen and show their own again before the frame is drawn:
+// every frame of the preparation looks as the screen does once it is done.
+TEST_F(FormChatTest, PreparingTheRowsShownLeavesTheScreenAsItIs) {
+    const WString texts[] = {u"short", u"a smiley :) and www.ostrel.com",
+                             repeated(u"a long message that wraps ", 6), u"B-) 8-) :D"};
+    for (int i = 0; i < 30; ++i) {
+        receive(u"", u"+15550101", texts[i % 4], kMarch4 + i * 5 * kHour);
+    }
+    open(chat(0));
+    // Frames in no time: nothing moves, no smiley turns to its next picture.
+    // The corner where the application shows its frame statistics while
+    // logging (frame times, whether the frame was drawn again) is left out.
+    const auto frame = [&] {
+        app_->tick(0.0);
+        app_->paint(screen_);
+        std::vector<uint16_t> pixels = pixels_of(*screen_.surface());
+        const int width = screen_.surface()->width;
+        for (int y = 0; y < 20; ++y) {
+            std::fill_n(pixels.begin() + y * width, 160, uint16_t{0});
+        }
+        return pixels;
+    };
+    std::vector<std::vector<uint16_t>> frames;
+    while (frames.size() < 2000 && !form().rows_prepared()) {
+        frames.push_back(frame());
+    }
+    ASSERT_TRUE(form().rows_prepared());
+    EXPECT_GT(frames.size(), 2u);
+    const std::vector<uint16_t> done = frame();
+    for (size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_TRUE(frames[i] == done) << "frame " << i;
+    }
 }
 
 TEST_F(FormChatTest, ScrollBarFollowsTheListAndDraggingItScrolls) {
