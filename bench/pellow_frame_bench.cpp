@@ -19,10 +19,22 @@
 //   frame_allocs     the frame allocation probe's frames (settling, rest, a
 //                    press held on a row, a drag with fling) over the open
 //                    conversation, as frame_alloc_bench runs Magniva's.
+//   open_conversation  the conversation opened from a store started afresh
+//                    (its 10,000 messages read on the way) up to its first
+//                    frame ("open_ms"), then 100 frames more, in which the
+//                    screen prepares its rows a step a frame: the longest of
+//                    them ("longest_ms"), all of them ("after_ms"), and when
+//                    the rows were ready ("ready_frames", "ready_ms"). The
+//                    reference ("ref_"), opened in turns with it: the same
+//                    screen without the preparation of its rows, as it
+//                    opened before. Medians of the runs.
+//
+// The fling and the probe start once the rows are prepared.
 //
 // Counted allocations per frame: "frame_allocs" over all fling frames (goal:
-// none once flung through), "still_allocs" over those whose rows stayed the
-// rows that exist
+// none, the first time through as once flung through: the conversation's
+// rows are made and filled ahead when it opens), "still_allocs" over those
+// whose rows stayed the rows that exist
 // ("still_frames" of them; a fast fling brings rows in nearly every frame),
 // "row_allocs" over those that made or dropped rows ("allocs_per_row" for
 // each row brought in), and the probe's "allocs_per_frame", with the
@@ -36,9 +48,11 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/support/FlingFrames.h"
 #include "bench/support/FreshRows.h"
+#include "bench/support/Laps.h"
 #include "bench/support/PellowPhone.h"
 #include "bench/support/ProbeCounters.h"
 #include "bench/support/ProgramSetting.h"
@@ -82,13 +96,25 @@ public:
     void load_chat_entry() override {}
 };
 
-// How the conversation's rows come.
-enum class Rows { kept, fresh };
+// How the conversation's rows come: kept by the list (and made ahead when
+// the conversation opens), made afresh for every row that comes in, or kept
+// but not made ahead, as the screen opened a conversation before it
+// prepared its rows.
+enum class Rows { kept, fresh, unprepared };
+
+// The conversation screen without the row preparation its ticks run: what
+// the screen did on opening before, the reference of the opening's time.
+class UnpreparedFormChat : public FormChat {
+public:
+    using FormChat::FormChat;
+    void tick(double seconds) override { Form::tick(seconds); }
+};
 
 // The phone, the program's screen stack and the open conversation.
 class ChatScreen {
 public:
-    explicit ChatScreen(Rows rows = Rows::kept) {
+    // Opens the conversation and runs 40 frames, unless `open` is false.
+    explicit ChatScreen(Rows rows = Rows::kept, bool open = true) {
         app_.set_windowed(false);
         app_.set_fullscreen(get_screen_info().orientation);
         const WString folder = PellowPhone::kFolder;
@@ -99,31 +125,71 @@ public:
         }
         // The first start writes the cache; the measured store starts from it.
         ChatStore().update_chats(false);
+        filled_ = true;
+        if (open && start()) {
+            this->open(rows);
+            // The rows are prepared in the frames after the first.
+            for (int i = 0; i < 2000 && rows == Rows::kept && !form_->rows_prepared(); ++i) {
+                frame();
+            }
+            for (int i = 0; i < 40; ++i) {
+                frame();
+            }
+        }
+    }
+    ~ChatScreen() { close(); }
+
+    // A store started afresh from the cache, as the program starts: the
+    // conversation's messages are not read yet.
+    bool start() {
+        close();
+        if (!filled_) {
+            return false;
+        }
         store_ = std::make_unique<ChatStore>();
         store_->refresh_at_start();
         if (store_->chats().size() != 1) {
-            return;
+            store_.reset();
+            return false;
         }
         Chat& chat = *store_->chats()[0];
         store_->find_or_add(ContactRecord::from_chat(chat));
         store_->set_current_key(chat.key);
-        form_ = std::make_unique<FormChat>(properties_, *store_, main_);
-        form_->set_chat(&chat);
+        return true;
+    }
+    // The screen made (untimed) and the conversation opened on it, up to
+    // its first frame; after start.
+    void make_form(Rows rows) {
+        if (rows == Rows::unprepared) {
+            form_ = std::make_unique<UnpreparedFormChat>(properties_, *store_, main_);
+        } else {
+            form_ = std::make_unique<FormChat>(properties_, *store_, main_);
+        }
+    }
+    void open(Rows rows) {
+        if (!form_) {
+            make_form(rows);
+        }
+        form_->set_chat(store_->chats()[0]);
         if (rows == Rows::fresh) {
             fresh_rows_ = std::make_unique<FreshRows>(*form_);
             fresh_rows_->serve(list());
         }
         app_.add_modal_form(form_.get(), false, false);
-        for (int i = 0; i < 40; ++i) {
-            frame();
-        }
+        frame();
     }
-    ~ChatScreen() {
+    // The screen off the stack and gone, and the store with it.
+    void close() {
+        if (form_) {
+            app_.remove_modal_form(form_.get(), false);
+        }
+        fresh_rows_.reset();
         form_.reset();
         store_.reset();
     }
 
     bool ready() const { return form_ != nullptr; }
+    FormChat& form() { return *form_; }
     Application& app() { return app_; }
     RenderSurface& screen() { return screen_; }
     VList& list() { return form_->list(); }
@@ -162,6 +228,7 @@ private:
     std::unique_ptr<ChatStore> store_;
     std::unique_ptr<FormChat> form_;
     std::unique_ptr<FreshRows> fresh_rows_;
+    bool filled_{false};
     int time_ms_{0};
 };
 
@@ -233,6 +300,75 @@ void frame_allocs(benchmark::State& state) {
 }
 BENCHMARK(frame_allocs)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The middle of a run's values.
+double median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// Opening the conversation from a store started afresh (its messages not
+// read yet) up to the first frame, then the frames after it, one by one:
+// the screen as it is, and without the preparation of its rows, in turns.
+void open_conversation(benchmark::State& state) {
+    ChatScreen screen(Rows::kept, false);
+    constexpr int kAfter = 100;
+    struct Figures {
+        std::vector<double> open, longest, after, ready, ready_frames;
+    };
+    Figures figures[2];
+    bool kept_first = true;
+    for (auto _ : state) {
+        // Each first in turn, so that neither always follows the other.
+        kept_first = !kept_first;
+        const Rows order[2] = {kept_first ? Rows::kept : Rows::unprepared,
+                               kept_first ? Rows::unprepared : Rows::kept};
+        for (const Rows rows : order) {
+            Figures& figure = figures[rows == Rows::kept ? 0 : 1];
+            if (!screen.start()) {
+                state.SkipWithError("the store did not start");
+                return;
+            }
+            screen.make_form(rows);
+            Clock::time_point lap = Clock::now();
+            screen.open(rows);
+            figure.open.push_back(ms_since(lap));
+            double longest = 0;
+            double after = 0;
+            int ready = -1;
+            for (int i = 0; i < kAfter; ++i) {
+                screen.frame();
+                const double ms = ms_since(lap);
+                longest = std::max(longest, ms);
+                after += ms;
+                if (ready == -1 && screen.form().rows_prepared()) {
+                    ready = i + 1;
+                    figure.ready.push_back(after);
+                }
+            }
+            figure.longest.push_back(longest);
+            figure.after.push_back(after);
+            figure.ready_frames.push_back(ready);
+            if (rows == Rows::kept) {
+                state.SetIterationTime(figure.open.back() / 1000);
+            }
+        }
+        screen.close();
+    }
+    const char* names[2] = {"", "ref_"};
+    for (int i = 0; i < 2; ++i) {
+        const std::string name = names[i];
+        state.counters[name + "open_ms"] = median(figures[i].open);
+        state.counters[name + "longest_ms"] = median(figures[i].longest);
+        state.counters[name + "after_ms"] = median(figures[i].after);
+    }
+    state.counters["ready_ms"] = median(figures[0].ready);
+    state.counters["ready_frames"] = median(figures[0].ready_frames);
+}
+BENCHMARK(open_conversation)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -243,6 +379,9 @@ int main(int argc, char** argv) {
         reporter.print_goal("fling frame", fling, 2.0);
         reporter.print_ratio("fling frame", fling, fresh, "rows made afresh");
         // Judged over every frame, those that bring rows in too.
+        // The first time through, a few allocations over thousands of frames
+        // would print as 0.000 a frame: their sum is judged.
+        reporter.print_counter_goal("allocs, all fling frames, first", fling, "allocs", 0);
         reporter.print_counter_goal("allocs per fling frame, again", again, "frame_allocs", 0);
         const std::string probe = "frame_allocs/iterations:3";
         for (const char* kind : {"settling", "resting", "press", "drag"}) {
@@ -250,8 +389,19 @@ int main(int argc, char** argv) {
                                         kind, 0);
         }
         std::printf(
-            "info  allocs per fling frame %10.2f (first time through), rows made afresh %.1f\n",
+            "info  allocs per fling frame %10.4f (first time through), rows made afresh %.1f\n",
             reporter.counter(fling, "frame_allocs"), reporter.counter(fresh, "frame_allocs"));
+        const std::string open = "open_conversation/iterations:8/manual_time";
+        std::printf("ratio open to first frame %6.2fx without preparing rows (%.1f ms, %.1f ms)\n",
+                    reporter.counter(open, "open_ms") / reporter.counter(open, "ref_open_ms"),
+                    reporter.counter(open, "open_ms"), reporter.counter(open, "ref_open_ms"));
+        std::printf("ratio longest frame after %6.2fx without preparing rows (%.1f ms, %.1f ms)\n",
+                    reporter.counter(open, "longest_ms") / reporter.counter(open, "ref_longest_ms"),
+                    reporter.counter(open, "longest_ms"), reporter.counter(open, "ref_longest_ms"));
+        std::printf("info  100 frames after opening %.1f ms, without preparing rows %.1f ms\n",
+                    reporter.counter(open, "after_ms"), reporter.counter(open, "ref_after_ms"));
+        std::printf("info  rows prepared %.0f frames after the first, in %.1f ms\n",
+                    reporter.counter(open, "ready_frames"), reporter.counter(open, "ready_ms"));
         std::printf("info  allocs per row brought in %8.1f, rows made afresh %.1f\n",
                     reporter.counter(fling, "allocs_per_row"),
                     reporter.counter(fresh, "allocs_per_row"));

@@ -3,7 +3,7 @@
 // A kinetic list flung from end to end and back, frame after frame: each
 // frame is timed, and its allocations are counted apart for the frames that
 // keep their rows and for those that bring rows in (and how many they bring),
-// and over all frames ("frame_allocs").
+// and over all frames ("frame_allocs" a frame, "allocs" in all).
 
 #include <benchmark/benchmark.h>
 
@@ -61,7 +61,9 @@ void measure_fling_frames(benchmark::State& state, skin::VList& list, int direct
     state.counters["row_frames"] = row_frames;
     state.counters["row_allocs"] = static_cast<double>(row_allocs) / std::max(1, row_frames);
     state.counters["allocs_per_row"] = static_cast<double>(row_allocs) / std::max(1, rows_made);
-    // Every frame, those that bring rows in and those that do not.
+    // Every frame, those that bring rows in and those that do not: in all
+    // ("allocs") and a frame.
+    state.counters["allocs"] = static_cast<double>(still_allocs + row_allocs);
     state.counters["frame_allocs"] =
         static_cast<double>(still_allocs + row_allocs) / std::max(1, still_frames + row_frames);
     state.counters["rows_per_frame"] =
