@@ -196,6 +196,13 @@ void DemandingMessages::pick() {
     for (const Most& most : smileys_) {
         add(most);
     }
+    // What only the search needed goes: a long conversation's bounds are
+    // large.
+    plain_bound_ = {};
+    link_bound_ = {};
+    tokenized_ = {};
+    plain_heap_ = {};
+    link_heap_ = {};
 }
 
 }  // namespace pellow
