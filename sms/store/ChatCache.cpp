@@ -1,5 +1,6 @@
 #include "sms/store/ChatCache.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,21 +34,35 @@ bool fail(const char* text, int value) {
     return false;
 }
 
-// Checks one message entry; the conversation keeps the entries as they are
-// (packed) and makes its messages when they are first asked for.
-bool check_entry(MemoryReader& reader) {
-    int folder = 0;
-    if (!read_int(reader, folder, 2) || folder < kInboxFolder || folder >= kSmsFolderCount) {
-        return fail("load_cache9 ", folder);
+// A 2-byte field of the record encoding: little-endian, signed.
+int i16_at(const uint8_t* bytes) {
+    return static_cast<int16_t>(bytes[0] | bytes[1] << 8);
+}
+
+// Checks `count` message entries from the reader's position and moves past
+// them. The conversation keeps the entries as they are (packed) and makes
+// its messages when they are first asked for. A start checks every entry of
+// the file, so the bytes are walked in place rather than read value by value.
+bool check_entries(MemoryReader& reader, const ByteBuffer& bytes, int count) {
+    const uint8_t* data = bytes.bytes();
+    const size_t end = reader.size();
+    size_t at = reader.tell();
+    for (int i = 0; i < count; ++i) {
+        const int folder = end - at < 2 ? 0 : i16_at(data + at);
+        if (end - at < 2 || folder < kInboxFolder || folder >= kSmsFolderCount) {
+            return fail("load_cache9 ", folder);
+        }
+        const int length = end - at < 4 ? 0 : i16_at(data + at + 2);
+        if (length < 1) {
+            return fail("load_cache10 ", length);
+        }
+        at += 4;
+        if (end - at < static_cast<size_t>(length)) {
+            return fail("load_cache11\n");
+        }
+        at += static_cast<size_t>(length);
     }
-    int length = 0;
-    if (!read_int(reader, length, 2) || length < 1) {
-        return fail("load_cache10 ", length);
-    }
-    if (reader.skip(length) != length) {
-        return fail("load_cache11\n");
-    }
-    return true;
+    return reader.seek(static_cast<uint32_t>(at));
 }
 
 bool read_chat(MemoryReader& reader, const ByteBuffer& bytes, Chat& chat) {
@@ -75,10 +90,8 @@ bool read_chat(MemoryReader& reader, const ByteBuffer& bytes, Chat& chat) {
         return fail("load_cache8 ", count);
     }
     const int first = static_cast<int>(reader.tell());
-    for (int i = 0; i < count; ++i) {
-        if (!check_entry(reader)) {
-            return false;
-        }
+    if (!check_entries(reader, bytes, count)) {
+        return false;
     }
     chat.set_packed(ByteBuffer::slice(bytes, first, static_cast<int>(reader.tell()) - first),
                     count);
@@ -156,12 +169,10 @@ bool load_cache(PtrVector<Chat>& chats, WStringView path) {
     Stopwatch stopwatch;
     // A refused file (too large, no regular file) is logged by the reader;
     // it fails the load like a missing one, and the first save replaces it.
-    WholeFile file = read_whole_file(path, kMaxChatCacheBytes);
-    if (!file.read()) {
+    ByteBuffer bytes;
+    if (read_whole_file(path, kMaxChatCacheBytes, bytes) != WholeFile::Status::read) {
         return fail("load_cache1\n");
     }
-    const ByteBuffer bytes(static_cast<int>(file.bytes.size()), file.bytes.data());
-    file.bytes = std::string();
     const size_t before = chats.size();
     if (!read_chat_cache(bytes, chats)) {
         return false;

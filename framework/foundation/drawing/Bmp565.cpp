@@ -82,19 +82,24 @@ bool parse_headers(const uint8_t* headers, uint32_t input_size, BmpLayout& out) 
     return true;
 }
 
+// The pixels come in one read, not a read a row: a skin's pictures are read
+// from files at every start, and a read a row made a system call of each.
 bool read_rows(ByteReader& input, const BmpLayout& layout, platform::Surface& surface) {
     const int pixel_bytes = layout.width * 2;
-    const int padding = bmp_row_size(layout.width) - pixel_bytes;
+    const int row_size = bmp_row_size(layout.width);
+    // Every row but the last is whole; the last may lack its padding.
+    const size_t total = static_cast<size_t>(layout.height - 1) * static_cast<size_t>(row_size) +
+                         static_cast<size_t>(pixel_bytes);
+    std::vector<uint8_t> block(total);
+    if (input.read(block.data(), static_cast<int>(total)) != static_cast<int>(total)) {
+        return false;
+    }
     for (int i = 0; i < layout.height; ++i) {
         const int y = layout.top_down ? i : layout.height - 1 - i;
         uint16_t* row = surface.row(y);
-        if (input.read(row, pixel_bytes) != pixel_bytes) {
-            return false;
-        }
+        std::memcpy(row, block.data() + static_cast<size_t>(i) * static_cast<size_t>(row_size),
+                    static_cast<size_t>(pixel_bytes));
         swap_to_host(row, layout.width);
-        if (i + 1 < layout.height && input.skip(padding) != padding) {
-            return false;
-        }
     }
     return true;
 }

@@ -43,6 +43,19 @@ ByteBuffer::ByteBuffer(int size, const void* bytes) : ByteBuffer(size) {
     }
 }
 
+ByteBuffer ByteBuffer::adopt(std::unique_ptr<uint8_t[]> bytes, int size) {
+    ByteBuffer buffer;
+    if (size > 0 && bytes) {
+        auto* block = new SharedBlock;
+        block->capacity = size;
+        block->data = bytes.release();
+        release(buffer.block_);
+        buffer.block_ = block;
+        buffer.length_ = size;
+    }
+    return buffer;
+}
+
 ByteBuffer::ByteBuffer(const ByteBuffer& other)
     : block_(other.block_), offset_(other.offset_), length_(other.length_) {
     retain(block_);

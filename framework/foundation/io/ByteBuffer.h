@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace foundation {
 
@@ -16,6 +17,9 @@ public:
     explicit ByteBuffer(int size);
     // A private copy of size bytes.
     ByteBuffer(int size, const void* bytes);
+    // Takes the array (made with new[]) of size bytes as its block, without
+    // a copy.
+    static ByteBuffer adopt(std::unique_ptr<uint8_t[]> bytes, int size);
     ByteBuffer(const ByteBuffer& other);
     // Takes the other's block before releasing its own, so self-assignment is safe.
     ByteBuffer& operator=(const ByteBuffer& other);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+#include "framework/foundation/io/ByteBuffer.h"
 #include "framework/platform/text/WString.h"
 
 namespace foundation {
@@ -33,5 +34,9 @@ struct WholeFile {
 // The whole file at the device path (macros expanded), at most max_bytes.
 // A refused file is logged in one line that names it and says why.
 WholeFile read_whole_file(WStringView path, size_t max_bytes);
+// The same read straight into `bytes` (set only when the file was read), for
+// a large file read at every start: no bytes are zeroed or copied on the way.
+// max_bytes is at most INT_MAX, the most a buffer holds.
+WholeFile::Status read_whole_file(WStringView path, size_t max_bytes, ByteBuffer& bytes);
 
 }  // namespace foundation

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 
 namespace platform {
 namespace {
@@ -68,8 +69,35 @@ int open_regular_file(const std::filesystem::path& path, int flags, mode_t mode)
     return fd;
 }
 
-WholeFileRead read_whole_regular_file(const std::filesystem::path& path, size_t max_bytes,
-                                      std::string& bytes, int flags) {
+namespace {
+
+// Bytes of a file read whole, without the zeroing a string's resize does:
+// every byte is read over at once.
+class UninitialisedBytes {
+public:
+    size_t size() const { return size_; }
+    uint8_t* data() { return bytes_.get(); }
+    // Keeps the first min(size, n) bytes.
+    void resize(size_t n) {
+        if (n > size_) {
+            std::unique_ptr<uint8_t[]> larger(new uint8_t[n]);
+            std::copy_n(bytes_.get(), size_, larger.get());
+            bytes_ = std::move(larger);
+        }
+        size_ = n;
+    }
+    std::unique_ptr<uint8_t[]> take() { return std::move(bytes_); }
+
+private:
+    std::unique_ptr<uint8_t[]> bytes_;
+    size_t size_{0};
+};
+
+// The read of a whole file into `bytes`, a string or UninitialisedBytes;
+// `bytes` is left at the file's length after `read`.
+template <typename Bytes>
+WholeFileRead read_whole(const std::filesystem::path& path, size_t max_bytes, Bytes& bytes,
+                         int flags) {
     WholeFileRead why = WholeFileRead::read;
     const int fd = open_checked(path, O_RDONLY | flags, 0600, why);
     if (fd < 0) {
@@ -84,17 +112,16 @@ WholeFileRead read_whole_regular_file(const std::filesystem::path& path, size_t 
     // One byte more than allowed tells a file that grew past the limit. A
     // file read whole at once is read into a buffer of its size (and one
     // byte for its end), not one that doubles from a page up.
-    std::string text;
     if (sized && info.st_size > 0) {
-        text.resize(static_cast<size_t>(info.st_size) + 1);
+        bytes.resize(static_cast<size_t>(info.st_size) + 1);
     }
     size_t size = 0;
     bool failed = false;
     while (size <= max_bytes) {
-        if (size == text.size()) {
-            text.resize(std::min(max_bytes + 1, std::max<size_t>(size * 2, 4096)));
+        if (size == bytes.size()) {
+            bytes.resize(std::min(max_bytes + 1, std::max<size_t>(size * 2, 4096)));
         }
-        const ssize_t got = read(fd, text.data() + size, text.size() - size);
+        const ssize_t got = read(fd, bytes.data() + size, bytes.size() - size);
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -111,9 +138,31 @@ WholeFileRead read_whole_regular_file(const std::filesystem::path& path, size_t 
     if (size > max_bytes) {
         return WholeFileRead::too_large;
     }
-    text.resize(size);
-    bytes = std::move(text);
+    bytes.resize(size);
     return WholeFileRead::read;
+}
+
+}  // namespace
+
+WholeFileRead read_whole_regular_file(const std::filesystem::path& path, size_t max_bytes,
+                                      std::string& bytes, int flags) {
+    std::string text;
+    const WholeFileRead result = read_whole(path, max_bytes, text, flags);
+    if (result == WholeFileRead::read) {
+        bytes = std::move(text);
+    }
+    return result;
+}
+
+WholeFileRead read_whole_regular_file(const std::filesystem::path& path, size_t max_bytes,
+                                      std::unique_ptr<uint8_t[]>& bytes, size_t& size, int flags) {
+    UninitialisedBytes read_bytes;
+    const WholeFileRead result = read_whole(path, max_bytes, read_bytes, flags);
+    if (result == WholeFileRead::read) {
+        size = read_bytes.size();
+        bytes = read_bytes.take();
+    }
+    return result;
 }
 
 std::optional<std::string> read_regular_file(const std::filesystem::path& path, size_t max_bytes,

@@ -3,7 +3,9 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -44,5 +46,10 @@ enum class WholeFileRead {
 // itself; `bytes` holds the content only after `read`.
 WholeFileRead read_whole_regular_file(const std::filesystem::path& path, size_t max_bytes,
                                       std::string& bytes, int flags = 0);
+// The same read into bytes that are not zeroed first, for a large file read
+// at every start: `bytes` holds `size` bytes only after `read`.
+WholeFileRead read_whole_regular_file(const std::filesystem::path& path, size_t max_bytes,
+                                      std::unique_ptr<uint8_t[]>& bytes, size_t& size,
+                                      int flags = 0);
 
 }  // namespace platform

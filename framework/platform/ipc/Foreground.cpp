@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -93,13 +94,22 @@ std::string format_record(const std::vector<WindowKey>& keys) {
     return text;
 }
 
+std::optional<std::string> read_record_text(const fs::path& folder) {
+    return read_regular_file(folder / kRecordName, kMaxRecordBytes, O_NOFOLLOW);
+}
+
 std::vector<WindowKey> read_record(const fs::path& folder) {
-    const auto text = read_regular_file(folder / kRecordName, kMaxRecordBytes, O_NOFOLLOW);
+    const auto text = read_record_text(folder);
     return text ? parse_record(*text) : std::vector<WindowKey>();
 }
 
 // Rewrites the record without the window, and with it in front when
-// to_front; windows that are gone meanwhile are dropped.
+// to_front; windows that are gone meanwhile are dropped. A record that says
+// so already is not replaced, only closed after a write open, which tells
+// its watchers as a new record would (a window shown again by input is
+// covered again so): each replaced file frees blocks of the disk, which some
+// file systems discard before the rename returns, and a program's start
+// brings its window to the front more than once.
 bool change_record(const WindowEntry& window, bool to_front) {
     const auto run = run_folder();
     if (!run) {
@@ -114,15 +124,21 @@ bool change_record(const WindowEntry& window, bool to_front) {
     if (to_front) {
         keys.push_back(key_of(window));
     }
-    for (WindowKey& key : read_record(*run)) {
+    const std::optional<std::string> before = read_record_text(*run);
+    for (WindowKey& key : before ? parse_record(*before) : std::vector<WindowKey>()) {
         const bool lives = std::any_of(live.begin(), live.end(),
                                        [&](const WindowEntry& entry) { return key.names(entry); });
         if (lives && !key.names(window) && keys.size() < kMaxWindows) {
             keys.push_back(std::move(key));
         }
     }
+    const std::string text = format_record(keys);
+    if (before == text) {
+        const int fd = open_regular_file(*run / kRecordName, O_WRONLY | O_NOFOLLOW);
+        return fd >= 0 && close(fd) == 0;
+    }
     const std::string temp = ".tmp-foreground-" + std::to_string(getpid());
-    return replace_file(*run / kRecordName, *run / temp, format_record(keys));
+    return replace_file(*run / kRecordName, *run / temp, text);
 }
 
 }  // namespace

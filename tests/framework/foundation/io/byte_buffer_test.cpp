@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +28,13 @@ TEST(ByteBuffer, ConstructorsSizeTheView) {
     EXPECT_EQ(ByteBuffer(17).length(), 17);
     EXPECT_EQ(ByteBuffer(-3).length(), 0);
     EXPECT_EQ(text_of(buffer_of("abc")), "abc");
+    // An adopted array is the block itself: its bytes, no copy.
+    std::unique_ptr<uint8_t[]> array(new uint8_t[3]{'x', 'y', 'z'});
+    const uint8_t* at = array.get();
+    const ByteBuffer adopted = ByteBuffer::adopt(std::move(array), 3);
+    EXPECT_EQ(adopted.bytes(), at);
+    EXPECT_EQ(text_of(adopted), "xyz");
+    EXPECT_EQ(ByteBuffer::adopt(nullptr, 0).length(), 0);
 }
 
 TEST(ByteBuffer, CopiesShareBytesUntilOneIsWritten) {

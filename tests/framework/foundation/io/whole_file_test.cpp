@@ -80,13 +80,24 @@ TEST_F(WholeFileTest, ReadsAFileUpToItsLimitAndRefusesAnythingElseWithALogLine) 
             file, [&] { read = read_whole_file(u"%app_path%\\..\\..\\..\\Data\\file.bin", 5); }));
         EXPECT_EQ(read.status, c.want);
         EXPECT_EQ(read.bytes, c.bytes);
-        const std::string log = log_as_utf8().substr(logged_before);
-        if (c.logged) {
-            EXPECT_EQ(log, std::string("file refused: %app_path%\\..\\..\\..\\Data\\file.bin: ") +
-                               c.logged + "\n");
-        } else {
-            EXPECT_EQ(log, "");
-        }
+        // The read into a byte buffer tells the same, and sets the buffer
+        // only when it read the file.
+        const ByteBuffer untouched(3, "old");
+        ByteBuffer bytes = untouched;
+        WholeFile::Status status = WholeFile::Status::missing;
+        ASSERT_TRUE(returns_without_peer(file, [&] {
+            status = read_whole_file(u"%app_path%\\..\\..\\..\\Data\\file.bin", 5, bytes);
+        }));
+        EXPECT_EQ(status, c.want);
+        const ByteBuffer want = status == WholeFile::Status::read
+                                    ? ByteBuffer(static_cast<int>(c.bytes.size()), c.bytes.data())
+                                    : untouched;
+        EXPECT_EQ(ByteBuffer::compare(bytes, want), 0);
+        const std::string line =
+            c.logged ? std::string("file refused: %app_path%\\..\\..\\..\\Data\\file.bin: ") +
+                           c.logged + "\n"
+                     : std::string();
+        EXPECT_EQ(log_as_utf8().substr(logged_before), line + line);
     }
 }
 

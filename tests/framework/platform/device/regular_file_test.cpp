@@ -6,9 +6,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "tests/support/Fifo.h"
@@ -17,6 +20,7 @@
 namespace fs = std::filesystem;
 using platform::open_regular_file;
 using platform::read_regular_file;
+using platform::read_whole_regular_file;
 
 TEST(RegularFile, AnythingButARegularFileIsRefusedWithoutWaiting) {
     TempDevice device;
@@ -77,8 +81,33 @@ TEST(RegularFile, ReadsWholeFilesUpToTheLimit) {
         const fs::path path = device.root() / "data";
         std::ofstream(path, std::ios::binary) << c.bytes;
         EXPECT_EQ(read_regular_file(path, c.max_bytes), c.want) << c.name;
+        // The read into bytes that are not zeroed first finds the same.
+        std::unique_ptr<uint8_t[]> bytes;
+        size_t size = 12345;
+        const bool read = read_whole_regular_file(path, c.max_bytes, bytes, size) ==
+                          platform::WholeFileRead::read;
+        EXPECT_EQ(read, c.want.has_value()) << c.name;
+        if (read && c.want) {
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.get()), size), *c.want)
+                << c.name;
+        } else {
+            EXPECT_EQ(size, 12345u) << c.name;
+        }
     }
     EXPECT_FALSE(read_regular_file(device.root() / "missing", 10));
+    std::unique_ptr<uint8_t[]> none;
+    size_t none_size = 0;
+    EXPECT_EQ(read_whole_regular_file(device.root() / "missing", 10, none, none_size),
+              platform::WholeFileRead::missing);
+    // A file whose size its status does not tell (as the kernel's own files)
+    // is read in growing steps; both reads keep every byte.
+    const auto told = read_regular_file("/proc/cpuinfo", 1 << 20);
+    ASSERT_TRUE(told);
+    std::unique_ptr<uint8_t[]> grown;
+    size_t grown_size = 0;
+    ASSERT_EQ(read_whole_regular_file("/proc/cpuinfo", 1 << 20, grown, grown_size),
+              platform::WholeFileRead::read);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(grown.get()), grown_size), *told);
 
     // A file opened for writing is a plain blocking descriptor again.
     const int fd = open_regular_file(device.root() / "new", O_WRONLY | O_CREAT | O_EXCL);

@@ -1,13 +1,17 @@
 #include "framework/platform/ipc/Foreground.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/platform/device/Device.h"
+#include "framework/platform/ipc/ForegroundWatcher.h"
 #include "framework/platform/ipc/WindowClient.h"
 #include "framework/platform/ipc/WindowRegistration.h"
 #include "tests/framework/platform/ipc/ChildProcess.h"
@@ -119,4 +123,34 @@ TEST_F(ForegroundTest, AMalformedRecordShowsNothing) {
         std::ofstream(record, std::ios::trunc) << text;
         EXPECT_FALSE(foreground_window()) << text;
     }
+}
+
+// Putting the window in front that the record names in front already
+// replaces no file (its watchers still hear of it); a change replaces the
+// record whole.
+TEST_F(ForegroundTest, ARecordThatSaysItAlreadyIsNotWrittenAgain) {
+    auto home = add(u"Home");
+    auto sms = add(u"Sms");
+    ASSERT_TRUE(home && sms);
+    const std::filesystem::path record = platform::Device::current().run_dir() / "foreground";
+    const auto inode = [&] {
+        struct stat info {};
+        return ::stat(record.c_str(), &info) == 0 ? info.st_ino : 0;
+    };
+    ASSERT_TRUE(set_foreground(home->entry()));
+    const auto first = inode();
+    ASSERT_NE(first, 0u);
+    std::atomic<int> heard{0};
+    auto watcher = platform::ForegroundWatcher::start([&heard] { ++heard; });
+    ASSERT_TRUE(watcher);
+    ASSERT_TRUE(set_foreground(home->entry()));
+    EXPECT_EQ(inode(), first);
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (heard == 0 && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_GT(heard, 0) << "the watchers hear of the window put in front again";
+    ASSERT_TRUE(set_foreground(sms->entry()));
+    EXPECT_NE(inode(), first);
+    EXPECT_EQ(foreground_window()->class_name, u"Sms");
 }
