@@ -97,7 +97,11 @@ void VList::scroll_to(int index) {
         return;
     }
     index = std::clamp(index, 0, state_.count);
+    // The same content elsewhere: the rows a fling can show are made as they
+    // were (a provider may have filled them for its content).
+    const bool ahead_pending = state_.ahead_pending;
     reset(state_.count);
+    state_.ahead_pending = ahead_pending;
     state_.row_above = index - 1;
     state_.row_after = index;
 }
