@@ -17,6 +17,15 @@
 //   fling_frame_fresh_rows  the same with every row that comes in made from
 //                     the skin and every row that leaves destroyed, as the
 //                     list did before it kept its rows: the reference.
+//   fling_first_pass  once, before any other fling: the list opened and
+//                     flung from its first contact to its last, the way no
+//                     glyph of the names has been drawn and no row beyond
+//                     the first screenful made yet. "first_pass_allocs"
+//                     counts every frame's allocations after the frame
+//                     allocation probe's build frames (the first frame, and
+//                     the one after it, whose milliseconds "second_frame"
+//                     gives: the list and the screen get ready for a fling
+//                     there). Goal: none.
 //
 // Counted allocations per frame, as Pellow's frame benchmark counts them:
 // "frame_allocs" over all fling frames, "still_allocs" over those whose rows
@@ -236,6 +245,39 @@ void open_first_frame(benchmark::State& state) {
 }
 BENCHMARK(open_first_frame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// Runs before the other flings: the glyphs they draw stay rendered.
+void fling_first_pass(benchmark::State& state) {
+    ContactsScreen screen;
+    if (!ready(state, screen)) {
+        return;
+    }
+    size_t allocations = 0;
+    int frames = 0;
+    double second_frame = 0.0;
+    for (auto _ : state) {
+        screen.form().show();
+        screen.frame();
+        Clock::time_point lap = Clock::now();
+        screen.frame();
+        second_frame = ms_since(lap);
+        VList& list = screen.list();
+        while (list.row_after() < list.count() && frames < 100000) {
+            if (std::abs(list.velocity()) < kReflingSpeed) {
+                screen.flick(-1);
+            }
+            const AllocationCounter counter;
+            screen.frame();
+            allocations += counter.count();
+            ++frames;
+        }
+        screen.close();
+    }
+    state.counters["first_pass_allocs"] = static_cast<double>(allocations);
+    state.counters["first_pass_frames"] = frames;
+    state.counters["second_frame"] = second_frame;
+}
+BENCHMARK(fling_first_pass)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void fling(benchmark::State& state, bool fresh_rows) {
     ContactsScreen screen;
     if (!ready(state, screen)) {
@@ -290,6 +332,12 @@ int main(int argc, char** argv) {
         reporter.print_counter_goal("allocs, fling, rows kept", fling, "still_allocs", 0);
         reporter.print_counter_goal("allocs per fling frame", fling, "frame_allocs", 0);
         reporter.print_counter_goal("allocs per row made, fling", fling, "allocs_per_row", 0);
+        const std::string first = "fling_first_pass/iterations:1";
+        reporter.print_counter_goal("allocs, first pass to the last contact", first,
+                                    "first_pass_allocs", 0);
+        std::printf("info  first pass: %g frames; the frame after the first %.2f ms\n",
+                    reporter.counter(first, "first_pass_frames"),
+                    reporter.counter(first, "second_frame"));
         std::printf("info  allocs of rows made afresh: per fling frame %.1f, per row %.1f\n",
                     reporter.counter(fresh, "frame_allocs"),
                     reporter.counter(fresh, "allocs_per_row"));

@@ -48,6 +48,17 @@ void ContactItem::show(const ShellItem& contact) {
     }
 }
 
+void ContactItem::reserve_name(size_t length) {
+    name_buffer_.reserve(length);
+    name_->text.reserve(length);
+    // A row made ahead and never drawn has not made its line yet.
+    name_->lines.reserve(1);
+}
+
+void ContactItem::prepare_name_glyphs(WStringView characters) const {
+    name_->font.prepare_glyphs(characters);
+}
+
 void ContactItem::bind(VList*, const int& index, bool) {
     const bool ticked = check_flags_ && index >= 0 &&
                         static_cast<size_t>(index) < check_flags_->size() &&

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "framework/foundation/drawing/Picture.h"
@@ -33,6 +34,13 @@ public:
 
     // Shows another contact (a row the list kept): its name and photo.
     void show(const ShellItem& contact);
+    // Makes room for names of up to that many characters, and for the line
+    // the name is drawn on, so that showing any contact's name allocates
+    // nothing.
+    void reserve_name(size_t length);
+    // Renders the glyphs of the characters in the name's font ahead, so
+    // that no frame drawing a name renders one.
+    void prepare_name_glyphs(WStringView characters) const;
 
     void bind(VList* list, const int& index, bool fresh) override;
 

@@ -5,9 +5,12 @@
 
 #include "framework/foundation/app/Application.h"
 #include "framework/foundation/core/Log.h"
+#include "framework/foundation/fonts/CodePoints.h"
+#include "framework/foundation/fonts/TextScratch.h"
 #include "framework/foundation/scheduler/Stopwatch.h"
 #include "framework/foundation/strings/Strings.h"
 #include "framework/skin/elements/Button.h"
+#include "framework/skin/elements/Text.h"
 #include "framework/skin/elements/vlist/VList.h"
 #include "framework/skin/file/Keywords.h"
 #include "framework/skin/file/Properties.h"
@@ -80,6 +83,7 @@ void FormContactsList::refresh() {
     }
     log_stream() << "push_and_sort " << clock.lap() << "\n";
 
+    collect_name_characters();
     set_ruler_letters();
     log_stream() << "refresh_list_time " << clock.lap() << "\n";
 }
@@ -92,6 +96,60 @@ void FormContactsList::set_ruler_letters() {
         }
     }
     ruler_.set_letters(letters);
+}
+
+void FormContactsList::collect_name_characters() {
+    // A name too long for its row ends in an ellipsis.
+    name_characters_.assign(1, u'\u2026');
+    longest_name_ = 0;
+    std::vector<bool> seen(0x10000);
+    for (const Row& row : rows_) {
+        const WString& name = row.name;
+        longest_name_ = std::max(longest_name_, name.size());
+        for (size_t i = 0; i < name.size();) {
+            const size_t start = i;
+            const char32_t point = next_code_point(name, i);
+            if (point >= 0x10000) {
+                // Rare: such pairs are looked for in what is taken.
+                const WStringView pair = WStringView(name).substr(start, i - start);
+                if (WStringView(name_characters_).find(pair) == WStringView::npos) {
+                    name_characters_ += pair;
+                }
+            } else if (!seen[point]) {
+                seen[point] = true;
+                name_characters_ += static_cast<char16_t>(point);
+            }
+        }
+    }
+    // The widths of a name are measured into the scratch every text shares.
+    text_scratch_extents().reserve(longest_name_);
+}
+
+void FormContactsList::tick(double seconds) {
+    // Rows that exist before the tick have been drawn by a frame.
+    const bool rows_drawn = !list_->rows().empty();
+    Form::tick(seconds);
+    if (rows_drawn && !name_characters_.empty()) {
+        prepare_glyphs();
+    }
+}
+
+void FormContactsList::prepare_glyphs() {
+    if (const auto* row = dynamic_cast<const ContactItem*>(list_->rows().front().node.get())) {
+        row->prepare_name_glyphs(name_characters_);
+    }
+    WString letters;
+    for (const WString& letter : ruler_.all_letters()) {
+        letters += letter;
+    }
+    // Every letter node has the letter section's font.
+    if (!ruler_.shown_nodes().empty()) {
+        ruler_.shown_nodes().front()->font.prepare_glyphs(letters);
+    }
+    if (const auto* hint_text = dynamic_cast<const Text*>(hint_->find_child(u"#text"))) {
+        hint_text->font.prepare_glyphs(letters);
+    }
+    name_characters_.clear();
 }
 
 void FormContactsList::on_document_refresh(const ShellEvent& event) {
@@ -147,10 +205,12 @@ void FormContactsList::create_item(std::unique_ptr<ListItem>& out, VList* list, 
     }
     std::unique_ptr<ContactItem> row = list->reuse_row<ContactItem>();
     if (row) {
+        row->reserve_name(longest_name_);
         row->show(item->second);
     } else {
         row =
             std::make_unique<ContactItem>(skin_properties(), item->second, &checked_, photo_room_);
+        row->reserve_name(longest_name_);
     }
     out = std::move(row);
 }

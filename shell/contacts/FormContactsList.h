@@ -52,6 +52,9 @@ public:
 
     // Loads the screen's section again and binds its nodes.
     void reload_skin(Properties& properties) override;
+    // The tick after a frame showed the rows renders ahead the glyphs the
+    // rows, the ruler and its hint may draw later (prepare_glyphs).
+    void tick(double seconds) override;
     void on_document_refresh(const ShellEvent& event) override;
 
     // A tap on a row ticks it or takes its tick away.
@@ -78,6 +81,13 @@ private:
     // rows keep their ticks.
     void drop_removed_contact(int32_t contact_id);
     void set_ruler_letters();
+    // Takes the characters of the names, each once, and the longest name's
+    // length, for the rows to make room and glyphs for before they draw.
+    void collect_name_characters();
+    // Renders the glyphs of the names' characters in the rows' font and
+    // those of the ruler's letters in the ruler's and the hint's fonts, so
+    // that a fling through the names never renders a glyph.
+    void prepare_glyphs();
 
     VList* list_{nullptr};
     Button* btn_back_{nullptr};
@@ -86,6 +96,10 @@ private:
     std::vector<Row> rows_;
     // Where the rows read and decode their photos, one at a time.
     ContactPhotoRoom photo_room_;
+    // The characters of the names, each once, until their glyphs are
+    // rendered; the longest name's length, which every row makes room for.
+    WString name_characters_;
+    size_t longest_name_{0};
     Node* hint_{nullptr};
     bool shown_{false};
     ScreenLifecycle lifecycle_{*this};  // last: see ScreenLifecycle

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "shell/contacts/ContactItem.h"
 #include "tests/framework/foundation/drawing/PhotoFiles.h"
 #include "tests/shell/home/HomeScreenFixture.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/PimItems.h"
 #include "tests/support/ReboundRows.h"
 #include "tests/support/ShownAgain.h"
@@ -331,6 +333,54 @@ TEST_F(ContactsListTest, ContactsWithPhotosShownAgainAllocateNothing) {
         std::vector<uint8_t>(png.begin(), png.end() - 20),
     };
     EXPECT_EQ(allocations_of_contacts_shown_again(40, photos), 0u);
+}
+
+// A list just opened, flung from its first contact to its last: names
+// longer than any on the first screen, characters no name there has (an
+// ellipsis for those too long) and rows beyond the first screenful come in,
+// and no frame after the list's first two allocates: the rows a fling shows,
+// their names' room and their glyphs are made before.
+TEST_F(ContactsListTest, AFirstFlingToTheLastContactAllocatesNothing) {
+    const char16_t extra[] = {u'\u00e9', u'\u00df', u'\u00d8', u'\u00fe', u'q'};
+    const auto photo = photo_files::encode_png(photo_files::make_image(8, 8, {0, 0, 255, 255}));
+    constexpr int kContacts = 80;
+    for (int i = 0; i < kContacts; ++i) {
+        const std::u16string name = u"Name " + platform::utf8_to_utf16(std::to_string(100 + i)) +
+                                    std::u16string(static_cast<size_t>(i / 6), extra[i % 5]);
+        const int32_t id = add(name.c_str());
+        if (i % 3 == 0) {
+            ASSERT_TRUE(platform::PimStore::current()->set_photo(static_cast<uint32_t>(id), photo));
+        }
+    }
+    open_list();
+    ASSERT_EQ(list().count(), kContacts);
+    ASSERT_LT(list().row_after(), 20);
+    RenderSurface frame(Size{480, 640});
+    int time_ms = 100000;
+    const Point middle{list().x + list().width / 2, list().y + list().height / 2};
+    size_t allocations = 0;
+    int frames = 0;
+    while (list().row_after() < kContacts && frames < 2000) {
+        if (std::abs(list().velocity()) < 300.0) {
+            // A quick flick toward the last contact.
+            Point at{middle.x, middle.y + 120};
+            app().on_pointer_button(PointerEvent{at.x, at.y, time_ms, 0, true, false});
+            for (int i = 0; i < 4; ++i) {
+                time_ms += 10;
+                at.y -= 60;
+                app().on_pointer_move(PointerEvent{at.x, at.y, time_ms, 0, false, false});
+            }
+            app().on_pointer_button(PointerEvent{at.x, at.y, time_ms, 0, false, false});
+        }
+        const AllocationCounter counter;
+        app().tick(0.04);
+        app().paint(frame);
+        allocations += counter.count();
+        time_ms += 40;
+        ++frames;
+    }
+    EXPECT_EQ(list().row_after(), kContacts);
+    EXPECT_EQ(allocations, 0u) << "over " << frames << " frames";
 }
 
 TEST_F(ContactsListTest, ALockClosesTheListWithoutAnEvent) {

@@ -47,19 +47,20 @@ VList::~VList() {
     // Rows may hold on to the list through their bind; they go first.
     state_.pressed_row = nullptr;
     state_.rows.clear();
-    spare_rows_.clear();
+    spares_.clear();
 }
 
 void VList::set_provider(VListItemProvider* new_provider) {
     // The rows are the old provider's, and so are the kept ones.
     release_pressed_cancelled();
     state_.rows.clear();
-    drop_spares();
+    spares_.clear();
     provider_ = new_provider;
+    // Room for a screenful of rows, and as many kept ones, so that no frame
+    // grows either: a list that has more makes room once they are drawn.
+    state_.rows.reserve(kSpareRoom);
     if (provider_ && provider_->reuses_rows()) {
-        // Room for a screenful of rows, so that keeping them allocates
-        // nothing.
-        spare_rows_.reserve(kSpareRoom);
+        spares_.reserve(kSpareRoom);
     }
     reset(state_.count);
     selected_index = -1;
@@ -82,6 +83,8 @@ void VList::reset(int new_count) {
     state_.scroll_position = scroll_border_min;
     state_.velocity = 0.0;
     state_.refill_pending = true;
+    state_.ahead_pending = true;
+    rows_drawn_ = false;
     if (grow) {
         invalidate_layout();
     } else {
@@ -94,7 +97,11 @@ void VList::scroll_to(int index) {
         return;
     }
     index = std::clamp(index, 0, state_.count);
+    // The same content elsewhere: the rows a fling can show are made as they
+    // were (a provider may have filled them for its content).
+    const bool ahead_pending = state_.ahead_pending;
     reset(state_.count);
+    state_.ahead_pending = ahead_pending;
     state_.row_above = index - 1;
     state_.row_after = index;
 }
@@ -212,7 +219,7 @@ void VList::load(Properties& properties, SkinRecord record) {
     }
     reset(state_.count);
     // Rows made before may come from another skin.
-    drop_spares();
+    spares_.clear();
 }
 
 void VList::on_visible_changed(bool now_visible) {
@@ -247,31 +254,26 @@ std::unique_ptr<ListItem> VList::make_row(int index) {
 }
 
 void VList::keep_spare(std::unique_ptr<ListItem> row) {
-    most_rows_ = std::max(most_rows_, state_.rows.size());
-    if (!row || !provider_ || !provider_->reuses_rows() ||
-        spare_rows_.size() >= most_rows_ + kRefillMargin) {
-        return;
+    if (provider_ && provider_->reuses_rows()) {
+        spares_.keep(std::move(row), state_.rows.size());
     }
-    row->index = -1;
-    spare_rows_.push_back(std::move(row));
 }
 
 std::unique_ptr<ListItem> VList::take_spare(const std::type_info& type) {
-    // The row that left last first: its nodes are the likeliest to be warm.
-    for (size_t i = spare_rows_.size(); i-- > 0;) {
-        const ListItem& spare = *spare_rows_[i];
-        if (typeid(spare) == type) {
-            std::unique_ptr<ListItem> row = std::move(spare_rows_[i]);
-            spare_rows_.erase(spare_rows_.begin() + static_cast<std::ptrdiff_t>(i));
-            reused_ = row.get();
-            return row;
-        }
-    }
-    return nullptr;
+    std::unique_ptr<ListItem> row = spares_.take(type);
+    reused_ = row.get();
+    return row;
 }
 
-void VList::drop_spares() {
-    spare_rows_.clear();
+void VList::make_rows_ahead() {
+    if (!state_.ahead_pending || !rows_drawn_ || state_.refill_pending) {
+        return;
+    }
+    state_.ahead_pending = false;
+    const size_t fling_rows = VListRefill::make_room_for_fling(*this, state_);
+    if (fling_rows > 0 && provider_ && provider_->reuses_rows()) {
+        spares_.make_ahead(state_, fling_rows);
+    }
 }
 
 void VList::bind_row(ListItem& row, int index, bool fresh) {
@@ -386,6 +388,7 @@ void VList::tick(double seconds) {
 void VList::tick_list(double seconds) {
     const double scroll_before = state_.scroll_position;
     const int materialised_before = state_.materialised_height;
+    make_rows_ahead();
     state_.tracker.tick(seconds);
     const int anchor = anchor_index();
     bool changed = VListResizing::resize_rows(state_, seconds, anchor);
@@ -434,7 +437,10 @@ int VList::anchor_index() const {
 // Drawing and layout ----------------------------------------------------
 
 void VList::draw_content(const Canvas& canvas, Point origin) {
-    at_frame_boundary([&] { VListRefill::refill(*this, state_); });
+    at_frame_boundary([&] {
+        make_rows_ahead();
+        VListRefill::refill(*this, state_);
+    });
     const int top = first_top() - y;
     const int bottom = top + state_.materialised_height;
     if (top > 0) {
@@ -444,6 +450,7 @@ void VList::draw_content(const Canvas& canvas, Point origin) {
         draw_children_band(canvas, origin, std::max(bottom, 0), height);
     }
     draw_rows(canvas, origin);
+    rows_drawn_ = !state_.rows.empty();
     VListHighlight::draw(*this, canvas, origin);
 }
 
@@ -479,14 +486,13 @@ void VList::layout_x() {
         lay_out_row(*row.node);
     }
     // A kept row is laid out again at the new width when it comes back.
-    for (auto& spare : spare_rows_) {
-        spare->invalidate_layout();
-    }
+    spares_.invalidate_layout();
 }
 
 void VList::layout_y() {
     Node::layout_y();
     state_.refill_pending = true;
+    state_.ahead_pending = true;
     if (height < last_height_ && state_.end_reached()) {
         state_.scroll_position -= last_height_ - height;
     }

@@ -12,6 +12,7 @@
 #include "framework/skin/elements/vlist/ListItem.h"
 #include "framework/skin/elements/vlist/VListHighlight.h"
 #include "framework/skin/elements/vlist/VListItemProvider.h"
+#include "framework/skin/elements/vlist/VListSpareRows.h"
 #include "framework/skin/elements/vlist/VListState.h"
 #include "framework/skin/tree/Node.h"
 
@@ -126,7 +127,7 @@ public:
         return std::unique_ptr<Row>(static_cast<Row*>(take_spare(typeid(Row)).release()));
     }
     // The rows kept for reuse.
-    size_t spare_rows() const { return spare_rows_.size(); }
+    size_t spare_rows() const { return spares_.size(); }
     ListItem* pressed_row() const { return state_.pressed_row; }
     VListItemProvider* provider() const { return provider_; }
     double highlight_position() const { return state_.highlight_position; }
@@ -162,7 +163,8 @@ public:
     // view, so without a limit one refill would create every row of the data.
     // The rest come with the following refills.
     static constexpr int kRefillMargin = 4;
-    // The kept rows the list makes room for at once.
+    // The rows, and the kept rows, the list makes room for at once, at the
+    // least.
     static constexpr size_t kSpareRoom = 32;
 
 private:
@@ -173,7 +175,12 @@ private:
     // destroys it.
     void keep_spare(std::unique_ptr<ListItem> row);
     std::unique_ptr<ListItem> take_spare(const std::type_info& type);
-    void drop_spares();
+    // Once the list has its content and its size, and a frame has drawn the
+    // rows in view: makes the rows a fling can show beyond them and the room
+    // for them, so that no frame of a fling makes a row or grows a vector.
+    // Run where a frame starts with the list (its tick, or its draw while a
+    // transition stops its ticks).
+    void make_rows_ahead();
     void bind_row(ListItem& row, int index, bool fresh);
     void lay_out_row(ListItem& row) override;
     void update_row_state(ListItem& row);
@@ -199,12 +206,12 @@ private:
     PointerEvent pressed_row_event_;
     // Where the finger went down, in the root's coordinates.
     int press_y_{0};
-    // Rows that left the view, unbound (index -1), for the provider to take.
-    std::vector<std::unique_ptr<ListItem>> spare_rows_;
-    // The most rows the list has held at once: as many spares are kept.
-    size_t most_rows_{0};
+    // Rows that left the view, or made ahead, for the provider to take.
+    VListSpareRows spares_;
     // The spare the provider took during the current create_item.
     ListItem* reused_{nullptr};
+    // A frame has drawn the rows since the last reset.
+    bool rows_drawn_{false};
 };
 
 }  // namespace skin

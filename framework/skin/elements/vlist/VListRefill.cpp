@@ -49,6 +49,25 @@ void VListRefill::grow_clamp(VList& list, VListState& state) {
     }
 }
 
+size_t VListRefill::make_room_for_fling(const VList& list, VListState& state) {
+    int smallest = 0;
+    for (const VListState::Row& row : state.rows) {
+        const int row_height = row.node->height;
+        if (row_height > 0 && (smallest == 0 || row_height < smallest)) {
+            smallest = row_height;
+        }
+    }
+    if (smallest == 0) {
+        return 0;
+    }
+    const auto fill = static_cast<size_t>(list.viewport_height() / smallest);
+    const size_t rows = std::min(fill + 2, static_cast<size_t>(std::max(state.count, 0)));
+    state.rows.reserve(
+        std::max(VList::kSpareRoom,
+                 rows + static_cast<size_t>(VList::kMostResizingRows + VList::kRefillMargin)));
+    return rows;
+}
+
 // Makes the row with index row above and puts it first, without moving the
 // list; false when the data has no such row any more (it is removed).
 bool VListRefill::prepend_row(VList& list, VListState& state, int& empty_budget) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "framework/skin/SkinNamespace.h"
 
 namespace skin {
@@ -22,6 +24,12 @@ public:
     // A list that grows with its content has nothing to scroll: its content
     // stays between the borders and stops there.
     static void grow_clamp(VList& list, VListState& state);
+    // The most rows a fling can show at once, from the smallest row in view:
+    // as many as fill the viewport and one cut at either end, at most the
+    // count; 0 without rows. Makes room for them in the rows, with rows
+    // still resizing and rows of height 0 beside, so that no refill grows
+    // them.
+    static size_t make_room_for_fling(const VList& list, VListState& state);
 
 private:
     static bool prepend_row(VList& list, VListState& state, int& empty_budget);

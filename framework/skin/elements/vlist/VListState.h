@@ -49,6 +49,9 @@ struct VListState {
     int row_after{0};
     int count{0};
     bool refill_pending{true};
+    // The rows a fling can show are to be made once the rows in view exist
+    // (after a reset or a new layout).
+    bool ahead_pending{true};
     ListItem* pressed_row{nullptr};
     double highlight_position{-1.0};
     double highlight_speed{0.0};

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "framework/foundation/drawing/RenderSurface.h"
@@ -223,5 +224,80 @@ TEST_F(VListReuseTest, ARowReusedAfterAPressShowsNoPress) {
             << "row " << row.node->index;
     }
 }
+
+namespace {
+
+struct FreshFlingCase {
+    const char* what;
+    bool reuse;
+    // From the last row toward the first; else from the first toward the last.
+    bool from_end;
+    int row_height;
+};
+
+// Rows of 40 px: a screenful of 16 rows fills its vector, and a fling shows
+// a 17th; rows of 10 px: a screenful is more than the room a list makes
+// before it has rows.
+class VListFreshFlingTest : public VListReuseTest,
+                            public ::testing::WithParamInterface<FreshFlingCase> {
+protected:
+    void SetUp() override {
+        rows.row_height = [](int) { return GetParam().row_height; };
+        rows.reuse = GetParam().reuse;
+        VListReuseTest::SetUp();
+        if (GetParam().from_end) {
+            list.scroll_to(999);
+            frame();
+        }
+    }
+};
+
+const FreshFlingCase kFreshFlings[] = {
+    {"RowsKeptTowardTheEnd", true, false, 40},
+    {"RowsKeptTowardTheStart", true, true, 40},
+    {"RowsMadeTowardTheEnd", false, false, 40},
+    {"RowsMadeTowardTheStart", false, true, 40},
+    {"SmallRowsKeptTowardTheEnd", true, false, 10},
+    {"SmallRowsMadeTowardTheStart", false, true, 10},
+};
+
+}  // namespace
+
+// The first screenful drawn and the tick after it run, a fresh list flung
+// past its first screenful makes no row in any frame when it keeps its rows,
+// so allocates nothing; whether or not it does, no frame grows its rows.
+TEST_P(VListFreshFlingTest, NoFrameOfTheFirstFlingMakesARowOrGrowsTheRows) {
+    const bool toward_end = !GetParam().from_end;
+    ASSERT_EQ(list.rows().size(), static_cast<size_t>(kHeight / GetParam().row_height));
+    frame();
+    const int made = rows.created;
+    const size_t room = list.rows().capacity();
+    size_t allocations = 0;
+    int frames = 0;
+    for (int flick_count = 0; flick_count < 3; ++flick_count) {
+        flick(toward_end ? 600 : 100, toward_end ? -150 : 150);
+        while (list.velocity() != 0.0 && frames < 2000) {
+            const AllocationCounter counter;
+            frame();
+            allocations += counter.count();
+            ++frames;
+            ASSERT_EQ(list.rows().capacity(), room) << "frame " << frames;
+        }
+    }
+    ASSERT_GT(frames, 100);
+    if (toward_end) {
+        EXPECT_GT(list.row_above(), 40);
+    } else {
+        EXPECT_LT(list.row_after(), 960);
+    }
+    if (GetParam().reuse) {
+        EXPECT_EQ(rows.created, made);
+        EXPECT_EQ(allocations, 0u);
+        expect_rows_bound();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Flings, VListFreshFlingTest, ::testing::ValuesIn(kFreshFlings),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace skin
