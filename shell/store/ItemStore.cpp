@@ -378,17 +378,20 @@ void ItemStore::fill_contacts() {
     Stopwatch stopwatch;
     std::vector<ContactInfo> all;
     contacts_session_.load_all(all);
-    log_stream() << "fill_contacts load_contacts " << stopwatch.elapsed() << "\n";
+    // One stream for the whole list: each log_stream() reads the registry,
+    // which thousands of contacts would pay once each.
+    const LogStreamRef log = log_stream();
+    log << "fill_contacts load_contacts " << stopwatch.elapsed() << "\n";
     for (const ContactInfo& contact : all) {
         // An item the phone could not read has no oid to be found by.
         if (contact.oid == 0) {
             continue;
         }
         store_contact(contact);
-        log_stream() << "fill_contacts id" << static_cast<int>(contact.oid) << " "
-                     << contact.first_name << "\n";
+        log << "fill_contacts id" << static_cast<int>(contact.oid) << " " << contact.first_name
+            << "\n";
     }
-    log_stream() << "fill_contacts list " << stopwatch.elapsed() << "\n";
+    log << "fill_contacts list " << stopwatch.elapsed() << "\n";
     if (Application* app = Application::instance()) {
         app->game_base().set_contact_notifier(&contacts_session_);
     }
