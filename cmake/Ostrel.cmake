@@ -15,9 +15,28 @@ if(OSTREL_SANITIZE)
     target_link_options(ostrel_options INTERFACE -fsanitize=address,undefined)
 endif()
 if(OSTREL_FUZZ)
-    target_compile_options(ostrel_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
+    # The fuzz targets steer by the coverage of the libraries they link; the
+    # tests and programs of a build that holds both stay uninstrumented.
+    target_compile_options(ostrel_options INTERFACE -fsanitize=address,undefined
+        $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,STATIC_LIBRARY>:-fsanitize=fuzzer-no-link>)
     target_link_options(ostrel_options INTERFACE -fsanitize=address,undefined)
 endif()
+
+# ostrel_unity_by_folder(TARGET): the target's sources of one folder compile
+# as one unit. They share their headers, whose parsing and inline code are
+# most of a file's build time. Sources whose file-local names clash with a
+# neighbour's carry SKIP_UNITY_BUILD_INCLUSION in their folder's CMakeLists.
+function(ostrel_unity_by_folder target)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+    get_target_property(sources ${target} SOURCES)
+    foreach(source ${sources})
+        get_filename_component(source ${source} ABSOLUTE)
+        get_filename_component(folder ${source} DIRECTORY)
+        file(RELATIVE_PATH group ${PROJECT_SOURCE_DIR} ${folder})
+        string(MAKE_C_IDENTIFIER "${group}" group)
+        set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${group})
+    endforeach()
+endfunction()
 
 # ostrel_library(NAME [SUBDIRS ...] [DEPS ...] [PRIVATE_DEPS ...]): one static
 # library per module, built from every source file of its folder and of the
@@ -32,6 +51,7 @@ function(ostrel_library name)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ostrel_options ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+    ostrel_unity_by_folder(${name})
 endfunction()
 
 # ostrel_tests(NAME DEPS ... [SERIAL FILTER]): one GoogleTest executable built
@@ -42,16 +62,9 @@ function(ostrel_tests name)
     cmake_parse_arguments(ARG "" "SERIAL" "" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
     add_executable(${name} ${sources})
-    # The tests of one folder compile as one unit: they share their headers,
-    # whose parsing and inline code are most of a test's build time. Helpers
-    # in the anonymous namespaces of one folder's tests need distinct names.
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
-    foreach(source ${sources})
-        get_filename_component(folder ${source} DIRECTORY)
-        file(RELATIVE_PATH group ${PROJECT_SOURCE_DIR} ${folder})
-        string(MAKE_C_IDENTIFIER "${group}" group)
-        set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${group})
-    endforeach()
+    # The helpers in the anonymous namespaces of one folder's tests need
+    # distinct names.
+    ostrel_unity_by_folder(${name})
     # GCC warns of a fixture in an anonymous namespace once it comes from an
     # included file, as every test does in a unit.
     target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)

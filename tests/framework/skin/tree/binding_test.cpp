@@ -13,6 +13,7 @@ namespace {
 
 class Owner : public ButtonListener, public MultiNodeListener {
 public:
+    using MultiNodeListener::on_click;
     void on_click(Button*, const ClickEvent&) override {}
     void on_state_changed(MultiNode*, const int&) override {}
 };
