@@ -17,8 +17,13 @@ endif()
 if(OSTREL_FUZZ)
     # The fuzz targets steer by the coverage of the libraries they link; the
     # tests and programs of a build that holds both stay uninstrumented.
+    # In a Debug build the libraries still compile at -O1: the fuzz targets
+    # run as many inputs in their short time as an optimised build's, and
+    # the tests, which spend their time in the libraries, run at twice the
+    # speed, for less than that in compile time.
+    set(library $<STREQUAL:$<TARGET_PROPERTY:TYPE>,STATIC_LIBRARY>)
     target_compile_options(ostrel_options INTERFACE -fsanitize=address,undefined
-        $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,STATIC_LIBRARY>:-fsanitize=fuzzer-no-link>)
+        $<${library}:-fsanitize=fuzzer-no-link> $<$<AND:${library},$<CONFIG:Debug>>:-O1>)
     target_link_options(ostrel_options INTERFACE -fsanitize=address,undefined)
 endif()
 
