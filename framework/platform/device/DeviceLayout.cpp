@@ -100,7 +100,11 @@ bool create_device_layout(const fs::path& root, std::string& error) {
             folders.push_back(folder.device_path);
         }
         for (const auto& card : DeviceConfig::load(config_file).storage_cards()) {
-            folders.push_back(u"\\" + utf8_to_utf16(card.name));
+            // Appended, not u"\\" + name: GCC 12 takes that insert for an
+            // overlapping copy when optimising (-Wrestrict).
+            WString card_folder = u"\\";
+            card_folder += utf8_to_utf16(card.name);
+            folders.push_back(std::move(card_folder));
         }
         for (const auto& folder : folders) {
             if (!(ok = make_private_dirs(fs_path_of(root / "fs", folder), error))) {
