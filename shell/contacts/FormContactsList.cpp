@@ -5,7 +5,6 @@
 
 #include "framework/foundation/app/Application.h"
 #include "framework/foundation/core/Log.h"
-#include "framework/foundation/fonts/CodePoints.h"
 #include "framework/foundation/fonts/TextScratch.h"
 #include "framework/foundation/scheduler/Stopwatch.h"
 #include "framework/foundation/strings/Strings.h"
@@ -99,28 +98,15 @@ void FormContactsList::set_ruler_letters() {
 }
 
 void FormContactsList::collect_name_characters() {
+    name_characters_.clear();
     // A name too long for its row ends in an ellipsis.
-    name_characters_.assign(1, u'\u2026');
+    name_characters_.collect(u"\u2026");
     longest_name_ = 0;
-    std::vector<bool> seen(0x10000);
     for (const Row& row : rows_) {
-        const WString& name = row.name;
-        longest_name_ = std::max(longest_name_, name.size());
-        for (size_t i = 0; i < name.size();) {
-            const size_t start = i;
-            const char32_t point = next_code_point(name, i);
-            if (point >= 0x10000) {
-                // Rare: such pairs are looked for in what is taken.
-                const WStringView pair = WStringView(name).substr(start, i - start);
-                if (WStringView(name_characters_).find(pair) == WStringView::npos) {
-                    name_characters_ += pair;
-                }
-            } else if (!seen[point]) {
-                seen[point] = true;
-                name_characters_ += static_cast<char16_t>(point);
-            }
-        }
+        longest_name_ = std::max(longest_name_, row.name.size());
+        name_characters_.collect(row.name);
     }
+    glyphs_wanted_ = true;
     // The widths of a name are measured into the scratch every text shares.
     text_scratch_extents().reserve(longest_name_);
 }
@@ -129,14 +115,14 @@ void FormContactsList::tick(double seconds) {
     // Rows that exist before the tick have been drawn by a frame.
     const bool rows_drawn = !list_->rows().empty();
     Form::tick(seconds);
-    if (rows_drawn && !name_characters_.empty()) {
+    if (rows_drawn && glyphs_wanted_) {
         prepare_glyphs();
     }
 }
 
 void FormContactsList::prepare_glyphs() {
     if (const auto* row = dynamic_cast<const ContactItem*>(list_->rows().front().node.get())) {
-        row->prepare_name_glyphs(name_characters_);
+        row->prepare_name_glyphs(name_characters_.characters());
     }
     WString letters;
     for (const WString& letter : ruler_.all_letters()) {
@@ -149,7 +135,7 @@ void FormContactsList::prepare_glyphs() {
     if (const auto* hint_text = dynamic_cast<const Text*>(hint_->find_child(u"#text"))) {
         hint_text->font.prepare_glyphs(letters);
     }
-    name_characters_.clear();
+    glyphs_wanted_ = false;
 }
 
 void FormContactsList::on_document_refresh(const ShellEvent& event) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/foundation/core/Document.h"
+#include "framework/foundation/fonts/CharacterSet.h"
 #include "framework/platform/text/WString.h"
 #include "framework/skin/elements/AlphabetRuler.h"
 #include "framework/skin/elements/AlphabetRulerListener.h"
@@ -96,9 +97,11 @@ private:
     std::vector<Row> rows_;
     // Where the rows read and decode their photos, one at a time.
     ContactPhotoRoom photo_room_;
-    // The characters of the names, each once, until their glyphs are
-    // rendered; the longest name's length, which every row makes room for.
-    WString name_characters_;
+    // The characters of the names, each once, whose glyphs are rendered
+    // once the rows have drawn; the longest name's length, which every row
+    // makes room for.
+    CharacterSet name_characters_;
+    bool glyphs_wanted_{false};
     size_t longest_name_{0};
     Node* hint_{nullptr};
     bool shown_{false};

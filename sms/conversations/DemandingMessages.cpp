@@ -43,29 +43,6 @@ int next_of(std::vector<uint64_t>& heap, size_t most, bool found) {
 DemandingMessages::DemandingMessages() = default;
 DemandingMessages::~DemandingMessages() = default;
 
-void DemandingMessages::Characters::clear() {
-    seen.assign(0x10000, false);
-    pairs.clear();
-    characters.clear();
-}
-
-void DemandingMessages::Characters::collect(WStringView text) {
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i];
-        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < text.size()) {
-            const uint32_t pair = static_cast<uint32_t>(unit) << 16 | text[i + 1];
-            if (std::find(pairs.begin(), pairs.end(), pair) == pairs.end()) {
-                pairs.push_back(pair);
-                characters += text.substr(i, 2);
-            }
-            ++i;
-        } else if (!seen[unit]) {
-            seen[unit] = true;
-            characters += unit;
-        }
-    }
-}
-
 void DemandingMessages::start(const SmileyTable& table, size_t count) {
     stage_ = Stage::scan;
     next_ = 0;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/foundation/fonts/CharacterSet.h"
 #include "framework/platform/text/WString.h"
 #include "sms/PellowNamespace.h"
 #include "sms/conversations/TextMeasure.h"
@@ -47,8 +48,8 @@ public:
     // first, each message once.
     const std::vector<int>& picked() const { return picked_; }
     // Every character of the texts, once each; and of the dates and times.
-    const WString& text_characters() const { return text_characters_.characters; }
-    const WString& label_characters() const { return label_characters_.characters; }
+    const WString& text_characters() const { return text_characters_.characters(); }
+    const WString& label_characters() const { return label_characters_.characters(); }
 
 private:
     // The message that asks the most of one measure (or the least, for the
@@ -65,16 +66,6 @@ private:
         }
     };
     enum class Stage { scan, tokenize, done };
-    // Characters met, each once.
-    struct Characters {
-        std::vector<bool> seen;
-        // Those beyond the first plane, as their two code units.
-        std::vector<uint32_t> pairs;
-        WString characters;
-
-        void clear();
-        void collect(WStringView text);
-    };
 
     void measure(const std::vector<Message>& messages, size_t i);
     // The candidates of the tokenizing, highest bound first.
@@ -96,8 +87,8 @@ private:
     std::vector<uint64_t> link_heap_;
     TokenScratch scratch_;
     std::vector<TextSpan> spans_;
-    Characters text_characters_;
-    Characters label_characters_;
+    CharacterSet text_characters_;
+    CharacterSet label_characters_;
     std::vector<int> picked_;
 };
 

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "framework/platform/text/WString.h"
+
+namespace foundation {
+
+// The characters of many texts, each once, in the order first met: what a
+// list renders ahead (Font::prepare_glyphs) so that drawing its texts later
+// renders no glyph. A surrogate pair is one character.
+class CharacterSet {
+public:
+    void clear();
+    void collect(WStringView text);
+
+    const WString& characters() const { return characters_; }
+
+private:
+    std::vector<bool> seen_;
+    // Those beyond the first plane, as their two code units.
+    std::vector<uint32_t> pairs_;
+    WString characters_;
+};
+
+}  // namespace foundation
