@@ -38,6 +38,16 @@ size_t file_size(int width, int height) {
     return kPixelsAt + static_cast<size_t>(Surface::pitch_for(width)) * static_cast<size_t>(height);
 }
 
+// Whether a frame of that size is one a reader takes: no larger than the
+// screen, which a turn lays on its side.
+bool fits_screen(uint32_t width, uint32_t height, int screen_width, int screen_height) {
+    const int64_t wide = width;
+    const int64_t high = height;
+    return wide >= 1 && high >= 1 && wide <= kMaxSurfaceSide && high <= kMaxSurfaceSide &&
+           ((wide <= screen_width && high <= screen_height) ||
+            (wide <= screen_height && high <= screen_width));
+}
+
 // The whole of size bytes at offset through call (pread or pwrite), or
 // false: a file cut short ends a read early, a full disk a write.
 template <typename Call, typename Byte>
@@ -175,7 +185,7 @@ bool PresentedFrame::publish(const Surface& frame) {
 
 const Surface* PresentedFrame::last() {
     if (!last_read_ && fd_) {
-        last_ = read_frame_file(fd_.get());
+        last_ = read_frame_file(fd_.get(), width_, height_);
         last_read_ = true;
     }
     return last_.get();
@@ -215,7 +225,8 @@ void PresentedFrame::stop_sharing() {
     last_.reset();
 }
 
-std::unique_ptr<Surface> read_presented_frame(const WindowEntry& window) {
+std::unique_ptr<Surface> read_presented_frame(const WindowEntry& window, int screen_width,
+                                              int screen_height) {
     if (window.socket_path.empty()) {
         return nullptr;
     }
@@ -226,15 +237,15 @@ std::unique_ptr<Surface> read_presented_frame(const WindowEntry& window) {
         (info.st_mode & 077) != 0) {
         return nullptr;
     }
-    return read_frame_file(fd.get());
+    return read_frame_file(fd.get(), screen_width, screen_height);
 }
 
-std::unique_ptr<Surface> read_frame_file(int fd) {
+std::unique_ptr<Surface> read_frame_file(int fd, int screen_width, int screen_height) {
     struct stat info {};
     Header header{};
     if (fstat(fd, &info) != 0 || !read_all(fd, &header, sizeof header, 0) ||
-        std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.width < 1 ||
-        header.height < 1 || header.width > kMaxSurfaceSide || header.height > kMaxSurfaceSide) {
+        std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 ||
+        !fits_screen(header.width, header.height, screen_width, screen_height)) {
         return nullptr;
     }
     const int width = static_cast<int>(header.width);

@@ -63,11 +63,13 @@ private:
 
 // The frame a window of the device's window table last presented, as its
 // program shares it; null when it shares none, when the file is not a
-// private frame of this user, or when its writer never let a whole copy be
-// taken.
-std::unique_ptr<Surface> read_presented_frame(const WindowEntry& window);
+// private frame of this user, when the frame is larger than the device's
+// screen (screen_width x screen_height, upright or turned), or when its
+// writer never let a whole copy be taken.
+std::unique_ptr<Surface> read_presented_frame(const WindowEntry& window, int screen_width,
+                                              int screen_height);
 
 // The frame in an open frame file, on the same terms; whoever owns the file.
-std::unique_ptr<Surface> read_frame_file(int fd);
+std::unique_ptr<Surface> read_frame_file(int fd, int screen_width, int screen_height);
 
 }  // namespace platform

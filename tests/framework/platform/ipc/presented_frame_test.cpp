@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -66,9 +68,10 @@ protected:
         ADD_FAILURE() << "the window is not in the table";
         return {};
     }
+    // As a reader on the device's screen, 480 x 640, takes it.
     std::unique_ptr<Surface> read() const { return read(entry()); }
     static std::unique_ptr<Surface> read(const platform::WindowEntry& window) {
-        return platform::read_presented_frame(window);
+        return platform::read_presented_frame(window, 480, 640);
     }
     fs::path file() const { return PresentedFrame::path_for(socket_); }
 
@@ -316,4 +319,47 @@ TEST_F(PresentedFrameTest, AReaderOfAFileCutWhileItReadsDoesNotFault) {
         return sizes_right ? 0 : 2;
     });
     EXPECT_EQ(code, 0) << "-1: killed by a signal";
+}
+
+// A file whose header claims a frame larger than the device's screen, in
+// either orientation, is not taken, and nothing of its size is made for it
+// (a sparse file's claim costs a reader nothing).
+TEST_F(PresentedFrameTest, AFrameLargerThanTheScreenIsNotRead) {
+    ASSERT_TRUE(window_);
+    struct Case {
+        const char* name;
+        uint32_t width;
+        uint32_t height;
+        bool read;
+    };
+    const Case cases[] = {
+        {"the screen", 480, 640, true},
+        {"the screen turned", 640, 480, true},
+        {"smaller", 3, 5, true},
+        {"wider than the turned screen", 641, 480, false},
+        {"taller than the screen", 480, 641, false},
+        {"the largest surface", 16384, 16384, false},
+    };
+    struct rusage before {};
+    getrusage(RUSAGE_SELF, &before);
+    for (const Case& c : cases) {
+        PresentedFrame shared(socket_);
+        ASSERT_TRUE(shared.publish(*frame_of(4, 4, 1))) << c.name;
+        // The header as the writer makes it: its mark, the size, an even
+        // count; the pixels a hole.
+        char header[32] = {'o', 's', 't', 'f', 'r', 'm', '0', '1'};
+        std::memcpy(header + 8, &c.width, 4);
+        std::memcpy(header + 12, &c.height, 4);
+        const int fd = open(file().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        ASSERT_GE(fd, 0) << c.name;
+        EXPECT_EQ(pwrite(fd, header, sizeof header, 0), 32) << c.name;
+        const off_t size = 32 + off_t{Surface::pitch_for(static_cast<int>(c.width))} * c.height;
+        EXPECT_EQ(ftruncate(fd, size), 0) << c.name;
+        close(fd);
+        const auto frame = read();
+        EXPECT_EQ(frame != nullptr, c.read) << c.name;
+    }
+    struct rusage after {};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kilobytes more at the peak";
 }
