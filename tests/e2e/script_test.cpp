@@ -2,11 +2,15 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include "framework/foundation/drawing/Bmp565.h"
+#include "framework/platform/device/DeviceLayout.h"
+#include "tests/framework/platform/ipc/ChildProcess.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/Subprocess.h"
 #include "tests/support/TempDevice.h"
 #include "tests/support/TestFiles.h"
@@ -75,4 +79,44 @@ TEST(FrameRecorder, ATriggerFileRecordsEveryFrame) {
     ASSERT_TRUE(archive.opened);
     ASSERT_GE(archive.entries.size(), 5u);
     EXPECT_EQ(archive.entries[0].name, "00000.bmp");
+}
+
+// A program on a full disk runs as it does elsewhere, only without sharing
+// its frame with other programs: past its first frames to its end, which it
+// reaches cleanly, leaving no half-made frame file behind.
+TEST(FullDisk, AProgramRunsAndEndsOnAFullDisk) {
+    TempDevice device;
+    const fs::path script = device.root() / "script.txt";
+    const int code = run_in_child([&] {
+        std::string error;
+        if (!mount_small_disk(device.root(), "1m")) {
+            return 77;
+        }
+        if (!platform::create_device_layout(device.root(), error)) {
+            return 2;
+        }
+        std::ofstream(script) << "wait 100\nkey Enter\nwait 100\nquit\n";
+        if (!fill_disk(device.root())) {
+            return 3;
+        }
+        const auto run =
+            run_subprocess({OSTREL_DEMO},
+                           {"OSTREL_DISPLAY=headless", "OSTREL_DEVICE=" + device.root().string(),
+                            "OSTREL_SCRIPT=" + script.string()},
+                           60000, true);
+        if (run.status != 0) {
+            std::fprintf(stderr, "status %d:\n%s\n", run.status, run.out.c_str());
+            return 4;
+        }
+        for (const fs::directory_entry& item : fs::directory_iterator(device.root() / "run")) {
+            if (item.path().string().find(".frame") != std::string::npos) {
+                return 5;
+            }
+        }
+        return 0;
+    });
+    if (code == 77) {
+        GTEST_SKIP() << "no mount namespace can be made here";
+    }
+    EXPECT_EQ(code, 0);
 }

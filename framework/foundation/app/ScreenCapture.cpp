@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "framework/foundation/app/ScreenInfo.h"
 #include "framework/foundation/drawing/RenderSurface.h"
 #include "framework/foundation/pixel_ops/CopyOps.h"
 #include "framework/foundation/pixel_ops/Raster.h"
@@ -18,7 +19,9 @@ std::unique_ptr<Surface> frame_of_window_in_front(const WindowEntry* own) {
     if (!front || (own && front->id == own->id && front->pid == own->pid)) {
         return nullptr;
     }
-    return read_presented_frame(*front);
+    // A frame larger than the device's screen is none that it showed.
+    const ScreenInfo screen = get_screen_info();
+    return read_presented_frame(*front, screen.width, screen.height);
 }
 
 void copy_screen_picture(RenderSurface& snapshot, Size size, const Surface* picture) {

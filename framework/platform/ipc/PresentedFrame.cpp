@@ -2,14 +2,13 @@
 
 #include <fcntl.h>
 #include <sched.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstddef>
 #include <cstring>
-
-#include "framework/platform/ipc/UniqueFd.h"
 
 namespace fs = std::filesystem;
 
@@ -23,10 +22,11 @@ struct Header {
     char magic[8];
     uint32_t width;
     uint32_t height;
-    // Odd while a frame is being copied in.
+    // Odd while a frame is being written.
     uint64_t sequence;
 };
 constexpr size_t kPixelsAt = 32;
+constexpr off_t kSequenceAt = offsetof(Header, sequence);
 static_assert(sizeof(Header) <= kPixelsAt);
 
 // A reader copies again while the writer is at work, which takes far less
@@ -38,60 +38,116 @@ size_t file_size(int width, int height) {
     return kPixelsAt + static_cast<size_t>(Surface::pitch_for(width)) * static_cast<size_t>(height);
 }
 
-std::atomic_ref<uint64_t> sequence_of(uint8_t* memory) {
-    return std::atomic_ref<uint64_t>(reinterpret_cast<Header*>(memory)->sequence);
+// Whether a frame of that size is one a reader takes: no larger than the
+// screen, which a turn lays on its side.
+bool fits_screen(uint32_t width, uint32_t height, int screen_width, int screen_height) {
+    const int64_t wide = width;
+    const int64_t high = height;
+    return wide >= 1 && high >= 1 && wide <= kMaxSurfaceSide && high <= kMaxSurfaceSide &&
+           ((wide <= screen_width && high <= screen_height) ||
+            (wide <= screen_height && high <= screen_width));
 }
 
-void copy_rows(Surface& to, const Surface& from) {
-    const size_t bytes = static_cast<size_t>(from.width) * 2;
-    for (int y = 0; y < from.height; ++y) {
-        std::memcpy(to.row(y), from.row(y), bytes);
+// The whole of size bytes at offset through call (pread or pwrite), or
+// false: a file cut short ends a read early, a full disk a write.
+template <typename Call, typename Byte>
+bool transfer_all(Call call, int fd, Byte* bytes, size_t size, off_t offset) {
+    while (size > 0) {
+        const ssize_t done = call(fd, bytes, size, offset);
+        if (done < 0 && errno == EINTR) {
+            continue;
+        }
+        if (done <= 0) {
+            return false;
+        }
+        bytes += done;
+        size -= static_cast<size_t>(done);
+        offset += done;
     }
+    return true;
 }
 
-// A mapping of a frame file that a reader made, unmapped when it goes.
-class ReadMapping {
-public:
-    ReadMapping(void* memory, size_t size) : memory_(memory), size_(size) {}
-    ~ReadMapping() {
-        if (memory_ != MAP_FAILED) {
-            munmap(memory_, size_);
+bool read_all(int fd, void* to, size_t size, off_t offset) {
+    return transfer_all(pread, fd, static_cast<uint8_t*>(to), size, offset);
+}
+
+bool write_all(int fd, const void* from, size_t size, off_t offset) {
+    return transfer_all(pwrite, fd, static_cast<const uint8_t*>(from), size, offset);
+}
+
+// All rows in one write where they lie in the frame as in the file, as in
+// every surface that owns its pixels; else row by row.
+bool write_pixels(int fd, const Surface& frame) {
+    const int pitch = Surface::pitch_for(frame.width);
+    if (frame.pitch == pitch) {
+        return write_all(fd, frame.row(0), file_size(frame.width, frame.height) - kPixelsAt,
+                         kPixelsAt);
+    }
+    for (int y = 0; y < frame.height; ++y) {
+        const off_t at = static_cast<off_t>(kPixelsAt) + static_cast<off_t>(y) * pitch;
+        if (!write_all(fd, frame.row(y), static_cast<size_t>(frame.width) * 2, at)) {
+            return false;
         }
     }
-    ReadMapping(const ReadMapping&) = delete;
-    ReadMapping& operator=(const ReadMapping&) = delete;
-    uint8_t* bytes() const {
-        return memory_ == MAP_FAILED ? nullptr : static_cast<uint8_t*>(memory_);
-    }
+    return true;
+}
 
-private:
-    void* memory_;
-    size_t size_;
-};
-
-// Copies the frame out of a mapped file, again while its writer is at work;
-// null when no copy came out whole.
-std::unique_ptr<Surface> copy_frame(uint8_t* memory, int width, int height) {
-    auto frame = create_surface(width, height);
-    if (!frame) {
-        return nullptr;
+// The header with an odd count, the pixels, then the header with the next
+// even count; the whole header each time, so that a file cut short is whole
+// again after the next frame. The fences keep the writes in that order for
+// a reader on another processor.
+bool write_frame(int fd, const Surface& frame, uint64_t& sequence) {
+    Header header{};
+    std::memcpy(header.magic, kMagic, sizeof kMagic);
+    header.width = static_cast<uint32_t>(frame.width);
+    header.height = static_cast<uint32_t>(frame.height);
+    header.sequence = sequence + 1;
+    if (!write_all(fd, &header, sizeof header, 0)) {
+        return false;
     }
-    Surface shared(width, height, Surface::pitch_for(width),
-                   reinterpret_cast<uint16_t*>(memory + kPixelsAt));
-    const std::atomic_ref<uint64_t> sequence = sequence_of(memory);
+    std::atomic_thread_fence(std::memory_order_release);
+    if (!write_pixels(fd, frame)) {
+        return false;
+    }
+    std::atomic_thread_fence(std::memory_order_release);
+    sequence += 2;
+    header.sequence = sequence;
+    return write_all(fd, &header, sizeof header, 0);
+}
+
+bool read_sequence(int fd, uint64_t& sequence) {
+    return read_all(fd, &sequence, sizeof sequence, kSequenceAt);
+}
+
+// Copies the pixels of a frame file into frame, again while its writer is
+// at work; false when no copy came out whole. The fences keep the reads of
+// the count and of the pixels in the order the writer's fences keep its
+// writes.
+bool copy_frame(int fd, Surface& frame) {
+    const size_t bytes = file_size(frame.width, frame.height) - kPixelsAt;
     for (int tries = 0; tries < kReadTries; ++tries) {
-        const uint64_t before = sequence.load(std::memory_order_acquire);
+        uint64_t before = 0;
+        uint64_t after = 0;
+        if (!read_sequence(fd, before)) {
+            return false;
+        }
         if (before % 2 != 0) {
             sched_yield();
             continue;
         }
-        copy_rows(*frame, shared);
         std::atomic_thread_fence(std::memory_order_acquire);
-        if (sequence.load(std::memory_order_relaxed) == before) {
-            return frame;
+        if (!read_all(fd, frame.pixels, bytes, kPixelsAt)) {
+            return false;
+        }
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (!read_sequence(fd, after)) {
+            return false;
+        }
+        if (after == before) {
+            return true;
         }
     }
-    return nullptr;
+    return false;
 }
 
 }  // namespace
@@ -99,10 +155,7 @@ std::unique_ptr<Surface> copy_frame(uint8_t* memory, int width, int height) {
 PresentedFrame::PresentedFrame(fs::path socket) : path_(path_for(socket)) {}
 
 PresentedFrame::~PresentedFrame() {
-    if (memory_) {
-        unlink(path_.c_str());
-    }
-    unmap();
+    stop_sharing();
 }
 
 fs::path PresentedFrame::path_for(const fs::path& socket) {
@@ -112,73 +165,68 @@ fs::path PresentedFrame::path_for(const fs::path& socket) {
 }
 
 bool PresentedFrame::publish(const Surface& frame) {
-    const bool same_size = view_ && view_->width == frame.width && view_->height == frame.height;
-    if (!same_size) {
-        if (frame.width == failed_width_ && frame.height == failed_height_) {
-            return false;
+    last_read_ = false;
+    last_.reset();
+    if (fd_ && frame.width == width_ && frame.height == height_) {
+        if (write_frame(fd_.get(), frame, sequence_)) {
+            return true;
         }
-        if (!map(frame.width, frame.height)) {
-            failed_width_ = frame.width;
-            failed_height_ = frame.height;
-            return false;
-        }
+    } else if (frame.width == failed_width_ && frame.height == failed_height_) {
+        return false;
+    } else if (make_file(frame)) {
         failed_width_ = failed_height_ = -1;
+        return true;
     }
-    std::atomic_ref<uint64_t> sequence = sequence_of(memory_);
-    const uint64_t count = sequence.load(std::memory_order_relaxed);
-    sequence.store(count + 1, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
-    copy_rows(*view_, frame);
-    sequence.store(count + 2, std::memory_order_release);
-    return true;
+    stop_sharing();
+    failed_width_ = frame.width;
+    failed_height_ = frame.height;
+    return false;
 }
 
-// A new file of the size, filled in before it takes the old one's place.
-bool PresentedFrame::map(int width, int height) {
-    if (width < 1 || height < 1 || width > kMaxSurfaceSide || height > kMaxSurfaceSide) {
+const Surface* PresentedFrame::last() {
+    if (!last_read_ && fd_) {
+        last_ = read_frame_file(fd_.get(), width_, height_);
+        last_read_ = true;
+    }
+    return last_.get();
+}
+
+// A new file of the frame's size with its blocks taken, so that a full disk
+// refuses it here, filled in before it takes the old one's place.
+bool PresentedFrame::make_file(const Surface& frame) {
+    if (frame.width < 1 || frame.height < 1 || frame.width > kMaxSurfaceSide ||
+        frame.height > kMaxSurfaceSide) {
         return false;
     }
-    const size_t size = file_size(width, height);
     fs::path temp = path_;
     temp += ".new";
     unlink(temp.c_str());
     UniqueFd fd(open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
-    if (!fd || ftruncate(fd.get(), static_cast<off_t>(size)) != 0) {
+    if (!fd) {
+        return false;
+    }
+    const off_t size = static_cast<off_t>(file_size(frame.width, frame.height));
+    if (posix_fallocate(fd.get(), 0, size) != 0 || !write_frame(fd.get(), frame, sequence_) ||
+        rename(temp.c_str(), path_.c_str()) != 0) {
         unlink(temp.c_str());
         return false;
     }
-    void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd.get(), 0);
-    if (memory == MAP_FAILED) {
-        unlink(temp.c_str());
-        return false;
-    }
-    auto* header = static_cast<Header*>(memory);
-    std::memcpy(header->magic, kMagic, sizeof kMagic);
-    header->width = static_cast<uint32_t>(width);
-    header->height = static_cast<uint32_t>(height);
-    if (rename(temp.c_str(), path_.c_str()) != 0) {
-        munmap(memory, size);
-        unlink(temp.c_str());
-        return false;
-    }
-    unmap();
-    memory_ = static_cast<uint8_t*>(memory);
-    size_ = size;
-    view_ = std::make_unique<Surface>(width, height, Surface::pitch_for(width),
-                                      reinterpret_cast<uint16_t*>(memory_ + kPixelsAt));
+    fd_ = std::move(fd);
+    width_ = frame.width;
+    height_ = frame.height;
     return true;
 }
 
-void PresentedFrame::unmap() {
-    view_.reset();
-    if (memory_) {
-        munmap(memory_, size_);
-        memory_ = nullptr;
-        size_ = 0;
+void PresentedFrame::stop_sharing() {
+    if (fd_) {
+        unlink(path_.c_str());
+        fd_.reset();
     }
+    last_.reset();
 }
 
-std::unique_ptr<Surface> read_presented_frame(const WindowEntry& window) {
+std::unique_ptr<Surface> read_presented_frame(const WindowEntry& window, int screen_width,
+                                              int screen_height) {
     if (window.socket_path.empty()) {
         return nullptr;
     }
@@ -186,25 +234,30 @@ std::unique_ptr<Surface> read_presented_frame(const WindowEntry& window) {
     UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     struct stat info {};
     if (!fd || fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid() ||
-        (info.st_mode & 077) != 0 || static_cast<size_t>(info.st_size) < kPixelsAt) {
+        (info.st_mode & 077) != 0) {
         return nullptr;
     }
-    const size_t size = static_cast<size_t>(info.st_size);
-    const ReadMapping mapping(mmap(nullptr, size, PROT_READ, MAP_SHARED, fd.get(), 0), size);
-    uint8_t* memory = mapping.bytes();
-    if (!memory) {
+    return read_frame_file(fd.get(), screen_width, screen_height);
+}
+
+std::unique_ptr<Surface> read_frame_file(int fd, int screen_width, int screen_height) {
+    struct stat info {};
+    Header header{};
+    if (fstat(fd, &info) != 0 || !read_all(fd, &header, sizeof header, 0) ||
+        std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 ||
+        !fits_screen(header.width, header.height, screen_width, screen_height)) {
         return nullptr;
     }
-    Header header;
-    std::memcpy(&header, memory, sizeof header);
     const int width = static_cast<int>(header.width);
     const int height = static_cast<int>(header.height);
-    if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.width < 1 ||
-        header.height < 1 || header.width > kMaxSurfaceSide || header.height > kMaxSurfaceSide ||
-        file_size(width, height) != size) {
+    if (static_cast<size_t>(info.st_size) != file_size(width, height)) {
         return nullptr;
     }
-    return copy_frame(memory, width, height);
+    auto frame = create_surface(width, height);
+    if (!frame || !copy_frame(fd, *frame)) {
+        return nullptr;
+    }
+    return frame;
 }
 
 }  // namespace platform

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 
 #include "framework/platform/display/Surface.h"
+#include "framework/platform/ipc/UniqueFd.h"
 #include "framework/platform/ipc/WindowEntry.h"
 
 namespace platform {
@@ -15,10 +15,13 @@ namespace platform {
 // shows (a message's alert over the program in front). The frame lives in a
 // file beside the window's socket in the run folder ("w-<pid>-<n>.frame",
 // 0600 in the private run folder, so no other user can read it), made at
-// the first frame and mapped into memory: presenting a frame copies it
-// there, and nothing at all happens while nothing is drawn. A reader never
-// takes part of one frame and part of the next: the writer counts up before
-// and after each copy, and a reader copies again while the count moves.
+// the first frame with its blocks taken on the disk: presenting a frame
+// writes it there, and nothing at all happens while nothing is drawn. The
+// file is written and read with calls that report their failures, never
+// through a mapping, so that a full disk or a file that another process
+// cuts short fails a call instead of faulting. A reader never takes part of
+// one frame and part of the next: the writer counts up before and after
+// each frame, and a reader copies again while the count moves.
 class PresentedFrame {
 public:
     // For the window whose socket is socket; nothing is made yet.
@@ -29,24 +32,29 @@ public:
     PresentedFrame& operator=(const PresentedFrame&) = delete;
 
     // Shares the frame as the window's picture now. A frame of another size
-    // than the last gets a new file, put in place of the old one, so that a
-    // reader's mapping of the old one stays whole. False when the file cannot
-    // be made; then the window shares nothing until its size changes.
+    // than the last gets a new file, filled in before it takes the old one's
+    // place, so that a reader of the old one reads it whole. False when the
+    // file cannot be made or written (a full disk); then the window shares
+    // nothing, its old file gone, until its size changes.
     bool publish(const Surface& frame);
-    // The frame published last; null before the first.
-    const Surface* last() const { return view_.get(); }
+    // The frame published last, read back from its file; null before the
+    // first, after a failed one, or when the file no longer holds it whole.
+    const Surface* last();
 
     // Where the frame of the window with that socket is shared.
     static std::filesystem::path path_for(const std::filesystem::path& socket);
 
 private:
-    bool map(int width, int height);
-    void unmap();
+    bool make_file(const Surface& frame);
+    void stop_sharing();
 
     std::filesystem::path path_;
-    uint8_t* memory_{nullptr};
-    size_t size_{0};
-    std::unique_ptr<Surface> view_;
+    UniqueFd fd_;
+    int width_{0};
+    int height_{0};
+    uint64_t sequence_{0};
+    std::unique_ptr<Surface> last_;
+    bool last_read_{false};
     // The size that could not be shared, so that a failure is not retried
     // at every frame.
     int failed_width_{-1};
@@ -55,8 +63,13 @@ private:
 
 // The frame a window of the device's window table last presented, as its
 // program shares it; null when it shares none, when the file is not a
-// private frame of this user, or when its writer never let a whole copy be
-// taken.
-std::unique_ptr<Surface> read_presented_frame(const WindowEntry& window);
+// private frame of this user, when the frame is larger than the device's
+// screen (screen_width x screen_height, upright or turned), or when its
+// writer never let a whole copy be taken.
+std::unique_ptr<Surface> read_presented_frame(const WindowEntry& window, int screen_width,
+                                              int screen_height);
+
+// The frame in an open frame file, on the same terms; whoever owns the file.
+std::unique_ptr<Surface> read_frame_file(int fd, int screen_width, int screen_height);
 
 }  // namespace platform

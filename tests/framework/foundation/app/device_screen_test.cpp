@@ -50,6 +50,11 @@ protected:
         ADD_FAILURE() << "the main window is not in the table";
         return {};
     }
+    // What the main window shares, as a reader on the device's screen takes it.
+    std::unique_ptr<Surface> our_shared_frame() const {
+        const ScreenInfo screen = get_screen_info();
+        return read_presented_frame(ours(), screen.width, screen.height);
+    }
     HostEventSink& host() { return game().host_input(); }
     // Whether every pixel of the frame has the colour.
     static bool all(const Surface& frame, uint16_t colour) {
@@ -147,7 +152,7 @@ TEST_F(DeviceScreenTest, AMinimisedWindowLeavesTheScreenUntilBroughtToTheFront) 
 // the screen takes the frame of the window in front: another program's as
 // that program shares it, else this program's own last frame.
 TEST_F(DeviceScreenTest, TheScreenIsCapturedAsTheWindowInFrontShowsIt) {
-    EXPECT_FALSE(read_presented_frame(ours())) << "nothing shared before the first frame";
+    EXPECT_FALSE(our_shared_frame()) << "nothing shared before the first frame";
     struct Mode {
         const char* name;
         std::function<void()> draw;
@@ -163,7 +168,7 @@ TEST_F(DeviceScreenTest, TheScreenIsCapturedAsTheWindowInFrontShowsIt) {
     };
     for (const Mode& mode : modes) {
         mode.draw();
-        const auto shared = read_presented_frame(ours());
+        const auto shared = our_shared_frame();
         ASSERT_TRUE(shared) << mode.name;
         EXPECT_TRUE(std::equal(shared->row(0), shared->row(shared->height - 1) + shared->width,
                                screen().last_frame().row(0)))
@@ -177,13 +182,20 @@ TEST_F(DeviceScreenTest, TheScreenIsCapturedAsTheWindowInFrontShowsIt) {
 
     auto sharing = other_window("sharing");
     auto silent = other_window("silent");
-    ASSERT_TRUE(sharing && silent);
+    auto oversized = other_window("oversized");
+    ASSERT_TRUE(sharing && silent && oversized);
+    const auto share = [&](PresentedFrame& shared, int width, int height, uint16_t colour) {
+        const auto frame = create_surface(width, height);
+        for (int y = 0; y < frame->height; ++y) {
+            std::fill(frame->row(y), frame->row(y) + frame->width, colour);
+        }
+        return shared.publish(*frame);
+    };
     PresentedFrame theirs(socket_of("sharing"));
-    const auto frame = create_surface(screen().width(), screen().height());
-    for (int y = 0; y < frame->height; ++y) {
-        std::fill(frame->row(y), frame->row(y) + frame->width, 0x07E0);
-    }
-    ASSERT_TRUE(theirs.publish(*frame));
+    ASSERT_TRUE(share(theirs, screen().width(), screen().height(), 0x07E0));
+    // Larger than the screen, upright or turned: no frame the screen showed.
+    PresentedFrame too_large(socket_of("oversized"));
+    ASSERT_TRUE(share(too_large, screen().width() + 1, screen().height(), 0xF800));
     struct Case {
         const char* name;
         WindowEntry front;
@@ -192,6 +204,7 @@ TEST_F(DeviceScreenTest, TheScreenIsCapturedAsTheWindowInFrontShowsIt) {
     const Case cases[] = {
         {"another program that shares its frame", sharing->entry(), 0x07E0},
         {"another program that shares none", silent->entry(), 0x001F},
+        {"another program that shares a frame larger than the screen", oversized->entry(), 0x001F},
         {"this program", ours(), 0x001F},
     };
     for (const Case& c : cases) {
@@ -252,7 +265,7 @@ TEST_F(DeviceScreenTest, ATurnedScreenIsDrawnAtItsTurnedSize) {
             ASSERT_EQ(screen().last_frame().width, width) << step;
             ASSERT_EQ(screen().last_frame().height, height) << step;
             EXPECT_EQ(form_.size.width, width) << step;
-            const auto shared = read_presented_frame(ours());
+            const auto shared = our_shared_frame();
             ASSERT_TRUE(shared) << step;
             EXPECT_EQ(shared->width, width) << step;
             EXPECT_EQ(shared->height, height) << step;

@@ -1,11 +1,14 @@
 #include "framework/platform/ipc/PresentedFrame.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +19,7 @@
 #include "framework/platform/ipc/WindowRegistration.h"
 #include "framework/platform/ipc/WindowTable.h"
 #include "tests/framework/platform/ipc/ChildProcess.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TempDevice.h"
 
 namespace fs = std::filesystem;
@@ -64,7 +68,11 @@ protected:
         ADD_FAILURE() << "the window is not in the table";
         return {};
     }
-    std::unique_ptr<Surface> read() const { return platform::read_presented_frame(entry()); }
+    // As a reader on the device's screen, 480 x 640, takes it.
+    std::unique_ptr<Surface> read() const { return read(entry()); }
+    static std::unique_ptr<Surface> read(const platform::WindowEntry& window) {
+        return platform::read_presented_frame(window, 480, 640);
+    }
     fs::path file() const { return PresentedFrame::path_for(socket_); }
 
     TempDevice device_;
@@ -175,14 +183,14 @@ TEST_F(PresentedFrameTest, AReaderNeverGetsPartsOfTwoFrames) {
     int mixed = 0;
     int reads = 0;
     while (!done) {
-        if (const auto frame = platform::read_presented_frame(window)) {
+        if (const auto frame = read(window)) {
             mixed += mixed_rows(*frame);
             ++reads;
         }
     }
     writer.join();
     EXPECT_EQ(mixed, 0) << "rows unlike the frame's first pixel in " << reads << " reads";
-    const auto last = platform::read_presented_frame(window);
+    const auto last = read(window);
     ASSERT_TRUE(last) << "the writer rests";
     EXPECT_TRUE(same(*last, *light));
 }
@@ -206,4 +214,152 @@ TEST_F(PresentedFrameTest, AnEndedProgramsFrameIsCleanedAway) {
     ASSERT_EQ(frames(), 1) << "the child shared its frame";
     platform::enumerate_windows();
     EXPECT_EQ(frames(), 0);
+}
+
+// A full disk has no room for a frame: the program goes on without sharing
+// it, as programs did before frames were shared, and leaves no half-made
+// file behind, whether the disk was full from the start or filled while a
+// frame of another size was shared.
+TEST_F(PresentedFrameTest, OnAFullDiskNothingIsShared) {
+    const fs::path disk = device_.root() / "disk";
+    fs::create_directory(disk);
+    const int code = run_in_child([&] {
+        if (!mount_small_disk(disk, "64k")) {
+            return 77;
+        }
+        if (!fill_disk(disk)) {
+            return 5;
+        }
+        const auto only_the_filler = [&] {
+            return std::distance(fs::directory_iterator(disk), fs::directory_iterator()) == 1;
+        };
+        PresentedFrame shared(disk / "w-1-1.sock");
+        if (shared.publish(*frame_of(480, 640, 1)) || shared.publish(*frame_of(4, 2, 1)) ||
+            shared.last()) {
+            return 1;
+        }
+        if (!only_the_filler()) {
+            return 2;
+        }
+        fs::remove(disk / "filler");
+        PresentedFrame before(disk / "w-1-2.sock");
+        if (!before.publish(*frame_of(8, 4, 1))) {
+            return 3;
+        }
+        if (!fill_disk(disk) || before.publish(*frame_of(4, 8, 1)) || !only_the_filler()) {
+            return 4;
+        }
+        return 0;
+    });
+    if (code == 77) {
+        GTEST_SKIP() << "no mount namespace can be made here";
+    }
+    EXPECT_EQ(code, 0) << "-1: killed by a signal";
+}
+
+// Another process of the user cuts the program's frame file short while it
+// runs: the next frame is shared whole again, and nothing faults.
+TEST_F(PresentedFrameTest, AFrameFileCutShortIsWrittenWholeAgain) {
+    ASSERT_TRUE(window_);
+    struct Case {
+        const char* name;
+        off_t length;
+    };
+    const Case cases[] = {{"emptied", 0}, {"inside the header", 20}, {"inside the pixels", 300000}};
+    for (const Case& c : cases) {
+        const int code = run_in_child([&] {
+            PresentedFrame shared(socket_);
+            const auto next = frame_of(480, 640, 2);
+            if (!shared.publish(*frame_of(480, 640, 1)) ||
+                truncate(file().c_str(), c.length) != 0) {
+                return 1;
+            }
+            if (!shared.publish(*next)) {
+                return 2;
+            }
+            const auto back = read();
+            return back && same(*back, *next) && shared.last() && same(*shared.last(), *next) ? 0
+                                                                                              : 3;
+        });
+        EXPECT_EQ(code, 0) << c.name << " (-1: killed by a signal)";
+    }
+}
+
+// A reader whose file is cut short and filled again while it copies gets a
+// frame of the file's size or none, and never faults.
+TEST_F(PresentedFrameTest, AReaderOfAFileCutWhileItReadsDoesNotFault) {
+    ASSERT_TRUE(window_);
+    const int code = run_in_child([&] {
+        PresentedFrame shared(socket_);
+        if (!shared.publish(*frame_of(480, 640, 1))) {
+            return 1;
+        }
+        std::string bytes;
+        {
+            std::ifstream in(file(), std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        std::atomic<bool> done{false};
+        std::thread cutter([&] {
+            const int fd = open(file().c_str(), O_WRONLY | O_CLOEXEC);
+            for (int i = 0; i < 300 && fd >= 0; ++i) {
+                (void)!ftruncate(fd, 4096);
+                (void)!pwrite(fd, bytes.data(), bytes.size(), 0);
+            }
+            close(fd);
+            done = true;
+        });
+        bool sizes_right = true;
+        while (!done) {
+            if (const auto frame = read()) {
+                sizes_right = sizes_right && frame->width == 480 && frame->height == 640;
+            }
+        }
+        cutter.join();
+        return sizes_right ? 0 : 2;
+    });
+    EXPECT_EQ(code, 0) << "-1: killed by a signal";
+}
+
+// A file whose header claims a frame larger than the device's screen, in
+// either orientation, is not taken, and nothing of its size is made for it
+// (a sparse file's claim costs a reader nothing).
+TEST_F(PresentedFrameTest, AFrameLargerThanTheScreenIsNotRead) {
+    ASSERT_TRUE(window_);
+    struct Case {
+        const char* name;
+        uint32_t width;
+        uint32_t height;
+        bool read;
+    };
+    const Case cases[] = {
+        {"the screen", 480, 640, true},
+        {"the screen turned", 640, 480, true},
+        {"smaller", 3, 5, true},
+        {"wider than the turned screen", 641, 480, false},
+        {"taller than the screen", 480, 641, false},
+        {"the largest surface", 16384, 16384, false},
+    };
+    struct rusage before {};
+    getrusage(RUSAGE_SELF, &before);
+    for (const Case& c : cases) {
+        PresentedFrame shared(socket_);
+        ASSERT_TRUE(shared.publish(*frame_of(4, 4, 1))) << c.name;
+        // The header as the writer makes it: its mark, the size, an even
+        // count; the pixels a hole.
+        char header[32] = {'o', 's', 't', 'f', 'r', 'm', '0', '1'};
+        std::memcpy(header + 8, &c.width, 4);
+        std::memcpy(header + 12, &c.height, 4);
+        const int fd = open(file().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        ASSERT_GE(fd, 0) << c.name;
+        EXPECT_EQ(pwrite(fd, header, sizeof header, 0), 32) << c.name;
+        const off_t size = 32 + off_t{Surface::pitch_for(static_cast<int>(c.width))} * c.height;
+        EXPECT_EQ(ftruncate(fd, size), 0) << c.name;
+        close(fd);
+        const auto frame = read();
+        EXPECT_EQ(frame != nullptr, c.read) << c.name;
+    }
+    struct rusage after {};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kilobytes more at the peak";
 }
