@@ -118,12 +118,26 @@ const KindRow kKinds[] = {
     {u"wifi", make<WifiIcon>},
 };
 
+const KindRow* find_kind(WStringView kind) {
+    const auto row = std::find_if(std::begin(kKinds), std::end(kKinds),
+                                  [kind](const KindRow& r) { return r.kind == kind; });
+    return row == std::end(kKinds) ? nullptr : row;
+}
+
 }  // namespace
 
 std::unique_ptr<Icon> create_icon(WStringView kind, Properties& properties, const ShellItem& item) {
-    const auto row = std::find_if(std::begin(kKinds), std::end(kKinds),
-                                  [kind](const KindRow& r) { return r.kind == kind; });
-    return row == std::end(kKinds) ? nullptr : row->make(properties, item);
+    const KindRow* row = find_kind(kind);
+    // A link or a setting is recorded under its item's kind, and the page
+    // file gives that kind's icon back: a program or an applet the shell
+    // knows by name ("phone", "calendar", "wifi", ...) is that icon from
+    // the start.
+    if ((kind == u"link" || kind == u"setting") && !item.kind.empty()) {
+        if (const KindRow* own = find_kind(item.kind)) {
+            row = own;
+        }
+    }
+    return row ? row->make(properties, item) : nullptr;
 }
 
 }  // namespace panemo

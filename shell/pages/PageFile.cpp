@@ -85,7 +85,9 @@ ShellItem item_for_record(const PageRecord& record) {
     }
     if (record.kind == u"contact") {
         item.contact.oid = static_cast<uint32_t>(contact_id_of(record.parameter));
-    } else if (is_applet_kind(record.kind)) {
+    } else if (is_applet_kind(record.kind) || record.kind == u"wifi") {
+        // The Wi-Fi icon stands for the applet the settings list offered
+        // as Wi-Fi, and is named after it.
         item.key = record.parameter;
     } else {
         item.path = record.parameter;

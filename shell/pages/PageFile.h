@@ -60,8 +60,8 @@ bool write_page_file(ByteWriter& writer, const std::vector<PageRecord>& records)
 bool write_page_record(ByteWriter& writer, int32_t page, WStringView kind, WStringView parameter);
 
 // The item a record stands for: a contact by its id (0 when the parameter is
-// no number), an applet by its key, "plus" and "task" with nothing, any
-// other kind by its path.
+// no number), an applet and the Wi-Fi icon by the applet's key, "plus" and
+// "task" with nothing, any other kind by its path.
 ShellItem item_for_record(const PageRecord& record);
 // Whether the kind is "setting" or one of the control-panel applets that
 // stand as kinds of their own ("cplmain.cpl,17", ...).

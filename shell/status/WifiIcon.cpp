@@ -5,7 +5,8 @@
 
 namespace panemo {
 
-WifiIcon::WifiIcon(Properties& properties, const ShellItem& item) : StateIcon(u"wifi", item.path) {
+// The record keeps the applet's key: the icon read back is named as it was.
+WifiIcon::WifiIcon(Properties& properties, const ShellItem& item) : StateIcon(u"wifi", item.key) {
     build_with_state(properties, u"WifiIcon",
                      ItemStore::instance()->find_setting(item.key).first.title, u"indicator_wifi");
     refresh();

@@ -8,7 +8,8 @@ namespace panemo {
 struct ShellItem;
 
 // "wifi": Wi-Fi off (0) or on (1), labelled with the title of the applet
-// entry it stands for; a click opens the Wi-Fi applet.
+// entry it stands for, whose key is its page-file parameter; a click opens
+// the Wi-Fi applet.
 class WifiIcon : public StateIcon {
 public:
     WifiIcon(Properties& properties, const ShellItem& item);

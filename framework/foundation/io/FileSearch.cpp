@@ -120,17 +120,26 @@ public:
     Walk(FileSearchListener& listener, WStringView file_pattern, WStringView folder_pattern,
          bool recursive)
         : listener_(listener),
+          file_search_(file_pattern),
+          folder_search_(folder_pattern),
           file_pattern_(walk_pattern(file_pattern)),
           folder_pattern_(walk_pattern(folder_pattern)),
           recursive_(recursive) {}
 
     void run(WStringView folder) {
-        const WString expanded = expand_path(folder);
         const platform::Device& device = platform::Device::current();
-        const auto host = device.host_path(expanded.empty() ? u"\\" : expanded);
         std::error_code error;
         root_ = fs::canonical(device.fs_root(), error);
-        if (!host || error) {
+        if (error) {
+            return;
+        }
+        if (!folder_part(file_search_).empty() || !folder_part(folder_search_).empty()) {
+            search_named_folders(folder);
+            return;
+        }
+        const WString expanded = expand_path(folder);
+        const auto host = device.host_path(expanded.empty() ? u"\\" : expanded);
+        if (!host) {
             return;
         }
         OpenFolder dir = open_folder_at(AT_FDCWD, host->c_str());
@@ -205,6 +214,44 @@ private:
         return true;
     }
 
+    // A search whose patterns name folders of their own: each pass lists
+    // the folder its pattern names, inside `folder` or, when that is empty,
+    // as the pattern stands, and reports what it finds as names in `folder`.
+    // Nothing in the system searches this way often or deeply, so each
+    // folder is opened by its path.
+    void search_named_folders(WStringView folder) {
+        const std::vector<Entry> files = list_searched(folder, file_search_);
+        for (const Entry& entry : files) {
+            if (entry.is_file && !listener_.on_file(join_path(folder, entry.name))) {
+                return;
+            }
+        }
+        const std::vector<Entry> folders = list_searched(folder, folder_search_);
+        for (const Entry& entry : folders) {
+            if (!entry.is_folder) {
+                continue;
+            }
+            const WString path = join_path(folder, entry.name);
+            if (!listener_.on_folder(path)) {
+                return;
+            }
+            if (recursive_) {
+                search_named_folders(path);
+            }
+        }
+    }
+
+    // The entries of the folder that a search of `pattern` in `folder` lists.
+    std::vector<Entry> list_searched(WStringView folder, WStringView pattern) const {
+        const WString search =
+            expand_path(folder.empty() ? WString(pattern) : join_path(folder, pattern));
+        const WString searched = folder_part(search);
+        const auto host =
+            platform::Device::current().host_path(searched.empty() ? u"\\" : searched);
+        OpenFolder dir = host ? open_folder_at(AT_FDCWD, host->c_str()) : nullptr;
+        return dir ? list(dir.get(), host->string()) : std::vector<Entry>{};
+    }
+
     static bool is_folder(const OpenFolder& dir, const struct stat& wanted) {
         struct stat info;
         return dir && fstat(dirfd(dir.get()), &info) == 0 && info.st_dev == wanted.st_dev &&
@@ -269,6 +316,9 @@ private:
     }
 
     FileSearchListener& listener_;
+    // The patterns as given, and their names in lower case.
+    const WString file_search_;
+    const WString folder_search_;
     const WString file_pattern_;
     const WString folder_pattern_;
     const bool recursive_;

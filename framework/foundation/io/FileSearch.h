@@ -27,10 +27,12 @@ public:
 // Reports the files of folder that match file_pattern, then the folders that
 // match folder_pattern ("*" and "?" wildcards, letter case ignored, matched
 // against names), each folder's contents right after it when recursive.
-// Reported paths start with folder as given (macros unexpanded). Entries come
-// in name order. Folders are found once and walked through open handles, so
-// a search costs the same however deep its folders lie; symbolic links to
-// folders are never followed. Returns 1.
+// A pattern may name a folder of its own, which is searched inside folder,
+// or as the pattern stands when folder is empty; what is found there is
+// still reported as in folder. Reported paths start with folder as given
+// (macros unexpanded). Entries come in name order. Folders are found once
+// and walked through open handles, so a search costs the same however deep
+// its folders lie; symbolic links to folders are never followed. Returns 1.
 int find_files(FileSearchListener& listener, WStringView folder, WStringView file_pattern,
                WStringView folder_pattern, bool recursive);
 

@@ -8,7 +8,7 @@
 namespace panemo {
 
 MSNIcon::MSNIcon(Properties& properties, const ShellItem& item)
-    : Icon(u"pmsnlauncher", u""), item_(item) {
+    : Icon(u"pmsnlauncher", item.path), item_(item) {
     load_icon(properties, u"MSNIcon");
     label_->set_text(properties.translate(u"MSN"));
     show_count(unread_im_count());

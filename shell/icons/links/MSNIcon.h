@@ -13,7 +13,8 @@ class Properties;
 namespace panemo {
 
 // "pmsnlauncher": the instant messenger, with its count of unread messages
-// kept current.
+// kept current. Its record keeps the path it starts, so that the icon read
+// back from the page file still starts it.
 class MSNIcon : public Icon, public DocumentListener<ShellEvent> {
 public:
     MSNIcon(Properties& properties, const ShellItem& item);

@@ -81,7 +81,7 @@ TEST_F(IconFactoryTest, EachKindMakesItsClassWithItsRecordAndDeletability) {
         {item(u"profilemanager.cpl,0", u"", u"profilemanager.cpl,0"), typeid(SettingLinkIcon),
          u"profilemanager.cpl,0", true},
         {contact, typeid(ContactIcon), u"42", true},
-        {item(u"pmsnlauncher", u"\\m.exe"), typeid(MSNIcon), u"", true},
+        {item(u"pmsnlauncher", u"\\m.exe"), typeid(MSNIcon), u"\\m.exe", true},
         {item(u"url", u"N|||||http://a/"), typeid(UrlIcon), u"N|||||http://a/", true},
         {item(u"file", u"\\f.txt"), typeid(FileIcon), u"\\f.txt", true},
         {item(u"contacts", u"\\c.lnk"), typeid(ContactsIcon), u"\\c.lnk", true},
@@ -96,6 +96,39 @@ TEST_F(IconFactoryTest, EachKindMakesItsClassWithItsRecordAndDeletability) {
         EXPECT_EQ(icon->parameter(), c.parameter);
         icon->set_edit_mode(true);
         EXPECT_EQ(icon->find_child(u"delete")->visible, c.deletable);
+    }
+}
+
+// The plus menu asks for a link or a setting; the page file records the
+// item's own kind and reads that kind's icon back, so that is the icon made.
+TEST_F(IconFactoryTest, ALinkOrASettingIsTheIconOfItsItemsKind) {
+    struct Case {
+        const char16_t* asked;
+        ShellItem item;
+        std::type_index type;
+        const char16_t* kind;
+    };
+    const Case cases[] = {
+        {u"link", item(u"link", u"\\a.lnk"), typeid(LinkIcon), u"link"},
+        {u"link", item(u"calc", u"\\c.lnk"), typeid(LinkIcon), u"calc"},
+        {u"link", item(u"contacts", u"\\c.lnk"), typeid(ContactsIcon), u"contacts"},
+        {u"link", item(u"pmsnlauncher", u"\\m.lnk"), typeid(MSNIcon), u"pmsnlauncher"},
+        {u"link", item(u"peghelp", u"\\h.lnk"), typeid(HelpIcon), u"peghelp"},
+        {u"link", item(u"", u"\\a.lnk"), typeid(LinkIcon), u""},
+        {u"link", item(u"Calc", u"\\c.lnk"), typeid(LinkIcon), u"Calc"},
+        {u"setting", item(u"setting", u"", u"a.cpl,1"), typeid(SettingLinkIcon), u"setting"},
+        {u"setting", item(u"devicesleep", u"", u"AppletDeviceSleep"), typeid(DeviceSleepIcon),
+         u"devicesleep"},
+        {u"setting", item(u"bluetooth", u"", u"cplmain.cpl,23"), typeid(BluetoothIcon),
+         u"bluetooth"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(narrow(c.asked) + " of " + narrow(c.item.kind));
+        const std::unique_ptr<Icon> icon = create_icon(c.asked, properties, c.item);
+        ASSERT_NE(icon, nullptr);
+        const Icon& made = *icon;
+        EXPECT_EQ(std::type_index(typeid(made)), c.type);
+        EXPECT_EQ(icon->kind(), c.kind);
     }
 }
 
@@ -136,6 +169,13 @@ TEST_F(StatusKindsTest, EachStatusKindMakesItsClass) {
         const Icon& made = *icon;
         EXPECT_EQ(std::type_index(typeid(made)), c.type);
         EXPECT_EQ(icon->kind(), c.kind);
+        // Asked for as a link or a setting, as the plus menu's lists ask.
+        for (const char16_t* asked : {u"link", u"setting"}) {
+            const std::unique_ptr<Icon> listed = create_icon(asked, properties_, item(c.kind));
+            ASSERT_NE(listed, nullptr);
+            const Icon& made_listed = *listed;
+            EXPECT_EQ(std::type_index(typeid(made_listed)), c.type) << narrow(asked);
+        }
         std::u16string capital(c.kind);
         capital[0] = static_cast<char16_t>(capital[0] - u'a' + u'A');
         EXPECT_EQ(create_icon(capital, properties_, item(capital)), nullptr);

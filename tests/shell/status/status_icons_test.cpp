@@ -208,8 +208,8 @@ TEST_F(StatusIconTest, CalendarShowsTodayAndItsTitle) {
     EXPECT_EQ(icon.parameter(), u"\\Windows\\Start Menu\\Calendar.lnk");
 }
 
-// The Wi-Fi icon is named after the applet its item names; an applet the
-// device does not have leaves it nameless.
+// The Wi-Fi icon is named after the applet its item names, whose key its
+// record keeps; an applet the device does not have leaves it nameless.
 TEST_F(StatusIconTest, WifiIsNamedAfterItsApplet) {
     init_device();
     restart_store();
@@ -222,6 +222,7 @@ TEST_F(StatusIconTest, WifiIsNamedAfterItsApplet) {
         wifi.key = c.applet;
         WifiIcon icon(properties_, wifi);
         EXPECT_EQ(text(icon, u"text"), c.label);
+        EXPECT_EQ(icon.parameter(), c.applet);
     }
 }
 

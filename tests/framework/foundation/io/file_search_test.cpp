@@ -117,11 +117,48 @@ TEST(FindFiles, MacroFoldersStayInReportedPaths) {
     EXPECT_TRUE(result.folders.empty());
 }
 
-TEST(FindFiles, EmptyFolderSearchesFromTheRoot) {
-    TempDevice device;
-    FileSearchResult result;
-    find_files(result, u"", u"*.none", u"Temp", false);
-    EXPECT_EQ(result.folders, std::vector<WString>{u"Temp"});
+// The folders the patterns name are searched: relative to the folder, or
+// as they stand when the folder is empty. Entries are reported as names in
+// the folder given.
+TEST(FindFiles, PatternsSearchTheFoldersTheyName) {
+    struct Case {
+        const char16_t* folder;
+        const char16_t* file_pattern;
+        const char16_t* folder_pattern;
+        bool recursive;
+        std::vector<WString> want;
+    };
+    const Case cases[] = {
+        {u"", u"*.none", u"Temp", false, {u"folder Temp"}},
+        {u"", u"*.txt", u"T*", true, {u"folder Temp", u"file Temp\\top.txt"}},
+        {u"", u"\\Temp\\walk\\*.txt", u"", false, {u"file a.txt", u"file B.txt"}},
+        {u"",
+         u"\\Temp\\walk\\*.txt",
+         u"\\Temp\\walk\\*",
+         false,
+         {u"file a.txt", u"file B.txt", u"folder sub"}},
+        {u"",
+         u"/Temp/walk/*.*",
+         u"Temp",
+         false,
+         {u"file a.txt", u"file B.txt", u"file c.lng", u"folder Temp"}},
+        {u"\\Temp",
+         u"walk\\*.txt",
+         u"*",
+         false,
+         {u"file \\Temp\\a.txt", u"file \\Temp\\B.txt", u"folder \\Temp\\walk"}},
+    };
+    for (const Case& c : cases) {
+        TempDevice device;
+        device.write_file("Temp/top.txt", "");
+        device.write_file("Temp/walk/a.txt", "");
+        device.write_file("Temp/walk/B.txt", "");
+        device.write_file("Temp/walk/c.lng", "");
+        device.write_file("Temp/walk/sub/deep.txt", "");
+        Recorder recorder;
+        EXPECT_EQ(find_files(recorder, c.folder, c.file_pattern, c.folder_pattern, c.recursive), 1);
+        EXPECT_EQ(recorder.events, c.want) << platform::utf16_to_utf8(WString(c.file_pattern));
+    }
 }
 
 TEST(FindFiles, LinksNeverLeadOutOrLoop) {
