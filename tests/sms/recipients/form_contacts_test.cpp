@@ -262,11 +262,13 @@ TEST_F(FormContactsTest, RulerFillsItsStripAndTakesTapsInBothOrientationsAndSkin
         const std::string name =
             platform::utf16_to_utf8(c.skin) + " turned " + std::to_string(c.quarter_turns);
         ASSERT_TRUE(platform::change_display_orientation(c.quarter_turns)) << name;
+        app().ResolutionChanged();
         app().set_fullscreen(get_screen_info().orientation);
         ASSERT_TRUE(properties.load_skin(WString(kFolder) + u"skins\\bin\\" + c.skin + u".skin",
                                          get_screen_info()))
             << name;
         auto form = make_form(true);
+        ASSERT_EQ(form->width, c.quarter_turns == 0 ? 480 : 640) << name;
         Text letter;
         letter.load_from_skin(properties, u"AlphabetRulerText");
         const int letter_height = letter.height_range().preferred;
