@@ -214,19 +214,25 @@ def about(w, s):
 
     w.section("AboutElementTop",
               "The card: logo, name, version, what the program does and its maker.")
-    w.attrs(id=q("about_top"), design_size="0 214")
-    image(w, "logo", "panemo_logo", anchor_x="CENTER", anchor_y="MIN_SIDE",
-          design_size="64 64", border_min="0 22")
-    for id, font, colour, top, height, extra in [
-            ("app", "15 1 0 0 Tahoma", s.panel_ink, 94, 26, {}),
-            ("version", "9 0 0 0 Tahoma", s.soft_ink, 120, 16, {}),
-            ("description", "10 0 0 0 Tahoma", s.panel_ink, 144, 36,
-             {"text": q("About_Description"), "wrap": 1}),
-            ("maker", "9 0 0 0 Tahoma", s.soft_ink, 188, 16, {"text": q("About_Maker")})]:
-        side = 20 if id == "description" else 10
-        text(w, id, font, colour, halign="CENTER", ellipsis=1, anchor_y="MIN_SIDE",
-             design_size=f"0 {height}", border_min=f"{side} {top}", border_max=f"{side} 0",
-             **extra)
+    w.attrs(id=q("about_top"))
+    w.comment("The card is as tall as its contents: the description takes as many\n"
+              "lines as it needs and the maker follows it. It is kept low enough\n"
+              "for a turned screen to show it whole.")
+    w.node(type="vtable", id=q("card"))
+    image(w, "logo", "panemo_logo", anchor_x="CENTER", design_size="64 64", border_min="0 6")
+    for id, font, colour, extra in [
+            ("app", "15 1 0 0 Tahoma", s.panel_ink,
+             {"design_size": "0 26", "border_min": "10 2", "border_max": "10 0"}),
+            ("version", "9 0 0 0 Tahoma", s.soft_ink,
+             {"design_size": "0 16", "border_min": "10 0", "border_max": "10 0"}),
+            ("description", "10 0 0 0 Tahoma", s.panel_ink,
+             {"text": q("About_Description"), "grow": 1, "wrap": 1, "border_min": "20 4",
+              "border_max": "20 0"}),
+            ("maker", "9 0 0 0 Tahoma", s.soft_ink,
+             {"text": q("About_Maker"), "design_size": "0 16", "border_min": "10 4",
+              "border_max": "10 6"})]:
+        text(w, id, font, colour, halign="CENTER", ellipsis=1, **extra)
+    w.close()
     w.comment("The program serves no links: the link buttons the card binds take no\n"
               "room, so nothing looks like a button that does nothing.")
     w.node(type="node", id=q("portal"), anchor_x="MIN_SIDE", anchor_y="MIN_SIDE",
