@@ -169,7 +169,7 @@ def menu_buttons(w, s):
         for state, picture in [("#normal", "button"), ("#pressed", "button_pressed")]:
             image(w, state, s.pic(picture), NINE32, border_min="2 0", border_max="2 0")
         text(w, "#text", "8 0 0 0 Tahoma", s.panel_ink, halign="CENTER", valign="VCENTER",
-             ellipsis=1, border_min="3 0", border_max="3 0")
+             ellipsis=1, border_min="2 0", border_max="2 0")
         w.close()
     w.close()
     w.close()
