@@ -538,19 +538,22 @@ SKINS = {
 
 def skin_pictures(prefix, c):
     sky = c["sky"]
-    write(prefix + "wallpaper", svg(240, 320,
+    # As wide as the screen is high: the picture's middle repeats where the
+    # screen is wider than the picture, so one wide enough for a turned
+    # screen shows no seam. Upright, the left part shows; turned, the top.
+    write(prefix + "wallpaper", svg(320, 320,
           f'  <defs><linearGradient id="sky" x1="0" y1="0" x2="0" y2="1">'
           f'<stop offset="0" stop-color="{sky[0]}"/><stop offset="0.6" stop-color="{sky[1]}"/>'
           f'<stop offset="1" stop-color="{sky[2]}"/></linearGradient>'
-          f'<radialGradient id="glow" cx="0.8" cy="0.15" r="0.6">'
+          f'<radialGradient id="glow" cx="0.6" cy="0.15" r="0.45">'
           f'<stop offset="0" stop-color="{c["glow"]}" stop-opacity="0.35"/>'
           f'<stop offset="1" stop-color="{c["glow"]}" stop-opacity="0"/></radialGradient></defs>\n'
-          f'  <rect width="240" height="320" fill="url(#sky)"/>\n'
-          f'  <rect width="240" height="320" fill="url(#glow)"/>\n'
-          f'  <path d="M0 250 C60 226 120 236 240 206 V320 H0 Z" fill="{sky[2]}" '
-          f'fill-opacity="0.55"/>\n'
-          f'  <path d="M0 282 C80 262 160 276 240 252 V320 H0 Z" fill="{sky[0]}" '
-          f'fill-opacity="0.25"/>\n', "The home screen's wallpaper, stretched to the screen."))
+          f'  <rect width="320" height="320" fill="url(#sky)"/>\n'
+          f'  <rect width="320" height="320" fill="url(#glow)"/>\n'
+          f'  <path d="M0 250 C60 226 120 236 240 206 C280 196 300 200 320 192 V320 H0 Z" '
+          f'fill="{sky[2]}" fill-opacity="0.55"/>\n'
+          f'  <path d="M0 282 C80 262 160 276 240 252 C270 244 300 248 320 240 V320 H0 Z" '
+          f'fill="{sky[0]}" fill-opacity="0.25"/>\n', "The home screen's wallpaper."))
     write(prefix + "dock", svg(64, 64,
           f'  <rect x="0" y="0" width="64" height="80" rx="16" fill="{c["dock"]}" '
           f'fill-opacity="0.5"/>\n', "The panel under the pages (half blend), nine parts."))

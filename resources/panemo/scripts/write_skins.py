@@ -53,7 +53,7 @@ LIGHT = Skin(
     "light", "light_",
     title="Panemo's day skin: a pale sky, dark labels and roomy 3 x 3 pages.",
     ink="30 42 54", soft_ink="70 86 102", panel_ink="30 42 54", muted="168 180 192",
-    accent="47 134 216", red="214 58 44", label_font="9 1 0 0 Tahoma", top=10,
+    accent="47 134 216", red="214 58 44", label_font="9 1 0 0 Tahoma", top=5,
     label_height=14, background="255 255 255")
 
 

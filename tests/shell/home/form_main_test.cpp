@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "framework/foundation/registry/Registry.h"
 #include "framework/platform/ipc/NamedQueue.h"
 #include "framework/platform/state/DeviceStateValues.h"
+#include "framework/platform/state/SystemPower.h"
 #include "framework/platform/text/Unicode.h"
 #include "framework/skin/elements/Button.h"
 #include "framework/skin/elements/Text.h"
@@ -281,6 +283,54 @@ TEST_F(FormMainTest, TheLockBandsHideThePageBeneath) {
             }
             EXPECT_EQ(differing, 0) << platform::utf16_to_utf8(id);
         }
+        close();
+    }
+}
+
+// On a turned screen, in both skins: the wallpaper runs on across the
+// upright screen's width without a seam where a narrower picture would
+// start again, and the page dots show below the icons, whose labels end
+// above the dots' panel.
+TEST_F(FormMainTest, TurnedTheWallpaperHasNoSeamAndThePageDotsShowBelowTheLabels) {
+    ASSERT_TRUE(platform::change_display_orientation(1));
+    app().ResolutionChanged();
+    app().set_fullscreen(get_screen_info().orientation);
+    for (const char16_t* skin : {u"default", u"light"}) {
+        SCOPED_TRACE(platform::utf16_to_utf8(skin));
+        open(skin);
+        run_for(500);
+        MultiIcon& pages = *form->pages();
+        const Node* panel = pages.find_child(u"bottom_panel");
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->effectively_visible()) << "the page dots";
+        EXPECT_LE(panel->y + panel->height, 480);
+        for (int i = 0; i < pages.icon_count(0); ++i) {
+            const PageItem* icon = pages.icon_at(0, i);
+            const Node* label = icon ? icon->find_child(u"text") : nullptr;
+            if (label && label->effectively_visible()) {
+                EXPECT_LE(label->y + label->height, panel->y) << "icon " << i;
+            }
+        }
+
+        // The wallpaper alone: across x = 480 it changes no more than a
+        // gradient does from one column to the next.
+        pages.set_visible(false);
+        drain();
+        game().frame(false);
+        const platform::Surface& frame = screen().last_frame();
+        ASSERT_EQ(frame.width, 640);
+        const auto channels = [](uint16_t pixel) {
+            return std::array<int, 3>{pixel >> 11, (pixel >> 5) & 63, pixel & 31};
+        };
+        int jumps = 0;
+        for (int y = 0; y < frame.height; ++y) {
+            const auto left = channels(frame.row(y)[479]);
+            const auto right = channels(frame.row(y)[480]);
+            for (size_t c = 0; c < 3; ++c) {
+                jumps += std::abs(left[c] - right[c]) > 2 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(jumps, 0) << "a seam at x = 480";
         close();
     }
 }
