@@ -37,11 +37,16 @@ TEST_F(AboutScreens, TheCardShowsItsWholeDescriptionAndItsMakerUprightAndTurned)
                     const Text* maker = nullptr;
                     ASSERT_TRUE(find_child_as(description, *card, u"description")) << at;
                     ASSERT_TRUE(find_child_as(maker, *card, u"maker")) << at;
+                    // The card is the list's first row, laid out from 0 and
+                    // drawn from the list's scrolled top.
+                    ASSERT_FALSE(list->rows().empty()) << at;
+                    ASSERT_EQ(list->rows().front().node.get(), card) << at;
+                    const int top = VListState::whole(list->y + list->scroll_position());
                     for (const Text* text : {description, maker}) {
                         const std::string part = at + ", " + platform::utf16_to_utf8(text->id);
                         EXPECT_FALSE(text->text.empty()) << part;
-                        EXPECT_GE(text->y, list->y) << part;
-                        EXPECT_LE(text->y + text->height, list->y + list->height) << part;
+                        EXPECT_GE(top + text->y, list->y) << part;
+                        EXPECT_LE(top + text->y + text->height, list->y + list->height) << part;
                     }
                     // Every line of the description is drawn: none is left out
                     // for an ellipsis.

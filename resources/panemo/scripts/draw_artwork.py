@@ -601,6 +601,10 @@ def skin_pictures(prefix, c):
           f'stroke="{c["accent"]}" stroke-width="2"/>\n', "The keyboard's row."))
     write(prefix + "separator", svg(16, 2,
           f'  <rect width="16" height="2" fill="{c["panel_line"]}"/>\n', "A line between rows."))
+    write(prefix + "more_below", svg(48, 24,
+          f'  <path d="M8 6 L24 18 L40 6" fill="none" stroke="{c["accent"]}" stroke-width="5" '
+          f'stroke-linecap="round" stroke-linejoin="round"/>\n',
+          "More lies below: the list scrolls on."))
     write(prefix + "checkmark", svg(32, 32,
           f'  <path d="M7 17 L13 23 L25 9" fill="none" stroke="{c["accent"]}" stroke-width="4" '
           f'stroke-linecap="round" stroke-linejoin="round"/>\n', "A chosen row."))

@@ -333,6 +333,12 @@ def tour(w, s):
     text(w, "title", "16 1 0 0 Tahoma", s.panel_ink, halign="CENTER", valign="VCENTER",
          ellipsis=1, design_size="0 36")
     w.leaf(type="vlist", id=q("listGesture"), table_ratio=1)
+    w.comment("The band under the list holds the sign shown while the pages go on\n"
+              "below the list's foot: the list scrolls.")
+    w.node(type="node", id=q("more_band"), design_size="0 14")
+    image(w, "more", s.pic("more_below"), anchor_x="CENTER", anchor_y="CENTER",
+          design_size="24 12")
+    w.close()
     w.node(type="button", id=q("btnRun"), text=q("GESTURE_RUN"), bind_key="Enter",
            design_size="0 36", border_min="40 8", border_max="40 0")
     image(w, "#normal", s.pic("button"), NINE32)

@@ -449,4 +449,58 @@ TEST_F(FormMainTest, TheTourShowsItsFourPagesAndLeadsToTheHomeScreen) {
     EXPECT_EQ(app().top_form(), form.get());
 }
 
+// The tour on a new phone, upright and turned: while its pages go on below
+// the list's foot a sign says so, and the finger scrolls the third page,
+// the tip, whole into view; at the end of the pages the sign goes.
+TEST_F(FormMainTest, TheToursSignShowsThatItScrollsAndTheTipCanBeScrolledIntoView) {
+    for (const int turns : {0, 1}) {
+        SCOPED_TRACE(turns ? "turned" : "upright");
+        ASSERT_TRUE(platform::change_display_orientation(turns));
+        app().ResolutionChanged();
+        app().set_fullscreen(get_screen_info().orientation);
+        open();
+        form->show_tour(true);
+        run_for(500);
+        FormFirst& tour = form->tour();
+        VList& list = *tour.list();
+        ASSERT_NE(tour.more_sign(), nullptr);
+        EXPECT_TRUE(tour.more_sign()->effectively_visible()) << "the pages go on below";
+
+        // Slow strokes up the list, a little at a time.
+        // Rows are laid out from 0 and drawn one below the other from the
+        // list's scrolled top.
+        const auto tip_whole = [&] {
+            int top = VListState::whole(list.y + list.scroll_position());
+            for (const auto& row : list.rows()) {
+                if (row.node->index == 2) {
+                    return top >= list.y && top + row.node->height <= list.y + list.height;
+                }
+                top += VListState::whole(row.shown_height);
+            }
+            return false;
+        };
+        bool seen = tip_whole();
+        int time_ms = 100000;
+        // Strokes until the tip was seen whole, and a few more to the end.
+        for (int stroke = 0, after = 0; stroke < 20 && after < 4; ++stroke, after += seen) {
+            Point at{list.x + list.width / 2, list.y + list.height / 2 + 40};
+            app().on_pointer_button(PointerEvent{at.x, at.y, time_ms, 0, true, false});
+            for (int i = 0; i < 8; ++i) {
+                time_ms += 50;
+                at.y -= 10;
+                app().on_pointer_move(PointerEvent{at.x, at.y, time_ms, 0, false, false});
+            }
+            time_ms += 200;
+            app().on_pointer_button(PointerEvent{at.x, at.y, time_ms, 0, false, false});
+            run_for(1500);
+            time_ms += 1500;
+            seen = seen || tip_whole();
+        }
+        EXPECT_TRUE(seen) << "the tip, whole in the list's view";
+        EXPECT_FALSE(tour.more_sign()->effectively_visible()) << "the end of the pages";
+        form->show_tour(false);
+        close();
+    }
+}
+
 }  // namespace panemo
