@@ -180,7 +180,9 @@ void FormMain::apply_layout() {
     const HomeGrid grid =
         home_grid(screen.width >> shift, screen.height >> shift, is_windowed(), light);
     if (light) {
-        page_->set_bottom_visible(screen.orientation == 0 || screen.orientation == 2);
+        // The page dots show turned too: they are the one sign of the other
+        // pages, and the skin's cells leave room for them on a turned screen.
+        page_->set_bottom_visible(true);
         page_->set_grid(grid.columns, grid.rows, grid.per_page);
     } else if (screen.orientation >= 0 && screen.orientation <= 3) {
         page_->set_grid(grid.columns, grid.rows, grid.per_page);

@@ -65,6 +65,7 @@ void FormFirst::reload_skin(Properties& properties) {
     list_->set_provider(this);
     bind_child_or_throw(title_, *this, u"title", nullptr);
     title_->set_text(properties.translate(u"GESTURE_TITLE"));
+    more_ = find_child(u"more");
     if (shown_) {
         list_->reset(kPageCount);
     }
@@ -81,6 +82,17 @@ void FormFirst::set_shown(bool shown) {
     } else if (app) {
         app->remove_modal_form(this, true);
     }
+}
+
+void FormFirst::tick(double seconds) {
+    Form::tick(seconds);
+    if (!more_ || !list_) {
+        return;
+    }
+    double start = 0.0;
+    double end = 1.0;
+    list_->scroll_fraction(start, end);
+    more_->set_visible(end < 1.0);
 }
 
 void FormFirst::on_click(Button* button, const ClickEvent&) {

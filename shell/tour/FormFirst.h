@@ -28,8 +28,12 @@ public:
     FormFirst(Properties& properties, FormMain& home);
 
     // Loads "FormFirst" (kelmon::NodeNotFoundInSkin) and binds "btnRun",
-    // "listGesture" and "title" (kelmon::NodeNotFound).
+    // "listGesture" and "title" (kelmon::NodeNotFound), and the optional
+    // sign "more".
     void reload_skin(Properties& properties) override;
+    // The sign "more" shows while the pages go on below the list's foot, so
+    // that a page cut there reads as one the list scrolls to.
+    void tick(double seconds) override;
     // Pushes the tour as a popup with its four pages, or takes it away.
     void set_shown(bool shown);
     bool shown() const { return shown_; }
@@ -41,6 +45,7 @@ public:
 
     Button* run_button() const { return btn_run_; }
     VList* list() const { return list_; }
+    Node* more_sign() const { return more_; }
 
 private:
     FormMain& home_;
@@ -48,6 +53,7 @@ private:
     Button* btn_run_{nullptr};
     VList* list_{nullptr};
     Text* title_{nullptr};
+    Node* more_{nullptr};
     ScreenLifecycle lifecycle_{*this};  // last: see ScreenLifecycle
 };
 

@@ -172,8 +172,22 @@ void Text::draw_content(const Canvas& canvas, Point origin) {
     draw_lines(clipped, origin, reach);
 }
 
-uint32_t Text::colour_value() const {
+namespace {
+
+uint32_t packed_colour(Color color) {
     return uint32_t{color.r} | uint32_t{color.g} << 8 | uint32_t{color.b} << 16;
+}
+
+}  // namespace
+
+uint32_t Text::colour_value() const {
+    return packed_colour(color);
+}
+
+void draw_bottom_ellipsis(const Canvas& canvas, const Font& font, Color colour, Point origin,
+                          Size size, HAlign halign) {
+    font.draw_text(canvas, packed_colour(colour), kEllipsis, origin, size, halign, VAlign::bottom,
+                   TextEllipsis::none);
 }
 
 // The lines from the top down as far as the rectangle reaches. A wrapped,
@@ -197,8 +211,7 @@ void Text::draw_lines(const Canvas& canvas, Point origin, int line_width) const 
             return;
         }
         if (wrap && ellipsis && y + line_height > bottom) {
-            font.draw_text(canvas, colour, kEllipsis, origin, Size{width, height}, halign,
-                           VAlign::bottom, TextEllipsis::none);
+            draw_bottom_ellipsis(canvas, font, color, origin, Size{width, height}, halign);
             return;
         }
         const auto start = static_cast<size_t>(line.start);

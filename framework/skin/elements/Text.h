@@ -99,4 +99,10 @@ private:
     uint32_t colour_value() const;
 };
 
+// What a wrapped text cut by its rectangle shows in place of the lines that
+// do not fit: one ellipsis at the bottom of the rectangle (origin, size),
+// aligned across as given. Rich texts end the same way.
+void draw_bottom_ellipsis(const Canvas& canvas, const Font& font, Color colour, Point origin,
+                          Size size, HAlign halign);
+
 }  // namespace skin

@@ -538,19 +538,22 @@ SKINS = {
 
 def skin_pictures(prefix, c):
     sky = c["sky"]
-    write(prefix + "wallpaper", svg(240, 320,
+    # As wide as the screen is high: the picture's middle repeats where the
+    # screen is wider than the picture, so one wide enough for a turned
+    # screen shows no seam. Upright, the left part shows; turned, the top.
+    write(prefix + "wallpaper", svg(320, 320,
           f'  <defs><linearGradient id="sky" x1="0" y1="0" x2="0" y2="1">'
           f'<stop offset="0" stop-color="{sky[0]}"/><stop offset="0.6" stop-color="{sky[1]}"/>'
           f'<stop offset="1" stop-color="{sky[2]}"/></linearGradient>'
-          f'<radialGradient id="glow" cx="0.8" cy="0.15" r="0.6">'
+          f'<radialGradient id="glow" cx="0.6" cy="0.15" r="0.45">'
           f'<stop offset="0" stop-color="{c["glow"]}" stop-opacity="0.35"/>'
           f'<stop offset="1" stop-color="{c["glow"]}" stop-opacity="0"/></radialGradient></defs>\n'
-          f'  <rect width="240" height="320" fill="url(#sky)"/>\n'
-          f'  <rect width="240" height="320" fill="url(#glow)"/>\n'
-          f'  <path d="M0 250 C60 226 120 236 240 206 V320 H0 Z" fill="{sky[2]}" '
-          f'fill-opacity="0.55"/>\n'
-          f'  <path d="M0 282 C80 262 160 276 240 252 V320 H0 Z" fill="{sky[0]}" '
-          f'fill-opacity="0.25"/>\n', "The home screen's wallpaper, stretched to the screen."))
+          f'  <rect width="320" height="320" fill="url(#sky)"/>\n'
+          f'  <rect width="320" height="320" fill="url(#glow)"/>\n'
+          f'  <path d="M0 250 C60 226 120 236 240 206 C280 196 300 200 320 192 V320 H0 Z" '
+          f'fill="{sky[2]}" fill-opacity="0.55"/>\n'
+          f'  <path d="M0 282 C80 262 160 276 240 252 C270 244 300 248 320 240 V320 H0 Z" '
+          f'fill="{sky[0]}" fill-opacity="0.25"/>\n', "The home screen's wallpaper."))
     write(prefix + "dock", svg(64, 64,
           f'  <rect x="0" y="0" width="64" height="80" rx="16" fill="{c["dock"]}" '
           f'fill-opacity="0.5"/>\n', "The panel under the pages (half blend), nine parts."))
@@ -598,6 +601,10 @@ def skin_pictures(prefix, c):
           f'stroke="{c["accent"]}" stroke-width="2"/>\n', "The keyboard's row."))
     write(prefix + "separator", svg(16, 2,
           f'  <rect width="16" height="2" fill="{c["panel_line"]}"/>\n', "A line between rows."))
+    write(prefix + "more_below", svg(48, 24,
+          f'  <path d="M8 6 L24 18 L40 6" fill="none" stroke="{c["accent"]}" stroke-width="5" '
+          f'stroke-linecap="round" stroke-linejoin="round"/>\n',
+          "More lies below: the list scrolls on."))
     write(prefix + "checkmark", svg(32, 32,
           f'  <path d="M7 17 L13 23 L25 9" fill="none" stroke="{c["accent"]}" stroke-width="4" '
           f'stroke-linecap="round" stroke-linejoin="round"/>\n', "A chosen row."))

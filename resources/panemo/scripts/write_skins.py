@@ -53,7 +53,7 @@ LIGHT = Skin(
     "light", "light_",
     title="Panemo's day skin: a pale sky, dark labels and roomy 3 x 3 pages.",
     ink="30 42 54", soft_ink="70 86 102", panel_ink="30 42 54", muted="168 180 192",
-    accent="47 134 216", red="214 58 44", label_font="9 1 0 0 Tahoma", top=10,
+    accent="47 134 216", red="214 58 44", label_font="9 1 0 0 Tahoma", top=5,
     label_height=14, background="255 255 255")
 
 
@@ -169,7 +169,7 @@ def menu_buttons(w, s):
         for state, picture in [("#normal", "button"), ("#pressed", "button_pressed")]:
             image(w, state, s.pic(picture), NINE32, border_min="2 0", border_max="2 0")
         text(w, "#text", "8 0 0 0 Tahoma", s.panel_ink, halign="CENTER", valign="VCENTER",
-             ellipsis=1, border_min="3 0", border_max="3 0")
+             ellipsis=1, border_min="2 0", border_max="2 0")
         w.close()
     w.close()
     w.close()
@@ -214,19 +214,25 @@ def about(w, s):
 
     w.section("AboutElementTop",
               "The card: logo, name, version, what the program does and its maker.")
-    w.attrs(id=q("about_top"), design_size="0 214")
-    image(w, "logo", "panemo_logo", anchor_x="CENTER", anchor_y="MIN_SIDE",
-          design_size="64 64", border_min="0 22")
-    for id, font, colour, top, height, extra in [
-            ("app", "15 1 0 0 Tahoma", s.panel_ink, 94, 26, {}),
-            ("version", "9 0 0 0 Tahoma", s.soft_ink, 120, 16, {}),
-            ("description", "10 0 0 0 Tahoma", s.panel_ink, 144, 36,
-             {"text": q("About_Description"), "wrap": 1}),
-            ("maker", "9 0 0 0 Tahoma", s.soft_ink, 188, 16, {"text": q("About_Maker")})]:
-        side = 20 if id == "description" else 10
-        text(w, id, font, colour, halign="CENTER", ellipsis=1, anchor_y="MIN_SIDE",
-             design_size=f"0 {height}", border_min=f"{side} {top}", border_max=f"{side} 0",
-             **extra)
+    w.attrs(id=q("about_top"))
+    w.comment("The card is as tall as its contents: the description takes as many\n"
+              "lines as it needs and the maker follows it. It is kept low enough\n"
+              "for a turned screen to show it whole.")
+    w.node(type="vtable", id=q("card"))
+    image(w, "logo", "panemo_logo", anchor_x="CENTER", design_size="64 64", border_min="0 6")
+    for id, font, colour, extra in [
+            ("app", "15 1 0 0 Tahoma", s.panel_ink,
+             {"design_size": "0 26", "border_min": "10 2", "border_max": "10 0"}),
+            ("version", "9 0 0 0 Tahoma", s.soft_ink,
+             {"design_size": "0 16", "border_min": "10 0", "border_max": "10 0"}),
+            ("description", "10 0 0 0 Tahoma", s.panel_ink,
+             {"text": q("About_Description"), "grow": 1, "wrap": 1, "border_min": "20 4",
+              "border_max": "20 0"}),
+            ("maker", "9 0 0 0 Tahoma", s.soft_ink,
+             {"text": q("About_Maker"), "design_size": "0 16", "border_min": "10 4",
+              "border_max": "10 6"})]:
+        text(w, id, font, colour, halign="CENTER", ellipsis=1, **extra)
+    w.close()
     w.comment("The program serves no links: the link buttons the card binds take no\n"
               "room, so nothing looks like a button that does nothing.")
     w.node(type="node", id=q("portal"), anchor_x="MIN_SIDE", anchor_y="MIN_SIDE",
@@ -327,6 +333,12 @@ def tour(w, s):
     text(w, "title", "16 1 0 0 Tahoma", s.panel_ink, halign="CENTER", valign="VCENTER",
          ellipsis=1, design_size="0 36")
     w.leaf(type="vlist", id=q("listGesture"), table_ratio=1)
+    w.comment("The band under the list holds the sign shown while the pages go on\n"
+              "below the list's foot: the list scrolls.")
+    w.node(type="node", id=q("more_band"), design_size="0 14")
+    image(w, "more", s.pic("more_below"), anchor_x="CENTER", anchor_y="CENTER",
+          design_size="24 12")
+    w.close()
     w.node(type="button", id=q("btnRun"), text=q("GESTURE_RUN"), bind_key="Enter",
            design_size="0 36", border_min="40 8", border_max="40 0")
     image(w, "#normal", s.pic("button"), NINE32)

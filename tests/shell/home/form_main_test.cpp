@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "framework/foundation/registry/Registry.h"
 #include "framework/platform/ipc/NamedQueue.h"
 #include "framework/platform/state/DeviceStateValues.h"
+#include "framework/platform/state/SystemPower.h"
 #include "framework/platform/text/Unicode.h"
 #include "framework/skin/elements/Button.h"
 #include "framework/skin/elements/Text.h"
@@ -285,6 +287,54 @@ TEST_F(FormMainTest, TheLockBandsHideThePageBeneath) {
     }
 }
 
+// On a turned screen, in both skins: the wallpaper runs on across the
+// upright screen's width without a seam where a narrower picture would
+// start again, and the page dots show below the icons, whose labels end
+// above the dots' panel.
+TEST_F(FormMainTest, TurnedTheWallpaperHasNoSeamAndThePageDotsShowBelowTheLabels) {
+    ASSERT_TRUE(platform::change_display_orientation(1));
+    app().ResolutionChanged();
+    app().set_fullscreen(get_screen_info().orientation);
+    for (const char16_t* skin : {u"default", u"light"}) {
+        SCOPED_TRACE(platform::utf16_to_utf8(skin));
+        open(skin);
+        run_for(500);
+        MultiIcon& pages = *form->pages();
+        const Node* panel = pages.find_child(u"bottom_panel");
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->effectively_visible()) << "the page dots";
+        EXPECT_LE(panel->y + panel->height, 480);
+        for (int i = 0; i < pages.icon_count(0); ++i) {
+            const PageItem* icon = pages.icon_at(0, i);
+            const Node* label = icon ? icon->find_child(u"text") : nullptr;
+            if (label && label->effectively_visible()) {
+                EXPECT_LE(label->y + label->height, panel->y) << "icon " << i;
+            }
+        }
+
+        // The wallpaper alone: across x = 480 it changes no more than a
+        // gradient does from one column to the next.
+        pages.set_visible(false);
+        drain();
+        game().frame(false);
+        const platform::Surface& frame = screen().last_frame();
+        ASSERT_EQ(frame.width, 640);
+        const auto channels = [](uint16_t pixel) {
+            return std::array<int, 3>{pixel >> 11, (pixel >> 5) & 63, pixel & 31};
+        };
+        int jumps = 0;
+        for (int y = 0; y < frame.height; ++y) {
+            const auto left = channels(frame.row(y)[479]);
+            const auto right = channels(frame.row(y)[480]);
+            for (size_t c = 0; c < 3; ++c) {
+                jumps += std::abs(left[c] - right[c]) > 2 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(jumps, 0) << "a seam at x = 480";
+        close();
+    }
+}
+
 TEST_F(FormMainTest, LockingAndUnlockingTellTheQueue) {
     listen();
     ASSERT_TRUE(listener);
@@ -397,6 +447,60 @@ TEST_F(FormMainTest, TheTourShowsItsFourPagesAndLeadsToTheHomeScreen) {
     run_for(50);
     EXPECT_FALSE(form->tour_shown());
     EXPECT_EQ(app().top_form(), form.get());
+}
+
+// The tour on a new phone, upright and turned: while its pages go on below
+// the list's foot a sign says so, and the finger scrolls the third page,
+// the tip, whole into view; at the end of the pages the sign goes.
+TEST_F(FormMainTest, TheToursSignShowsThatItScrollsAndTheTipCanBeScrolledIntoView) {
+    for (const int turns : {0, 1}) {
+        SCOPED_TRACE(turns ? "turned" : "upright");
+        ASSERT_TRUE(platform::change_display_orientation(turns));
+        app().ResolutionChanged();
+        app().set_fullscreen(get_screen_info().orientation);
+        open();
+        form->show_tour(true);
+        run_for(500);
+        FormFirst& tour = form->tour();
+        VList& list = *tour.list();
+        ASSERT_NE(tour.more_sign(), nullptr);
+        EXPECT_TRUE(tour.more_sign()->effectively_visible()) << "the pages go on below";
+
+        // Slow strokes up the list, a little at a time.
+        // Rows are laid out from 0 and drawn one below the other from the
+        // list's scrolled top.
+        const auto tip_whole = [&] {
+            int top = VListState::whole(list.y + list.scroll_position());
+            for (const auto& row : list.rows()) {
+                if (row.node->index == 2) {
+                    return top >= list.y && top + row.node->height <= list.y + list.height;
+                }
+                top += VListState::whole(row.shown_height);
+            }
+            return false;
+        };
+        bool seen = tip_whole();
+        int time_ms = 100000;
+        // Strokes until the tip was seen whole, and a few more to the end.
+        for (int stroke = 0, after = 0; stroke < 20 && after < 4; ++stroke, after += seen) {
+            Point at{list.x + list.width / 2, list.y + list.height / 2 + 40};
+            app().on_pointer_button(PointerEvent{at.x, at.y, time_ms, 0, true, false});
+            for (int i = 0; i < 8; ++i) {
+                time_ms += 50;
+                at.y -= 10;
+                app().on_pointer_move(PointerEvent{at.x, at.y, time_ms, 0, false, false});
+            }
+            time_ms += 200;
+            app().on_pointer_button(PointerEvent{at.x, at.y, time_ms, 0, false, false});
+            run_for(1500);
+            time_ms += 1500;
+            seen = seen || tip_whole();
+        }
+        EXPECT_TRUE(seen) << "the tip, whole in the list's view";
+        EXPECT_FALSE(tour.more_sign()->effectively_visible()) << "the end of the pages";
+        form->show_tour(false);
+        close();
+    }
 }
 
 }  // namespace panemo

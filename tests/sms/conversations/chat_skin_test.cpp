@@ -2,17 +2,22 @@
 // language: every button's text fits on its button, every named part lies
 // on the 480 x 640 screen, and what a finger presses is at least 30 units
 // (60 pixels) high. The alert's title sits in its panel's title band, and
-// a message's link shows its last glyph whole, in either skin.
+// a message's link shows its last glyph whole, in either skin; a long
+// message fills the screen and ends with an ellipsis, upright and turned.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "framework/foundation/app/ScreenInfo.h"
+#include "framework/platform/state/SystemPower.h"
 #include "framework/platform/text/Unicode.h"
 #include "framework/skin/elements/Button.h"
 #include "framework/skin/elements/Text.h"
+#include "framework/skin/elements/richtext/RichText.h"
 #include "framework/skin/elements/richtext/RichTextFragment.h"
+#include "framework/skin/elements/richtext/RichTextLayout.h"
 #include "framework/skin/elements/vlist/VList.h"
 #include "framework/skin/tree/Binding.h"
 #include "sms/alert/FormAlert.h"
@@ -133,6 +138,66 @@ TEST_F(ChatSkinTest, TheAlertsTitleLiesInsideThePanelsTitleBand) {
         }
         const Node& body = *alert.find_child(u"body");
         EXPECT_NE(frame.row(body.y)[column], band) << where << ": the panel below the band";
+        app_->remove_modal_form(&alert, false);
+    }
+}
+
+// The alert of a message too long for the screen, in both skins, upright
+// and turned: the panel grows to use the screen's height and stays on it,
+// and below the lines the body shows whole there is one ellipsis in the
+// middle and no line cut through (whose ink would reach across the body).
+TEST_F(ChatSkinTest, TheAlertOfALongMessageUsesTheScreenAndEndsWithAnEllipsis) {
+    WString long_text;
+    for (int i = 0; i < 12; ++i) {
+        long_text += u"The train stopped between two stations and nobody told us anything. ";
+    }
+    struct Case {
+        const char16_t* skin;
+        int quarter_turns;
+        Size screen;
+    };
+    const Case cases[] = {{u"default", 0, {480, 640}},
+                          {u"default", 1, {640, 480}},
+                          {u"dark", 0, {480, 640}},
+                          {u"dark", 1, {640, 480}}};
+    for (const Case& c : cases) {
+        const std::string where =
+            platform::utf16_to_utf8(c.skin) + " turned " + std::to_string(c.quarter_turns);
+        ASSERT_TRUE(platform::change_display_orientation(c.quarter_turns)) << where;
+        app_->ResolutionChanged();
+        app_->set_fullscreen(get_screen_info().orientation);
+        screen_.recreate(c.screen);
+        ASSERT_TRUE(properties_.load_skin(WString(kFolder) + u"skins\\bin\\" + c.skin + u".skin",
+                                          get_screen_info()))
+            << where;
+        FormAlert alert(properties_, nullptr);
+        alert.title()->set_text(u"Costa Maria");
+        alert.body()->set_text(long_text);
+        app_->add_modal_form(&alert, true, false);
+        run_frames();
+        ASSERT_EQ(alert.width, c.screen.width) << where;
+        const Node& panel = *alert.find_child(u"alert_panel");
+        EXPECT_TRUE(panel.y >= 0 && panel.y + panel.height <= c.screen.height) << where;
+        EXPECT_GE(panel.height, c.screen.height * 4 / 5) << where << ": the screen's height used";
+
+        const RichText& body = *alert.body();
+        const int whole = whole_lines_height(body.lines(), body.height);
+        ASSERT_LT(whole, body.height) << where << ": the text goes on below";
+        const platform::Surface& frame = *screen_.surface();
+        const uint16_t paper = frame.row(body.y + body.height - 1)[body.x];
+        const int middle = body.x + body.width / 2;
+        int ink = 0;
+        int stray = 0;
+        for (int y = body.y + whole; y < body.y + body.height; ++y) {
+            for (int x = body.x; x < body.x + body.width; ++x) {
+                if (frame.row(y)[x] != paper) {
+                    ++ink;
+                    stray += std::abs(x - middle) >= 20 ? 1 : 0;
+                }
+            }
+        }
+        EXPECT_GT(ink, 0) << where << ": the ellipsis";
+        EXPECT_EQ(stray, 0) << where << ": ink away from the middle, a line cut through";
         app_->remove_modal_form(&alert, false);
     }
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/platform/state/SystemPower.h"
 #include "framework/skin/elements/Button.h"
 #include "framework/skin/elements/Edit.h"
 #include "framework/skin/elements/Text.h"
@@ -243,6 +244,59 @@ TEST_F(FormContactsTest, RulerLettersAndHint) {
     EXPECT_EQ(child<Text>(hint, u"#text").text, u"D");
     form->on_letter(&form->ruler(), RulerChoice{2, u"D", false, false});
     EXPECT_FALSE(hint.visible);
+}
+
+// The ruler's letters fill the strip the skin gives them, upright and
+// turned, in both skins, and a finger on a letter shows that letter.
+TEST_F(FormContactsTest, RulerFillsItsStripAndTakesTapsInBothOrientationsAndSkins) {
+    struct Case {
+        const char16_t* skin;
+        int quarter_turns;
+    };
+    const Case cases[] = {{u"default", 0}, {u"default", 1}, {u"dark", 0}, {u"dark", 1}};
+    std::vector<WString> alphabet;
+    for (char16_t letter = u'A'; letter <= u'Z'; ++letter) {
+        alphabet.push_back(WString(1, letter));
+    }
+    for (const Case& c : cases) {
+        const std::string name =
+            platform::utf16_to_utf8(c.skin) + " turned " + std::to_string(c.quarter_turns);
+        ASSERT_TRUE(platform::change_display_orientation(c.quarter_turns)) << name;
+        app().ResolutionChanged();
+        app().set_fullscreen(get_screen_info().orientation);
+        ASSERT_TRUE(properties.load_skin(WString(kFolder) + u"skins\\bin\\" + c.skin + u".skin",
+                                         get_screen_info()))
+            << name;
+        auto form = make_form(true);
+        ASSERT_EQ(form->width, c.quarter_turns == 0 ? 480 : 640) << name;
+        Text letter;
+        letter.load_from_skin(properties, u"AlphabetRulerText");
+        const int letter_height = letter.height_range().preferred;
+        ASSERT_GT(letter_height, 0) << name;
+
+        // The whole alphabet: as many letters as the strip has room for.
+        form->ruler().set_letters(alphabet);
+        auto& table = child<Node>(*form, u"ruler_table");
+        const auto& shown = form->ruler().shown_nodes();
+        EXPECT_GE(shown.size(), 8u) << name;
+        EXPECT_EQ(static_cast<int>(shown.size()), std::min(26, table.height / letter_height))
+            << name;
+
+        // Fewer letters than fit: each one shown, and each one taken by a tap.
+        const std::vector<WString> few(alphabet.begin(), alphabet.begin() + 8);
+        form->ruler().set_letters(few);
+        ASSERT_EQ(shown.size(), few.size()) << name;
+        const Text& hint = child<Text>(child<Node>(*form, u"hint"), u"#text");
+        for (size_t i = 0; i < shown.size(); ++i) {
+            PointerEvent at{shown[i]->x + shown[i]->width / 2, shown[i]->y + shown[i]->height / 2};
+            at.pressed = true;
+            app().on_pointer_button(at);
+            EXPECT_EQ(hint.text, few[i]) << name << " letter " << i;
+            at.pressed = false;
+            app().on_pointer_button(at);
+        }
+        app().remove_modal_form(form.get(), false);
+    }
 }
 
 TEST_F(FormContactsTest, CloseClearsTheTextsAndUpdatesTheConversationInMultipleChoice) {

@@ -32,6 +32,7 @@ void RichText::load(Properties& properties, SkinRecord record) {
     Node::load(properties, record);
     grow_ = properties.get_int(record, Keys::grow, 0) != 0;
     wrap_ = properties.get_int(record, Keys::wrap, 0) != 0;
+    ellipsis_ = properties.get_int(record, Keys::ellipsis, 0) != 0;
     font_ = properties.get_font(record, Keys::font, Text::default_font());
     colour_ = properties.get_color(record, Keys::color, Color{0, 0, 0, 255});
     halign_ = HorizontalAlignment::CENTER;
@@ -185,40 +186,17 @@ void RichText::set_text(const WString& text) {
     append_text(text, font_, font_, colour_, nullptr);
 }
 
-void RichText::set_grow(bool value) {
-    grow_ = value;
-    invalidate_layout();
-}
-
-void RichText::set_wrap(bool value) {
-    wrap_ = value;
-    invalidate_layout();
-}
-
-void RichText::set_font(const Font& value) {
-    font_ = value;
-    invalidate_layout();
-}
-
-void RichText::set_halign(HorizontalAlignment value) {
-    halign_ = value;
-    invalidate_layout();
-}
-
-void RichText::set_valign(VerticalAlignment value) {
-    valign_ = value;
-    invalidate_layout();
-}
-
-void RichText::set_fit_height(int value) {
-    fit_height_ = value;
-    invalidate_layout();
-}
-
 void RichText::draw_content(const Canvas& canvas, Point origin) {
-    Canvas clipped = canvas;
-    ClipScope scope(clipped, origin, Size{width, height});
-    Node::draw_content(clipped, origin);
+    const int shown = wrap_ && ellipsis_ ? whole_lines_height(lines_, height) : height;
+    {
+        Canvas clipped = canvas;
+        ClipScope scope(clipped, origin, Size{width, shown});
+        Node::draw_content(clipped, origin);
+    }
+    if (shown < height) {
+        draw_bottom_ellipsis(canvas, font_, colour_, origin, Size{width, height},
+                             static_cast<HAlign>(halign_));
+    }
 }
 
 void RichText::layout_x() {

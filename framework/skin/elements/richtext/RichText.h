@@ -28,7 +28,9 @@ enum class RichTextFragments { remade, kept };
 // skin, or inline pictures the program adds). The runs are broken into lines
 // (at word boundaries of the element's width with "wrap"), the lines aligned
 // with "halign" (JUSTIFY spreads every line but the last) and the block with
-// "valign". With "fit_height" the fonts shrink until the content fits. Each
+// "valign". With "fit_height" the fonts shrink until the content fits; with
+// "ellipsis" (and "wrap") a line the element would cut is not drawn, and one
+// ellipsis at the bottom says that the text goes on, as a wrapped text does. Each
 // piece of text becomes a child text node, a fragment; link fragments show
 // a pressed font while held and report clicks to the run's listener. The
 // children are drawn clipped to the element.
@@ -53,7 +55,9 @@ public:
         static constexpr SkinKey grow{u"grow", SkinValueType::integer};
         static constexpr SkinKey wrap{u"wrap", SkinValueType::integer};
         static constexpr SkinKey fit_height{u"fit_height", SkinValueType::integer};
-        static constexpr std::array all{text, font, color, halign, valign, grow, wrap, fit_height};
+        static constexpr SkinKey ellipsis{u"ellipsis", SkinValueType::integer};
+        static constexpr std::array all{text, font, color,      halign,  valign,
+                                        grow, wrap, fit_height, ellipsis};
     };
 
     // The layout the running program's profile asks for.
@@ -68,8 +72,8 @@ public:
     // The element takes the text when the id is its own; children are offered
     // the pair as well.
     void set_text_by_id(const WString& wanted, const WString& text) override;
-    // "grow", "wrap", "font", "color", "halign", "valign", "text" and
-    // "fit_height" (not read when fragments are kept), after the common keys.
+    // "grow", "wrap", "ellipsis", "font", "color", "halign", "valign", "text"
+    // and "fit_height" (not read when fragments are kept), after the common keys.
     void load(Properties& properties, SkinRecord record) override;
     void draw_content(const Canvas& canvas, Point origin) override;
     void layout_x() override;
@@ -94,17 +98,19 @@ public:
     // kept; null when none is kept (fragments not kept, or no such key).
     Node* reuse_child_run(int key);
 
-    void set_grow(bool value);
-    void set_wrap(bool value);
-    void set_font(const Font& value);
+    void set_grow(bool value) { set_and_relayout(grow_, value); }
+    void set_wrap(bool value) { set_and_relayout(wrap_, value); }
+    void set_ellipsis(bool value) { set_and_relayout(ellipsis_, value); }
+    void set_font(const Font& value) { set_and_relayout(font_, value); }
     void set_colour(Color value) { colour_ = value; }
-    void set_halign(HorizontalAlignment value);
-    void set_valign(VerticalAlignment value);
+    void set_halign(HorizontalAlignment value) { set_and_relayout(halign_, value); }
+    void set_valign(VerticalAlignment value) { set_and_relayout(valign_, value); }
     // -1 turns fitting off; sizes below kMinimumFitSize count as that size.
-    void set_fit_height(int value);
+    void set_fit_height(int value) { set_and_relayout(fit_height_, value); }
 
     bool grow() const { return grow_; }
     bool wrap() const { return wrap_; }
+    bool ellipsis() const { return ellipsis_; }
     const Font& font() const { return font_; }
     Color colour() const { return colour_; }
     HorizontalAlignment halign() const { return halign_; }
@@ -117,6 +123,11 @@ public:
     const std::vector<RichTextLine>& lines() const { return lines_; }
 
 private:
+    template <typename Field>
+    void set_and_relayout(Field& field, const Field& value) {
+        field = value;
+        invalidate_layout();
+    }
     // Line breaking: every run in order, its text cut into fragments that
     // are made anew with the fonts delta points smaller.
     void break_lines(int delta);
@@ -155,6 +166,7 @@ private:
 
     bool grow_{false};
     bool wrap_{false};
+    bool ellipsis_{false};
     Font font_;
     Color colour_{0, 0, 0, 255};
     HorizontalAlignment halign_{HorizontalAlignment::CENTER};

@@ -68,6 +68,24 @@ int block_top(VerticalAlignment valign, int available, int total) {
     return top >= 1 ? top : 0;
 }
 
+int whole_lines_height(const std::vector<RichTextLine>& lines, int available) {
+    int total = 0;
+    for (const RichTextLine& line : lines) {
+        total += line.height;
+    }
+    if (total <= available) {
+        return available;
+    }
+    int whole = 0;
+    for (const RichTextLine& line : lines) {
+        if (whole + line.height > available) {
+            break;
+        }
+        whole += line.height;
+    }
+    return whole;
+}
+
 SpanInLine place_in_line(LayoutMode anchor, int room, int preferred) {
     switch (anchor) {
         case LayoutMode::CENTER:

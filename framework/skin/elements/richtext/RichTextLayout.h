@@ -50,6 +50,12 @@ int line_offset(const LineSpread& spread, int index);
 // the bottom only when that leaves at least a pixel; otherwise the top.
 int block_top(VerticalAlignment valign, int available, int total);
 
+// How much of the element's height, from its top, the lines may be drawn in
+// when a line the element cuts is left out: all of it when every line fits
+// (the block is then never pushed above the top), else the height of the
+// lines that fit completely.
+int whole_lines_height(const std::vector<RichTextLine>& lines, int available);
+
 // A child's offset and height inside the room its line leaves it, by its
 // vertical anchor: centred, at the bottom, stretched, or at the top.
 struct SpanInLine {

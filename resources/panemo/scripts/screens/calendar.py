@@ -29,16 +29,17 @@ def form(w, s):
     w.node(type="node", id=q("header"), design_size="0 32")
     button(w, s, "btnBack", "Back", "9 0 0 0 Tahoma", bind_key="Backspace",
            anchor_x="MIN_SIDE", anchor_y="CENTER", design_size="56 26")
+    w.comment("The title takes the band right of Back.")
     text(w, "title", "12 1 0 0 Tahoma", s.panel_ink, text=q("CALENDAR_TITLE"),
          halign="CENTER", valign="VCENTER", ellipsis=1, border_min="60 0",
-         border_max="60 0")
+         border_max="4 0")
     image(w, "header_line", s.pic("separator"), anchor_y="MAX_SIDE", design_size="0 1")
     w.close()
     w.leaf(type="vlist", id=q("listEvent"), table_ratio=1, scroll_border_min="0 2",
            scroll_border_max="0 2",
            highlight=q(s.pic("menu_highlight")) + " " + NINE32, highlight_alpha=128)
     button(w, s, "btnCalendar", "CALENDAR_OPEN", "11 1 0 0 Tahoma", bind_key="Enter",
-           design_size="0 32", border_min="30 6", border_max="30 0")
+           design_size="0 32", border_min="12 6", border_max="12 0")
     w.close()
     w.close()
     w.close()

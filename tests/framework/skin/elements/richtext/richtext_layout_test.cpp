@@ -72,6 +72,25 @@ TEST(RichTextLayoutTest, BlockTopNeedsAtLeastOnePixelOfRoom) {
     }
 }
 
+TEST(RichTextLayoutTest, WholeLinesHeightLeavesOutTheLineTheElementCuts) {
+    const std::vector<RichTextLine> lines = {{0, 1, 20, 0}, {1, 2, 20, 0}, {2, 3, 30, 0}};
+    struct Case {
+        const char* name;
+        int available, want;
+    };
+    const Case cases[] = {
+        {"every line fits: the whole height", 100, 100},
+        {"exactly", 70, 70},
+        {"the third line cut", 69, 40},
+        {"the second line cut", 39, 20},
+        {"not even the first", 19, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(whole_lines_height(lines, c.available), c.want) << c.name;
+    }
+    EXPECT_EQ(whole_lines_height({}, 50), 50) << "no lines";
+}
+
 TEST(RichTextLayoutTest, PlaceInLineFollowsTheVerticalAnchor) {
     struct Case {
         const char* name;

@@ -343,6 +343,52 @@ TEST_F(RichTextTest, ASlantedLinkDrawsItsLastGlyphWhole) {
     }
 }
 
+// A rich text too long for its rectangle ends as a wrapped text does: the
+// lines that fit completely, then one ellipsis at the bottom instead of a
+// line cut through; without "ellipsis" the cut line shows.
+TEST_F(RichTextTest, WrappedEllipsisDrawsTheLinesThatFitAndOneEllipsisAtTheBottom) {
+    const WString words = u"one two three four five six seven eight nine ten eleven twelve";
+    const Font font = tahoma(10);
+    for (const RichTextFragments fragments : {RichTextFragments::remade, RichTextFragments::kept}) {
+        const char* kind = fragments == RichTextFragments::kept ? "kept" : "remade";
+        const auto render = [&](bool ellipsis, Size size) {
+            RichText rich(fragments);
+            rich.set_wrap(true);
+            rich.set_ellipsis(ellipsis);
+            rich.set_halign(HorizontalAlignment::LEFT);
+            rich.set_valign(VerticalAlignment::TOP);
+            // The ellipsis is drawn in the element's own font and colour.
+            rich.set_font(font);
+            rich.set_colour(kBlue);
+            rich.append_text(words, font, font, kBlue, nullptr);
+            rich.place(size.width, size.height);
+            RenderSurface drawn(size);
+            rich.draw(drawn);
+            return std::make_pair(pixels_of(*drawn.surface()), rich.lines());
+        };
+        const auto [tall, lines] = render(true, Size{90, 400});
+        ASSERT_GE(lines.size(), 4u) << kind;
+        const int h = lines[0].height;
+        // Room for two lines and a half: the third is cut.
+        const Size size{90, 2 * h + h / 2};
+        const auto [drawn, unused] = render(true, size);
+        const auto [cut, unused_too] = render(false, size);
+        RenderSurface mark(size);
+        draw_bottom_ellipsis(mark, font, kBlue, Point{0, 0}, size, HAlign::left);
+        const std::vector<uint16_t> ellipsis = pixels_of(*mark.surface());
+
+        const auto rows = [&](const std::vector<uint16_t>& pixels, int first, int last) {
+            return std::vector<uint16_t>(pixels.begin() + first * size.width,
+                                         pixels.begin() + last * size.width);
+        };
+        EXPECT_EQ(rows(drawn, 0, 2 * h), rows(cut, 0, 2 * h)) << kind;
+        EXPECT_EQ(rows(drawn, 2 * h, size.height), rows(ellipsis, 2 * h, size.height)) << kind;
+        EXPECT_NE(rows(drawn, 2 * h, size.height), rows(cut, 2 * h, size.height)) << kind;
+        EXPECT_EQ(render(false, Size{90, 400}).first, tall)
+            << kind << ": a text that fits draws no ellipsis";
+    }
+}
+
 TEST_F(RichTextTest, KeptFragmentsSurviveLayouts) {
     RichText rich(RichTextFragments::kept);
     EXPECT_TRUE(rich.reuses_fragments());
@@ -598,12 +644,13 @@ protected:
 TEST_F(RichTextSkinTest, LoadsItsKeys) {
     SkinNode node;
     node.strings = {{u"type", 0}, {u"text", 3}, {u"halign", 4}, {u"valign", 5}};
-    node.ints = {{u"grow", 1}, {u"wrap", 2}, {u"fit_height", 9}};
+    node.ints = {{u"grow", 1}, {u"wrap", 2}, {u"fit_height", 9}, {u"ellipsis", 1}};
     node.colors = {{u"color", {1, 2, 3}}};
     RichText& rich = load(node);
 
     EXPECT_TRUE(rich.grow());
     EXPECT_TRUE(rich.wrap());
+    EXPECT_TRUE(rich.ellipsis());
     EXPECT_EQ(rich.halign(), HorizontalAlignment::JUSTIFY);
     EXPECT_EQ(rich.valign(), VerticalAlignment::BOTTOM);
     EXPECT_EQ(rich.fit_height(), rich.reuses_fragments() ? -1 : 9);
@@ -620,6 +667,7 @@ TEST_F(RichTextSkinTest, UnknownKeywordsAndMissingKeysGiveTheDefaults) {
 
     EXPECT_FALSE(rich.grow());
     EXPECT_FALSE(rich.wrap());
+    EXPECT_FALSE(rich.ellipsis());
     EXPECT_EQ(rich.halign(), HorizontalAlignment::CENTER);
     EXPECT_EQ(rich.valign(), VerticalAlignment::VCENTER);
     EXPECT_EQ(rich.fit_height(), -1);
