@@ -23,6 +23,7 @@
 #include "tests/framework/foundation/app/AppFixture.h"
 #include "tests/framework/foundation/app/RecordingForm.h"
 #include "tests/framework/skin/menus/MenuTestSupport.h"
+#include "tests/support/ListStrokes.h"
 
 namespace skin {
 
@@ -144,39 +145,12 @@ protected:
         }
     }
 
-    // The finger drags over the list from near its foot, `distance` pixels
-    // up in all, and holds still before it lets go, so that the list stops
-    // where the finger left it.
-    void drag_up(const VList& list, int distance) {
-        const int x = list.x + list.width / 2;
-        int y = list.y + list.height - 10;
-        app().on_pointer_button(PointerEvent{x, y, time_ms_, 0, true, false});
-        const int steps = 8;
-        for (int step = 0; step < steps; ++step) {
-            y -= distance / steps;
-            time_ms_ += 20;
-            app().on_pointer_move(PointerEvent{x, y, time_ms_, 0, false, false});
-            app().tick(0.02);
+    // Time passes for the list's strokes; only the longer waits are drawn.
+    void pass(int ms) {
+        app().tick(ms / 1000.0);
+        if (ms >= 200) {
+            app().paint(frame_);
         }
-        time_ms_ += 400;
-        app().tick(0.4);
-        app().on_pointer_move(PointerEvent{x, y, time_ms_, 0, false, false});
-        app().on_pointer_button(PointerEvent{x, y, time_ms_, 0, false, false});
-        frames(2);
-    }
-
-    // The band the row bound to index covers on the screen, or (0, 0) when
-    // it is not made.
-    static std::pair<int, int> row_band(const VList& list, int index) {
-        int top = list.y + static_cast<int>(list.scroll_position());
-        for (const auto& row : list.rows()) {
-            const int shown = static_cast<int>(row.shown_height);
-            if (row.node->index == index) {
-                return {top, top + shown};
-            }
-            top += shown;
-        }
-        return {0, 0};
     }
 
     void tap(int x, int y) {
@@ -243,11 +217,9 @@ void MenuReachTest::check_level(Properties& properties, const ScreenInfo& screen
     EXPECT_LE(panel.y + panel.height, screen.height) << "the panel fits the screen";
     EXPECT_GE(list.y, panel.y);
     EXPECT_LE(list.y + list.height, panel.y + panel.height) << "the list lies in its panel";
-    for (int stroke = 0; stroke < 4; ++stroke) {
-        drag_up(list, list.height - 20);
-    }
+    list_strokes::drag_to_end(app(), list, time_ms_, [this](int ms) { pass(ms); });
     const int last = static_cast<int>(level.rows.size()) - 1;
-    const auto [top, bottom] = row_band(list, last);
+    const auto [top, bottom] = list_strokes::row_band(list, last);
     ASSERT_LT(top, bottom) << "the last row is made";
     EXPECT_GE(top, list.y) << "the last row lies inside the list's box";
     EXPECT_LE(bottom, list.y + list.height) << "the last row lies inside the list's box";
