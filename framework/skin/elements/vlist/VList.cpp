@@ -451,7 +451,10 @@ void VList::draw_content(const Canvas& canvas, Point origin) {
     }
     draw_rows(canvas, origin);
     rows_drawn_ = !state_.rows.empty();
-    VListHighlight::draw(*this, canvas, origin);
+    // Over a row cut by the list's ends the highlight is cut as the row is.
+    Canvas own = canvas;
+    ClipScope list_clip(own, origin, Size{width, height});
+    VListHighlight::draw(*this, own, origin);
 }
 
 void VList::draw_children_band(const Canvas& canvas, Point origin, int top, int bottom) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "framework/foundation/drawing/Canvas.h"
+#include "framework/foundation/drawing/Picture.h"
 #include "tests/framework/skin/elements/ElementTestSupport.h"
 #include "tests/framework/skin/elements/vlist/VListTestSupport.h"
 
@@ -40,6 +41,7 @@ public:
     }
 
     VList& list() { return *list_; }
+    const platform::Surface& surface() const { return *surface_; }
 
     // The panel's box changes (the screen turns): it is placed again.
     void resize(int new_height) {
@@ -236,6 +238,32 @@ TEST_F(VListBoxTest, AResizedListKeepsItsRowsInItsNewBox) {
             EXPECT_EQ(panel.content_top(), top_before) << "the rows kept their place";
         }
     }
+}
+
+// The keyboard highlight over a row cut by the list's top is cut there too:
+// nothing of it covers what lies above the list (a menu's caption).
+TEST_F(VListBoxTest, TheHighlightIsDrawnOnlyInsideTheListsBox) {
+    constexpr uint16_t kInk = 0x07E0;
+    FakeProvider rows;
+    ListInPanel panel(rows, true, 100, 200);
+    VList& list = panel.list();
+    list.highlight = make_picture(element_test::filled_surface(4, 4, kInk));
+    list.reset(30);
+    panel.frames(5);
+    // The finger moves the rows 25 px up: the first row is cut by the top.
+    list.on_pointer_button(PointerEvent{100, 300, 0, 0, true});
+    list.on_pointer_move(PointerEvent{100, 280, 10, 0, false});
+    list.on_pointer_move(PointerEvent{100, 255, 20, 0, false});
+    list.on_pointer_button(PointerEvent{100, 255, 1000, 0, false});
+    panel.frames(5);
+    ASSERT_LT(list.scroll_position(), 0.0);
+    ASSERT_EQ(list.row_above(), -1);
+    list.on_key(KeyEvent{KeyCode::Down, true, true});
+    list.on_key(KeyEvent{KeyCode::Down, false, true});
+    ASSERT_EQ(list.highlight_position(), 0.0) << "the cut row takes the highlight";
+    panel.frame();
+    EXPECT_EQ(panel.surface().row(list.y - 1)[kWidth / 2], 0) << "above the list";
+    EXPECT_EQ(panel.surface().row(list.y)[kWidth / 2], kInk) << "the row's part in the list";
 }
 
 }  // namespace
