@@ -20,15 +20,15 @@ struct Program {
     // How long its first screen takes to settle after the start.
     const char* settle;
     // The rows from the top that agree whether it started turned or was
-    // turned while it ran. Magniva's menu list keeps where it was scrolled
-    // to when the screen turns, so only its title stands still.
+    // turned while it ran. Magniva's menu, turned while it shows its first
+    // row, keeps that row at its top, as the menu started turned shows it.
     int same_rows;
 };
 
 const Program kPrograms[] = {
     {"Panemo", {OSTREL_PANEMO, "run"}, "wait 2000\n", 480},
     {"Pellow", {OSTREL_PELLOW}, "wait 1500\n", 480},
-    {"Magniva", {OSTREL_MAGNIVA}, "wait 800\n", 80},
+    {"Magniva", {OSTREL_MAGNIVA}, "wait 800\n", 480},
 };
 
 // The part of the turned screen beyond the upright screen's width.

@@ -364,7 +364,7 @@ int VList::row_at(int pointer_y) const {
 // Geometry --------------------------------------------------------------
 
 double VList::viewport_height() const {
-    return grow ? get_screen_info().usable_height : height;
+    return grow ? std::max(height, get_screen_info().usable_height) : height;
 }
 
 double VList::top_overshoot() const {
@@ -451,7 +451,10 @@ void VList::draw_content(const Canvas& canvas, Point origin) {
     }
     draw_rows(canvas, origin);
     rows_drawn_ = !state_.rows.empty();
-    VListHighlight::draw(*this, canvas, origin);
+    // Over a row cut by the list's ends the highlight is cut as the row is.
+    Canvas own = canvas;
+    ClipScope list_clip(own, origin, Size{width, height});
+    VListHighlight::draw(*this, own, origin);
 }
 
 void VList::draw_children_band(const Canvas& canvas, Point origin, int top, int bottom) {
@@ -493,9 +496,7 @@ void VList::layout_y() {
     Node::layout_y();
     state_.refill_pending = true;
     state_.ahead_pending = true;
-    if (height < last_height_ && state_.end_reached()) {
-        state_.scroll_position -= last_height_ - height;
-    }
+    VListRefill::follow_lower_box(*this, state_, last_height_);
     last_height_ = height;
 }
 

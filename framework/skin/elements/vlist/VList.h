@@ -134,10 +134,15 @@ public:
     double highlight_speed() const { return state_.highlight_speed; }
     bool top_reached() const { return state_.top_reached(); }
     bool end_reached() const { return state_.end_reached(); }
-    // Where the content lies against the viewport's ends: the viewport's
-    // height, how far the first row lies below the top border, and how far
-    // content of that height ends above the bottom border.
+    // How far below its top the list keeps rows: its own height. A list
+    // that grows with its rows keeps them down to the usable screen's
+    // height as well, so that its measure sees as much of its content as
+    // the screen could show; rows beyond its own box are not drawn, and
+    // the content scrolls within the box (its ends are the box's borders).
     double viewport_height() const;
+    // Where the content lies against the ends of the list's own box: how
+    // far the first row lies below the top border, and how far content of
+    // that height ends above the bottom border.
     double top_overshoot() const;
     double bottom_gap(int content_height) const;
 

@@ -73,6 +73,19 @@ int rounded(double position) {
     return static_cast<int>(position + 0.5);
 }
 
+// The first and last selectable materialised rows; (-1, -1) when none.
+std::pair<int, int> selectable_ends(const VList& list) {
+    std::pair<int, int> ends{-1, -1};
+    for_each_selectable(list, [&](const Band& band) {
+        if (ends.first == -1) {
+            ends.first = band.index;
+        }
+        ends.second = band.index;
+        return true;
+    });
+    return ends;
+}
+
 }  // namespace
 
 std::pair<int, int> VListHighlight::visible_rows(const VList& list) {
@@ -275,12 +288,18 @@ double VListHighlight::centring(const VList& list, double new_top, double row_he
     if (speed == 0.0 || (speed > 0.0 && shift < 0.0) || (speed < 0.0 && shift > 0.0)) {
         return 0.0;
     }
+    // An end of the data shows when its first (last) selectable row is among
+    // the visible ones: a row made but lying wholly in a border band is not,
+    // and the highlight gliding onto it scrolls it into view.
     const auto [extent_top, extent_bottom] = list.visible_extent();
-    if (speed > 0.0 && list.end_reached() &&
+    const auto [first_shown, last_shown] = list.visible_rows();
+    const auto [first_made, last_made] = selectable_ends(list);
+    if (speed > 0.0 && list.end_reached() && last_shown == last_made &&
         extent_bottom <= list.y + list.height - list.scroll_border_max) {
         return 0.0;
     }
-    if (speed < 0.0 && list.top_reached() && extent_top >= list.y + list.scroll_border_min) {
+    if (speed < 0.0 && list.top_reached() && first_shown == first_made &&
+        extent_top >= list.y + list.scroll_border_min) {
         return 0.0;
     }
     return shift;

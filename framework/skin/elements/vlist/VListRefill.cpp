@@ -11,25 +11,27 @@ void VListRefill::refill(VList& list, VListState& state) {
     if (!list.provider()) {
         return;
     }
-    const double viewport = list.viewport_height();
+    const double reach = list.viewport_height();
+    // Where the rows end when the list shows its end: its own box's bottom
+    // border, also for a list that keeps rows beyond it.
+    const double bottom = list.height - list.scroll_border_max;
     int empty_budget = VList::kRefillMargin;
     // Rows that left below go first, so that the rows coming in above can
     // be the same rows bound again.
-    drop_below(state, viewport);
+    drop_below(state, reach);
     refill_above(list, state, empty_budget);
     if (state.highlight_speed < 0.0 && state.top_reached()) {
         state.scroll_position =
             std::min(state.scroll_position, static_cast<double>(list.scroll_border_min));
     }
     drop_above(state);
-    refill_below(state, viewport, empty_budget);
+    refill_below(state, reach, empty_budget);
     if (state.highlight_speed > 0.0 && state.row_above != -1 && state.end_reached()) {
-        state.scroll_position = std::max(
-            state.scroll_position, viewport - state.materialised_height - list.scroll_border_max);
+        state.scroll_position = std::max(state.scroll_position, bottom - state.materialised_height);
     }
-    drop_below(state, viewport);
+    drop_below(state, reach);
     if (state.refill_pending) {
-        close_bottom_gap(list, state, viewport, empty_budget);
+        close_bottom_gap(list, state, bottom, empty_budget);
         state.refill_pending = false;
     }
 }
@@ -47,6 +49,19 @@ void VListRefill::grow_clamp(VList& list, VListState& state) {
         state.scroll_position = list.scroll_border_min;
         state.velocity = 0.0;
     }
+}
+
+void VListRefill::follow_lower_box(VList& list, VListState& state, int old_height) {
+    const int loss = old_height - list.height;
+    if (loss <= 0 || !state.end_reached()) {
+        return;
+    }
+    if (list.grow && state.top_reached() && list.top_overshoot() >= 0.0) {
+        return;
+    }
+    const double room_below =
+        old_height - list.scroll_border_max - state.target_height - state.scroll_position;
+    state.scroll_position -= std::max(0.0, loss - std::max(0.0, room_below));
 }
 
 size_t VListRefill::make_room_for_fling(const VList& list, VListState& state) {
@@ -109,8 +124,8 @@ void VListRefill::drop_above(VListState& state) {
     }
 }
 
-void VListRefill::refill_below(VListState& state, double viewport, int& empty_budget) {
-    while (!state.end_reached() && state.materialised_height + state.scroll_position < viewport &&
+void VListRefill::refill_below(VListState& state, double reach, int& empty_budget) {
+    while (!state.end_reached() && state.materialised_height + state.scroll_position < reach &&
            empty_budget > 0) {
         std::unique_ptr<ListItem> node = state.work.make_row(state.row_after);
         if (!node) {
@@ -127,11 +142,10 @@ void VListRefill::refill_below(VListState& state, double viewport, int& empty_bu
     }
 }
 
-void VListRefill::drop_below(VListState& state, double viewport) {
+void VListRefill::drop_below(VListState& state, double reach) {
     auto& rows = state.rows;
     while (!rows.empty() &&
-           state.materialised_height + state.scroll_position - rows.back().shown_height >
-               viewport) {
+           state.materialised_height + state.scroll_position - rows.back().shown_height > reach) {
         const int shown = VListState::whole(rows.back().shown_height);
         state.materialised_height -= shown;
         state.target_height -= shown;
@@ -145,9 +159,8 @@ void VListRefill::drop_below(VListState& state, double viewport) {
 // After a reset or a new layout the rows may end above the bottom border:
 // the list moves down as far as the top allows, then rows from above fill
 // the rest so that the last row ends at the border.
-void VListRefill::close_bottom_gap(VList& list, VListState& state, double viewport,
+void VListRefill::close_bottom_gap(VList& list, VListState& state, double bottom,
                                    int& empty_budget) {
-    const double bottom = viewport - list.scroll_border_max;
     const double gap = bottom - state.materialised_height - state.scroll_position;
     if (gap > 0) {
         state.scroll_position =

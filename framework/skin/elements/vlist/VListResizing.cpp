@@ -80,7 +80,7 @@ void VListResizing::fill_gaps(VList& list, VListState& state, int anchor) {
         first = false;
     }
     if (previous + 1 < state.row_after) {
-        if (list.height - state.materialised_height - state.scroll_position <= 0.0) {
+        if (list.viewport_height() - state.materialised_height - state.scroll_position <= 0.0) {
             state.row_after = previous + 1;
         } else {
             state.gaps.push_back(VListState::Gap{previous, state.row_after, state.rows.size()});

@@ -175,4 +175,50 @@ TEST_F(VListHighlightTest, PointerPressRemovesTheHighlight) {
     EXPECT_LT(list.highlight_position(), 0.0);
 }
 
+// A row can lie wholly in a border band, made but out of the viewport: the
+// highlight gliding onto it brings it into view, at either end.
+TEST_F(VListHighlightTest, ARowHiddenInABorderBandIsScrolledIntoView) {
+    struct Case {
+        const char* name;
+        KeyCode key;
+        int rows;
+        int shown;  // the row at the viewport's top before the glide
+        int target;
+    };
+    const Case cases[] = {
+        {"up onto the first row, under the top border", KeyCode::Up, 100, 1, 0},
+        {"down onto the last row, under the bottom border", KeyCode::Down, 14, 1, 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.scroll_border_max = 20;
+        start(c.rows, 20);
+        // 20 + 12 rows of 50 + 20 in the 640 of the list.
+        if (c.key == KeyCode::Up) {
+            list.scroll_to(c.shown);
+            ticks(2);
+            ASSERT_TRUE(list.top_reached());
+            ASSERT_EQ(list.visible_rows().first, 1) << "row 0 lies in the top border";
+        } else {
+            list.scroll_to(c.shown);
+            ticks(2);
+            ASSERT_TRUE(list.end_reached());
+            ASSERT_EQ(list.visible_rows().second, 12) << "row 13 lies in the bottom border";
+        }
+        tap_key(c.key);
+        land();
+        for (int press = 0; press < 14 && list.highlight_position() != c.target; ++press) {
+            tap_key(c.key);
+            land();
+        }
+        ASSERT_EQ(list.highlight_position(), c.target);
+        double top = 0.0;
+        double height = 0.0;
+        ASSERT_TRUE(list.position_of(c.target, top, height));
+        EXPECT_GE(top, list.y + list.scroll_border_min) << "the row shows";
+        EXPECT_LE(top + height, list.y + list.height - list.scroll_border_max) << "the row shows";
+        list.scroll_border_max = 0;
+    }
+}
+
 }  // namespace skin
