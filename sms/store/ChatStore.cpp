@@ -55,12 +55,13 @@ ChatStore::ChatStore() : sms_(std::make_unique<SmsStore>()), contacts_session_(t
     if (registry_read_dword(kContactsProgramKey, u"Sorting", order)) {
         name_order_ = static_cast<int32_t>(order);
     }
-    if (!pellow::load_cache(chats_)) {
+    CacheSeal cache;
+    if (!pellow::load_cache(chats_, kChatCachePath, &cache)) {
         log_stream() << "load_cache failed\n";
         chats_.clear();
         return;
     }
-    marks_.load();
+    marks_.load(cache);
     saved_marks_ = marks_;
     unread_from_cache_ = true;
 }
@@ -208,16 +209,18 @@ WString ChatStore::display_name(const ContactInfo& contact) const {
     return contact_display_name(contact, name_order_);
 }
 
-// The marks go first and come back last: a cache is never read with marks
-// that describe another.
+// The marks go first and come back last, naming the cache just written: a
+// cache is never read with marks that describe another.
 bool ChatStore::save_cache() {
-    saved_marks_.forget_all();
+    saved_marks_ = FolderMarks();
     if (!FolderMarks::remove()) {
         return false;
     }
-    if (!pellow::save_cache(chats_)) {
+    CacheSeal cache;
+    if (!pellow::save_cache(chats_, kChatCachePath, &cache)) {
         return false;
     }
+    marks_.set_cache(cache);
     if (!chats_.empty() && marks_.save()) {
         saved_marks_ = marks_;
     }

@@ -4,11 +4,13 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "framework/foundation/io/MemoryWriter.h"
 #include "framework/foundation/registry/AppNotification.h"
 #include "framework/platform/text/Unicode.h"
 #include "sms/alert/UnreadNotification.h"
@@ -100,6 +102,23 @@ protected:
                 ASSERT_TRUE(database->delete_message(id));
             }
         }
+    }
+    // The cache's file ends after its first conversation, which leaves a
+    // cache that reads whole.
+    void cut_cache_after_first_chat() {
+        PtrVector<Chat> chats;
+        ASSERT_TRUE(load_cache(chats));
+        ASSERT_GT(chats.size(), 1u);
+        while (chats.size() > 1) {
+            chats.pop_back();
+        }
+        MemoryWriter first;
+        ASSERT_TRUE(write_chat_cache(first, chats));
+        std::filesystem::resize_file(device.host("Program Files/Ostrel/Pellow/cache"),
+                                     first.bytes.size());
+        PtrVector<Chat> cut;
+        ASSERT_TRUE(load_cache(cut));
+        ASSERT_EQ(cut.size(), 1u);
     }
     bool logged(const std::u16string& log, const std::u16string& text) {
         return log.find(text) != std::u16string::npos;
@@ -214,6 +233,18 @@ TEST_F(ChatStoreTest, AStartFromTheCacheSeesWhatChangedMeanwhile) {
         {"the folder marks lost",
          [this](const Ids&) {
              std::filesystem::remove(device.host("Program Files/Ostrel/Pellow/cache.folders"));
+         },
+         false},
+        // The marks kept, the cache they describe not: still a whole cache.
+        {"the cache cut after its first conversation",
+         [this](const Ids&) { cut_cache_after_first_chat(); }, false},
+        {"an id of the cache changed, its size not",
+         [this](const Ids&) {
+             const auto file = device.host("Program Files/Ostrel/Pellow/cache");
+             std::string bytes = device.read_file("Program Files/Ostrel/Pellow/cache");
+             // The high byte of the last message's row: a message that is not there.
+             bytes.back() = static_cast<char>(bytes.back() ^ 1);
+             std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
          },
          false},
     };
