@@ -484,6 +484,13 @@ std::optional<std::filesystem::path> SmsStore::unreadable_file() {
     return platform::MessageDatabase::current_file();
 }
 
+bool SmsStore::disk_full() {
+    platform::MessageDatabase* database = platform::MessageDatabase::current();
+    return database
+               ? database->lacks_room()
+               : platform::MessageDatabase::current_access() == platform::DatabaseAccess::disk_full;
+}
+
 void SmsStore::correct_unread_count() {
     if (platform::MessageDatabase* database = platform::MessageDatabase::current()) {
         database->publish_unread_count();

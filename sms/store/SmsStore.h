@@ -32,8 +32,13 @@ public:
     SmsStore& operator=(const SmsStore&) = delete;
 
     // The file of the phone's messages when it cannot be opened (damaged or
-    // unreadable); nothing when it opens.
+    // unreadable, or the disk is full); nothing when it opens. On a full
+    // disk a sound file opens for reading only: its messages show, and
+    // every change fails until the disk has room again.
     static std::optional<std::filesystem::path> unreadable_file();
+    // Whether the disk had no room to open the phone's messages for writing
+    // (or at all), or for the last change of them.
+    static bool disk_full();
 
     // The number of messages in the folder; nothing when it cannot be told,
     // which is not the same as an empty folder.

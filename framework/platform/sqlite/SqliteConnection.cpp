@@ -25,16 +25,20 @@ bool SqliteConnection::open(const std::filesystem::path& file, const std::string
                             int schema_version, std::span<const char* const> queries) {
     static_assert(std::size(kTransactionQueries) == kTransactionCount);
     close();
-    db_ = open_private_database(file, schema, schema_version);
+    DatabaseAccess access = DatabaseAccess::unreadable;
+    db_ = open_private_database(file, schema, schema_version, &access);
     if (!db_) {
+        access_ = access;
         return false;
     }
     statements_.assign(queries.size(), nullptr);
     if (!prepare_all(db_, queries, statements_) ||
         !prepare_all(db_, kTransactionQueries, transaction_)) {
         close();
+        access_ = DatabaseAccess::unreadable;
         return false;
     }
+    access_ = access;
     return true;
 }
 

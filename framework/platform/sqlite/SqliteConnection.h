@@ -26,11 +26,18 @@ public:
     SqliteConnection& operator=(const SqliteConnection&) = delete;
 
     // Opens the file (creating it when missing), runs the schema script once
-    // per schema version and prepares the statements, indexed as given.
+    // per schema version and prepares the statements, indexed as given. On a
+    // full disk the file may open for reading only (see
+    // open_private_database): every write then fails.
     bool open(const std::filesystem::path& file, const std::string& schema, int schema_version,
               std::span<const char* const> queries);
     void close();
     bool is_open() const { return db_ != nullptr; }
+    // How the last open went.
+    DatabaseAccess access() const { return access_; }
+    // The disk had no room for the last write, or to open the file for
+    // writing.
+    bool lacks_room() const { return access_ == DatabaseAccess::read_only || write_lacked_room_; }
     sqlite3* db() const { return db_; }
 
     // A connection that is closed (a reopen failed) has no statements: every
@@ -51,12 +58,16 @@ public:
     template <typename Work>
     bool write(Work&& work) {
         end_held_read();
+        write_lacked_room_ = false;
         if (!is_open() || !begin_write()) {
+            write_lacked_room_ = is_open() && failed_for_room(db_);
             return false;
         }
         if (work() && step(kCommit)) {
             return true;
         }
+        // Taken before the rollback, which clears the error.
+        write_lacked_room_ = failed_for_room(db_);
         step(kRollback);
         return false;
     }
@@ -98,6 +109,8 @@ private:
     bool begin_write();
 
     sqlite3* db_ = nullptr;
+    DatabaseAccess access_ = DatabaseAccess::unreadable;
+    bool write_lacked_room_ = false;
     std::vector<sqlite3_stmt*> statements_;
     std::array<sqlite3_stmt*, kTransactionCount> transaction_{};
     std::map<std::string, sqlite3_stmt*> prepared_;
