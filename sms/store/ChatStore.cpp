@@ -1,5 +1,7 @@
 #include "sms/store/ChatStore.h"
 
+#include <algorithm>
+
 #include "framework/foundation/app/GameBase.h"
 #include "framework/foundation/core/Log.h"
 #include "framework/foundation/io/Paths.h"
@@ -179,13 +181,32 @@ bool ChatStore::mark_chat_read(Chat& chat) {
         ids.push_back(message->entry_id);
     }
     std::vector<bool> done;
-    const bool all = sms_->mark_inbox_read(ids, done);
+    if (!sms_->mark_inbox_read(ids, done)) {
+        // Nothing was written (the disk may be full): the messages stay
+        // unread, in the conversation as in the store.
+        chat.unread_count = static_cast<int32_t>(unread.size());
+        log_stream() << "mark_chat_read failed, unread:" << chat.unread_count << "\n";
+        return false;
+    }
     for (size_t i = 0; i < unread.size(); ++i) {
         if (done[i]) {
             unread[i]->flags |= Message::kRead;
         }
     }
-    return all;
+    return std::find(done.begin(), done.end(), false) == done.end();
+}
+
+void ChatStore::report_unwritten(WStringView change) {
+    log_stream() << "unwritten: " << change << "\n";
+    if (!SmsStore::disk_full()) {
+        return;
+    }
+    if (auto* game = dynamic_cast<GameBase*>(PlatformApplication::instance())) {
+        WString text = u"Cannot ";
+        text += change;
+        text += u": the disk is full.";
+        game->show_message_box(text, u"Pellow");
+    }
 }
 
 void ChatStore::publish_unread() {

@@ -80,10 +80,14 @@ public:
     // when `notify`.
     void erase_message(Chat& chat, size_t index, bool notify);
     // Marks every unread message of the conversation read in the store and
-    // in the conversation; the
-    // conversation's unread count becomes 0. False when a flag could not be
-    // written.
+    // in the conversation; the conversation's unread count becomes 0. False
+    // when a flag could not be set; when nothing could be written (a full
+    // disk), the messages and the count stay unread, as in the store.
     bool mark_chat_read(Chat& chat);
+    // Tells the user that a change of the messages ("send the message",
+    // "mark the messages read") was not made because the disk is full; any
+    // other failure is only in the log.
+    static void report_unwritten(WStringView change);
     // Writes the sum of the conversations' unread counts to the registry.
     void publish_unread();
     // The first conversation whose key number_matches, else chats.size().

@@ -65,7 +65,8 @@ public:
     // already as asked.
     bool set_sms_read(const ByteBuffer& entry_id, bool read);
     // Sets the read flag of messages of the Inbox in one write; per message
-    // whether it is set. False when any is not.
+    // whether it is set (one the Inbox no longer holds is not). False when
+    // the write failed, which set none.
     bool mark_inbox_read(const std::vector<ByteBuffer>& entry_ids, std::vector<bool>& done);
     // Between the two, reads of the store share read transactions (see
     // MapiStore::begin_reads); end a run before handing control elsewhere.

@@ -540,6 +540,32 @@ TEST_F(ChatStoreTest, MarkingAConversationReadWritesTheStore) {
     }
 }
 
+// A marking the store could not write (as on a full disk) leaves the
+// conversation unread, as the store has it.
+TEST_F(ChatStoreTest, AMarkingNotWrittenLeavesTheConversationUnread) {
+    receive(u"Amy", u"+15550101", u"one", kMarch4);
+    receive(u"Amy", u"+15550101", u"two", kMarch4 + kHour);
+    ChatStore store;
+    ASSERT_TRUE(store.update_chats(false));
+    Chat& amy = *store.chats()[0];
+    ASSERT_EQ(amy.unread_count, 2);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(platform::MessageDatabase::current_file().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER refuse BEFORE UPDATE ON messages "
+                           "BEGIN SELECT RAISE(ABORT, 'no room'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_FALSE(store.mark_chat_read(amy));
+    EXPECT_EQ(amy.unread_count, 2);
+    for (const Message& message : amy.messages()) {
+        EXPECT_TRUE(message.is_unread());
+    }
+    EXPECT_EQ(database->unread_count(), 2u);
+    sqlite3_exec(db, "DROP TRIGGER refuse", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
 // A message another program deleted meanwhile fails the marking, yet the
 // others are marked, and the system's unread count is the store's truth.
 TEST_F(ChatStoreTest, MarkingReadPastADeletedMessageMarksTheRest) {
