@@ -221,7 +221,9 @@ void AppController::on_alert_button(Button* button) {
         }
         return;
     }
-    store_->sms_store().set_sms_read(alert_->entry_id, true);
+    // Read in the conversation too, so that the list brought back (and the
+    // cache) shows what the store says.
+    store_->mark_message_read(alert_->entry_id);
     if (form_main_) {
         app_.minimize();
     } else {

@@ -1,6 +1,7 @@
 #include "sms/store/ChatStore.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "framework/foundation/app/GameBase.h"
 #include "framework/foundation/core/Log.h"
@@ -194,6 +195,37 @@ bool ChatStore::mark_chat_read(Chat& chat) {
         }
     }
     return std::find(done.begin(), done.end(), false) == done.end();
+}
+
+bool ChatStore::mark_message_read(const ByteBuffer& entry_id) {
+    if (!sms_->set_sms_read(entry_id, true)) {
+        log_stream() << "mark_message_read failed\n";
+        return false;
+    }
+    for (size_t c = 0; c < chats_.size(); ++c) {
+        Chat& chat = *chats_[c];
+        std::optional<size_t> found;
+        size_t m = 0;
+        chat.each_entry([&](int32_t folder, const ByteBuffer& id) {
+            if (!found && folder == kInboxFolder && ByteBuffer::compare(id, entry_id) == 0) {
+                found = m;
+            }
+            ++m;
+        });
+        if (!found) {
+            continue;
+        }
+        chat.messages()[*found].flags |= Message::kRead;
+        // Counted again from the store: a message known only from the cache
+        // does not say whether it was counted.
+        if (recount_unread(&chat)) {
+            publish_unread();
+            save_cache();
+            send(ChatEvent::kChatRenamed, c, &chat);
+        }
+        return true;
+    }
+    return true;
 }
 
 void ChatStore::report_unwritten(WStringView change) {

@@ -497,6 +497,48 @@ TEST_F(PellowFlow, AnAlertAloneIsCancelledOrLeadsIntoTheProgram) {
     EXPECT_TRUE(eventually([] { return !pellow_window(); }));
 }
 
+// Pellow minimised when a message arrives: the alert's Cancel reads it, and
+// the list brought back shows its conversation read, as the store and a
+// fresh start do.
+TEST_F(PellowFlow, AfterTheAlertsCancelTheListBroughtBackShowsTheMessageRead) {
+    add_anna();
+    ASSERT_EQ(tool({"sms", "receive", "--from", "+79162222222", "--text", "Earlier"}).status, 0);
+    Subprocess pellow(
+        {OSTREL_PELLOW},
+        playing(nullptr, "pellow.txt",
+                "wait 1500\n" + std::string(kTapMenu) + "wait 800\n" + kTapMinimize + "wait 500\n" +
+                    hold("minimised") + hold("receive") + "wait 1500\n" + hold("alert") +
+                    "key Backspace\nwait 500\n" + hold("cancelled") + hold("again") + "wait 800\n" +
+                    hold("back") + hold("end")),
+        true);
+    ASSERT_TRUE(frame_at("minimised"));
+    ASSERT_EQ(tool({"sms", "receive", "--from", kAnna, "--text", "Are you coming?"}).status, 0);
+    std::string text;
+    EXPECT_TRUE(
+        eventually([&] { return flow_text_has(text += log(), "EnumProc window found 2"); }, 20000))
+        << text;
+    ASSERT_TRUE(frame_at("receive"));
+    ASSERT_TRUE(frame_at("alert"));
+    ASSERT_TRUE(frame_at("cancelled"));
+    EXPECT_EQ(reg(kUnreadCountKey, "Count"), "dword:1") << "the earlier message is unread";
+    EXPECT_EQ(reg(kPellowKey, "Unread"), "dword:1");
+    // A second start brings the list back.
+    Subprocess second({OSTREL_PELLOW}, playing(nullptr, "second.txt", "quit\n"), true);
+    EXPECT_EQ(second.wait(20000), 0) << second.output();
+    ASSERT_TRUE(frame_at("again"));
+    const auto back = frame_at("back");
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(frame_at("end"));
+    EXPECT_EQ(pellow.wait(20000), 0) << pellow.output();
+
+    ASSERT_EQ(
+        run_subprocess({OSTREL_PELLOW}, scripted("wait 1500\n" + shot("fresh.bmp")), 60000).status,
+        0);
+    const auto fresh = read_bmp_file(device.root() / "fresh.bmp");
+    ASSERT_TRUE(fresh);
+    EXPECT_TRUE(same_below_log_line(*back, *fresh)) << "the list as a fresh start shows it";
+}
+
 // "open:" with a number no conversation has shows an empty conversation,
 // which is gone again once it is closed without a message.
 TEST_F(PellowFlow, AnOpenedNumberWithoutMessagesLeavesNothingBehind) {

@@ -562,8 +562,38 @@ TEST_F(ChatStoreTest, AMarkingNotWrittenLeavesTheConversationUnread) {
         EXPECT_TRUE(message.is_unread());
     }
     EXPECT_EQ(database->unread_count(), 2u);
+    EXPECT_FALSE(store.mark_message_read(amy.messages()[0].entry_id));
+    EXPECT_EQ(amy.unread_count, 2);
     sqlite3_exec(db, "DROP TRIGGER refuse", nullptr, nullptr, nullptr);
     sqlite3_close(db);
+}
+
+// A message read from the alert is read in its conversation too, even one
+// known only from the cache: its row shows anew, and the cache and the
+// published count follow.
+TEST_F(ChatStoreTest, AMessageMarkedReadIsReadInItsConversation) {
+    receive(u"Amy", u"+15550101", u"one", kMarch4);
+    const int64_t second = receive(u"Amy", u"+15550101", u"two", kMarch4 + kHour);
+    receive(u"Bob", u"+15550102", u"three", kMarch4 + 2 * kHour);
+    {
+        ChatStore first;
+        ASSERT_TRUE(first.update_chats(false));
+    }
+    ChatStore store;
+    EventRecorder recorder;
+    ASSERT_TRUE(store.chats()[1]->packed());
+    ASSERT_EQ(store.chats()[1]->unread_count, 2);
+    EXPECT_TRUE(store.mark_message_read(entry_id(second)));
+    EXPECT_TRUE(database->message(second)->flags & platform::kMessageRead);
+    EXPECT_EQ(store.chats()[1]->unread_count, 1);
+    EXPECT_EQ(store.chats()[0]->unread_count, 1);
+    EXPECT_EQ(recorder.seen,
+              (std::vector<EventRecorder::Seen>{{ChatEvent::kChatRenamed, 1, u"15550101", 2}}));
+    EXPECT_EQ(unread_published(), 2u);
+    PtrVector<Chat> cached;
+    ASSERT_TRUE(load_cache(cached));
+    ASSERT_EQ(cached.size(), 2u);
+    EXPECT_EQ(cached[1]->unread_count, 1);
 }
 
 // A message another program deleted meanwhile fails the marking, yet the
