@@ -80,6 +80,11 @@ std::optional<fs::path> enter_small_disk() {
     return folder;
 }
 
+bool mount_roomy_disk(const fs::path& folder, size_t bytes) {
+    const std::string options = "mode=0700,size=" + std::to_string(bytes);
+    return mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
+}
+
 void fill_disk(const fs::path& folder) {
     const int fd =
         open((folder / "filler").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);

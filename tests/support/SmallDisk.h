@@ -33,6 +33,10 @@ std::optional<std::filesystem::path> enter_small_disk();
 inline constexpr const char* kNoSmallDisk = "no private mount namespace can be made here";
 // True in a run by run_on_small_disk, before or after entering.
 bool on_small_disk_run();
+// In the inner test, once entered: a disk of its own for a folder inside
+// the small one (which must exist), private to its owner, for what the test
+// does not mean to fill. False when it cannot be mounted.
+bool mount_roomy_disk(const std::filesystem::path& folder, size_t bytes);
 
 // Writes a file in the folder until its disk takes no byte more.
 void fill_disk(const std::filesystem::path& folder);
