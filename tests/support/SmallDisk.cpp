@@ -5,6 +5,8 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -44,19 +46,19 @@ bool enter_namespace() {
 
 }  // namespace
 
-SmallDiskRun run_on_small_disk(const std::string& test, const fs::path& folder, size_t bytes) {
+bool run_on_small_disk(const std::string& test, const fs::path& folder, size_t bytes) {
+    fs::create_directories(folder);
     const SubprocessResult result = run_subprocess(
         {"/proc/self/exe", "--gtest_filter=" + test},
         {std::string(kVariable) + "=" + std::to_string(bytes) + ":" + folder.string()}, 120000,
         true);
-    SmallDiskRun run;
-    run.out = result.out;
     if (result.out.find(kNoSmallDisk) != std::string::npos) {
-        run.outcome = SmallDiskRun::Outcome::no_namespace;
-    } else if (result.status == 0 && result.out.find("[  PASSED  ] 1 test") != std::string::npos) {
-        run.outcome = SmallDiskRun::Outcome::passed;
+        return false;
     }
-    return run;
+    EXPECT_TRUE(result.status == 0 && result.out.find("[  PASSED  ] 1 test") != std::string::npos)
+        << test << " on its small disk:\n"
+        << result.out;
+    return true;
 }
 
 bool on_small_disk_run() {

@@ -14,17 +14,11 @@
 // root; where none can be made (and the test does not run as root), the
 // outer test skips.
 
-struct SmallDiskRun {
-    enum class Outcome { passed, failed, no_namespace };
-    Outcome outcome = Outcome::failed;
-    // What the inner test wrote.
-    std::string out;
-};
-
 // Runs the test named ("Suite.Name") in a child process of this binary,
-// whose `folder` (which must exist) is a tmpfs of `bytes` bytes.
-SmallDiskRun run_on_small_disk(const std::string& test, const std::filesystem::path& folder,
-                               size_t bytes);
+// whose `folder` (made when missing) is a tmpfs of `bytes` bytes. When it
+// does not pass, the calling test fails with what it wrote. False when no
+// namespace can be made here: the calling test then skips.
+bool run_on_small_disk(const std::string& test, const std::filesystem::path& folder, size_t bytes);
 
 // In the inner test: mounts the small disk and gives its folder; nothing in
 // any other run, or when the namespace could not be made (the inner test
