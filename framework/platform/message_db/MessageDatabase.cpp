@@ -211,7 +211,6 @@ bool MessageDatabase::change(const std::function<bool()>& work) {
     bool ok;
     {
         std::lock_guard lock(impl_->mutex);
-        impl_->regain_writing();
         ok = impl_->write(work);
     }
     if (auto* hook = after_commit.load(); ok && hook) {

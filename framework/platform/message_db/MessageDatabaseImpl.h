@@ -30,22 +30,22 @@ struct Cursor {
 // The connection behind a MessageDatabase and what it keeps between calls;
 // every use holds its mutex.
 struct MessageDatabase::Impl {
-    bool open(const std::filesystem::path& path) {
-        cursors.clear();
-        file = path;
+    bool open(const std::filesystem::path& file) {
         if (!connection.open(file, message_db::kSchema, message_db::kSchemaVersion,
                              message_db::kQueries)) {
+            cursors.clear();
             return false;
         }
-        sqlite3_exec(connection.db(), "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
+        opened();
         return true;
     }
-    // Before a change: a database opened for reading only on a full disk is
-    // opened again, for writing when the disk has room by now.
-    void regain_writing() {
-        if (connection.is_open() && connection.access() == DatabaseAccess::read_only) {
-            open(std::filesystem::path(file));
-        }
+    // Set up for a connection opened afresh (also by a write, when the disk
+    // had been full): a new connection's data version starts anew, so no
+    // read continues from before.
+    void opened() {
+        cursors.clear();
+        opens = connection.opens();
+        sqlite3_exec(connection.db(), "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
     }
     std::optional<int64_t> single_number(message_db::Query query, int64_t a,
                                          std::optional<int64_t> b = {});
@@ -70,7 +70,8 @@ struct MessageDatabase::Impl {
     // Serialises the connection.
     std::mutex mutex;
     SqliteConnection connection;
-    std::filesystem::path file;
+    // The connection's opens when it was last set up.
+    uint64_t opens = 0;
     // Counts this connection's commits: SQLite's data version only changes
     // with other connections' commits.
     uint64_t own_writes = 0;

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "framework/platform/sqlite/SqliteConnection.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/Subprocess.h"
 #include "tests/support/TempDevice.h"
@@ -217,4 +218,17 @@ TEST(PrivateDatabase, OnAFullDiskWork) {
             << c.name;
         EXPECT_EQ(access, c.access) << c.name;
     }
+
+    // A connection that reads only writes again once the disk has room.
+    static constexpr const char* kQueries[] = {"INSERT INTO t VALUES (4)"};
+    platform::SqliteConnection kept;
+    ASSERT_TRUE(kept.open(*disk / "closed.db", kSchema, 1, kQueries));
+    EXPECT_EQ(kept.access(), DatabaseAccess::read_only);
+    EXPECT_FALSE(kept.write([&] { return kept.run(0); }));
+    EXPECT_TRUE(kept.lacks_room());
+    fs::remove(*disk / "filler");
+    EXPECT_TRUE(kept.write([&] { return kept.run(0); }));
+    EXPECT_EQ(kept.access(), DatabaseAccess::read_write);
+    EXPECT_FALSE(kept.lacks_room());
+    EXPECT_EQ(count_rows(kept.db()), 2);
 }
