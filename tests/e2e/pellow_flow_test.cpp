@@ -543,8 +543,7 @@ TEST_F(PellowFlow, AfterTheAlertsCancelTheListBroughtBackShowsTheMessageRead) {
 
 // Pellow on a phone whose disk is full: a sound messages.db shows its
 // messages as on a phone with room, and one that cannot be opened at all is
-// said to want room. (The device's run folder, where the programs share
-// their frames, has a disk of its own: the test is about the messages.)
+// said to want room.
 TEST(PellowOnAFullDisk, ShowsTheMessagesOrSaysTheDiskIsFull) {
     TempDevice outside;
     if (!run_on_small_disk("PellowOnAFullDisk.Work", outside.root() / "small", size_t{64} << 20)) {
@@ -576,8 +575,6 @@ TEST(PellowOnAFullDisk, Work) {
     const fs::path phone = *disk / "phone";
     const fs::path bare = *disk / "bare";
     for (const fs::path& root : {phone, bare}) {
-        fs::create_directories(root / "run");
-        ASSERT_TRUE(mount_roomy_disk(root / "run", size_t{16} << 20));
         const auto made = tool(root, {"init", "--build", OSTREL_BUILD_DIR});
         ASSERT_EQ(made.status, 0) << made.out;
     }
@@ -591,7 +588,7 @@ TEST(PellowOnAFullDisk, Work) {
     for (const char* suffix : {"", "-wal", "-shm"}) {
         fs::remove(bare / (std::string("messages.db") + suffix));
     }
-    fill_disk(*disk);
+    ASSERT_TRUE(fill_disk(*disk));
 
     // The list, then its first conversation opened: its message cannot be
     // marked read, and the user is told so.

@@ -5,14 +5,14 @@
 #include <optional>
 #include <string>
 
-// A disk of a test's own that it may fill: a tmpfs of a few bytes mounted in
-// a private mount namespace, seen by one process and its children only. The
-// test comes in two parts, two tests of one binary: the outer one runs the
-// inner one in a child process (run_on_small_disk), and the inner one first
-// enters its small disk (enter_small_disk), then does its work there with
-// the usual checks. A user namespace makes the mount possible without being
-// root; where none can be made (and the test does not run as root), the
-// outer test skips.
+#include "tests/support/FullDisk.h"
+
+// A test on a small disk of its own that runs with every check of a test:
+// the test comes in two parts, two tests of one binary. The outer one runs
+// the inner one in a child process (run_on_small_disk); the inner one first
+// enters its small disk (enter_small_disk, see mount_small_disk), then does
+// its work there, filling the disk with fill_disk. Where no namespace can be
+// made, the outer test skips.
 
 // Runs the test named ("Suite.Name") in a child process of this binary,
 // whose `folder` (made when missing) is a tmpfs of `bytes` bytes. When it
@@ -27,10 +27,3 @@ std::optional<std::filesystem::path> enter_small_disk();
 inline constexpr const char* kNoSmallDisk = "no private mount namespace can be made here";
 // True in a run by run_on_small_disk, before or after entering.
 bool on_small_disk_run();
-// In the inner test, once entered: a disk of its own for a folder inside
-// the small one (which must exist), private to its owner, for what the test
-// does not mean to fill. False when it cannot be mounted.
-bool mount_roomy_disk(const std::filesystem::path& folder, size_t bytes);
-
-// Writes a file in the folder until its disk takes no byte more.
-void fill_disk(const std::filesystem::path& folder);

@@ -428,7 +428,7 @@ TEST_F(MessageDatabaseTest, OnAFullDiskWork) {
     // The phone's database closes as the process turns to another device.
     platform::Device::set_current(device_.root());
     ASSERT_NE(MessageDatabase::current(), nullptr);
-    fill_disk(*disk);
+    ASSERT_TRUE(fill_disk(*disk));
 
     platform::Device::set_current(phone);
     ASSERT_NE(MessageDatabase::current(), nullptr);
@@ -453,13 +453,13 @@ TEST_F(MessageDatabaseTest, OnAFullDiskWork) {
     EXPECT_EQ(db().unread_count(), 1u);
 
     // Open for writing when the disk fills up again.
-    fill_disk(*disk);
+    ASSERT_TRUE(fill_disk(*disk));
     EXPECT_FALSE(db().add_message(row));
     EXPECT_TRUE(db().lacks_room());
     EXPECT_EQ(ids(FolderKind::Inbox).size(), 2u);
     EXPECT_EQ(db().unread_count(), 1u);
 
-    fill_disk(*disk);
+    ASSERT_TRUE(fill_disk(*disk));
     platform::Device::set_current(fresh);
     EXPECT_EQ(MessageDatabase::current(), nullptr);
     EXPECT_EQ(MessageDatabase::current_access(), platform::DatabaseAccess::disk_full);

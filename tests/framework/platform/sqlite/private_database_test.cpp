@@ -178,12 +178,12 @@ TEST(PrivateDatabase, OnAFullDiskWork) {
     }
     fs::create_directory(*disk / "garbage");
     std::ofstream(*disk / "garbage" / "data.db") << std::string(8192, 'x');
-    fill_disk(*disk);
+    ASSERT_TRUE(fill_disk(*disk));
 
     for (const LeftAs& left : kLeftAs) {
         SCOPED_TRACE(left.name);
         // Closing the last connection of a database frees its log's space.
-        fill_disk(*disk);
+        ASSERT_TRUE(fill_disk(*disk));
         const fs::path file = *disk / (std::string(left.name) + ".db");
         DatabaseAccess access = DatabaseAccess::unreadable;
         const Connection db = connection(open_private_database(file, kSchema, 1, &access));
@@ -211,7 +211,7 @@ TEST(PrivateDatabase, OnAFullDiskWork) {
         {"new", *disk / "new.db", DatabaseAccess::disk_full},
         {"garbage", *disk / "garbage" / "data.db", DatabaseAccess::unreadable},
     };
-    fill_disk(*disk);
+    ASSERT_TRUE(fill_disk(*disk));
     for (const NotOpen& c : not_open) {
         DatabaseAccess access = DatabaseAccess::read_write;
         EXPECT_EQ(connection(open_private_database(c.file, kSchema, 1, &access)), nullptr)
