@@ -87,9 +87,13 @@ bool AppController::can_start(Application& app) {
     if (!file) {
         return true;
     }
-    app.show_message_box(u"Cannot open the messages: " + platform::utf8_to_utf16(file->string()) +
-                             u" is damaged or unreadable.",
-                         kProgramName);
+    // A sound file on a full disk is no damaged one.
+    const WString path = platform::utf8_to_utf16(file->string());
+    app.show_message_box(
+        SmsStore::disk_full()
+            ? u"Cannot open the messages: the disk that holds " + path + u" is full."
+            : u"Cannot open the messages: " + path + u" is damaged or unreadable.",
+        kProgramName);
     return false;
 }
 
@@ -217,7 +221,9 @@ void AppController::on_alert_button(Button* button) {
         }
         return;
     }
-    store_->sms_store().set_sms_read(alert_->entry_id, true);
+    // Read in the conversation too, so that the list brought back (and the
+    // cache) shows what the store says.
+    store_->mark_message_read(alert_->entry_id);
     if (form_main_) {
         app_.minimize();
     } else {

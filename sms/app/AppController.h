@@ -49,8 +49,9 @@ public:
     static ProgramProfile profile();
 
     // Pellow cannot work without its messages: when their database does not
-    // open (damaged or unreadable) this says so, naming the file, and is
-    // false; the program then ends without touching the file.
+    // open (damaged or unreadable, or the disk is full) this says so, naming
+    // the file, and is false; the program then ends without touching the
+    // file.
     static bool can_start(Application& app);
 
     // Shows the splash, or for "message" starts the background poll; the

@@ -12,7 +12,9 @@ class Chat;
 struct ChatEvent {
     // A conversation was inserted at index.
     static constexpr int32_t kChatInserted = 1;
-    // The conversation at index changed its name or kind text.
+    // The conversation at index changed its name or kind text, or its
+    // unread count outside the list (a message read from the alert): its
+    // row shows anew.
     static constexpr int32_t kChatRenamed = 2;
     // The conversation at index was taken out of the list.
     static constexpr int32_t kChatRemoved = 3;

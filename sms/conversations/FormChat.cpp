@@ -242,6 +242,9 @@ void FormChat::send() {
         execute_file(u"%windows%/tmail.exe", u"-RunInBKG");
         edit_->set_text(WString());
         update_counter();
+    } else {
+        // The text stays in the entry.
+        store_.report_unwritten(u"send the message");
     }
     log_stream() << "after send\n";
     if (Application* app = Application::instance()) {

@@ -175,7 +175,9 @@ void FormMain::open_chat(const ContactRecord& record) {
 bool FormMain::catch_up(Chat& chat, const ContactRecord& indexed) {
     bool changed = false;
     if (chat.unread_count > 0) {
-        store_.mark_chat_read(chat);
+        if (!store_.mark_chat_read(chat)) {
+            store_.report_unwritten(u"mark the messages read");
+        }
         store_.publish_unread();
         changed = true;
     }

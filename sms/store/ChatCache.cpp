@@ -14,6 +14,7 @@
 #include "framework/foundation/io/WholeFile.h"
 #include "framework/foundation/scheduler/Stopwatch.h"
 #include "sms/recipients/NumberRules.h"
+#include "sms/store/SealingWriter.h"
 
 namespace pellow {
 
@@ -165,7 +166,7 @@ bool write_chat_cache(ByteWriter& writer, const PtrVector<Chat>& chats) {
     return true;
 }
 
-bool load_cache(PtrVector<Chat>& chats, WStringView path) {
+bool load_cache(PtrVector<Chat>& chats, WStringView path, CacheSeal* seal) {
     Stopwatch stopwatch;
     // A refused file (too large, no regular file) is logged by the reader;
     // it fails the load like a missing one, and the first save replaces it.
@@ -177,12 +178,15 @@ bool load_cache(PtrVector<Chat>& chats, WStringView path) {
     if (!read_chat_cache(bytes, chats)) {
         return false;
     }
+    if (seal) {
+        *seal = CacheSeal::of(bytes.bytes(), static_cast<size_t>(bytes.length()));
+    }
     log_stream() << "load_cache success:" << static_cast<int>(chats.size() - before)
                  << " chats time:" << static_cast<int>(stopwatch.elapsed() * 1000) << "\n";
     return true;
 }
 
-bool save_cache(const PtrVector<Chat>& chats, WStringView path) {
+bool save_cache(const PtrVector<Chat>& chats, WStringView path, CacheSeal* seal) {
     log_stream() << "save_cache:" << static_cast<int>(chats.size()) << " chats\n";
     if (chats.empty()) {
         FileInfo file(path);
@@ -192,13 +196,17 @@ bool save_cache(const PtrVector<Chat>& chats, WStringView path) {
     if (!file.is_open()) {
         return fail("save_cache failed\n");
     }
+    SealingWriter sealing(file);
     bool written = false;
     {
-        BufferedWriter writer(file, kWriteBlock);
+        BufferedWriter writer(sealing, kWriteBlock);
         written = write_chat_cache(writer, chats) && writer.flush();
     }
     if (!written || !file.commit()) {
         return fail("save_cache failed\n");
+    }
+    if (seal) {
+        *seal = sealing.seal();
     }
     log_stream() << "save_cache success:" << static_cast<int>(chats.size()) << " chats\n";
     return true;

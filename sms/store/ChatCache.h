@@ -8,6 +8,7 @@
 #include "framework/platform/text/WString.h"
 #include "sms/PellowNamespace.h"
 #include "sms/conversations/Chat.h"
+#include "sms/store/CacheSeal.h"
 
 namespace pellow {
 
@@ -60,11 +61,15 @@ bool read_chat_cache(const ByteBuffer& bytes, PtrVector<Chat>& chats);
 // the writer did not take every byte.
 bool write_chat_cache(ByteWriter& writer, const PtrVector<Chat>& chats);
 
-// Reads the file into `chats` (see read_chat_cache), logging how long it took.
-bool load_cache(PtrVector<Chat>& chats, WStringView path = kChatCachePath);
+// Reads the file into `chats` (see read_chat_cache), logging how long it
+// took; when it loads, `seal` (when given) is set to the file's seal.
+bool load_cache(PtrVector<Chat>& chats, WStringView path = kChatCachePath,
+                CacheSeal* seal = nullptr);
 // Replaces the file with the conversations, whole or not at all, so that a
 // failed write leaves the previous file; no conversations delete the file.
-// True when the file is as the conversations say.
-bool save_cache(const PtrVector<Chat>& chats, WStringView path = kChatCachePath);
+// True when the file is as the conversations say; `seal` (when given) is
+// then set to the seal of the file written (untouched when it was deleted).
+bool save_cache(const PtrVector<Chat>& chats, WStringView path = kChatCachePath,
+                CacheSeal* seal = nullptr);
 
 }  // namespace pellow

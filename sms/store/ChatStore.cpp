@@ -1,5 +1,8 @@
 #include "sms/store/ChatStore.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "framework/foundation/app/GameBase.h"
 #include "framework/foundation/core/Log.h"
 #include "framework/foundation/io/Paths.h"
@@ -55,12 +58,13 @@ ChatStore::ChatStore() : sms_(std::make_unique<SmsStore>()), contacts_session_(t
     if (registry_read_dword(kContactsProgramKey, u"Sorting", order)) {
         name_order_ = static_cast<int32_t>(order);
     }
-    if (!pellow::load_cache(chats_)) {
+    CacheSeal cache;
+    if (!pellow::load_cache(chats_, kChatCachePath, &cache)) {
         log_stream() << "load_cache failed\n";
         chats_.clear();
         return;
     }
-    marks_.load();
+    marks_.load(cache);
     saved_marks_ = marks_;
     unread_from_cache_ = true;
 }
@@ -178,13 +182,63 @@ bool ChatStore::mark_chat_read(Chat& chat) {
         ids.push_back(message->entry_id);
     }
     std::vector<bool> done;
-    const bool all = sms_->mark_inbox_read(ids, done);
+    if (!sms_->mark_inbox_read(ids, done)) {
+        // Nothing was written (the disk may be full): the messages stay
+        // unread, in the conversation as in the store.
+        chat.unread_count = static_cast<int32_t>(unread.size());
+        log_stream() << "mark_chat_read failed, unread:" << chat.unread_count << "\n";
+        return false;
+    }
     for (size_t i = 0; i < unread.size(); ++i) {
         if (done[i]) {
             unread[i]->flags |= Message::kRead;
         }
     }
-    return all;
+    return std::find(done.begin(), done.end(), false) == done.end();
+}
+
+bool ChatStore::mark_message_read(const ByteBuffer& entry_id) {
+    if (!sms_->set_sms_read(entry_id, true)) {
+        log_stream() << "mark_message_read failed\n";
+        return false;
+    }
+    for (size_t c = 0; c < chats_.size(); ++c) {
+        Chat& chat = *chats_[c];
+        std::optional<size_t> found;
+        size_t m = 0;
+        chat.each_entry([&](int32_t folder, const ByteBuffer& id) {
+            if (!found && folder == kInboxFolder && ByteBuffer::compare(id, entry_id) == 0) {
+                found = m;
+            }
+            ++m;
+        });
+        if (!found) {
+            continue;
+        }
+        chat.messages()[*found].flags |= Message::kRead;
+        // Counted again from the store: a message known only from the cache
+        // does not say whether it was counted.
+        if (recount_unread(&chat)) {
+            publish_unread();
+            save_cache();
+            send(ChatEvent::kChatRenamed, c, &chat);
+        }
+        return true;
+    }
+    return true;
+}
+
+void ChatStore::report_unwritten(WStringView change) {
+    log_stream() << "unwritten: " << change << "\n";
+    if (!SmsStore::disk_full()) {
+        return;
+    }
+    if (auto* game = dynamic_cast<GameBase*>(PlatformApplication::instance())) {
+        WString text = u"Cannot ";
+        text += change;
+        text += u": the disk is full.";
+        game->show_message_box(text, u"Pellow");
+    }
 }
 
 void ChatStore::publish_unread() {
@@ -208,16 +262,18 @@ WString ChatStore::display_name(const ContactInfo& contact) const {
     return contact_display_name(contact, name_order_);
 }
 
-// The marks go first and come back last: a cache is never read with marks
-// that describe another.
+// The marks go first and come back last, naming the cache just written: a
+// cache is never read with marks that describe another.
 bool ChatStore::save_cache() {
-    saved_marks_.forget_all();
+    saved_marks_ = FolderMarks();
     if (!FolderMarks::remove()) {
         return false;
     }
-    if (!pellow::save_cache(chats_)) {
+    CacheSeal cache;
+    if (!pellow::save_cache(chats_, kChatCachePath, &cache)) {
         return false;
     }
+    marks_.set_cache(cache);
     if (!chats_.empty() && marks_.save()) {
         saved_marks_ = marks_;
     }

@@ -80,10 +80,21 @@ public:
     // when `notify`.
     void erase_message(Chat& chat, size_t index, bool notify);
     // Marks every unread message of the conversation read in the store and
-    // in the conversation; the
-    // conversation's unread count becomes 0. False when a flag could not be
-    // written.
+    // in the conversation; the conversation's unread count becomes 0. False
+    // when a flag could not be set; when nothing could be written (a full
+    // disk), the messages and the count stay unread, as in the store.
     bool mark_chat_read(Chat& chat);
+    // Marks a message of the Inbox read in the store (the alert's Cancel),
+    // and in the conversation that holds it, whose unread count is then
+    // counted from the store again: when it changed, the counts are
+    // published, the cache written and the listeners told (kind 2, the
+    // conversation's row shows anew). False, changing nothing, when the
+    // store could not be written.
+    bool mark_message_read(const ByteBuffer& entry_id);
+    // Tells the user that a change of the messages ("send the message",
+    // "mark the messages read") was not made because the disk is full; any
+    // other failure is only in the log.
+    static void report_unwritten(WStringView change);
     // Writes the sum of the conversations' unread counts to the registry.
     void publish_unread();
     // The first conversation whose key number_matches, else chats.size().
@@ -141,9 +152,9 @@ private:
     // Whether the folder of `length` messages shows the count and newest
     // ids its mark has.
     bool as_marked(int folder, int length);
-    // Sets every conversation's unread count from the store's unread
-    // messages; true when one changed.
-    bool recount_unread();
+    // Sets every conversation's unread count (or only that of `only`) from
+    // the store's unread messages; true when one changed.
+    bool recount_unread(Chat* only = nullptr);
     void read_new(const NewIds& fresh, std::vector<Message>& read, ProgressListener* progress);
     // Adds, for each message sent to several recipients from `first` on, a
     // copy for each further recipient.

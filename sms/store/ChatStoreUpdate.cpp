@@ -186,7 +186,7 @@ bool ChatStore::as_marked(int folder, int length) {
 
 // Unread messages are few: their ids are looked up, not the flags of every
 // message.
-bool ChatStore::recount_unread() {
+bool ChatStore::recount_unread(Chat* only) {
     std::vector<ByteBuffer> ids;
     if (!sms_->unread_ids(kInboxFolder, ids)) {
         return false;
@@ -197,16 +197,20 @@ bool ChatStore::recount_unread() {
     }
     unread.index();
     bool changed = false;
-    for (const auto& chat : chats_) {
+    for (const auto& held : chats_) {
+        Chat& chat = *held;
+        if (only && &chat != only) {
+            continue;
+        }
         int32_t count = 0;
         if (!unread.ids().empty()) {
-            chat->each_entry([&](int32_t folder, const ByteBuffer& id) {
+            chat.each_entry([&](int32_t folder, const ByteBuffer& id) {
                 count += folder == kInboxFolder && unread.contains(id) ? 1 : 0;
             });
         }
-        if (count != chat->unread_count) {
-            log_stream() << " unread in chat " << chat->key << ":" << count << "\n";
-            chat->unread_count = count;
+        if (count != chat.unread_count) {
+            log_stream() << " unread in chat " << chat.key << ":" << count << "\n";
+            chat.unread_count = count;
             changed = true;
         }
     }

@@ -1,7 +1,9 @@
 #include "sms/store/FolderMarks.h"
 
 #include <algorithm>
+#include <cstdint>
 
+#include "framework/foundation/core/Log.h"
 #include "framework/foundation/io/AtomicFileWriter.h"
 #include "framework/foundation/io/FileInfo.h"
 #include "framework/foundation/io/MemoryReader.h"
@@ -12,7 +14,8 @@ namespace pellow {
 
 namespace {
 
-constexpr int kVersion = 1;
+// Version 1 named no cache: its marks are not trusted.
+constexpr int kVersion = 2;
 // Four folders of four ids of some bytes each; anything much larger is no
 // file of ours.
 constexpr size_t kMaxBytes = 64 * 1024;
@@ -59,9 +62,13 @@ void FolderMarks::set_scanned(int index, const std::vector<ByteBuffer>& ids) {
 
 bool FolderMarks::read(const ByteBuffer& bytes) {
     forget_all();
+    cache_ = CacheSeal();
     MemoryReader reader(bytes);
     int version = 0;
-    bool good = read_int(reader, version, 4) && version == kVersion;
+    int size = 0;
+    int sum = 0;
+    bool good = read_int(reader, version, 4) && version == kVersion && read_int(reader, size, 4) &&
+                size >= 0 && read_int(reader, sum, 4);
     for (Folder& folder : folders_) {
         good = good && read_folder(reader, folder);
     }
@@ -69,11 +76,14 @@ bool FolderMarks::read(const ByteBuffer& bytes) {
         forget_all();
         return false;
     }
+    cache_ = CacheSeal{static_cast<uint64_t>(size), static_cast<uint32_t>(sum)};
     return true;
 }
 
 bool FolderMarks::write(ByteWriter& writer) const {
-    if (!write_int(writer, kVersion, 4)) {
+    if (cache_.size > static_cast<uint64_t>(INT32_MAX) || !write_int(writer, kVersion, 4) ||
+        !write_int(writer, static_cast<int>(cache_.size), 4) ||
+        !write_int(writer, static_cast<int>(cache_.sum), 4)) {
         return false;
     }
     for (const Folder& folder : folders_) {
@@ -93,10 +103,19 @@ bool FolderMarks::write(ByteWriter& writer) const {
     return true;
 }
 
-bool FolderMarks::load(WStringView path) {
+bool FolderMarks::load(const CacheSeal& cache, WStringView path) {
     forget_all();
     WholeFile file = read_whole_file(path, kMaxBytes);
-    return file.read() && read(ByteBuffer(static_cast<int>(file.bytes.size()), file.bytes.data()));
+    if (!file.read() || !read(ByteBuffer(static_cast<int>(file.bytes.size()), file.bytes.data()))) {
+        return false;
+    }
+    if (!(cache_ == cache)) {
+        log_stream() << "load_marks: the marks are of another cache\n";
+        forget_all();
+        cache_ = CacheSeal();
+        return false;
+    }
+    return true;
 }
 
 bool FolderMarks::save(WStringView path) const {

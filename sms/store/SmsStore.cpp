@@ -450,9 +450,8 @@ bool SmsStore::mark_inbox_read(const std::vector<ByteBuffer>& entry_ids, std::ve
     const HResult result = inbox->set_read_flags(ids, 0, done);
     if (failed(result) || result == mapi::kPartialCompletion) {
         log_stream() << "Unable to set read, code:" << hex(result).text << "\n";
-        return false;
     }
-    return true;
+    return !failed(result);
 }
 
 void SmsStore::begin_reads() {
@@ -484,6 +483,13 @@ std::optional<std::filesystem::path> SmsStore::unreadable_file() {
     return platform::MessageDatabase::current_file();
 }
 
+bool SmsStore::disk_full() {
+    platform::MessageDatabase* database = platform::MessageDatabase::current();
+    return database
+               ? database->lacks_room()
+               : platform::MessageDatabase::current_access() == platform::DatabaseAccess::disk_full;
+}
+
 void SmsStore::correct_unread_count() {
     if (platform::MessageDatabase* database = platform::MessageDatabase::current()) {
         database->publish_unread_count();
@@ -497,14 +503,23 @@ bool SmsStore::send(const std::vector<Party>& recipients, WStringView text) {
         log_stream() << "CreateMessage failed\n";
         return false;
     }
+    // A message made but not submitted (a full disk took the room for its
+    // text) is taken out of the Outbox again where it can be: the text stays
+    // in the entry, and no blank message is left behind.
+    const auto abandon = [&](const char* failure) {
+        log_stream() << failure;
+        if (failed(outbox->delete_messages({message->entry_id()}, 0))) {
+            log_stream() << "DeleteMessages failed\n";
+        }
+        return false;
+    };
     flag_unicode(*message);
     std::vector<PropRow> rows;
     for (const Party& recipient : recipients) {
         rows.push_back(recipient_row(recipient));
     }
     if (failed(message->modify_recipients(mapi::kModifyRecipientsAdd, rows))) {
-        log_stream() << "ModifyRecipients failed\n";
-        return false;
+        return abandon("ModifyRecipients failed\n");
     }
     uint32_t report = 0;
     registry_read_dword(kInboxSettings, u"SMSDeliveryNotify", report);
@@ -514,12 +529,10 @@ bool SmsStore::send(const std::vector<Party>& recipients, WStringView text) {
              PropValue::of_long(mapi::kMessageStatus, kStatusSubmitted),
              PropValue::of_long(mapi::kMessageFlags, Message::kFromMe | kUnsent),
              PropValue::of_bool(mapi::kDeliveryReportRequested, report != 0)}))) {
-        log_stream() << "SetProps failed\n";
-        return false;
+        return abandon("SetProps failed\n");
     }
     if (failed(message->submit_message(0))) {
-        log_stream() << "SubmitMessage failed\n";
-        return false;
+        return abandon("SubmitMessage failed\n");
     }
     return true;
 }

@@ -32,8 +32,13 @@ public:
     SmsStore& operator=(const SmsStore&) = delete;
 
     // The file of the phone's messages when it cannot be opened (damaged or
-    // unreadable); nothing when it opens.
+    // unreadable, or the disk is full); nothing when it opens. On a full
+    // disk a sound file opens for reading only: its messages show, and
+    // every change fails until the disk has room again.
     static std::optional<std::filesystem::path> unreadable_file();
+    // Whether the disk had no room to open the phone's messages for writing
+    // (or at all), or for the last change of them.
+    static bool disk_full();
 
     // The number of messages in the folder; nothing when it cannot be told,
     // which is not the same as an empty folder.
@@ -60,7 +65,8 @@ public:
     // already as asked.
     bool set_sms_read(const ByteBuffer& entry_id, bool read);
     // Sets the read flag of messages of the Inbox in one write; per message
-    // whether it is set. False when any is not.
+    // whether it is set (one the Inbox no longer holds is not). False when
+    // the write failed, which set none.
     bool mark_inbox_read(const std::vector<ByteBuffer>& entry_ids, std::vector<bool>& done);
     // Between the two, reads of the store share read transactions (see
     // MapiStore::begin_reads); end a run before handing control elsewhere.

@@ -27,7 +27,9 @@
 #include "tests/sms/SmsDevice.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/HeldFrames.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/Subprocess.h"
+#include "tests/support/TempDevice.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/XvfbScreen.h"
 
@@ -495,6 +497,119 @@ TEST_F(PellowFlow, AnAlertAloneIsCancelledOrLeadsIntoTheProgram) {
     EXPECT_EQ(reg(kUnreadCountKey, "Count"), "dword:0");
     EXPECT_EQ(reg(kPellowKey, "Unread"), "dword:0");
     EXPECT_TRUE(eventually([] { return !pellow_window(); }));
+}
+
+// Pellow minimised when a message arrives: the alert's Cancel reads it, and
+// the list brought back shows its conversation read, as the store and a
+// fresh start do.
+TEST_F(PellowFlow, AfterTheAlertsCancelTheListBroughtBackShowsTheMessageRead) {
+    add_anna();
+    ASSERT_EQ(tool({"sms", "receive", "--from", "+79162222222", "--text", "Earlier"}).status, 0);
+    Subprocess pellow(
+        {OSTREL_PELLOW},
+        playing(nullptr, "pellow.txt",
+                "wait 1500\n" + std::string(kTapMenu) + "wait 800\n" + kTapMinimize + "wait 500\n" +
+                    hold("minimised") + hold("receive") + "wait 1500\n" + hold("alert") +
+                    "key Backspace\nwait 500\n" + hold("cancelled") + hold("again") + "wait 800\n" +
+                    hold("back") + hold("end")),
+        true);
+    ASSERT_TRUE(frame_at("minimised"));
+    ASSERT_EQ(tool({"sms", "receive", "--from", kAnna, "--text", "Are you coming?"}).status, 0);
+    std::string text;
+    EXPECT_TRUE(
+        eventually([&] { return flow_text_has(text += log(), "EnumProc window found 2"); }, 20000))
+        << text;
+    ASSERT_TRUE(frame_at("receive"));
+    ASSERT_TRUE(frame_at("alert"));
+    ASSERT_TRUE(frame_at("cancelled"));
+    EXPECT_EQ(reg(kUnreadCountKey, "Count"), "dword:1") << "the earlier message is unread";
+    EXPECT_EQ(reg(kPellowKey, "Unread"), "dword:1");
+    // A second start brings the list back.
+    Subprocess second({OSTREL_PELLOW}, playing(nullptr, "second.txt", "quit\n"), true);
+    EXPECT_EQ(second.wait(20000), 0) << second.output();
+    ASSERT_TRUE(frame_at("again"));
+    const auto back = frame_at("back");
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(frame_at("end"));
+    EXPECT_EQ(pellow.wait(20000), 0) << pellow.output();
+
+    ASSERT_EQ(
+        run_subprocess({OSTREL_PELLOW}, scripted("wait 1500\n" + shot("fresh.bmp")), 60000).status,
+        0);
+    const auto fresh = read_bmp_file(device.root() / "fresh.bmp");
+    ASSERT_TRUE(fresh);
+    EXPECT_TRUE(same_below_log_line(*back, *fresh)) << "the list as a fresh start shows it";
+}
+
+// Pellow on a phone whose disk is full: a sound messages.db shows its
+// messages as on a phone with room, and one that cannot be opened at all is
+// said to want room.
+TEST(PellowOnAFullDisk, ShowsTheMessagesOrSaysTheDiskIsFull) {
+    TempDevice outside;
+    if (!run_on_small_disk("PellowOnAFullDisk.Work", outside.root() / "small", size_t{64} << 20)) {
+        GTEST_SKIP() << kNoSmallDisk;
+    }
+}
+
+// The work of the test above, on its small disk; the frames go beside it.
+TEST(PellowOnAFullDisk, Work) {
+    if (!on_small_disk_run()) {
+        GTEST_SKIP() << "run by ShowsTheMessagesOrSaysTheDiskIsFull";
+    }
+    const std::optional<fs::path> disk = enter_small_disk();
+    if (!disk) {
+        GTEST_SKIP() << kNoSmallDisk;
+    }
+    const fs::path frames = disk->parent_path();
+    const auto env = [&](const fs::path& phone, const std::string& script) {
+        std::ofstream(frames / "script.txt") << script;
+        return std::vector<std::string>{"OSTREL_DEVICE=" + phone.string(),
+                                        "OSTREL_DISPLAY=headless", "ASAN_OPTIONS=detect_leaks=0",
+                                        "OSTREL_SCRIPT=" + (frames / "script.txt").string()};
+    };
+    const auto tool = [&](const fs::path& phone, std::vector<std::string> args) {
+        args.insert(args.begin(), OSTREL_DEVICE_TOOL);
+        return run_subprocess(args, env(phone, ""), 30000, true);
+    };
+    const std::string shot = "wait 1500\nshot " + (frames / "list.bmp").string() + "\n";
+    const fs::path phone = *disk / "phone";
+    const fs::path bare = *disk / "bare";
+    for (const fs::path& root : {phone, bare}) {
+        const auto made = tool(root, {"init", "--build", OSTREL_BUILD_DIR});
+        ASSERT_EQ(made.status, 0) << made.out;
+    }
+    for (const char* number : {"+79161234567", "+79162222222", "+79163333333"}) {
+        ASSERT_EQ(tool(phone, {"sms", "receive", "--from", number, "--text", "Hello"}).status, 0);
+    }
+    ASSERT_EQ(run_subprocess({OSTREL_PELLOW}, env(phone, shot), 60000).status, 0);
+    const auto with_room = read_bmp_file(frames / "list.bmp");
+    ASSERT_TRUE(with_room);
+    const std::string inbox = tool(phone, {"sms", "list", "--folder", "inbox"}).out;
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        fs::remove(bare / (std::string("messages.db") + suffix));
+    }
+    ASSERT_TRUE(fill_disk(*disk));
+
+    // The list, then its first conversation opened: its message cannot be
+    // marked read, and the user is told so.
+    const auto full =
+        run_subprocess({OSTREL_PELLOW}, env(phone, shot + "tap 240 130\nwait 1500\n"), 60000, true);
+    EXPECT_EQ(full.status, 0) << full.out;
+    EXPECT_FALSE(flow_text_has(full.out, "Cannot open the messages")) << full.out;
+    const auto on_full_disk = read_bmp_file(frames / "list.bmp");
+    ASSERT_TRUE(on_full_disk);
+    EXPECT_TRUE(same_below_log_line(*on_full_disk, *with_room)) << "the same list";
+    EXPECT_TRUE(flow_text_has(full.out, "Pellow: Cannot mark the messages read: the disk is full."))
+        << full.out;
+    const auto listed = tool(phone, {"sms", "list", "--folder", "inbox"});
+    EXPECT_EQ(listed.status, 0) << listed.out;
+    EXPECT_EQ(listed.out, inbox) << "nothing changed";
+
+    const auto none = run_subprocess({OSTREL_PELLOW}, env(bare, shot), 60000, true);
+    EXPECT_EQ(none.status, 1) << none.out;
+    EXPECT_TRUE(flow_text_has(none.out, "Pellow: Cannot open the messages: the disk that holds " +
+                                            (bare / "messages.db").string() + " is full."))
+        << none.out;
 }
 
 // "open:" with a number no conversation has shows an empty conversation,

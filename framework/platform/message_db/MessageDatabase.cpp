@@ -15,13 +15,37 @@ namespace platform {
 
 using namespace message_db;
 
+namespace {
+
+// How the current device's database last opened.
+std::atomic<DatabaseAccess> current_opened{DatabaseAccess::unreadable};
+
+}  // namespace
+
 MessageDatabase* MessageDatabase::current() {
     static DeviceInstance<MessageDatabase> instance(
         std::unique_ptr<MessageDatabase>(new MessageDatabase(std::make_unique<Impl>())));
     return instance.get([](MessageDatabase& database) {
         std::lock_guard connection(database.impl_->mutex);
-        return database.impl_->open(current_file());
+        const bool opened = database.impl_->open(current_file());
+        current_opened = database.impl_->connection.access();
+        return opened;
     });
+}
+
+DatabaseAccess MessageDatabase::current_access() {
+    MessageDatabase* database = current();
+    return database ? database->access() : current_opened.load();
+}
+
+DatabaseAccess MessageDatabase::access() {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->connection.access();
+}
+
+bool MessageDatabase::lacks_room() {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->connection.lacks_room();
 }
 
 std::filesystem::path MessageDatabase::current_file() {

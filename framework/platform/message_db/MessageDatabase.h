@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "framework/platform/sqlite/PrivateDatabase.h"
 #include "framework/platform/text/WString.h"
 
 namespace platform {
@@ -76,6 +77,9 @@ public:
     // when the process switches devices. Null when it cannot be opened.
     static MessageDatabase* current();
     static std::filesystem::path current_file();
+    // How the current device's database is open, or why it is not (after
+    // trying to open it).
+    static DatabaseAccess current_access();
     // Opens (creating when missing) the database file.
     static std::unique_ptr<MessageDatabase> open(const std::filesystem::path& file);
     ~MessageDatabase();
@@ -148,6 +152,15 @@ public:
     // there; the registrations watching it start their programs as for any
     // other change of the value.
     void publish_unread_count();
+
+    // How the database is open. On a full disk it may be open for reading
+    // only: every change then fails, changing nothing, and each change
+    // first tries to open the database for writing again, since the disk
+    // may have room by then.
+    DatabaseAccess access();
+    // The disk had no room for the last change, or to open the database for
+    // writing.
+    bool lacks_room();
 
     // Called after a change is committed, before the unread count is
     // published: a test stops the writer there, as a kill would. None by

@@ -23,7 +23,11 @@ std::optional<int64_t> MessageDatabase::Impl::single_number(Query query, int64_t
 }
 
 bool MessageDatabase::Impl::write(const std::function<bool()>& work) {
-    if (!connection.write(work)) {
+    const bool written = connection.write(work);
+    if (connection.opens() != opens && connection.is_open()) {
+        opened();
+    }
+    if (!written) {
         return false;
     }
     ++own_writes;

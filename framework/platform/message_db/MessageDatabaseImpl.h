@@ -31,13 +31,21 @@ struct Cursor {
 // every use holds its mutex.
 struct MessageDatabase::Impl {
     bool open(const std::filesystem::path& file) {
-        cursors.clear();
         if (!connection.open(file, message_db::kSchema, message_db::kSchemaVersion,
                              message_db::kQueries)) {
+            cursors.clear();
             return false;
         }
-        sqlite3_exec(connection.db(), "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
+        opened();
         return true;
+    }
+    // Set up for a connection opened afresh (also by a write, when the disk
+    // had been full): a new connection's data version starts anew, so no
+    // read continues from before.
+    void opened() {
+        cursors.clear();
+        opens = connection.opens();
+        sqlite3_exec(connection.db(), "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
     }
     std::optional<int64_t> single_number(message_db::Query query, int64_t a,
                                          std::optional<int64_t> b = {});
@@ -62,6 +70,8 @@ struct MessageDatabase::Impl {
     // Serialises the connection.
     std::mutex mutex;
     SqliteConnection connection;
+    // The connection's opens when it was last set up.
+    uint64_t opens = 0;
     // Counts this connection's commits: SQLite's data version only changes
     // with other connections' commits.
     uint64_t own_writes = 0;

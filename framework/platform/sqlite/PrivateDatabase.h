@@ -19,15 +19,37 @@ constexpr int kBusyTimeoutMs = 5000;
 // busy timeout over again) before it gives up.
 constexpr int kWriteWaitMs = 6 * kBusyTimeoutMs;
 
+// How a database of the device opened, or why it did not.
+enum class DatabaseAccess {
+    // Read and written.
+    read_write,
+    // Read only, because the disk is full: opening a database of the
+    // write-ahead log for writing needs space for the log's index, and a
+    // sound file is not to be refused for want of it. SQLite keeps the index
+    // in the process's memory instead; every write fails.
+    read_only,
+    // Not open: the disk is full, and the file could not even be read (or
+    // is new, and its schema could not be written).
+    disk_full,
+    // Not open: no database, damaged, or unreadable.
+    unreadable,
+};
+
 // Opens (creating when missing, 0600 like its -wal and -shm files) a
 // database of the device that several processes read and write at once:
 // write-ahead log, synchronous NORMAL (a crash of a program loses nothing,
 // only a power cut the last commits), the busy timeout, and the schema run
 // once, in one transaction that also sets user_version to version, so later
-// opens do not take the write lock. Null when the file cannot be opened or
-// set up.
+// opens do not take the write lock. When the disk is too full for that, the
+// database is opened for reading when its schema is there. Null when the
+// file cannot be opened; `access`, when given, always says how it went.
 sqlite3* open_private_database(const std::filesystem::path& file, const std::string& schema,
-                               int version);
+                               int version, DatabaseAccess* access = nullptr);
+
+// Whether the last failure on the connection came from a full disk (or a
+// full share of it): SQLITE_FULL, or an error of the system's that says so
+// behind an I/O error or a file that could not be made.
+bool failed_for_room(sqlite3* db);
 
 // One statement in use: bound on the way in, reset and unbound when the use
 // ends, so no read transaction stays open between calls (an old snapshot

@@ -25,16 +25,27 @@ bool SqliteConnection::open(const std::filesystem::path& file, const std::string
                             int schema_version, std::span<const char* const> queries) {
     static_assert(std::size(kTransactionQueries) == kTransactionCount);
     close();
-    db_ = open_private_database(file, schema, schema_version);
+    if (&file != &file_) {
+        file_ = file;
+        schema_ = schema;
+    }
+    schema_version_ = schema_version;
+    queries_ = queries;
+    ++opens_;
+    DatabaseAccess access = DatabaseAccess::unreadable;
+    db_ = open_private_database(file, schema, schema_version, &access);
     if (!db_) {
+        access_ = access;
         return false;
     }
     statements_.assign(queries.size(), nullptr);
     if (!prepare_all(db_, queries, statements_) ||
         !prepare_all(db_, kTransactionQueries, transaction_)) {
         close();
+        access_ = DatabaseAccess::unreadable;
         return false;
     }
+    access_ = access;
     return true;
 }
 
@@ -72,6 +83,12 @@ bool SqliteConnection::begin_write() {
         if ((status & 0xFF) != SQLITE_BUSY || attempt >= kAttempts) {
             return false;
         }
+    }
+}
+
+void SqliteConnection::regain_writing() {
+    if (is_open() && access_ == DatabaseAccess::read_only) {
+        open(file_, schema_, schema_version_, queries_);
     }
 }
 

@@ -26,11 +26,24 @@ public:
     SqliteConnection& operator=(const SqliteConnection&) = delete;
 
     // Opens the file (creating it when missing), runs the schema script once
-    // per schema version and prepares the statements, indexed as given.
+    // per schema version and prepares the statements, indexed as given (the
+    // queries must last as long as the connection: they are prepared again
+    // when it opens again). On a full disk the file may open for reading
+    // only (see open_private_database): each write then opens it again
+    // first, for writing when the disk has room by then, and fails when it
+    // still has none.
     bool open(const std::filesystem::path& file, const std::string& schema, int schema_version,
               std::span<const char* const> queries);
     void close();
     bool is_open() const { return db_ != nullptr; }
+    // How the last open went.
+    DatabaseAccess access() const { return access_; }
+    // The disk had no room for the last write, or to open the file for
+    // writing.
+    bool lacks_room() const { return access_ == DatabaseAccess::read_only || write_lacked_room_; }
+    // How many times the connection was opened: one opened again for a
+    // write has new statements and a data version of its own.
+    uint64_t opens() const { return opens_; }
     sqlite3* db() const { return db_; }
 
     // A connection that is closed (a reopen failed) has no statements: every
@@ -51,12 +64,17 @@ public:
     template <typename Work>
     bool write(Work&& work) {
         end_held_read();
+        regain_writing();
+        write_lacked_room_ = false;
         if (!is_open() || !begin_write()) {
+            write_lacked_room_ = is_open() && failed_for_room(db_);
             return false;
         }
         if (work() && step(kCommit)) {
             return true;
         }
+        // Taken before the rollback, which clears the error.
+        write_lacked_room_ = failed_for_room(db_);
         step(kRollback);
         return false;
     }
@@ -96,8 +114,19 @@ private:
     // Takes the write lock, waiting for other writers for as long as a
     // burst of them may take.
     bool begin_write();
+    // A connection that reads only because the disk was full is opened
+    // again, for writing when the disk has room by now.
+    void regain_writing();
 
     sqlite3* db_ = nullptr;
+    DatabaseAccess access_ = DatabaseAccess::unreadable;
+    bool write_lacked_room_ = false;
+    uint64_t opens_ = 0;
+    // What the last open was given, for opening again.
+    std::filesystem::path file_;
+    std::string schema_;
+    int schema_version_ = 0;
+    std::span<const char* const> queries_;
     std::vector<sqlite3_stmt*> statements_;
     std::array<sqlite3_stmt*, kTransactionCount> transaction_{};
     std::map<std::string, sqlite3_stmt*> prepared_;

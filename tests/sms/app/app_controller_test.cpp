@@ -17,9 +17,11 @@
 #include "framework/skin/elements/richtext/RichTextRun.h"
 #include "framework/skin/elements/vlist/VList.h"
 #include "sms/alert/FormAlert.h"
+#include "sms/conversations/ChatItem.h"
 #include "sms/conversations/FormChat.h"
 #include "sms/conversations/FormMain.h"
 #include "sms/recipients/ContactLookup.h"
+#include "sms/store/ChatCache.h"
 #include "sms/store/ChatStore.h"
 #include "tests/sms/conversations/MainScreenFixture.h"
 #include "tests/support/HeadlessLoop.h"
@@ -199,6 +201,42 @@ TEST_F(AppControllerTest, ViewOverTheListOpensTheConversationInPlaceOfTheAlert) 
     EXPECT_EQ(app().top_form(), &controller->form_main()->chat_form());
     EXPECT_EQ(app().form_count(), 2u) << "the list and the conversation";
     EXPECT_EQ(controller->store()->chats()[0]->unread_count, 0);
+}
+
+// The alert's Cancel reads the message in the store: the list brought back
+// shows its conversation read as the store does, and so does the cache.
+TEST_F(AppControllerTest, CancelOverAMinimisedListReadsTheConversationThere) {
+    receive(u"Boris", u"+79162222222", u"earlier", kMarch4 - kHour);
+    start_to_list();
+    app().minimize();
+    another_program_in_front();
+    const int64_t id = receive(u"Anna", u"+79161234567", u"Are you coming?");
+    controller->on_other_instance_started(u"message");
+    run_for(20);
+    ASSERT_NE(controller->alert(), nullptr);
+    ChatStore& store = *controller->store();
+    ASSERT_EQ(store.chats()[0]->unread_count, 1);
+    controller->alert()->on_click(controller->alert()->cancel_button(), ClickEvent{});
+    EXPECT_TRUE(database->message(id)->flags & platform::kMessageRead);
+    EXPECT_EQ(store.chats()[0]->unread_count, 0);
+    EXPECT_FALSE(store.chats()[0]->messages().back().is_unread());
+    EXPECT_EQ(store.chats()[1]->unread_count, 1) << "the other conversation is as it was";
+    uint32_t unread = 0;
+    ASSERT_TRUE(registry_read_dword(ChatStore::kSettingsKey, u"Unread", unread));
+    EXPECT_EQ(unread, 1u);
+    PtrVector<Chat> cached;
+    ASSERT_TRUE(load_cache(cached));
+    ASSERT_EQ(cached.size(), 2u);
+    EXPECT_EQ(cached[0]->unread_count, 0);
+
+    controller->view_action();
+    run_for(600);
+    EXPECT_EQ(app().top_form(), controller->form_main());
+    const auto* row = dynamic_cast<ChatItem*>(controller->form_main()->list()->item_at(0));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->title()->text, u"Anna");
+    EXPECT_FALSE(row->unread()->visible);
+    EXPECT_FALSE(row->icon()->visible);
 }
 
 TEST_F(AppControllerTest, LosingTheFocusUnderTheAlertQuitsOnlyANotificationStart) {

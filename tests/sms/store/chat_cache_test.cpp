@@ -222,6 +222,34 @@ TEST_F(ChatCacheTest, ALongConversationLoads) {
     EXPECT_EQ(kept(loaded), kept(chats));
 }
 
+// The marks beside the cache name its seal: the seal a save gives is the
+// seal of the file's bytes, whatever blocks they were written in, and the
+// seal a load gives.
+TEST_F(ChatCacheTest, ASavedCacheIsSealedAsItIsRead) {
+    PtrVector<Chat> chats;
+    for (int c = 0; c < 3; ++c) {
+        auto chat = std::make_unique<Chat>();
+        chat->number = u"+1555010" + WString(1, static_cast<char16_t>(u'1' + c));
+        chat->key = number_key(chat->name, chat->number);
+        for (int i = 0; i < 700; ++i) {
+            Message message;
+            message.entry_id = entry_id(c * 1000 + i + 1);
+            chat->messages().push_back(message);
+        }
+        chats.push_back(std::move(chat));
+    }
+    CacheSeal saved;
+    ASSERT_TRUE(save_cache(chats, kChatCachePath, &saved));
+    const std::string bytes = cache_file();
+    ASSERT_GT(bytes.size(), 8192u) << "written in several blocks";
+    EXPECT_EQ(saved.size, bytes.size());
+    EXPECT_TRUE(saved == CacheSeal::of(bytes.data(), bytes.size()));
+    PtrVector<Chat> loaded;
+    CacheSeal read;
+    ASSERT_TRUE(load_cache(loaded, kChatCachePath, &read));
+    EXPECT_TRUE(read == saved);
+}
+
 // Conversations in list order as Pellow groups them from the store's
 // messages: the numbers written with +7 and with 8 share one conversation.
 PtrVector<Chat> chats_of_the_store() {

@@ -4,11 +4,13 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "framework/foundation/io/MemoryWriter.h"
 #include "framework/foundation/registry/AppNotification.h"
 #include "framework/platform/text/Unicode.h"
 #include "sms/alert/UnreadNotification.h"
@@ -100,6 +102,23 @@ protected:
                 ASSERT_TRUE(database->delete_message(id));
             }
         }
+    }
+    // The cache's file ends after its first conversation, which leaves a
+    // cache that reads whole.
+    void cut_cache_after_first_chat() {
+        PtrVector<Chat> chats;
+        ASSERT_TRUE(load_cache(chats));
+        ASSERT_GT(chats.size(), 1u);
+        while (chats.size() > 1) {
+            chats.pop_back();
+        }
+        MemoryWriter first;
+        ASSERT_TRUE(write_chat_cache(first, chats));
+        std::filesystem::resize_file(device.host("Program Files/Ostrel/Pellow/cache"),
+                                     first.bytes.size());
+        PtrVector<Chat> cut;
+        ASSERT_TRUE(load_cache(cut));
+        ASSERT_EQ(cut.size(), 1u);
     }
     bool logged(const std::u16string& log, const std::u16string& text) {
         return log.find(text) != std::u16string::npos;
@@ -214,6 +233,18 @@ TEST_F(ChatStoreTest, AStartFromTheCacheSeesWhatChangedMeanwhile) {
         {"the folder marks lost",
          [this](const Ids&) {
              std::filesystem::remove(device.host("Program Files/Ostrel/Pellow/cache.folders"));
+         },
+         false},
+        // The marks kept, the cache they describe not: still a whole cache.
+        {"the cache cut after its first conversation",
+         [this](const Ids&) { cut_cache_after_first_chat(); }, false},
+        {"an id of the cache changed, its size not",
+         [this](const Ids&) {
+             const auto file = device.host("Program Files/Ostrel/Pellow/cache");
+             std::string bytes = device.read_file("Program Files/Ostrel/Pellow/cache");
+             // The high byte of the last message's row: a message that is not there.
+             bytes.back() = static_cast<char>(bytes.back() ^ 1);
+             std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
          },
          false},
     };
@@ -507,6 +538,62 @@ TEST_F(ChatStoreTest, MarkingAConversationReadWritesTheStore) {
     for (const Message& message : amy.messages()) {
         EXPECT_FALSE(message.is_unread());
     }
+}
+
+// A marking the store could not write (as on a full disk) leaves the
+// conversation unread, as the store has it.
+TEST_F(ChatStoreTest, AMarkingNotWrittenLeavesTheConversationUnread) {
+    receive(u"Amy", u"+15550101", u"one", kMarch4);
+    receive(u"Amy", u"+15550101", u"two", kMarch4 + kHour);
+    ChatStore store;
+    ASSERT_TRUE(store.update_chats(false));
+    Chat& amy = *store.chats()[0];
+    ASSERT_EQ(amy.unread_count, 2);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(platform::MessageDatabase::current_file().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER refuse BEFORE UPDATE ON messages "
+                           "BEGIN SELECT RAISE(ABORT, 'no room'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_FALSE(store.mark_chat_read(amy));
+    EXPECT_EQ(amy.unread_count, 2);
+    for (const Message& message : amy.messages()) {
+        EXPECT_TRUE(message.is_unread());
+    }
+    EXPECT_EQ(database->unread_count(), 2u);
+    EXPECT_FALSE(store.mark_message_read(amy.messages()[0].entry_id));
+    EXPECT_EQ(amy.unread_count, 2);
+    sqlite3_exec(db, "DROP TRIGGER refuse", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+// A message read from the alert is read in its conversation too, even one
+// known only from the cache: its row shows anew, and the cache and the
+// published count follow.
+TEST_F(ChatStoreTest, AMessageMarkedReadIsReadInItsConversation) {
+    receive(u"Amy", u"+15550101", u"one", kMarch4);
+    const int64_t second = receive(u"Amy", u"+15550101", u"two", kMarch4 + kHour);
+    receive(u"Bob", u"+15550102", u"three", kMarch4 + 2 * kHour);
+    {
+        ChatStore first;
+        ASSERT_TRUE(first.update_chats(false));
+    }
+    ChatStore store;
+    EventRecorder recorder;
+    ASSERT_TRUE(store.chats()[1]->packed());
+    ASSERT_EQ(store.chats()[1]->unread_count, 2);
+    EXPECT_TRUE(store.mark_message_read(entry_id(second)));
+    EXPECT_TRUE(database->message(second)->flags & platform::kMessageRead);
+    EXPECT_EQ(store.chats()[1]->unread_count, 1);
+    EXPECT_EQ(store.chats()[0]->unread_count, 1);
+    EXPECT_EQ(recorder.seen,
+              (std::vector<EventRecorder::Seen>{{ChatEvent::kChatRenamed, 1, u"15550101", 2}}));
+    EXPECT_EQ(unread_published(), 2u);
+    PtrVector<Chat> cached;
+    ASSERT_TRUE(load_cache(cached));
+    ASSERT_EQ(cached.size(), 2u);
+    EXPECT_EQ(cached[1]->unread_count, 1);
 }
 
 // A message another program deleted meanwhile fails the marking, yet the

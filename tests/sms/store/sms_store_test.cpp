@@ -239,6 +239,37 @@ TEST_F(SmsStoreTest, SendsThroughTheOutbox) {
     }
 }
 
+// A message the store could not finish (its writes failing half-way, as on
+// a full disk) is not left in the Outbox, blank or unsubmitted.
+TEST_F(SmsStoreTest, ASendThatFailsHalfWayLeavesNoMessageBehind) {
+    struct Case {
+        const char* what;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"the recipients",
+         "CREATE TRIGGER refuse BEFORE INSERT ON recipients "
+         "BEGIN SELECT RAISE(ABORT, 'no room'); END"},
+        {"the text",
+         "CREATE TRIGGER refuse BEFORE UPDATE ON messages WHEN NEW.subject <> '' "
+         "BEGIN SELECT RAISE(ABORT, 'no room'); END"},
+        {"the submission",
+         "CREATE TRIGGER refuse BEFORE UPDATE ON messages WHEN NEW.submitted = 1 "
+         "BEGIN SELECT RAISE(ABORT, 'no room'); END"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(platform::MessageDatabase::current_file().c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, c.refusal, nullptr, nullptr, nullptr), SQLITE_OK);
+        SmsStore store;
+        EXPECT_FALSE(store.send({{u"Bob", u"+15550102"}}, u"Hello"));
+        EXPECT_EQ(database->message_count(folder(FolderKind::Outbox)), 0);
+        EXPECT_EQ(sqlite3_exec(db, "DROP TRIGGER refuse", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+}
+
 TEST_F(SmsStoreTest, CountsTheFourFolders) {
     receive(u"Amy", u"1", u"a");
     receive(u"Amy", u"1", u"b");

@@ -5,13 +5,16 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "framework/platform/device/Device.h"
+#include "framework/platform/device/DeviceLayout.h"
 #include "framework/platform/message_db/MessageDatabase.h"
 #include "framework/platform/registry/RegistryStore.h"
 #include "tests/support/KilledWriter.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TempDevice.h"
 
 using platform::FolderKind;
@@ -391,4 +394,74 @@ TEST_F(MessageDatabaseTest, ARunOfReadsSeesOneSnapshotAndItsOwnWrites) {
     row.subject = u"later";
     ASSERT_TRUE(other->update_message(row));
     EXPECT_EQ(db().message(id)->subject, u"later");
+}
+
+// A full disk is no damaged database: the messages are read as they are,
+// a change fails and changes nothing, and once the disk has room again the
+// next change is made. A database that cannot be opened at all for want of
+// room is said to be so.
+TEST_F(MessageDatabaseTest, OnAFullDiskTheMessagesAreReadAndChangesWaitForRoom) {
+    if (!run_on_small_disk("MessageDatabaseTest.OnAFullDiskWork", device_.root() / "small",
+                           1 << 20)) {
+        GTEST_SKIP() << kNoSmallDisk;
+    }
+}
+
+// The work of the test above, on its small disk.
+TEST_F(MessageDatabaseTest, OnAFullDiskWork) {
+    if (!on_small_disk_run()) {
+        GTEST_SKIP() << "run by OnAFullDiskTheMessagesAreReadAndChangesWaitForRoom";
+    }
+    const std::optional<std::filesystem::path> disk = enter_small_disk();
+    if (!disk) {
+        GTEST_SKIP() << kNoSmallDisk;
+    }
+    std::string error;
+    const std::filesystem::path phone = *disk / "phone";
+    const std::filesystem::path fresh = *disk / "fresh";
+    ASSERT_TRUE(platform::create_device_layout(phone, error)) << error;
+    ASSERT_TRUE(platform::create_device_layout(fresh, error)) << error;
+    platform::Device::set_current(phone);
+    const int64_t first = add(FolderKind::Inbox);
+    add(FolderKind::Inbox);
+    add(FolderKind::SentItems, platform::kMessageFromMe);
+    // The phone's database closes as the process turns to another device.
+    platform::Device::set_current(device_.root());
+    ASSERT_NE(MessageDatabase::current(), nullptr);
+    ASSERT_TRUE(fill_disk(*disk));
+
+    platform::Device::set_current(phone);
+    ASSERT_NE(MessageDatabase::current(), nullptr);
+    EXPECT_EQ(MessageDatabase::current_access(), platform::DatabaseAccess::read_only);
+    EXPECT_EQ(ids(FolderKind::Inbox).size(), 2u);
+    EXPECT_EQ(db().unread_count(), 2u);
+    const auto read = db().messages(std::vector<int64_t>{first});
+    ASSERT_TRUE(read && read->size() == 1 && (*read)[0]);
+    EXPECT_EQ((*read)[0]->row.subject, u"hello");
+    EXPECT_FALSE(db().set_read_flags(folder(FolderKind::Inbox), {first}, true));
+    MessageRow row;
+    row.folder = folder(FolderKind::Inbox);
+    EXPECT_FALSE(db().add_message(row));
+    EXPECT_TRUE(db().lacks_room());
+    EXPECT_EQ(db().unread_count(), 2u);
+    EXPECT_EQ(ids(FolderKind::Inbox).size(), 2u);
+
+    std::filesystem::remove(*disk / "filler");
+    EXPECT_TRUE(db().set_read_flags(folder(FolderKind::Inbox), {first}, true));
+    EXPECT_EQ(db().access(), platform::DatabaseAccess::read_write);
+    EXPECT_FALSE(db().lacks_room());
+    EXPECT_EQ(db().unread_count(), 1u);
+
+    // Open for writing when the disk fills up again.
+    ASSERT_TRUE(fill_disk(*disk));
+    EXPECT_FALSE(db().add_message(row));
+    EXPECT_TRUE(db().lacks_room());
+    EXPECT_EQ(ids(FolderKind::Inbox).size(), 2u);
+    EXPECT_EQ(db().unread_count(), 1u);
+
+    ASSERT_TRUE(fill_disk(*disk));
+    platform::Device::set_current(fresh);
+    EXPECT_EQ(MessageDatabase::current(), nullptr);
+    EXPECT_EQ(MessageDatabase::current_access(), platform::DatabaseAccess::disk_full);
+    platform::Device::set_current(device_.root());
 }
