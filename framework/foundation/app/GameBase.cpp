@@ -5,15 +5,11 @@
 #include <optional>
 
 #include "framework/foundation/app/Application.h"
-#include "framework/foundation/app/RequestDelivery.h"
-#include "framework/foundation/app/ScreenCapture.h"
 #include "framework/foundation/core/Log.h"
 #include "framework/foundation/drawing/Canvas.h"
 #include "framework/foundation/program/ProgramProfile.h"
 #include "framework/foundation/program/SingleInstance.h"
 #include "framework/platform/clock/Clock.h"
-#include "framework/platform/ipc/Foreground.h"
-#include "framework/platform/ipc/WindowRequest.h"
 #include "framework/platform/text/Unicode.h"
 #include "framework/platform/window_messages/MessageNumbers.h"
 
@@ -106,38 +102,6 @@ bool GameBase::open_screen() {
         return false;
     }
     return true;
-}
-
-// The main window is a top-level window of the device: other starts of the
-// program find it in the window table and talk to it over its socket.
-void GameBase::register_with_device() {
-    server_ = WindowServer::start([this](const WindowRequest& r) {
-        return deliver_window_request(queue(), main_window_, r);
-    });
-    if (server_) {
-        registration_ =
-            WindowRegistration::create({window_class_name(), name(), true, server_->socket_path()});
-        shared_frame_ = std::make_unique<PresentedFrame>(server_->socket_path());
-    }
-    come_forward();
-}
-
-// Marks the main window as the device's window in front.
-void GameBase::come_forward() {
-    if (registration_) {
-        set_foreground(registration_->entry());
-    }
-}
-
-// The main window is covered while another live window is in front; when
-// the one in front goes away, nothing is in front and the window shows.
-void GameBase::front_changed() {
-    const std::optional<WindowEntry> front = foreground_window();
-    const bool covered = registration_ && front && front->id != registration_->entry().id;
-    if (covered_ && !covered) {
-        frame_due();
-    }
-    covered_ = covered;
 }
 
 // Nothing is queued: read the host's events without waiting, and play the
@@ -431,27 +395,6 @@ void GameBase::set_windowed(bool keep_task_bar) {
     update_window_layout();
 }
 
-// The screen as the user sees it: the frame that the window in front last
-// presented. Where that is this program's own window, or one that shares no
-// frame, it is the program's own last frame.
-void GameBase::capture_screen() {
-    const Surface* own = windowed_frame_.picture();
-    if (!app() || !own) {
-        return;
-    }
-    const std::unique_ptr<Surface> front =
-        frame_of_window_in_front(registration_ ? &registration_->entry() : nullptr);
-    copy_screen_picture(app()->snapshot(), {own->width, own->height},
-                        front ? front.get() : last_shown_frame());
-}
-
-const Surface* GameBase::last_shown_frame() const {
-    if (shared_frame_ && shared_frame_->last()) {
-        return shared_frame_->last();
-    }
-    return windowed_frame_.shown() ? windowed_frame_.picture() : nullptr;
-}
-
 void GameBase::resolution_changed() {
     const ScreenInfo screen = get_screen_info();
     if (windowed_frame_.change_screen(screen)) {
@@ -472,16 +415,6 @@ void GameBase::resolution_changed() {
     update_window_layout();
 }
 
-// The window comes to the front: the host shows and raises it and the
-// program hears of its activation as from any other switch.
-void GameBase::bring_to_front() {
-    if (screen_) {
-        screen_->raise();
-    }
-    come_forward();
-    queue().post(main_window_, WM_ACTIVATE, WA_ACTIVE);
-}
-
 void GameBase::show_message_box(WStringView text, WStringView caption) {
     const std::string caption_text = utf16_to_utf8(caption);
     const std::string message = utf16_to_utf8(text);
@@ -491,16 +424,6 @@ void GameBase::show_message_box(WStringView text, WStringView caption) {
     } else {
         print_message(caption_text, message);
     }
-}
-
-void GameBase::minimize() {
-    if (screen_) {
-        screen_->minimize();
-    }
-    if (registration_) {
-        remove_from_screen(registration_->entry());
-    }
-    queue().post(main_window_, WM_ACTIVATE, WA_INACTIVE);
 }
 
 // Windowed mode: the usable part is painted from the timer, then shown with

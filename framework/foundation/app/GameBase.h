@@ -79,11 +79,18 @@ public:
     void capture_screen();
     int menu_bar_height() const { return windowed_frame_.menu_bar_height(); }
 
+    // Whether the loop makes frames: full screen, active, not resting while
+    // another program starts, and not covered. What changes while it makes
+    // none the user sees only when it does again.
+    bool shows_frames() const;
     bool inactive() const { return inactive_; }
     bool suspended() const { return suspended_; }
     // Another program's window is in front of the main window (the device's
     // record of the window in front names it). Input and activation, which
-    // reach only a window the user sees, clear it.
+    // reach only a window the user sees, clear it. When the window above
+    // leaves the screen and the record names the main window again, the
+    // window is activated, as the phone's system activates the window now
+    // in front.
     bool covered() const { return covered_; }
     void suspend() { suspended_ = true; }
     // Shows the window again when it was minimised and puts it in front.
@@ -124,15 +131,14 @@ private:
     void register_with_device();
     void come_forward();
     bool idle();
-    // Whether the loop makes frames: full screen, active, not resting while
-    // another program starts, and not covered.
-    bool shows_frames() const;
     // What a message changed is drawn once the frame's rest is over.
     void frame_due() { next_frame_ = std::min(next_frame_, rest_end_); }
     // After a frame: the next one after the rest while the application has
     // work for it, at the tick it asked for, or none until a message comes.
     void plan_next_frame();
     void front_changed();
+    // The record of the window in front names the main window again.
+    void activate_in_front();
     // Input and activation reach only a window the user sees: it rests no
     // longer and is not covered.
     void reached_by_user() {

@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "framework/platform/device/Device.h"
 #include "framework/platform/ipc/Foreground.h"
@@ -60,6 +62,19 @@ protected:
             }
         }
         return true;
+    }
+    // What another process tells the window (the watcher's word on the
+    // window in front, a frame shared) comes from a thread of its own, in
+    // real time: messages are handled until the check holds.
+    bool drained_until(const std::function<bool()>& check) {
+        for (int waited = 0; waited < 5000; waited += 5) {
+            drain();
+            if (check()) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
     }
     // Frames until the application wants none.
     void settle() {
@@ -261,6 +276,54 @@ TEST_F(DeviceScreenTest, ATurnedScreenIsDrawnAtItsTurnedSize) {
                 EXPECT_TRUE(all(screen().last_frame(), 0x001F)) << step;
             }
         }
+    }
+    app().listener = nullptr;
+}
+
+// When the window above leaves the screen (it ends or is minimised) and the
+// device's record names this window in front again, it is activated as the
+// phone's system activates the window now in front: its owner hears of it
+// and it makes frames again, without a tap. A window that was minimised is
+// on the screen no more and stays as it was.
+TEST_F(DeviceScreenTest, TheWindowInFrontAgainIsActivated) {
+    struct Counting : ApplicationListener {
+        int activations{0};
+        void on_activate() override { ++activations; }
+    } counting;
+    app().listener = &counting;
+    struct Case {
+        const char* name;
+        bool minimised;
+        std::function<void(std::unique_ptr<WindowRegistration>&)> leave;
+        bool activated;
+    };
+    const Case cases[] = {
+        {"the window on top ends", false, [](auto& top) { top.reset(); }, true},
+        {"the window on top is minimised", false,
+         [](auto& top) { EXPECT_TRUE(remove_from_screen(top->entry())); }, true},
+        {"this window was minimised before", true, [](auto& top) { top.reset(); }, false},
+    };
+    for (const Case& c : cases) {
+        app().bring_to_front();
+        drain();
+        auto top = other_window("top");
+        ASSERT_TRUE(top && set_foreground(top->entry())) << c.name;
+        // The host gave the focus to the window on top.
+        host().on_activate(false);
+        ASSERT_TRUE(drained_until([&] { return game().covered() && game().inactive(); })) << c.name;
+        if (c.minimised) {
+            app().minimize();
+            drain();
+        }
+        const int before = counting.activations;
+        c.leave(top);
+        ASSERT_TRUE(drained_until([&] { return !game().covered(); })) << c.name;
+        drain();
+        EXPECT_EQ(counting.activations, before + (c.activated ? 1 : 0)) << c.name;
+        EXPECT_EQ(game().inactive(), !c.activated) << c.name;
+        EXPECT_EQ(game().shows_frames(), c.activated) << c.name;
+        EXPECT_EQ(screen().shown(), !c.minimised) << c.name;
+        top.reset();
     }
     app().listener = nullptr;
 }

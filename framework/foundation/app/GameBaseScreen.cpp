@@ -1,0 +1,117 @@
+// GameBase: the main window on the device's screen beside other programs'
+// windows: in the window table and the record of the window in front,
+// covered by another and activated when it is in front again, taken off the
+// screen and brought back, and the picture of the screen that a popup lies
+// over.
+
+#include <optional>
+
+#include "framework/foundation/app/Application.h"
+#include "framework/foundation/app/GameBase.h"
+#include "framework/foundation/app/RequestDelivery.h"
+#include "framework/foundation/app/ScreenCapture.h"
+#include "framework/foundation/core/Log.h"
+#include "framework/platform/ipc/Foreground.h"
+#include "framework/platform/ipc/WindowRequest.h"
+#include "framework/platform/window_messages/MessageNumbers.h"
+
+namespace foundation {
+
+using namespace platform;
+
+// The main window is a top-level window of the device: other starts of the
+// program find it in the window table and talk to it over its socket.
+void GameBase::register_with_device() {
+    server_ = WindowServer::start([this](const WindowRequest& r) {
+        return deliver_window_request(queue(), main_window_, r);
+    });
+    if (server_) {
+        registration_ =
+            WindowRegistration::create({window_class_name(), name(), true, server_->socket_path()});
+        shared_frame_ = std::make_unique<PresentedFrame>(server_->socket_path());
+    }
+    come_forward();
+}
+
+// Marks the main window as the device's window in front.
+void GameBase::come_forward() {
+    if (registration_) {
+        set_foreground(registration_->entry());
+    }
+}
+
+// The main window is covered while another live window is in front; when
+// the one in front goes away, nothing is in front and the window shows. A
+// window minimised is on the screen no more: only one the record names is
+// activated.
+void GameBase::front_changed() {
+    const std::optional<WindowEntry> front = foreground_window();
+    const bool named = registration_ && front && front->id == registration_->entry().id;
+    const bool covered = registration_ && front && !named;
+    const bool uncovered = covered_ && !covered;
+    covered_ = covered;
+    if (uncovered) {
+        frame_due();
+    }
+    if (uncovered && named) {
+        activate_in_front();
+    }
+}
+
+// Where no window manager hands the window the focus, nothing else would
+// make it active: it would draw nothing and hear of nothing until tapped.
+// Activation changes nothing of the record, so two programs never activate
+// each other in turn.
+void GameBase::activate_in_front() {
+    log_stream() << "GameBase: the window is in front again\n";
+    if (screen_) {
+        screen_->take_focus();
+    }
+    queue().post(main_window_, WM_ACTIVATE, WA_ACTIVE);
+}
+
+// The screen as the user sees it: the frame that the window in front last
+// presented. Where that is this program's own window, or one that shares no
+// frame, it is the program's own last frame.
+void GameBase::capture_screen() {
+    Application* application = Application::instance();
+    const Surface* own = windowed_frame_.picture();
+    if (!application || !own) {
+        return;
+    }
+    const std::unique_ptr<Surface> front =
+        frame_of_window_in_front(registration_ ? &registration_->entry() : nullptr);
+    copy_screen_picture(application->snapshot(), {own->width, own->height},
+                        front ? front.get() : last_shown_frame());
+}
+
+const Surface* GameBase::last_shown_frame() const {
+    if (shared_frame_ && shared_frame_->last()) {
+        return shared_frame_->last();
+    }
+    return windowed_frame_.shown() ? windowed_frame_.picture() : nullptr;
+}
+
+// The window comes to the front: the host shows and raises it and the
+// program hears of its activation as from any other switch, not again from
+// the record's change.
+void GameBase::bring_to_front() {
+    if (screen_) {
+        screen_->raise();
+    }
+    covered_ = false;
+    come_forward();
+    queue().post(main_window_, WM_ACTIVATE, WA_ACTIVE);
+}
+
+void GameBase::minimize() {
+    if (screen_) {
+        screen_->minimize();
+    }
+    if (registration_) {
+        remove_from_screen(registration_->entry());
+    }
+    queue().post(main_window_, WM_ACTIVATE, WA_INACTIVE);
+}
+
+}  // namespace foundation
