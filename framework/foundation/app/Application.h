@@ -61,7 +61,9 @@ public:
     // A message with a plain OK over the main window; returns when the user
     // dismissed it.
     void show_message_box(WStringView text, WStringView caption);
-    // The program rests (no frames) until the next input or activation.
+    // The program rests (no frames, after the one the user sees last) while
+    // what it starts now has the screen: until the next input or activation,
+    // or until every start since has ended without a window in front.
     void suspend();
 
     // Per frame (called by the window layer).

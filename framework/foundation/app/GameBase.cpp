@@ -10,6 +10,7 @@
 #include "framework/foundation/program/ProgramProfile.h"
 #include "framework/foundation/program/SingleInstance.h"
 #include "framework/platform/clock/Clock.h"
+#include "framework/platform/launcher/StartedPrograms.h"
 #include "framework/platform/text/Unicode.h"
 #include "framework/platform/window_messages/MessageNumbers.h"
 
@@ -58,6 +59,7 @@ GameBase::GameBase(WStringView program_name) : PlatformApplication(program_name)
     register_with_device();
     front_watcher_ =
         ForegroundWatcher::start([this] { queue().post(main_window_, WM_FRONT_CHANGED); });
+    on_start_ended([this] { queue().post(main_window_, WM_START_ENDED); });
     SingleInstance::release_instance_mutex();
     queue().set_timer(main_window_, frame_timer_id_, kFrameMs);
     queue().set_idle_handler([this] { return idle(); });
@@ -74,6 +76,7 @@ GameBase::GameBase(WStringView program_name) : PlatformApplication(program_name)
 GameBase::~GameBase() {
     end_signals_.reset();
     front_watcher_.reset();
+    on_start_ended({});
     queue().set_event_waiter({});
     queue().set_idle_handler({});
     if (main_window_ != WindowHandle::none) {
@@ -189,7 +192,7 @@ bool GameBase::dispatch_ready() {
 }
 
 bool GameBase::shows_frames() const {
-    return !inactive_ && !suspended_ && !covered_ && display_;
+    return !inactive_ && suspension_.draws() && !covered_ && display_;
 }
 
 bool GameBase::run_until(uint64_t until) {
@@ -205,6 +208,7 @@ bool GameBase::run_until(uint64_t until) {
         if (showing && time.now() >= next_frame_) {
             frame(false);
             plan_next_frame();
+            frame_drawn_while_resting();
         }
         if (queue().wait_until(showing ? std::min(until, next_frame_) : until)) {
             // A message sent from another thread was handled while waiting.
@@ -441,6 +445,7 @@ void GameBase::paint_windowed() {
     edit_host_.draw(canvas);
     windowed_frame_.present(*screen_, *usable, usable_rect());
     share_frame(*windowed_frame_.picture());
+    frame_drawn_while_resting();
 }
 
 void GameBase::on_expose() {

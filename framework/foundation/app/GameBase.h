@@ -13,6 +13,7 @@
 #include "framework/foundation/app/PlatformApplication.h"
 #include "framework/foundation/app/ScreenInfo.h"
 #include "framework/foundation/app/ScriptDriver.h"
+#include "framework/foundation/app/Suspension.h"
 #include "framework/foundation/app/WindowProcedure.h"
 #include "framework/foundation/app/WindowedFrame.h"
 #include "framework/foundation/input/NativeEdit.h"
@@ -84,7 +85,7 @@ public:
     // none the user sees only when it does again.
     bool shows_frames() const;
     bool inactive() const { return inactive_; }
-    bool suspended() const { return suspended_; }
+    bool suspended() const { return suspension_.resting(); }
     // Another program's window is in front of the main window (the device's
     // record of the window in front names it). Input and activation, which
     // reach only a window the user sees, clear it. When the window above
@@ -92,7 +93,10 @@ public:
     // window is activated, as the phone's system activates the window now
     // in front.
     bool covered() const { return covered_; }
-    void suspend() { suspended_ = true; }
+    // The program rests while what it starts now has the screen (see
+    // Suspension): until input or activation, or until every start made
+    // since has ended without bringing another window to the front.
+    void suspend();
     // Shows the window again when it was minimised and puts it in front.
     void bring_to_front();
     // Takes the window off the screen: the window below it is in front, and
@@ -131,6 +135,9 @@ private:
     void register_with_device();
     void come_forward();
     bool idle();
+    // Frames still owed while the program begins to rest are drawn until
+    // the application is at rest.
+    void frame_drawn_while_resting();
     // What a message changed is drawn once the frame's rest is over.
     void frame_due() { next_frame_ = std::min(next_frame_, rest_end_); }
     // After a frame: the next one after the rest while the application has
@@ -139,10 +146,13 @@ private:
     void front_changed();
     // The record of the window in front names the main window again.
     void activate_in_front();
+    // A start ended: the rest for it is over when nothing it started still
+    // runs and no other window came to the front.
+    void start_ended();
     // Input and activation reach only a window the user sees: it rests no
     // longer and is not covered.
     void reached_by_user() {
-        suspended_ = false;
+        suspension_.end();
         covered_ = false;
     }
     // The messages that are ready, up to the next frame tick.
@@ -189,7 +199,7 @@ private:
     WindowProcedure procedure_{*this};
 
     bool inactive_{false};
-    bool suspended_{false};
+    Suspension suspension_;
     bool covered_{false};
     uint64_t last_frame_tick_{0};
     // The end of the rest after the last frame, and when the next frame is

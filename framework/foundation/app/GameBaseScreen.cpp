@@ -1,8 +1,8 @@
 // GameBase: the main window on the device's screen beside other programs'
 // windows: in the window table and the record of the window in front,
-// covered by another and activated when it is in front again, taken off the
-// screen and brought back, and the picture of the screen that a popup lies
-// over.
+// covered by another and activated when it is in front again, resting while
+// what it started has the screen, taken off the screen and brought back,
+// and the picture of the screen that a popup lies over.
 
 #include <optional>
 
@@ -11,6 +11,7 @@
 #include "framework/foundation/app/RequestDelivery.h"
 #include "framework/foundation/app/ScreenCapture.h"
 #include "framework/foundation/core/Log.h"
+#include "framework/platform/clock/Clock.h"
 #include "framework/platform/ipc/Foreground.h"
 #include "framework/platform/ipc/WindowRequest.h"
 #include "framework/platform/window_messages/MessageNumbers.h"
@@ -68,6 +69,35 @@ void GameBase::activate_in_front() {
         screen_->take_focus();
     }
     queue().post(main_window_, WM_ACTIVATE, WA_ACTIVE);
+}
+
+void GameBase::suspend() {
+    suspension_.begin(platform::clock().now());
+    if (Application* application = Application::instance()) {
+        application->set_redraw();
+    }
+    frame_due();
+}
+
+void GameBase::frame_drawn_while_resting() {
+    const Application* application = Application::instance();
+    suspension_.frame_drawn(!application || !application->wants_frames(), platform::clock().now());
+}
+
+// A start that brought a window to the front covered this one, and that
+// window's leaving activates it; one that brought none (a stand-in of the
+// device, a document with no program) would leave it resting for ever.
+void GameBase::start_ended() {
+    if (!suspension_.starts_over()) {
+        return;
+    }
+    front_changed();
+    if (!suspension_.resting() || covered_) {
+        return;
+    }
+    log_stream() << "GameBase: what was started brought no window to the front\n";
+    suspension_.end();
+    frame_due();
 }
 
 // The screen as the user sees it: the frame that the window in front last
