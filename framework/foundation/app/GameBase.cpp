@@ -58,7 +58,12 @@ GameBase::GameBase(WStringView program_name) : PlatformApplication(program_name)
     end_signals_ = SignalWatcher::start([this](int) { queue().post(main_window_, WM_CLOSE); });
     register_with_device();
     front_watcher_ =
-        ForegroundWatcher::start([this] { queue().post(main_window_, WM_FRONT_CHANGED); });
+        ForegroundWatcher::start([this] { queue().post(main_window_, WM_FRONT_CHANGED); },
+                                 [this] {
+                                     if (awaiting_frame_) {
+                                         queue().post(main_window_, WM_FRAME_SHARED);
+                                     }
+                                 });
     on_start_ended([this] { queue().post(main_window_, WM_START_ENDED); });
     SingleInstance::release_instance_mutex();
     queue().set_timer(main_window_, frame_timer_id_, kFrameMs);
@@ -415,6 +420,9 @@ void GameBase::resolution_changed() {
         if (display_) {
             display_->fit_window(display_params_);
         }
+        turned_while_resting();
+        captured_screen_.screen_turned();
+        retake_screen();
     }
     update_window_layout();
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "framework/foundation/app/CapturedScreen.h"
 #include "framework/foundation/app/ChangeNotifier.h"
 #include "framework/foundation/app/Display.h"
 #include "framework/foundation/app/FrameRecorder.h"
@@ -76,7 +78,10 @@ public:
     void set_menu_bar_visible(bool visible) { windowed_frame_.set_menu_bar_visible(visible); }
     void set_gx_input(bool keep) { keep_gx_input_ = keep; }
     void resolution_changed();
-    // The first frame fades from what the screen showed.
+    // The picture of the screen (the window in front's frame, or the
+    // program's own) behind the popups: the first frame fades from it, and
+    // a popup lies over it. Taken from another program's window, it follows
+    // that window when the screen turns.
     void capture_screen();
     int menu_bar_height() const { return windowed_frame_.menu_bar_height(); }
 
@@ -131,6 +136,7 @@ private:
     // Drawn by the paint message, as the host's loss of a window's pixels is
     // made good on the phone.
     void on_expose();
+    void turned_while_resting();
     bool open_screen();
     void register_with_device();
     void come_forward();
@@ -149,6 +155,9 @@ private:
     // A start ended: the rest for it is over when nothing it started still
     // runs and no other window came to the front.
     void start_ended();
+    // A window shared a frame of a new size: the picture behind a popup may
+    // be its turned frame now.
+    void retake_screen();
     // Input and activation reach only a window the user sees: it rests no
     // longer and is not covered.
     void reached_by_user() {
@@ -201,6 +210,10 @@ private:
     bool inactive_{false};
     Suspension suspension_;
     bool covered_{false};
+    CapturedScreen captured_screen_;
+    // The picture behind a popup waits for another window's turned frame:
+    // the watcher's word on frames shared is passed on only then.
+    std::atomic<bool> awaiting_frame_{false};
     uint64_t last_frame_tick_{0};
     // The end of the rest after the last frame, and when the next frame is
     // due (never while nothing wants one).

@@ -9,7 +9,6 @@
 #include "framework/foundation/app/Application.h"
 #include "framework/foundation/app/GameBase.h"
 #include "framework/foundation/app/RequestDelivery.h"
-#include "framework/foundation/app/ScreenCapture.h"
 #include "framework/foundation/core/Log.h"
 #include "framework/platform/clock/Clock.h"
 #include "framework/platform/ipc/Foreground.h"
@@ -109,10 +108,24 @@ void GameBase::capture_screen() {
     if (!application || !own) {
         return;
     }
-    const std::unique_ptr<Surface> front =
-        frame_of_window_in_front(registration_ ? &registration_->entry() : nullptr);
-    copy_screen_picture(application->snapshot(), {own->width, own->height},
-                        front ? front.get() : last_shown_frame());
+    captured_screen_.take(application->snapshot(), {own->width, own->height},
+                          registration_ ? &registration_->entry() : nullptr, last_shown_frame(),
+                          application->top_form());
+}
+
+// Only while a picture waits do other windows' frames wake the program. It
+// waits from before the frame is read: a frame shared meanwhile is told.
+void GameBase::retake_screen() {
+    awaiting_frame_ = captured_screen_.retake_pending();
+    Application* application = Application::instance();
+    const Surface* own = windowed_frame_.picture();
+    if (application && own &&
+        captured_screen_.retake(application->snapshot(), {own->width, own->height},
+                                application->top_form())) {
+        application->set_redraw();
+        frame_due();
+    }
+    awaiting_frame_ = captured_screen_.retake_pending();
 }
 
 const Surface* GameBase::last_shown_frame() const {
@@ -120,6 +133,16 @@ const Surface* GameBase::last_shown_frame() const {
         return shared_frame_->last();
     }
     return windowed_frame_.shown() ? windowed_frame_.picture() : nullptr;
+}
+
+// A window that makes no frames now (covered, inactive, resting) is drawn
+// once for the new screen all the same: the host dropped its old picture,
+// an alert over it takes its turned picture, and shown again it must not
+// show the old one first.
+void GameBase::turned_while_resting() {
+    if (!shows_frames()) {
+        on_expose();
+    }
 }
 
 // The window comes to the front: the host shows and raises it and the

@@ -91,6 +91,9 @@ intptr_t WindowProcedure::handle(WindowHandle window, uint32_t message, uintptr_
         case WM_START_ENDED:
             game_.start_ended();
             break;
+        case WM_FRAME_SHARED:
+            game_.retake_screen();
+            break;
         default:
             break;
     }

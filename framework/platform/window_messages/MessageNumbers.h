@@ -43,6 +43,9 @@ constexpr uint32_t WM_FRONT_CHANGED = WM_USER + 36;
 // resting while what it started has the screen looks whether that is over
 // (1061).
 constexpr uint32_t WM_START_ENDED = WM_USER + 37;
+// Another window shared a frame of a new size: a picture taken of it may
+// be taken again (1062).
+constexpr uint32_t WM_FRAME_SHARED = WM_USER + 38;
 
 // The low word of WM_ACTIVATE's wParam.
 constexpr uint32_t WA_INACTIVE = 0;

@@ -328,4 +328,71 @@ TEST_F(DeviceScreenTest, TheWindowInFrontAgainIsActivated) {
     app().listener = nullptr;
 }
 
+// A popup over another program's picture (a message's alert over the
+// program in front): when the screen turns, the picture is that program's
+// turned frame, whether it drew itself turned before this program heard of
+// the turn or after. A picture that no popup lies over any more is left.
+TEST_F(DeviceScreenTest, APopupOverAnotherProgramTakesItsTurnedFrame) {
+    struct Reentering : ApplicationListener {
+        void on_resolution_changed() override {
+            Application::instance()->set_fullscreen(get_screen_info().orientation);
+        }
+    } reentering;
+    app().listener = &reentering;
+    auto below = other_window("below");
+    ASSERT_TRUE(below && set_foreground(below->entry()));
+    PresentedFrame theirs(socket_of("below"));
+    const auto publish = [&](int width, int height, uint16_t colour) {
+        const auto frame = create_surface(width, height);
+        for (int y = 0; y < height; ++y) {
+            std::fill(frame->row(y), frame->row(y) + width, colour);
+        }
+        return theirs.publish(*frame);
+    };
+    ASSERT_TRUE(publish(480, 640, 0x07E0));
+    RecordingForm popup(0xF800);
+    app().add_modal_form(&popup, true, false);
+    app().capture_screen();
+    app().bring_to_front();
+    drain();
+    const auto snapshot_is = [&](int width, int height, uint16_t colour) {
+        const Surface* snapshot = app().snapshot().surface();
+        return snapshot && snapshot->width == width && snapshot->height == height &&
+               all(*snapshot, colour);
+    };
+    ASSERT_TRUE(snapshot_is(480, 640, 0x07E0));
+    struct Step {
+        const char* name;
+        int orientation;
+        bool drawn_before;  // the program below drew itself turned first
+        uint16_t colour;
+    };
+    const Step steps[] = {
+        {"turned, drawn after", 1, false, 0x001F},
+        {"upright, drawn after", 0, false, 0xFFE0},
+        {"turned, drawn before", 1, true, 0x07FF},
+    };
+    for (const Step& step : steps) {
+        const int width = step.orientation ? 640 : 480;
+        const int height = step.orientation ? 480 : 640;
+        if (step.drawn_before) {
+            ASSERT_TRUE(publish(width, height, step.colour)) << step.name;
+        }
+        device_.write_file("../device.conf",
+                           "orientation = " + std::to_string(step.orientation) + "\n");
+        post(WM_SETTINGCHANGE, SETTINGCHANGE_RESET);
+        if (!step.drawn_before) {
+            ASSERT_TRUE(publish(width, height, step.colour)) << step.name;
+        }
+        EXPECT_TRUE(drained_until([&] { return snapshot_is(width, height, step.colour); }))
+            << step.name;
+    }
+    app().remove_modal_form(&popup, false);
+    ASSERT_TRUE(publish(480, 640, 0xF81F));
+    device_.write_file("../device.conf", "orientation = 0\n");
+    post(WM_SETTINGCHANGE, SETTINGCHANGE_RESET);
+    EXPECT_FALSE(snapshot_is(480, 640, 0xF81F)) << "no popup, no picture taken";
+    app().listener = nullptr;
+}
+
 }  // namespace foundation

@@ -197,8 +197,10 @@ TEST_F(RunLoopTest, ACoveredWindowMakesNoFrames) {
     app().remove_modal_form(&movie, false);
 }
 
-// The device turned while another window covers this one: nothing is drawn
-// then, and the turned frame as soon as the covering window goes away.
+// The device turned while another window covers this one: the turned frame
+// is drawn once then (what an alert over it shows, what the host shows when
+// it is uncovered), and frames come again as soon as the covering window
+// goes away.
 TEST_F(RunLoopTest, AWindowTurnedWhileCoveredIsDrawnTurnedOnceUncovered) {
     run_for(100);
     auto other = covering_window();
@@ -206,8 +208,10 @@ TEST_F(RunLoopTest, AWindowTurnedWhileCoveredIsDrawnTurnedOnceUncovered) {
     ASSERT_TRUE(covered_eventually(true));
     device_.write_file("../device.conf", "orientation = 1\n");
     queue().post(game().main_window(), WM_SETTINGCHANGE, SETTINGCHANGE_RESET);
-    EXPECT_EQ(run_for(1000).second, 0);
+    EXPECT_EQ(run_for(1000).second, 1) << "the turned frame, once";
     EXPECT_EQ(screen().width(), 640);
+    EXPECT_EQ(screen().last_frame().width, 640);
+    EXPECT_EQ(run_for(1000).second, 0);
 
     other.reset();
     ASSERT_TRUE(covered_eventually(false));
