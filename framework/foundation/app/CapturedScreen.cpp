@@ -11,19 +11,19 @@ namespace foundation {
 using namespace platform;
 
 void CapturedScreen::take(RenderSurface& snapshot, Size size, const WindowEntry* own,
-                          const Surface* own_frame, const FormNode* popup) {
+                          const Surface* own_frame, Forms forms) {
     const std::unique_ptr<Surface> front = frame_of_window_in_front(own);
     copy_screen_picture(snapshot, size, front ? front.get() : own_frame);
     source_ = front ? foreground_window() : std::nullopt;
-    popup_ = popup;
+    forms_ = forms;
     retake_pending_ = false;
 }
 
-bool CapturedScreen::retake(RenderSurface& snapshot, Size size, const FormNode* top) {
+bool CapturedScreen::retake(RenderSurface& snapshot, Size size, Forms forms) {
     if (!retake_pending_) {
         return false;
     }
-    if (!source_ || !popup_ || top != popup_) {
+    if (!source_ || forms != forms_) {
         retake_pending_ = false;
         return false;
     }

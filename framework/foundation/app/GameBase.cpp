@@ -421,8 +421,7 @@ void GameBase::resolution_changed() {
             display_->fit_window(display_params_);
         }
         turned_while_resting();
-        captured_screen_.screen_turned();
-        retake_screen();
+        popup_background_turned();
     }
     update_window_layout();
 }

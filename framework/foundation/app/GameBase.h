@@ -158,6 +158,8 @@ private:
     // A window shared a frame of a new size: the picture behind a popup may
     // be its turned frame now.
     void retake_screen();
+    // The screen turned: the picture behind a popup on top turns too.
+    void popup_background_turned();
     // Input and activation reach only a window the user sees: it rests no
     // longer and is not covered.
     void reached_by_user() {

@@ -19,6 +19,14 @@ namespace foundation {
 
 using namespace platform;
 
+namespace {
+
+CapturedScreen::Forms forms_of(const Application& application) {
+    return {application.top_form(), application.form_changes()};
+}
+
+}  // namespace
+
 // The main window is a top-level window of the device: other starts of the
 // program find it in the window table and talk to it over its socket.
 void GameBase::register_with_device() {
@@ -110,7 +118,21 @@ void GameBase::capture_screen() {
     }
     captured_screen_.take(application->snapshot(), {own->width, own->height},
                           registration_ ? &registration_->entry() : nullptr, last_shown_frame(),
-                          application->top_form());
+                          forms_of(*application));
+}
+
+// Another program's picture is taken again from its window; the program's
+// own form is drawn anew.
+void GameBase::popup_background_turned() {
+    Application* application = Application::instance();
+    if (!application) {
+        return;
+    }
+    if (captured_screen_.screen_turned(forms_of(*application))) {
+        retake_screen();
+    } else {
+        application->redraw_popup_background();
+    }
 }
 
 // Only while a picture waits do other windows' frames wake the program. It
@@ -121,7 +143,7 @@ void GameBase::retake_screen() {
     const Surface* own = windowed_frame_.picture();
     if (application && own &&
         captured_screen_.retake(application->snapshot(), {own->width, own->height},
-                                application->top_form())) {
+                                forms_of(*application))) {
         application->set_redraw();
         frame_due();
     }

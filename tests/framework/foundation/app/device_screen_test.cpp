@@ -331,7 +331,8 @@ TEST_F(DeviceScreenTest, TheWindowInFrontAgainIsActivated) {
 // A popup over another program's picture (a message's alert over the
 // program in front): when the screen turns, the picture is that program's
 // turned frame, whether it drew itself turned before this program heard of
-// the turn or after. A picture that no popup lies over any more is left.
+// the turn or after. A picture that no popup lies over any more is left. A
+// popup over the program's own form has that form, turned, behind it.
 TEST_F(DeviceScreenTest, APopupOverAnotherProgramTakesItsTurnedFrame) {
     struct Reentering : ApplicationListener {
         void on_resolution_changed() override {
@@ -392,6 +393,16 @@ TEST_F(DeviceScreenTest, APopupOverAnotherProgramTakesItsTurnedFrame) {
     device_.write_file("../device.conf", "orientation = 0\n");
     post(WM_SETTINGCHANGE, SETTINGCHANGE_RESET);
     EXPECT_FALSE(snapshot_is(480, 640, 0xF81F)) << "no popup, no picture taken";
+
+    // A popup over the program's own form (a menu): the form beneath,
+    // drawn turned.
+    form_.set_colour(0x001F);
+    app().add_modal_form(&popup, true, false);
+    ASSERT_TRUE(snapshot_is(480, 640, 0x001F));
+    device_.write_file("../device.conf", "orientation = 1\n");
+    post(WM_SETTINGCHANGE, SETTINGCHANGE_RESET);
+    EXPECT_TRUE(snapshot_is(640, 480, 0x001F)) << "the program's own form, turned";
+    app().remove_modal_form(&popup, false);
     app().listener = nullptr;
 }
 
