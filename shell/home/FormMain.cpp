@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "framework/foundation/app/Application.h"
+#include "framework/foundation/app/GameBase.h"
 #include "framework/foundation/app/ScreenInfo.h"
 #include "framework/foundation/core/Log.h"
 #include "framework/foundation/io/FileSystem.h"
@@ -189,6 +190,20 @@ void FormMain::apply_layout() {
     }
 }
 
+// The icons glide to new cells while the user watches. A grid changed while
+// the home screen was not seen (the screen turned behind another program)
+// stands laid out at once: glided there, the first frames seen again would
+// show the old arrangement on the new screen.
+void FormMain::settle_unseen_layout() {
+    Application* app = Application::instance();
+    if (!app || !page_ || app->game_base().shows_frames()) {
+        return;
+    }
+    const ScreenInfo area = app->get_client_rect();
+    place(area.usable_width, area.usable_height);
+    page_->settle_icons();
+}
+
 bool FormMain::load_pages() {
     const PageStorage::Loaded loaded = storage_.load();
     if (loaded.empty) {
@@ -347,6 +362,7 @@ void FormMain::on_document_refresh(const ShellEvent& event) {
     }
     if (event.layout_changed) {
         apply_layout();
+        settle_unseen_layout();
     }
     if (event.open_profile_menu) {
         menu_.open(u"ProfileMenu", WString(), true);

@@ -68,6 +68,9 @@ public:
     void set_lock(bool lock);
     // Fits the icon grid to the screen and the window mode.
     void apply_layout();
+    // The icons in the grid's cells at once while the home screen is not
+    // seen.
+    void settle_unseen_layout();
     bool load_pages();
     bool save_pages();
 

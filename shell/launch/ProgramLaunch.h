@@ -7,7 +7,9 @@ namespace panemo {
 
 // Starting programs, documents and the phone's own services for the user.
 // Before handing over to another program the shell suspends its frame loop,
-// so it draws nothing until the user comes back.
+// so it draws nothing until the user comes back: until the window of what
+// it started leaves the screen, or, when the start brought no window to the
+// front (a stand-in of the device, a document), until it has ended.
 
 // Starts a program, opens a document or follows a shortcut, with a phone
 // command line. A shortcut that is no longer where it was is looked for by

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <numbers>
 
 #include "framework/foundation/app/Application.h"
@@ -471,6 +472,12 @@ void MultiIcon::set_grid(int columns, int rows, int per_page) {
     make_dirty();
     // Surplus moves on to later pages; nothing moves back when the grid grows.
     pages_.spread(per_page_);
+}
+
+void MultiIcon::settle_icons() {
+    // A glide for all time ends on the cell.
+    glide_icons(std::numeric_limits<double>::infinity());
+    make_dirty();
 }
 
 void MultiIcon::set_bottom_visible(bool visible) {

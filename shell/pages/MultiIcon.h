@@ -56,6 +56,9 @@ public:
     // Each value is at least 1; a page holding more than per_page passes its
     // surplus on to later pages.
     void set_grid(int columns, int rows, int per_page);
+    // Every icon stands in its cell at once, without gliding there: for a
+    // grid changed while the pages were not seen.
+    void settle_icons();
     void set_bottom_visible(bool visible);
     // Inserts the icon (null: an empty slot) into the page before slot
     // index, creating pages up to it; a page that overflows passes its last

@@ -789,6 +789,61 @@ TEST_F(PellowFlow, TheAlertLiesOverTheProgramInFront) {
     alerts_over_panemo(nullptr);
 }
 
+// The alert over Panemo, and the phone turns. Pellow hears of the turn
+// before Panemo has drawn itself turned (it is held at a step meanwhile):
+// the alert's background becomes Panemo's turned frame as soon as Panemo
+// shares it, not the upright picture cut on the turned screen.
+TEST_F(PellowFlow, TheAlertsBackgroundFollowsATurn) {
+    // Pellow has run once: its notification is registered.
+    ASSERT_EQ(
+        run_subprocess({OSTREL_PELLOW}, playing(nullptr, "first.txt", "wait 1500\n"), 60000).status,
+        0);
+    Subprocess panemo({OSTREL_PANEMO, "run"},
+                      playing(nullptr, "panemo.txt",
+                              "wait 2000\n" + hold("home") + hold("panemo_turn") + "wait 500\n" +
+                                  hold("home_turned") + hold("panemo_end")),
+                      true);
+    const auto home = frame_at("home");
+    ASSERT_TRUE(home);
+    // After the turn Pellow takes a step and a held frame at a time, so
+    // that the test looks at each frame it shows.
+    constexpr int kSteps = 6;
+    std::string steps;
+    for (int i = 0; i < kSteps; ++i) {
+        steps += "wait 300\n" + hold("step" + std::to_string(i));
+    }
+    const auto received = tool({"sms", "receive", "--from", kAnna, "--text", "Are you coming?"},
+                               playing(nullptr, "alert.txt",
+                                       "wait 1000\n" + hold("alert") + hold("pellow_turn") + steps +
+                                           "key Backspace\nwait 500\n"));
+    ASSERT_EQ(received.status, 0) << received.out;
+    const auto alert = frame_at("alert");
+    ASSERT_TRUE(alert);
+    EXPECT_TRUE(popup_over(*alert, *home));
+    ASSERT_EQ(tool({"state", "set", "orientation", "90"}).status, 0);
+    ASSERT_TRUE(frame_at("pellow_turn"));
+    auto step = frame_at("step0");
+    ASSERT_TRUE(step);
+    EXPECT_EQ(step->width, 640) << "the alert is laid out turned";
+    ASSERT_TRUE(frame_at("panemo_turn"));
+    const auto home_turned = frame_at("home_turned");
+    ASSERT_TRUE(home_turned);
+    ASSERT_EQ(home_turned->width, 640);
+    testing::AssertionResult over = popup_over(*step, *home_turned);
+    for (int i = 1; i < kSteps; ++i) {
+        step = frame_at("step" + std::to_string(i));
+        ASSERT_TRUE(step);
+        if (!over) {
+            over = popup_over(*step, *home_turned);
+        }
+    }
+    EXPECT_TRUE(over) << "the alert over Panemo's turned frame";
+    EXPECT_TRUE(eventually([] { return !pellow_window(); })) << "Cancel ends the program";
+    ASSERT_TRUE(frame_at("panemo_end"));
+    EXPECT_EQ(panemo.wait(20000), 0) << panemo.output();
+    ASSERT_EQ(tool({"state", "set", "orientation", "0"}).status, 0);
+}
+
 TEST_F(PellowFlow, TheAlertLiesOverTheProgramInFrontInARealWindow) {
     XvfbScreen x;
     if (!x.running()) {

@@ -109,3 +109,24 @@ TEST_F(Rotation, TheHomeScreenOnItsSideHasFiveColumns) {
         return has(journal(), "start \\Program Files\\Ostrel\\Pellow\\Pellow.exe");
     })) << journal();
 }
+
+// A popup open when the phone turns (Pellow's menu) has the program's turned
+// screen behind it, darkened, not the upright picture with a black strip
+// beside it.
+TEST_F(Rotation, APopupTurnedWithTheProgramHasItsTurnedScreenBehind) {
+    Subprocess pellow({OSTREL_PELLOW},
+                      scripted("wait 1500\ntap 388 588\nwait 800\n" + hold("menu") + hold("turn") +
+                               "wait 1000\n" + shot("menu_turned.bmp") + "quit\n"),
+                      true);
+    ASSERT_TRUE(frame_at("menu")) << pellow.output();
+    turn(90);
+    ASSERT_TRUE(frame_at("turn"));
+    ASSERT_EQ(pellow.wait(60000), 0) << pellow.output();
+    const auto turned = frame("menu_turned.bmp");
+    ASSERT_TRUE(turned);
+    ASSERT_EQ(turned->width, 640);
+    // Beside the menu at the right edge: the list, darkened.
+    constexpr int kRightEdge[4] = {620, 30, 640, 450};
+    EXPECT_GT(drawn_pixels(*turned, kRightEdge), 4000);
+    turn(0);
+}

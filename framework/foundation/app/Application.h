@@ -61,7 +61,9 @@ public:
     // A message with a plain OK over the main window; returns when the user
     // dismissed it.
     void show_message_box(WStringView text, WStringView caption);
-    // The program rests (no frames) until the next input or activation.
+    // The program rests (no frames, after the one the user sees last) while
+    // what it starts now has the screen: until the next input or activation,
+    // or until every start since has ended without a window in front.
     void suspend();
 
     // Per frame (called by the window layer).
@@ -99,8 +101,13 @@ public:
     bool remove_modal_form(FormNode* form, bool with_transition);
     size_t form_count() const { return forms_.size(); }
     FormNode* top_form() const { return forms_.top(); }
+    // How many times forms were added to or removed from the stack.
+    uint64_t form_changes() const { return forms_.changes(); }
     int dim_level() const { return forms_.dim_level(); }
     RenderSurface& snapshot() { return forms_.snapshot(); }
+    // The screen turned: a popup's background is the form beneath it, drawn
+    // at the new size (see FormStack).
+    void redraw_popup_background() { forms_.redraw_popup_background(); }
     // The screen change running now, or null.
     const VisibilityAnimation* transition() const { return forms_.transition(); }
     const std::vector<WString>& emergency_numbers() const { return emergency_numbers_; }

@@ -51,6 +51,7 @@ void FormStack::push(FormNode* form, bool popup, bool with_transition) {
     // its destructor's, takes it off for good. The top form is already what
     // the screen shows and stays as it is; one further down is hidden, so
     // its entry goes and the form comes up as if pushed for the first time.
+    ++changes_;
     fit_form(form);
     if (const auto it = entry_of(form); it != forms_.end()) {
         if (it + 1 == forms_.end()) {
@@ -124,6 +125,7 @@ bool FormStack::remove(FormNode* form, bool with_transition) {
     if (it == forms_.end()) {
         return false;
     }
+    ++changes_;
     if (it + 1 != forms_.end()) {
         form->set_visible(false);
         forms_.erase(it);
@@ -218,6 +220,19 @@ bool FormStack::paint(Canvas& canvas, const uint8_t background[4]) {
         changing = fade_in(canvas);
     }
     return changing;
+}
+
+void FormStack::redraw_popup_background() {
+    if (forms_.empty() || !forms_.back().popup) {
+        return;
+    }
+    if (const int opaque = top_opaque_form(); opaque >= 0) {
+        // Hidden behind the popup, it is shown for as long as it is drawn.
+        FormNode* beneath = forms_[static_cast<size_t>(opaque)].form;
+        beneath->set_visible(true);
+        render_form_snapshot(beneath);
+        beneath->set_visible(false);
+    }
 }
 
 // The snapshot of the form beneath a popup, darkening by a step each frame.

@@ -43,6 +43,8 @@ public:
     bool remove(FormNode* form, bool with_transition);
 
     size_t size() const { return forms_.size(); }
+    // How many pushes and removals the stack has seen.
+    uint64_t changes() const { return changes_; }
     FormNode* top() const { return forms_.empty() ? nullptr : forms_.back().form; }
     // 256 is no darkening, 128 the darkest (behind a popup).
     int dim_level() const { return dim_level_; }
@@ -58,6 +60,10 @@ public:
     // is nothing else. True while the darkening or its fading out goes on:
     // the next frame must be drawn too.
     bool paint(Canvas& canvas, const uint8_t background[4]);
+    // The usable area changed its size (the screen turned): the picture
+    // behind a popup on top is the full-screen form beneath it, drawn anew
+    // at the new size.
+    void redraw_popup_background();
 
 private:
     std::vector<FormEntry>::iterator entry_of(const FormNode* form);
@@ -75,6 +81,7 @@ private:
     std::vector<FormEntry> forms_;
     RenderSurface snapshot_;
     int dim_level_{256};
+    uint64_t changes_{0};
     std::unique_ptr<VisibilityAnimation> transition_;
 };
 

@@ -5,15 +5,12 @@
 #include <optional>
 
 #include "framework/foundation/app/Application.h"
-#include "framework/foundation/app/RequestDelivery.h"
-#include "framework/foundation/app/ScreenCapture.h"
 #include "framework/foundation/core/Log.h"
 #include "framework/foundation/drawing/Canvas.h"
 #include "framework/foundation/program/ProgramProfile.h"
 #include "framework/foundation/program/SingleInstance.h"
 #include "framework/platform/clock/Clock.h"
-#include "framework/platform/ipc/Foreground.h"
-#include "framework/platform/ipc/WindowRequest.h"
+#include "framework/platform/launcher/StartedPrograms.h"
 #include "framework/platform/text/Unicode.h"
 #include "framework/platform/window_messages/MessageNumbers.h"
 
@@ -61,7 +58,13 @@ GameBase::GameBase(WStringView program_name) : PlatformApplication(program_name)
     end_signals_ = SignalWatcher::start([this](int) { queue().post(main_window_, WM_CLOSE); });
     register_with_device();
     front_watcher_ =
-        ForegroundWatcher::start([this] { queue().post(main_window_, WM_FRONT_CHANGED); });
+        ForegroundWatcher::start([this] { queue().post(main_window_, WM_FRONT_CHANGED); },
+                                 [this] {
+                                     if (awaiting_frame_) {
+                                         queue().post(main_window_, WM_FRAME_SHARED);
+                                     }
+                                 });
+    on_start_ended([this] { queue().post(main_window_, WM_START_ENDED); });
     SingleInstance::release_instance_mutex();
     queue().set_timer(main_window_, frame_timer_id_, kFrameMs);
     queue().set_idle_handler([this] { return idle(); });
@@ -78,6 +81,7 @@ GameBase::GameBase(WStringView program_name) : PlatformApplication(program_name)
 GameBase::~GameBase() {
     end_signals_.reset();
     front_watcher_.reset();
+    on_start_ended({});
     queue().set_event_waiter({});
     queue().set_idle_handler({});
     if (main_window_ != WindowHandle::none) {
@@ -106,38 +110,6 @@ bool GameBase::open_screen() {
         return false;
     }
     return true;
-}
-
-// The main window is a top-level window of the device: other starts of the
-// program find it in the window table and talk to it over its socket.
-void GameBase::register_with_device() {
-    server_ = WindowServer::start([this](const WindowRequest& r) {
-        return deliver_window_request(queue(), main_window_, r);
-    });
-    if (server_) {
-        registration_ =
-            WindowRegistration::create({window_class_name(), name(), true, server_->socket_path()});
-        shared_frame_ = std::make_unique<PresentedFrame>(server_->socket_path());
-    }
-    come_forward();
-}
-
-// Marks the main window as the device's window in front.
-void GameBase::come_forward() {
-    if (registration_) {
-        set_foreground(registration_->entry());
-    }
-}
-
-// The main window is covered while another live window is in front; when
-// the one in front goes away, nothing is in front and the window shows.
-void GameBase::front_changed() {
-    const std::optional<WindowEntry> front = foreground_window();
-    const bool covered = registration_ && front && front->id != registration_->entry().id;
-    if (covered_ && !covered) {
-        frame_due();
-    }
-    covered_ = covered;
 }
 
 // Nothing is queued: read the host's events without waiting, and play the
@@ -225,7 +197,7 @@ bool GameBase::dispatch_ready() {
 }
 
 bool GameBase::shows_frames() const {
-    return !inactive_ && !suspended_ && !covered_ && display_;
+    return !inactive_ && suspension_.draws() && !covered_ && display_;
 }
 
 bool GameBase::run_until(uint64_t until) {
@@ -241,6 +213,7 @@ bool GameBase::run_until(uint64_t until) {
         if (showing && time.now() >= next_frame_) {
             frame(false);
             plan_next_frame();
+            frame_drawn_while_resting();
         }
         if (queue().wait_until(showing ? std::min(until, next_frame_) : until)) {
             // A message sent from another thread was handled while waiting.
@@ -431,27 +404,6 @@ void GameBase::set_windowed(bool keep_task_bar) {
     update_window_layout();
 }
 
-// The screen as the user sees it: the frame that the window in front last
-// presented. Where that is this program's own window, or one that shares no
-// frame, it is the program's own last frame.
-void GameBase::capture_screen() {
-    const Surface* own = windowed_frame_.picture();
-    if (!app() || !own) {
-        return;
-    }
-    const std::unique_ptr<Surface> front =
-        frame_of_window_in_front(registration_ ? &registration_->entry() : nullptr);
-    copy_screen_picture(app()->snapshot(), {own->width, own->height},
-                        front ? front.get() : last_shown_frame());
-}
-
-const Surface* GameBase::last_shown_frame() const {
-    if (shared_frame_ && shared_frame_->last()) {
-        return shared_frame_->last();
-    }
-    return windowed_frame_.shown() ? windowed_frame_.picture() : nullptr;
-}
-
 void GameBase::resolution_changed() {
     const ScreenInfo screen = get_screen_info();
     if (windowed_frame_.change_screen(screen)) {
@@ -468,18 +420,10 @@ void GameBase::resolution_changed() {
         if (display_) {
             display_->fit_window(display_params_);
         }
+        turned_while_resting();
+        popup_background_turned();
     }
     update_window_layout();
-}
-
-// The window comes to the front: the host shows and raises it and the
-// program hears of its activation as from any other switch.
-void GameBase::bring_to_front() {
-    if (screen_) {
-        screen_->raise();
-    }
-    come_forward();
-    queue().post(main_window_, WM_ACTIVATE, WA_ACTIVE);
 }
 
 void GameBase::show_message_box(WStringView text, WStringView caption) {
@@ -491,16 +435,6 @@ void GameBase::show_message_box(WStringView text, WStringView caption) {
     } else {
         print_message(caption_text, message);
     }
-}
-
-void GameBase::minimize() {
-    if (screen_) {
-        screen_->minimize();
-    }
-    if (registration_) {
-        remove_from_screen(registration_->entry());
-    }
-    queue().post(main_window_, WM_ACTIVATE, WA_INACTIVE);
 }
 
 // Windowed mode: the usable part is painted from the timer, then shown with
@@ -518,6 +452,7 @@ void GameBase::paint_windowed() {
     edit_host_.draw(canvas);
     windowed_frame_.present(*screen_, *usable, usable_rect());
     share_frame(*windowed_frame_.picture());
+    frame_drawn_while_resting();
 }
 
 void GameBase::on_expose() {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "framework/foundation/app/CapturedScreen.h"
 #include "framework/foundation/app/ChangeNotifier.h"
 #include "framework/foundation/app/Display.h"
 #include "framework/foundation/app/FrameRecorder.h"
@@ -13,6 +15,7 @@
 #include "framework/foundation/app/PlatformApplication.h"
 #include "framework/foundation/app/ScreenInfo.h"
 #include "framework/foundation/app/ScriptDriver.h"
+#include "framework/foundation/app/Suspension.h"
 #include "framework/foundation/app/WindowProcedure.h"
 #include "framework/foundation/app/WindowedFrame.h"
 #include "framework/foundation/input/NativeEdit.h"
@@ -75,17 +78,30 @@ public:
     void set_menu_bar_visible(bool visible) { windowed_frame_.set_menu_bar_visible(visible); }
     void set_gx_input(bool keep) { keep_gx_input_ = keep; }
     void resolution_changed();
-    // The first frame fades from what the screen showed.
+    // The picture of the screen (the window in front's frame, or the
+    // program's own) behind the popups: the first frame fades from it, and
+    // a popup lies over it. Taken from another program's window, it follows
+    // that window when the screen turns.
     void capture_screen();
     int menu_bar_height() const { return windowed_frame_.menu_bar_height(); }
 
+    // Whether the loop makes frames: full screen, active, not resting while
+    // another program starts, and not covered. What changes while it makes
+    // none the user sees only when it does again.
+    bool shows_frames() const;
     bool inactive() const { return inactive_; }
-    bool suspended() const { return suspended_; }
+    bool suspended() const { return suspension_.resting(); }
     // Another program's window is in front of the main window (the device's
     // record of the window in front names it). Input and activation, which
-    // reach only a window the user sees, clear it.
+    // reach only a window the user sees, clear it. When the window above
+    // leaves the screen and the record names the main window again, the
+    // window is activated, as the phone's system activates the window now
+    // in front.
     bool covered() const { return covered_; }
-    void suspend() { suspended_ = true; }
+    // The program rests while what it starts now has the screen (see
+    // Suspension): until input or activation, or until every start made
+    // since has ended without bringing another window to the front.
+    void suspend();
     // Shows the window again when it was minimised and puts it in front.
     void bring_to_front();
     // Takes the window off the screen: the window below it is in front, and
@@ -120,23 +136,34 @@ private:
     // Drawn by the paint message, as the host's loss of a window's pixels is
     // made good on the phone.
     void on_expose();
+    void turned_while_resting();
     bool open_screen();
     void register_with_device();
     void come_forward();
     bool idle();
-    // Whether the loop makes frames: full screen, active, not resting while
-    // another program starts, and not covered.
-    bool shows_frames() const;
+    // Frames still owed while the program begins to rest are drawn until
+    // the application is at rest.
+    void frame_drawn_while_resting();
     // What a message changed is drawn once the frame's rest is over.
     void frame_due() { next_frame_ = std::min(next_frame_, rest_end_); }
     // After a frame: the next one after the rest while the application has
     // work for it, at the tick it asked for, or none until a message comes.
     void plan_next_frame();
     void front_changed();
+    // The record of the window in front names the main window again.
+    void activate_in_front();
+    // A start ended: the rest for it is over when nothing it started still
+    // runs and no other window came to the front.
+    void start_ended();
+    // A window shared a frame of a new size: the picture behind a popup may
+    // be its turned frame now.
+    void retake_screen();
+    // The screen turned: the picture behind a popup on top turns too.
+    void popup_background_turned();
     // Input and activation reach only a window the user sees: it rests no
     // longer and is not covered.
     void reached_by_user() {
-        suspended_ = false;
+        suspension_.end();
         covered_ = false;
     }
     // The messages that are ready, up to the next frame tick.
@@ -183,8 +210,12 @@ private:
     WindowProcedure procedure_{*this};
 
     bool inactive_{false};
-    bool suspended_{false};
+    Suspension suspension_;
     bool covered_{false};
+    CapturedScreen captured_screen_;
+    // The picture behind a popup waits for another window's turned frame:
+    // the watcher's word on frames shared is passed on only then.
+    std::atomic<bool> awaiting_frame_{false};
     uint64_t last_frame_tick_{0};
     // The end of the rest after the last frame, and when the next frame is
     // due (never while nothing wants one).

@@ -88,6 +88,12 @@ intptr_t WindowProcedure::handle(WindowHandle window, uint32_t message, uintptr_
         case WM_FRONT_CHANGED:
             game_.front_changed();
             break;
+        case WM_START_ENDED:
+            game_.start_ended();
+            break;
+        case WM_FRAME_SHARED:
+            game_.retake_screen();
+            break;
         default:
             break;
     }
@@ -200,7 +206,7 @@ void WindowProcedure::on_char(uintptr_t wparam, intptr_t lparam) {
 // every timer for a program whose profile says so.
 void WindowProcedure::on_timer(uintptr_t timer) {
     if ((timer == game_.frame_timer_id_ || program_profile().ticks_on_every_timer) &&
-        !game_.inactive_ && !game_.suspended_ && !game_.covered_ && !game_.display_) {
+        !game_.inactive_ && game_.suspension_.draws() && !game_.covered_ && !game_.display_) {
         if (Application* application = app()) {
             application->tick(game_.frame_seconds(platform::clock().now()));
         }

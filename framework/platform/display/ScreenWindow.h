@@ -35,6 +35,11 @@ public:
     // Takes the window off the host's screen: iconified where a window
     // manager can give it back, hidden where none runs.
     virtual void minimize() {}
+    // The window is the one in front of the phone's screen again (the one
+    // above it left): it takes the host's input focus where no window
+    // manager hands it over, as the phone's system gives it to the window
+    // now in front. A hidden or iconified window is left as it is.
+    virtual void take_focus() {}
     // Shows a message with a plain OK over the window and returns once the
     // user dismissed it. Without a screen to show it on, the message goes to
     // standard error, where a scripted run's caller reads it.

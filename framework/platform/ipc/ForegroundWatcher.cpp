@@ -16,18 +16,25 @@ namespace platform {
 namespace {
 
 // The record of the window in front (Foreground.cpp) and the window table's
-// entries (WindowTable.cpp): both are written by a rename into place.
+// entries (WindowTable.cpp): both are written by a rename into place, and so
+// is a window's frame file of a new size (PresentedFrame.cpp).
 constexpr std::string_view kForegroundRecord = "foreground";
 constexpr std::string_view kWindowEntryPrefix = "window-";
+constexpr std::string_view kFrameSuffix = ".frame";
 
 constexpr uint32_t kEvents = IN_MOVED_TO | IN_CLOSE_WRITE | IN_DELETE | IN_MOVED_FROM;
 
-enum class Batch { Nothing, Changed, FolderGone };
-
 // What the events waiting say: whether one of them may have changed the
-// window in front, or the folder itself went away.
+// window in front or put a frame of a new size in place, or the folder
+// itself went away.
+struct Batch {
+    bool front{false};
+    bool frame{false};
+    bool folder_gone{false};
+};
+
 Batch read_batch(int notify) {
-    Batch batch = Batch::Nothing;
+    Batch batch;
     alignas(inotify_event) char buffer[4096];
     ssize_t length = 0;
     while ((length = read(notify, buffer, sizeof buffer)) > 0) {
@@ -35,16 +42,18 @@ Batch read_batch(int notify) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
             at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
             if (event->mask & IN_IGNORED) {
-                return Batch::FolderGone;
+                batch.folder_gone = true;
+                return batch;
             }
             const std::string_view name = event->len > 0 ? event->name : "";
             const bool record = name == kForegroundRecord;
             const bool window_gone = name.starts_with(kWindowEntryPrefix) &&
                                      (event->mask & (IN_DELETE | IN_MOVED_FROM)) != 0;
             // Events were lost: anything may have changed.
-            if (record || window_gone || (event->mask & IN_Q_OVERFLOW)) {
-                batch = Batch::Changed;
-            }
+            const bool lost = (event->mask & IN_Q_OVERFLOW) != 0;
+            batch.front = batch.front || record || window_gone || lost;
+            batch.frame = batch.frame || lost ||
+                          (name.ends_with(kFrameSuffix) && (event->mask & IN_MOVED_TO) != 0);
         }
     }
     return batch;
@@ -52,7 +61,8 @@ Batch read_batch(int notify) {
 
 }  // namespace
 
-std::unique_ptr<ForegroundWatcher> ForegroundWatcher::start(Callback changed) {
+std::unique_ptr<ForegroundWatcher> ForegroundWatcher::start(Callback changed,
+                                                            Callback frame_shared) {
     const auto folder = run_folder();
     if (!folder) {
         return nullptr;
@@ -66,16 +76,18 @@ std::unique_ptr<ForegroundWatcher> ForegroundWatcher::start(Callback changed) {
     UniqueFd wake_read(pipe_ends[0]);
     UniqueFd wake_write(pipe_ends[1]);
     try {
-        return std::unique_ptr<ForegroundWatcher>(new ForegroundWatcher(
-            std::move(changed), std::move(notify), std::move(wake_read), std::move(wake_write)));
+        return std::unique_ptr<ForegroundWatcher>(
+            new ForegroundWatcher(std::move(changed), std::move(frame_shared), std::move(notify),
+                                  std::move(wake_read), std::move(wake_write)));
     } catch (const std::system_error&) {
         return nullptr;
     }
 }
 
-ForegroundWatcher::ForegroundWatcher(Callback changed, UniqueFd notify, UniqueFd wake_read,
-                                     UniqueFd wake_write)
+ForegroundWatcher::ForegroundWatcher(Callback changed, Callback frame_shared, UniqueFd notify,
+                                     UniqueFd wake_read, UniqueFd wake_write)
     : changed_(std::move(changed)),
+      frame_shared_(std::move(frame_shared)),
       notify_(std::move(notify)),
       wake_read_(std::move(wake_read)),
       wake_write_(std::move(wake_write)),
@@ -100,11 +112,14 @@ void ForegroundWatcher::run() {
             return;
         }
         const Batch batch = read_batch(notify_.get());
-        if (batch == Batch::FolderGone) {
+        if (batch.folder_gone) {
             return;
         }
-        if (batch == Batch::Changed) {
+        if (batch.front) {
             changed_();
+        }
+        if (batch.frame && frame_shared_) {
+            frame_shared_();
         }
     }
 }

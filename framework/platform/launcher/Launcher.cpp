@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,11 +10,11 @@
 #include <cstdio>
 #include <ctime>
 #include <iterator>
-#include <thread>
 
 #include "framework/platform/device/Device.h"
 #include "framework/platform/device/RegularFile.h"
 #include "framework/platform/launcher/ShortcutFile.h"
+#include "framework/platform/launcher/StartedPrograms.h"
 #include "framework/platform/text/KeyValueLines.h"
 #include "framework/platform/text/Unicode.h"
 
@@ -197,7 +196,8 @@ constexpr std::string_view kSetControls[] = {"OSTREL_DEVICE=", "OSTREL_APP="};
 
 std::atomic<bool> g_pass_controls{false};
 
-bool spawn(const ProgramEntry& entry, const std::vector<WString>& params, WStringView app) {
+bool spawn(const ProgramEntry& entry, const std::vector<WString>& params, WStringView app,
+           StartRecord& start) {
     std::vector<std::string> args = {entry.exec};
     args.insert(args.end(), entry.args.begin(), entry.args.end());
     for (const auto& param : params) {
@@ -219,12 +219,12 @@ bool spawn(const ProgramEntry& entry, const std::vector<WString>& params, WStrin
     if (posix_spawn(&pid, entry.exec.c_str(), nullptr, nullptr, argv.data(), env.data()) != 0) {
         return false;
     }
-    // Nothing waits for a started program, but it must not stay a zombie.
-    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    start.hand_to(pid);
     return true;
 }
 
-bool launch_at_depth(WStringView device_path, WStringView parameters, int depth) {
+bool launch_at_depth(WStringView device_path, WStringView parameters, int depth,
+                     StartRecord& start) {
     const Device& device = Device::current();
     const auto host = device.host_path(device_path);
     std::error_code status_error;  // a name too long for the host is no file either
@@ -246,7 +246,7 @@ bool launch_at_depth(WStringView device_path, WStringView parameters, int depth)
             return false;
         }
         return launch_at_depth(target, join_arguments(command_arguments(*command), parameters),
-                               depth + 1);
+                               depth + 1, start);
     }
     if (!has_extension(*host, ".exe")) {
         journal("open", line);
@@ -255,7 +255,7 @@ bool launch_at_depth(WStringView device_path, WStringView parameters, int depth)
     const auto text = read_small_file(*host);
     std::string error;
     const auto entry = text ? parse_program_entry(*text, error) : std::nullopt;
-    if (!entry || !spawn(*entry, split_command_line(parameters), canonical)) {
+    if (!entry || !spawn(*entry, split_command_line(parameters), canonical, start)) {
         return false;
     }
     journal("start", line);
@@ -264,8 +264,11 @@ bool launch_at_depth(WStringView device_path, WStringView parameters, int depth)
 
 }  // namespace
 
+// A start that started no process (a document opened, or one that failed)
+// ends when this returns.
 bool launch(WStringView device_path, WStringView parameters) {
-    return launch_at_depth(device_path, parameters, 0);
+    StartRecord start;
+    return launch_at_depth(device_path, parameters, 0, start);
 }
 
 std::vector<std::string> launched_environment(const char* const* starter, const std::string& device,

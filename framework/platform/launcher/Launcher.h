@@ -48,7 +48,8 @@ inline constexpr size_t kMaxShortcutBytes = 64 * 1024;
 // entry path reach them as OSTREL_DEVICE and OSTREL_APP, in the environment
 // that launched_environment gives. Shortcuts (.lnk) are followed. Every start
 // and open is recorded in the device's journal. Nothing waits for the started
-// program. False when there is nothing to start.
+// program; its end is told as a start's end (StartedPrograms.h). False when
+// there is nothing to start.
 bool launch(WStringView device_path, WStringView parameters);
 
 // The environment of a started program, from the starter's: the desktop

@@ -39,6 +39,13 @@ constexpr uint32_t WM_BRING_TO_FRONT = WM_USER + 35;
 // Another window of the device came forward, or one went away: the main
 // window looks again whether it is covered (1060).
 constexpr uint32_t WM_FRONT_CHANGED = WM_USER + 36;
+// A program this process started ended, or a start started none: a window
+// resting while what it started has the screen looks whether that is over
+// (1061).
+constexpr uint32_t WM_START_ENDED = WM_USER + 37;
+// Another window shared a frame of a new size: a picture taken of it may
+// be taken again (1062).
+constexpr uint32_t WM_FRAME_SHARED = WM_USER + 38;
 
 // The low word of WM_ACTIVATE's wParam.
 constexpr uint32_t WA_INACTIVE = 0;

@@ -215,6 +215,17 @@ void SdlScreenWindow::raise() {
     drop_focus_reports();
 }
 
+// Where a window manager runs it gives the focus to a window it chooses;
+// without one the focus would stay nowhere, and keys with it.
+void SdlScreenWindow::take_focus() {
+    if (hidden_ || iconified_ || window_manager_runs(window_)) {
+        return;
+    }
+    SDL_RaiseWindow(window_);
+    SDL_SetWindowInputFocus(window_);
+    drop_focus_reports();
+}
+
 // Raising and minimising tell the program of its activation themselves. The
 // host's reports of focus changes from before (the focus the window had when
 // it was hidden, say) would come after that and contradict it: every report

@@ -30,6 +30,7 @@ public:
     bool resize(int width, int height) override;
     void raise() override;
     void minimize() override;
+    void take_focus() override;
     void show_message(const std::string& caption, const std::string& text) override;
 
 private:

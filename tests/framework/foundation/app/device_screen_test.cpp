@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "framework/platform/device/Device.h"
 #include "framework/platform/ipc/Foreground.h"
@@ -65,6 +67,19 @@ protected:
             }
         }
         return true;
+    }
+    // What another process tells the window (the watcher's word on the
+    // window in front, a frame shared) comes from a thread of its own, in
+    // real time: messages are handled until the check holds.
+    bool drained_until(const std::function<bool()>& check) {
+        for (int waited = 0; waited < 5000; waited += 5) {
+            drain();
+            if (check()) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
     }
     // Frames until the application wants none.
     void settle() {
@@ -275,6 +290,132 @@ TEST_F(DeviceScreenTest, ATurnedScreenIsDrawnAtItsTurnedSize) {
             }
         }
     }
+    app().listener = nullptr;
+}
+
+// When the window above leaves the screen (it ends or is minimised) and the
+// device's record names this window in front again, it is activated as the
+// phone's system activates the window now in front: its owner hears of it
+// and it makes frames again, without a tap. A window that was minimised is
+// on the screen no more and stays as it was.
+TEST_F(DeviceScreenTest, TheWindowInFrontAgainIsActivated) {
+    struct Counting : ApplicationListener {
+        int activations{0};
+        void on_activate() override { ++activations; }
+    } counting;
+    app().listener = &counting;
+    struct Case {
+        const char* name;
+        bool minimised;
+        std::function<void(std::unique_ptr<WindowRegistration>&)> leave;
+        bool activated;
+    };
+    const Case cases[] = {
+        {"the window on top ends", false, [](auto& top) { top.reset(); }, true},
+        {"the window on top is minimised", false,
+         [](auto& top) { EXPECT_TRUE(remove_from_screen(top->entry())); }, true},
+        {"this window was minimised before", true, [](auto& top) { top.reset(); }, false},
+    };
+    for (const Case& c : cases) {
+        app().bring_to_front();
+        drain();
+        auto top = other_window("top");
+        ASSERT_TRUE(top && set_foreground(top->entry())) << c.name;
+        // The host gave the focus to the window on top.
+        host().on_activate(false);
+        ASSERT_TRUE(drained_until([&] { return game().covered() && game().inactive(); })) << c.name;
+        if (c.minimised) {
+            app().minimize();
+            drain();
+        }
+        const int before = counting.activations;
+        c.leave(top);
+        ASSERT_TRUE(drained_until([&] { return !game().covered(); })) << c.name;
+        drain();
+        EXPECT_EQ(counting.activations, before + (c.activated ? 1 : 0)) << c.name;
+        EXPECT_EQ(game().inactive(), !c.activated) << c.name;
+        EXPECT_EQ(game().shows_frames(), c.activated) << c.name;
+        EXPECT_EQ(screen().shown(), !c.minimised) << c.name;
+        top.reset();
+    }
+    app().listener = nullptr;
+}
+
+// A popup over another program's picture (a message's alert over the
+// program in front): when the screen turns, the picture is that program's
+// turned frame, whether it drew itself turned before this program heard of
+// the turn or after. A picture that no popup lies over any more is left. A
+// popup over the program's own form has that form, turned, behind it.
+TEST_F(DeviceScreenTest, APopupOverAnotherProgramTakesItsTurnedFrame) {
+    struct Reentering : ApplicationListener {
+        void on_resolution_changed() override {
+            Application::instance()->set_fullscreen(get_screen_info().orientation);
+        }
+    } reentering;
+    app().listener = &reentering;
+    auto below = other_window("below");
+    ASSERT_TRUE(below && set_foreground(below->entry()));
+    PresentedFrame theirs(socket_of("below"));
+    const auto publish = [&](int width, int height, uint16_t colour) {
+        const auto frame = create_surface(width, height);
+        for (int y = 0; y < height; ++y) {
+            std::fill(frame->row(y), frame->row(y) + width, colour);
+        }
+        return theirs.publish(*frame);
+    };
+    ASSERT_TRUE(publish(480, 640, 0x07E0));
+    RecordingForm popup(0xF800);
+    app().add_modal_form(&popup, true, false);
+    app().capture_screen();
+    app().bring_to_front();
+    drain();
+    const auto snapshot_is = [&](int width, int height, uint16_t colour) {
+        const Surface* snapshot = app().snapshot().surface();
+        return snapshot && snapshot->width == width && snapshot->height == height &&
+               all(*snapshot, colour);
+    };
+    ASSERT_TRUE(snapshot_is(480, 640, 0x07E0));
+    struct Step {
+        const char* name;
+        int orientation;
+        bool drawn_before;  // the program below drew itself turned first
+        uint16_t colour;
+    };
+    const Step steps[] = {
+        {"turned, drawn after", 1, false, 0x001F},
+        {"upright, drawn after", 0, false, 0xFFE0},
+        {"turned, drawn before", 1, true, 0x07FF},
+    };
+    for (const Step& step : steps) {
+        const int width = step.orientation ? 640 : 480;
+        const int height = step.orientation ? 480 : 640;
+        if (step.drawn_before) {
+            ASSERT_TRUE(publish(width, height, step.colour)) << step.name;
+        }
+        device_.write_file("../device.conf",
+                           "orientation = " + std::to_string(step.orientation) + "\n");
+        post(WM_SETTINGCHANGE, SETTINGCHANGE_RESET);
+        if (!step.drawn_before) {
+            ASSERT_TRUE(publish(width, height, step.colour)) << step.name;
+        }
+        EXPECT_TRUE(drained_until([&] { return snapshot_is(width, height, step.colour); }))
+            << step.name;
+    }
+    app().remove_modal_form(&popup, false);
+    ASSERT_TRUE(publish(480, 640, 0xF81F));
+    device_.write_file("../device.conf", "orientation = 0\n");
+    post(WM_SETTINGCHANGE, SETTINGCHANGE_RESET);
+    EXPECT_FALSE(snapshot_is(480, 640, 0xF81F)) << "no popup, no picture taken";
+
+    // A popup over the program's own form (a menu): the form beneath,
+    // drawn turned.
+    form_.set_colour(0x001F);
+    app().add_modal_form(&popup, true, false);
+    ASSERT_TRUE(snapshot_is(480, 640, 0x001F));
+    device_.write_file("../device.conf", "orientation = 1\n");
+    post(WM_SETTINGCHANGE, SETTINGCHANGE_RESET);
+    EXPECT_TRUE(snapshot_is(640, 480, 0x001F)) << "the program's own form, turned";
+    app().remove_modal_form(&popup, false);
     app().listener = nullptr;
 }
 

@@ -91,11 +91,15 @@ TEST_F(GameBaseTest, FrameTimerTicksOnlyWhenWindowedActiveAndAwake) {
         {"suspended", id, false, true, 0},
     };
     for (const auto& c : cases) {
-        form_.ticks.clear();
         post(WM_ACTIVATE, c.inactive ? WA_INACTIVE : WA_ACTIVE);
         if (c.suspended) {
             app().suspend();
+            // The frames it owes until the application is at rest.
+            for (int i = 0; i < 3; ++i) {
+                post(WM_TIMER, id);
+            }
         }
+        form_.ticks.clear();
         post(WM_TIMER, c.timer);
         EXPECT_EQ(form_.ticks.size(), c.ticks) << c.name;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -10,8 +11,10 @@
 #include "framework/platform/device/Device.h"
 #include "framework/platform/ipc/Foreground.h"
 #include "framework/platform/ipc/WindowRegistration.h"
+#include "framework/platform/launcher/Launcher.h"
 #include "framework/platform/window_messages/MessageNumbers.h"
 #include "tests/framework/foundation/app/AppFixture.h"
+#include "tests/support/ChildProcesses.h"
 
 namespace foundation {
 
@@ -20,6 +23,15 @@ using namespace platform;
 namespace {
 
 constexpr uint32_t kProbe = WM_USER + 40;
+
+// A form that asks for the next frame's tick at every tick, as a movie
+// does, or a finger held still.
+struct TickingForm : RecordingForm {
+    void tick(double seconds) override {
+        RecordingForm::tick(seconds);
+        Application::instance()->request_tick();
+    }
+};
 
 // A full-screen application with one form, and a window of the test's own
 // that notes the clock time of each message it receives.
@@ -94,12 +106,7 @@ TEST_F(RunLoopTest, NoFrameWhileNothingChangesAndEveryTenMillisecondsWhileSometh
 
 TEST_F(RunLoopTest, ATickAskedForKeepsFramesComingWithoutDrawing) {
     run_for(100);
-    struct Ticking : RecordingForm {
-        void tick(double seconds) override {
-            RecordingForm::tick(seconds);
-            Application::instance()->request_tick();
-        }
-    } movie;
+    TickingForm movie;
     app().add_modal_form(&movie, false, false);
     queue().post(probe_, kProbe);  // forms come and go in a message's handling
     run_for(100, &movie);          // drawn, then drawn once more
@@ -168,12 +175,7 @@ TEST_F(RunLoopTest, ATickAskedForLaterWakesTheLoopThenAndNotBefore) {
 // going away.
 TEST_F(RunLoopTest, ACoveredWindowMakesNoFrames) {
     run_for(100);
-    struct Ticking : RecordingForm {
-        void tick(double seconds) override {
-            RecordingForm::tick(seconds);
-            Application::instance()->request_tick();
-        }
-    } movie;
+    TickingForm movie;
     app().add_modal_form(&movie, false, false);
     queue().post(probe_, kProbe);
     run_for(100, &movie);
@@ -195,8 +197,10 @@ TEST_F(RunLoopTest, ACoveredWindowMakesNoFrames) {
     app().remove_modal_form(&movie, false);
 }
 
-// The device turned while another window covers this one: nothing is drawn
-// then, and the turned frame as soon as the covering window goes away.
+// The device turned while another window covers this one: the turned frame
+// is drawn once then (what an alert over it shows, what the host shows when
+// it is uncovered), and frames come again as soon as the covering window
+// goes away.
 TEST_F(RunLoopTest, AWindowTurnedWhileCoveredIsDrawnTurnedOnceUncovered) {
     run_for(100);
     auto other = covering_window();
@@ -204,8 +208,10 @@ TEST_F(RunLoopTest, AWindowTurnedWhileCoveredIsDrawnTurnedOnceUncovered) {
     ASSERT_TRUE(covered_eventually(true));
     device_.write_file("../device.conf", "orientation = 1\n");
     queue().post(game().main_window(), WM_SETTINGCHANGE, SETTINGCHANGE_RESET);
-    EXPECT_EQ(run_for(1000).second, 0);
+    EXPECT_EQ(run_for(1000).second, 1) << "the turned frame, once";
     EXPECT_EQ(screen().width(), 640);
+    EXPECT_EQ(screen().last_frame().width, 640);
+    EXPECT_EQ(run_for(1000).second, 0);
 
     other.reset();
     ASSERT_TRUE(covered_eventually(false));
@@ -213,6 +219,91 @@ TEST_F(RunLoopTest, AWindowTurnedWhileCoveredIsDrawnTurnedOnceUncovered) {
     EXPECT_EQ(screen().last_frame().width, 640);
     EXPECT_EQ(screen().last_frame().height, 480);
     EXPECT_EQ(form_.size, (Size{640, 480}));
+}
+
+// A program that starts another rests while that one has the screen. The
+// screen keeps the frame after what suspended it (the tapped icon let go):
+// the loop draws until the application is at rest, a second at most, and
+// then nothing, however much changes.
+TEST_F(RunLoopTest, ARestingProgramDrawsWhatSuspendedItOnceAtRest) {
+    run_for(100);
+    app().suspend();
+    form_.set_colour(0xF800);  // the handler that suspended goes on
+    EXPECT_GT(run_for(1000).second, 0);
+    EXPECT_EQ(screen().last_frame().row(5)[5], 0xF800);
+    form_.set_colour(0x001F);
+    form_.dirty = true;
+    EXPECT_EQ(run_for(1000), (std::pair<size_t, int>{0, 0})) << "then it rests";
+    EXPECT_TRUE(game().suspended());
+    form_.dirty = false;
+
+    TickingForm movie;
+    app().add_modal_form(&movie, false, false);
+    post(WM_KEYDOWN, 'A', 0);  // the user is back
+    run_for(100, &movie);
+    app().suspend();
+    const auto [ticks, frames] = run_for(3000, &movie);
+    EXPECT_GT(ticks, 50u);
+    EXPECT_LE(ticks, 101u) << "a second at most for what never rests";
+    app().remove_modal_form(&movie, false);
+}
+
+// The rest ends with what it was for: when every start made since it began
+// has ended and none brought a window to the front (a stand-in of the
+// device that ends at once, a document with no program, a start that
+// failed). A window that came to the front ends it by leaving. A rest with
+// no start, or with only starts from before it, lasts until input.
+TEST_F(RunLoopTest, ARestEndsWhenWhatWasStartedEndedWithoutAWindowInFront) {
+    device_.write_file("Windows/quick.exe", format_program_entry({"/usr/bin/true", {}}));
+    device_.write_file("Windows/slow.exe", format_program_entry({"/usr/bin/sleep", {"0.2"}}));
+    device_.write_file("Windows/bad.exe", "not an entry\n");
+    device_.write_file("My Documents/a.txt", "x");
+    struct Case {
+        const char* name;
+        const WChar* before;  // started before the rest
+        const WChar* during;  // started during it
+        bool covers;          // its window comes to the front
+        bool ends;
+    };
+    const Case cases[] = {
+        {"a program that ends", nullptr, u"\\Windows\\quick.exe", false, true},
+        {"a document", nullptr, u"\\My Documents\\a.txt", false, true},
+        {"a start that fails", nullptr, u"\\Windows\\bad.exe", false, true},
+        {"a program whose window came to the front", nullptr, u"\\Windows\\quick.exe", true, false},
+        {"nothing started", nullptr, nullptr, false, false},
+        {"a start from before", u"\\Windows\\slow.exe", nullptr, false, false},
+    };
+    for (const Case& c : cases) {
+        post(WM_KEYDOWN, 'A', 0);
+        if (c.before) {
+            platform::launch(c.before, u"");
+        }
+        app().suspend();
+        run_for(1000);
+        std::unique_ptr<WindowRegistration> other;
+        if (c.covers) {
+            other = covering_window();
+            ASSERT_TRUE(other && set_foreground(other->entry())) << c.name;
+            ASSERT_TRUE(covered_eventually(true)) << c.name;
+        }
+        if (c.during) {
+            platform::launch(c.during, u"");
+        }
+        // A start's end is told before its process is reaped.
+        for (int waited = 0; waited < 10000 && has_child_processes(getpid()); waited += 5) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_FALSE(has_child_processes(getpid())) << c.name;
+        drain();
+        EXPECT_EQ(game().suspended(), !c.ends) << c.name;
+        EXPECT_EQ(run_for(100).first > 0, c.ends) << c.name;
+        if (other) {
+            other.reset();
+            ASSERT_TRUE(covered_eventually(false)) << c.name;
+            drain();
+            EXPECT_FALSE(game().suspended()) << c.name << ": the window in front again";
+        }
+    }
 }
 
 TEST_F(RunLoopTest, TimersFireOnTheirDeadlineWhileTheLoopSleeps) {

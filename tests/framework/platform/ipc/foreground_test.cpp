@@ -12,6 +12,7 @@
 
 #include "framework/platform/device/Device.h"
 #include "framework/platform/ipc/ForegroundWatcher.h"
+#include "framework/platform/ipc/PresentedFrame.h"
 #include "framework/platform/ipc/WindowClient.h"
 #include "framework/platform/ipc/WindowRegistration.h"
 #include "tests/framework/platform/ipc/ChildProcess.h"
@@ -153,4 +154,42 @@ TEST_F(ForegroundTest, ARecordThatSaysItAlreadyIsNotWrittenAgain) {
     ASSERT_TRUE(set_foreground(sms->entry()));
     EXPECT_NE(inode(), first);
     EXPECT_EQ(foreground_window()->class_name, u"Sms");
+}
+
+// A window's frame of a new size put in place (PresentedFrame) is told to
+// whom asks for it, apart from the window in front; a frame written again
+// in place is not, so that a program's frames wake no other program.
+TEST_F(ForegroundTest, AFrameOfANewSizeIsToldApartFromTheWindowInFront) {
+    auto home = add(u"Home");
+    ASSERT_TRUE(home && set_foreground(home->entry()));
+    std::atomic<int> fronts{0};
+    std::atomic<int> frames{0};
+    auto watcher =
+        platform::ForegroundWatcher::start([&fronts] { ++fronts; }, [&frames] { ++frames; });
+    ASSERT_TRUE(watcher);
+    const auto heard = [](const std::atomic<int>& count) {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (count == 0 && std::chrono::steady_clock::now() < give_up) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return count > 0;
+    };
+    platform::PresentedFrame shared(home->entry().socket_path);
+    const auto frame = platform::create_surface(48, 64);
+    ASSERT_TRUE(frame && shared.publish(*frame));
+    EXPECT_TRUE(heard(frames)) << "the first frame";
+    const auto turned = platform::create_surface(64, 48);
+    frames = 0;
+    ASSERT_TRUE(turned && shared.publish(*turned));
+    EXPECT_TRUE(heard(frames)) << "a frame of the turned size";
+    EXPECT_EQ(fronts, 0) << "the window in front stays";
+
+    // Sent through a change of the front, which the watcher tells after the
+    // frames it saw before: no frame was told meanwhile.
+    frames = 0;
+    ASSERT_TRUE(shared.publish(*turned));
+    auto sms = add(u"Sms");
+    ASSERT_TRUE(sms && set_foreground(sms->entry()));
+    EXPECT_TRUE(heard(fronts));
+    EXPECT_EQ(frames, 0);
 }

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -11,6 +13,7 @@
 #include <utility>
 
 #include "framework/platform/device/Device.h"
+#include "framework/platform/launcher/StartedPrograms.h"
 #include "framework/platform/text/Unicode.h"
 #include "tests/support/Fifo.h"
 #include "tests/support/TempDevice.h"
@@ -248,4 +251,41 @@ TEST(Launch, EntriesAndTheJournalMustBeRegularFiles) {
     make_fifo(journal);
     device.write_file("My Documents/a.txt", "x");
     EXPECT_TRUE(returns_without_peer(journal, [&] { launch(u"\\My Documents\\a.txt", u""); }));
+}
+
+// Every start is counted and its end told: a started program's when its
+// process ends (before it is reaped), a document opened and a start that
+// failed at once. Only starts after a mark count for it.
+TEST(Launch, EachStartsEndIsTold) {
+    TempDevice device;
+    const fs::path go = device.root() / "go";
+    // Runs until the test lets it end.
+    device.write_file("Windows/wait.exe", format_program_entry({"/usr/bin/sh",
+                                                                {"-c",
+                                                                 "while [ ! -e \"$0\" ]; do "
+                                                                 "sleep 0.01; done",
+                                                                 go.string()}}));
+    device.write_file("My Documents/a.txt", "x");
+    std::atomic<int> ended{0};
+    on_start_ended([&ended] { ++ended; });
+    const uint64_t mark = starts_made();
+    EXPECT_FALSE(start_runs_since(mark));
+    ASSERT_TRUE(launch(u"\\Windows\\wait.exe", u""));
+    EXPECT_EQ(starts_made(), mark + 1);
+    EXPECT_TRUE(start_runs_since(mark));
+    EXPECT_EQ(ended, 0);
+    const uint64_t later = starts_made();
+    EXPECT_TRUE(launch(u"\\My Documents\\a.txt", u""));
+    EXPECT_FALSE(launch(u"\\Windows\\missing.exe", u""));
+    EXPECT_EQ(ended, 2) << "told at once";
+    EXPECT_FALSE(start_runs_since(later));
+    EXPECT_TRUE(start_runs_since(mark));
+    std::ofstream(go) << "";
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (ended < 3 && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(ended, 3);
+    EXPECT_FALSE(start_runs_since(mark));
+    on_start_ended({});
 }

@@ -1,0 +1,41 @@
+#include "framework/foundation/app/CapturedScreen.h"
+
+#include <memory>
+
+#include "framework/foundation/app/ScreenCapture.h"
+#include "framework/platform/ipc/Foreground.h"
+#include "framework/platform/ipc/PresentedFrame.h"
+
+namespace foundation {
+
+using namespace platform;
+
+void CapturedScreen::take(RenderSurface& snapshot, Size size, const WindowEntry* own,
+                          const Surface* own_frame, Forms forms) {
+    const std::unique_ptr<Surface> front = frame_of_window_in_front(own);
+    copy_screen_picture(snapshot, size, front ? front.get() : own_frame);
+    source_ = front ? foreground_window() : std::nullopt;
+    forms_ = forms;
+    retake_pending_ = false;
+}
+
+bool CapturedScreen::retake(RenderSurface& snapshot, Size size, Forms forms) {
+    if (!retake_pending_) {
+        return false;
+    }
+    if (!source_ || forms != forms_) {
+        retake_pending_ = false;
+        return false;
+    }
+    // A frame of another size is the one from before the turn: the window
+    // has not drawn itself turned yet.
+    const std::unique_ptr<Surface> frame = read_presented_frame(*source_);
+    if (!frame || frame->width != size.width || frame->height != size.height) {
+        return false;
+    }
+    copy_screen_picture(snapshot, size, frame.get());
+    retake_pending_ = false;
+    return true;
+}
+
+}  // namespace foundation
