@@ -28,8 +28,9 @@ bool CapturedScreen::retake(RenderSurface& snapshot, Size size, Forms forms) {
         return false;
     }
     // A frame of another size is the one from before the turn: the window
-    // has not drawn itself turned yet.
-    const std::unique_ptr<Surface> frame = read_presented_frame(*source_);
+    // has not drawn itself turned yet. Nothing larger than the snapshot is
+    // read at all.
+    const std::unique_ptr<Surface> frame = read_presented_frame(*source_, size.width, size.height);
     if (!frame || frame->width != size.width || frame->height != size.height) {
         return false;
     }
