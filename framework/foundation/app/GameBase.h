@@ -212,6 +212,10 @@ private:
     bool inactive_{false};
     Suspension suspension_;
     bool covered_{false};
+    // The device's record last named the main window in front. Input clears
+    // covered_ (a pointer crossing the window as the host moves windows
+    // does too), so it is this that tells the window back in front.
+    bool named_in_front_{false};
     CapturedScreen captured_screen_;
     // The picture behind a popup waits for another window's turned frame:
     // the watcher's word on frames shared is passed on only then.

@@ -45,6 +45,7 @@ void GameBase::register_with_device() {
 void GameBase::come_forward() {
     if (registration_) {
         set_foreground(registration_->entry());
+        named_in_front_ = true;
     }
 }
 
@@ -57,11 +58,13 @@ void GameBase::front_changed() {
     const bool named = registration_ && front && front->id == registration_->entry().id;
     const bool covered = registration_ && front && !named;
     const bool uncovered = covered_ && !covered;
+    const bool back_in_front = named && !named_in_front_;
     covered_ = covered;
+    named_in_front_ = named;
     if (uncovered) {
         frame_due();
     }
-    if (uncovered && named) {
+    if (back_in_front) {
         activate_in_front();
     }
 }

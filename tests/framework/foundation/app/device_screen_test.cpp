@@ -307,14 +307,19 @@ TEST_F(DeviceScreenTest, TheWindowInFrontAgainIsActivated) {
     struct Case {
         const char* name;
         bool minimised;
+        // The host moved the pointer over this window while it was covered
+        // (windows moved under a pointer at rest when the phone turned).
+        bool pointer_crossed;
         std::function<void(std::unique_ptr<WindowRegistration>&)> leave;
         bool activated;
     };
     const Case cases[] = {
-        {"the window on top ends", false, [](auto& top) { top.reset(); }, true},
-        {"the window on top is minimised", false,
+        {"the window on top ends", false, false, [](auto& top) { top.reset(); }, true},
+        {"the window on top is minimised", false, false,
          [](auto& top) { EXPECT_TRUE(remove_from_screen(top->entry())); }, true},
-        {"this window was minimised before", true, [](auto& top) { top.reset(); }, false},
+        {"a pointer crossed this window, then the one on top ends", false, true,
+         [](auto& top) { top.reset(); }, true},
+        {"this window was minimised before", true, false, [](auto& top) { top.reset(); }, false},
     };
     for (const Case& c : cases) {
         app().bring_to_front();
@@ -326,6 +331,10 @@ TEST_F(DeviceScreenTest, TheWindowInFrontAgainIsActivated) {
         ASSERT_TRUE(drained_until([&] { return game().covered() && game().inactive(); })) << c.name;
         if (c.minimised) {
             app().minimize();
+            drain();
+        }
+        if (c.pointer_crossed) {
+            host().on_pointer_move(10, 10);
             drain();
         }
         const int before = counting.activations;
