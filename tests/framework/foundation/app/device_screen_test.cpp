@@ -339,7 +339,11 @@ TEST_F(DeviceScreenTest, TheWindowInFrontAgainIsActivated) {
         }
         const int before = counting.activations;
         c.leave(top);
-        ASSERT_TRUE(drained_until([&] { return !game().covered(); })) << c.name;
+        // A pointer that crossed the window uncovered it already: the
+        // record's change is seen once the window is active again.
+        ASSERT_TRUE(drained_until([&] {
+            return !game().covered() && (!c.activated || !game().inactive());
+        })) << c.name;
         drain();
         EXPECT_EQ(counting.activations, before + (c.activated ? 1 : 0)) << c.name;
         EXPECT_EQ(game().inactive(), !c.activated) << c.name;

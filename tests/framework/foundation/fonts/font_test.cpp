@@ -368,8 +368,10 @@ TEST_F(FontTest, ScratchSurfaceIsReplacedOnlyWhenTooSmallAndGrowsToHoldBoth) {
     const Font font = tahoma(10);
     auto surface = filled(300, 300, kWhite);
     const Canvas canvas(surface.get());
+    // The surface is the process's: earlier tests of the run may have grown
+    // it already.
     const Size before = text_scratch_size();
-    const Size taller{10, before.height + 7};
+    const Size taller{std::max(before.width, 10), before.height + 7};
     font.draw_text(canvas, kBlack, u"x", {0, 0}, taller, HAlign::left, VAlign::top,
                    TextEllipsis::none);
     EXPECT_EQ(text_scratch_size(), taller);
