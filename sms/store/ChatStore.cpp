@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "framework/foundation/app/Application.h"
 #include "framework/foundation/app/GameBase.h"
 #include "framework/foundation/core/Log.h"
 #include "framework/foundation/io/Paths.h"
@@ -233,11 +234,11 @@ void ChatStore::report_unwritten(WStringView change) {
     if (!SmsStore::disk_full()) {
         return;
     }
-    if (auto* game = dynamic_cast<GameBase*>(PlatformApplication::instance())) {
+    if (Application* app = Application::instance()) {
         WString text = u"Cannot ";
         text += change;
         text += u": the disk is full.";
-        game->show_message_box(text, u"Pellow");
+        app->show_message_box(text, u"Pellow");
     }
 }
 

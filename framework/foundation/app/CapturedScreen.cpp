@@ -11,9 +11,9 @@ namespace foundation {
 using namespace platform;
 
 void CapturedScreen::take(RenderSurface& snapshot, Size size, const WindowEntry* own,
-                          const Surface* own_frame, Forms forms) {
+                          const std::function<const Surface*()>& own_frame, Forms forms) {
     const std::unique_ptr<Surface> front = frame_of_window_in_front(own);
-    copy_screen_picture(snapshot, size, front ? front.get() : own_frame);
+    copy_screen_picture(snapshot, size, front ? front.get() : own_frame());
     source_ = front ? foreground_window() : std::nullopt;
     forms_ = forms;
     retake_pending_ = false;

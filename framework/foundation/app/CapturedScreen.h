@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "framework/foundation/core/Size.h"
@@ -30,9 +31,10 @@ public:
 
     // Takes the picture into snapshot at size: the frame of the window in
     // front when that is another than own (this program's window, or
-    // null), else own_frame (null: nothing was shown).
+    // null), else the one own_frame gives (null: nothing was shown), which
+    // is asked for only then.
     void take(RenderSurface& snapshot, Size size, const platform::WindowEntry* own,
-              const platform::Surface* own_frame, Forms forms);
+              const std::function<const platform::Surface*()>& own_frame, Forms forms);
     // The screen turned: the picture is to be taken again from the window
     // it came from while the popup it was taken for is on top; false when
     // it is not the picture behind the popup on top.

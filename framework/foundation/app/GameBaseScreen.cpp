@@ -119,9 +119,10 @@ void GameBase::capture_screen() {
     if (!application || !own) {
         return;
     }
-    captured_screen_.take(application->snapshot(), {own->width, own->height},
-                          registration_ ? &registration_->entry() : nullptr, last_shown_frame(),
-                          forms_of(*application));
+    captured_screen_.take(
+        application->snapshot(), {own->width, own->height},
+        registration_ ? &registration_->entry() : nullptr, [this] { return last_shown_frame(); },
+        forms_of(*application));
 }
 
 // Another program's picture is taken again from its window; the program's
