@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,7 +21,9 @@
 
 #include "framework/foundation/drawing/Canvas.h"
 #include "framework/foundation/pixel_ops/FillOps.h"
+#include "framework/platform/device/Device.h"
 #include "framework/platform/ipc/Foreground.h"
+#include "framework/platform/ipc/PresentedFrame.h"
 #include "framework/platform/ipc/WindowClient.h"
 #include "framework/platform/ipc/WindowTable.h"
 #include "framework/platform/text/Unicode.h"
@@ -850,4 +853,81 @@ TEST_F(PellowFlow, TheAlertLiesOverTheProgramInFrontInARealWindow) {
         GTEST_SKIP() << "Xvfb is not installed";
     }
     alerts_over_panemo(&x);
+}
+
+// Panemo starts on a phone whose disk is all but full: it cannot share its
+// frame, and goes on without. Room comes back while nothing changes on the home
+// screen: Panemo shares its frame all the same, soon, and the next message's
+// alert stands over the home screen instead of on black.
+TEST(PanemoOnAFullDisk, SharesItsFrameOnceThereIsRoom) {
+    TempDevice outside;
+    if (!run_on_small_disk("PanemoOnAFullDisk.Work", outside.root() / "small", size_t{64} << 20)) {
+        GTEST_SKIP() << kNoSmallDisk;
+    }
+}
+
+// The work of the test above, on its small disk; the frames go beside it.
+TEST(PanemoOnAFullDisk, Work) {
+    if (!on_small_disk_run()) {
+        GTEST_SKIP() << "run by SharesItsFrameOnceThereIsRoom";
+    }
+    const std::optional<fs::path> disk = enter_small_disk();
+    if (!disk) {
+        GTEST_SKIP() << kNoSmallDisk;
+    }
+    const fs::path frames = disk->parent_path();
+    const fs::path phone = *disk / "phone";
+    const auto env = [&](const std::string& name, const std::string& script) {
+        std::ofstream(frames / name) << script;
+        return std::vector<std::string>{"OSTREL_DEVICE=" + phone.string(),
+                                        "OSTREL_DISPLAY=headless", "ASAN_OPTIONS=detect_leaks=0",
+                                        "OSTREL_SCRIPT=" + (frames / name).string()};
+    };
+    const auto tool = [&](std::vector<std::string> args, const std::string& script) {
+        args.insert(args.begin(), OSTREL_DEVICE_TOOL);
+        return run_subprocess(args, env("tool.txt", script), 30000, true);
+    };
+    const auto hold = [&](const std::string& name) { return held_frames::hold(frames, name); };
+    const auto frame_at = [&](const std::string& name) {
+        return held_frames::frame_at(frames, name);
+    };
+    const auto made = tool({"init", "--build", OSTREL_BUILD_DIR}, "");
+    ASSERT_EQ(made.status, 0) << made.out;
+    platform::Device::set_current(phone);
+    // Pellow has run once: its notification is registered.
+    ASSERT_EQ(run_subprocess({OSTREL_PELLOW}, env("first.txt", "wait 1500\n"), 60000).status, 0);
+    // Room for the window's entry in the device's table, not for a frame.
+    ASSERT_TRUE(fill_disk(*disk));
+    fs::resize_file(*disk / "filler", fs::file_size(*disk / "filler") - (size_t{128} << 10));
+
+    // Panemo's time runs only as its script plays: it tries again in the
+    // wait after "full".
+    Subprocess panemo({OSTREL_PANEMO, "run"},
+                      env("panemo.txt", "wait 2000\n" + hold("home") + hold("full") +
+                                            "wait 5000\n" + hold("room") + hold("end")),
+                      true);
+    const auto home = frame_at("home");
+    ASSERT_TRUE(home);
+    const auto shared = [] {
+        const auto window = window_entry_of(u"Panemo");
+        return window ? platform::read_presented_frame(*window, 480, 640) : nullptr;
+    };
+    ASSERT_TRUE(window_entry_of(u"Panemo")) << panemo.output();
+    EXPECT_FALSE(shared()) << "no room for the frame";
+
+    fs::remove(*disk / "filler");
+    ASSERT_TRUE(frame_at("full"));
+    ASSERT_TRUE(frame_at("room"));
+    const auto frame = shared();
+    ASSERT_TRUE(frame) << "the home screen shared once there is room";
+    EXPECT_TRUE(same_below_log_line(*frame, *home));
+    const auto received = tool({"sms", "receive", "--from", kAnna, "--text", "Room again"},
+                               "wait 1000\n" + hold("alert") + "key Backspace\nwait 500\n");
+    ASSERT_EQ(received.status, 0) << received.out;
+    const auto alert = frame_at("alert");
+    ASSERT_TRUE(alert);
+    EXPECT_TRUE(popup_over(*alert, *home)) << "the alert over the home screen";
+    EXPECT_TRUE(eventually([] { return !pellow_window(); })) << "Cancel ends Pellow";
+    ASSERT_TRUE(frame_at("end"));
+    EXPECT_EQ(panemo.wait(30000), 0) << panemo.output();
 }

@@ -1,9 +1,10 @@
 #include "tests/support/ChildProcesses.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <charconv>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -11,10 +12,20 @@ namespace {
 
 // The parent of a process, from /proc/<pid>/stat: "pid (name) state ppid
 // ...", where the name may hold blanks and parentheses; -1 when the process
-// is gone meanwhile.
+// is gone meanwhile. Read with plain calls: a stream's read of a process
+// that ends under it throws (ESRCH) instead of reporting the end.
 pid_t parent_of(const std::filesystem::path& stat) {
-    std::ifstream in(stat);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    const int fd = open(stat.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return -1;
+    }
+    char buffer[512];
+    ssize_t got = 0;
+    while ((got = read(fd, buffer, sizeof buffer)) > 0) {
+        text.append(buffer, static_cast<size_t>(got));
+    }
+    close(fd);
     const size_t name_end = text.rfind(')');
     if (name_end == std::string::npos || name_end + 4 >= text.size()) {
         return -1;

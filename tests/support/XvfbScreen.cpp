@@ -67,34 +67,85 @@ XvfbScreen::~XvfbScreen() {
     }
 }
 
-unsigned long XvfbScreen::find(const std::string& title) {
+std::vector<unsigned long> XvfbScreen::top_level() {
     Window root = 0;
     Window parent = 0;
     Window* children = nullptr;
     unsigned count = 0;
-    Window found = 0;
-    if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
-        return 0;
-    }
-    // Top to bottom: the topmost window of that title is the answer.
-    for (unsigned i = count; i-- > 0 && !found;) {
-        XWindowAttributes attributes;
-        char* name = nullptr;
-        if (XGetWindowAttributes(display_, children[i], &attributes) &&
-            attributes.map_state == IsViewable && XFetchName(display_, children[i], &name) &&
-            name) {
-            if (title == name) {
-                found = children[i];
-            }
-        }
-        if (name) {
-            XFree(name);
-        }
+    std::vector<unsigned long> windows;
+    if (display_ &&
+        XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
+        windows.assign(children, children + count);
     }
     if (children) {
         XFree(children);
     }
-    return found;
+    return windows;
+}
+
+// The title of a window on the screen; empty for one that is not.
+std::string XvfbScreen::title_of(unsigned long window) {
+    XWindowAttributes attributes;
+    char* name = nullptr;
+    std::string title;
+    if (XGetWindowAttributes(display_, window, &attributes) &&
+        attributes.map_state == IsViewable && XFetchName(display_, window, &name) && name) {
+        title = name;
+    }
+    if (name) {
+        XFree(name);
+    }
+    return title;
+}
+
+unsigned long XvfbScreen::find(const std::string& title) {
+    const std::vector<unsigned long> windows = top_level();
+    // Top to bottom: the topmost window of that title is the answer.
+    for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
+        if (title_of(*window) == title) {
+            return *window;
+        }
+    }
+    return 0;
+}
+
+std::vector<std::string> XvfbScreen::stacking() {
+    std::vector<std::string> titles;
+    const std::vector<unsigned long> windows = top_level();
+    for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
+        if (std::string title = title_of(*window); !title.empty()) {
+            titles.push_back(std::move(title));
+        }
+    }
+    return titles;
+}
+
+std::string XvfbScreen::focused() {
+    Window focus = 0;
+    int revert = 0;
+    if (!display_ || !XGetInputFocus(display_, &focus, &revert) || focus == None ||
+        focus == PointerRoot) {
+        return {};
+    }
+    // The focus may lie on a window inside the top-level one.
+    const Window root_window = DefaultRootWindow(display_);
+    for (Window at = focus; at && at != root_window;) {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display_, at, &root, &parent, &children, &count)) {
+            return {};
+        }
+        if (children) {
+            XFree(children);
+        }
+        if (parent == root_window) {
+            return title_of(at);
+        }
+        at = parent;
+    }
+    return {};
 }
 
 bool XvfbScreen::shows(const std::string& title) {

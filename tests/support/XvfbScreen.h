@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/platform/display/Surface.h"
 #include "tests/support/Subprocess.h"
@@ -29,12 +30,20 @@ public:
     std::unique_ptr<platform::Surface> window_pixels(const std::string& title);
     // Whether a top-level window of that title is on the screen.
     bool shows(const std::string& title);
+    // The titles of the top-level windows on the screen, the topmost first.
+    std::vector<std::string> stacking();
+    // The title of the top-level window that has the input focus; empty
+    // when none has.
+    std::string focused();
     // A click of the pointer's first button at a point of that window, as
     // the X server would report it: the pointer comes, presses, releases.
     bool click(const std::string& title, int x, int y);
 
 private:
     unsigned long find(const std::string& title);
+    // The top-level windows, the bottom one first.
+    std::vector<unsigned long> top_level();
+    std::string title_of(unsigned long window);
 
     std::unique_ptr<Subprocess> server_;
     std::string name_;

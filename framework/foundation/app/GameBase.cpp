@@ -86,6 +86,7 @@ GameBase::~GameBase() {
     queue().set_idle_handler({});
     if (main_window_ != WindowHandle::none) {
         queue().kill_timer(main_window_, frame_timer_id_);
+        queue().kill_timer(main_window_, kShareAgainTimerId);
     }
     g_game_base = nullptr;
     shared_frame_.reset();
@@ -310,8 +311,19 @@ void GameBase::present_display() {
 // What the window shows is what other programs see of it when it is in
 // front.
 void GameBase::share_frame(const Surface& frame) {
-    if (shared_frame_) {
-        shared_frame_->publish(frame);
+    if (shared_frame_ && !shared_frame_->publish(frame) && !share_again_due_) {
+        share_again_due_ = queue().set_timer(main_window_, kShareAgainTimerId, kShareAgainMs);
+    }
+}
+
+// Not at every frame: a phone that stays full would write in vain at each,
+// and a window at rest draws none.
+void GameBase::share_frame_again() {
+    const Surface* frame = current_frame();
+    if (!shared_frame_ || !shared_frame_->refused() ||
+        (frame && shared_frame_->publish_again(*frame))) {
+        queue().kill_timer(main_window_, kShareAgainTimerId);
+        share_again_due_ = false;
     }
 }
 
@@ -420,6 +432,7 @@ void GameBase::resolution_changed() {
         if (display_) {
             display_->fit_window(display_params_);
         }
+        keep_in_front();
         turned_while_resting();
         popup_background_turned();
     }

@@ -150,6 +150,8 @@ private:
     // work for it, at the tick it asked for, or none until a message comes.
     void plan_next_frame();
     void front_changed();
+    // After a turn: the window the record names in front is on top.
+    void keep_in_front();
     // The record of the window in front names the main window again.
     void activate_in_front();
     // A start ended: the rest for it is over when nothing it started still
@@ -173,6 +175,9 @@ private:
     void redraw_display();
     void present_display();
     void share_frame(const platform::Surface& frame);
+    // A frame that could not be shared (a full disk) is offered again now
+    // and then, until the disk takes it.
+    void share_frame_again();
     // The frame this window presented last; null before the first.
     const platform::Surface* last_shown_frame() const;
     void open_text_entry(bool create);
@@ -207,6 +212,10 @@ private:
     // Hears another window come forward or go away.
     std::unique_ptr<platform::ForegroundWatcher> front_watcher_;
     uint32_t frame_timer_id_{2};
+    // Runs only while the disk refuses the frame: costs nothing otherwise.
+    static constexpr uintptr_t kShareAgainTimerId = 3;
+    static constexpr uint32_t kShareAgainMs = 3000;
+    bool share_again_due_{false};
     WindowProcedure procedure_{*this};
 
     bool inactive_{false};

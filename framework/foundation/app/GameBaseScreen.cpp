@@ -81,6 +81,16 @@ void GameBase::activate_in_front() {
     queue().post(main_window_, WM_ACTIVATE, WA_ACTIVE);
 }
 
+// The host moved every window as the screen turned: the one the record
+// names in front stays on top with the input focus, where no window manager
+// sees to it.
+void GameBase::keep_in_front() {
+    front_changed();
+    if (named_in_front_ && screen_) {
+        screen_->take_focus();
+    }
+}
+
 void GameBase::suspend() {
     suspension_.begin(platform::clock().now());
     if (Application* application = Application::instance()) {

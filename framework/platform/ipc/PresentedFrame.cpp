@@ -169,6 +169,7 @@ bool PresentedFrame::publish(const Surface& frame) {
     last_.reset();
     if (fd_ && frame.width == width_ && frame.height == height_) {
         if (write_frame(fd_.get(), frame, sequence_)) {
+            failed_width_ = failed_height_ = -1;
             return true;
         }
     } else if (frame.width == failed_width_ && frame.height == failed_height_) {
@@ -181,6 +182,11 @@ bool PresentedFrame::publish(const Surface& frame) {
     failed_width_ = frame.width;
     failed_height_ = frame.height;
     return false;
+}
+
+bool PresentedFrame::publish_again(const Surface& frame) {
+    failed_width_ = failed_height_ = -1;
+    return publish(frame);
 }
 
 const Surface* PresentedFrame::last() {

@@ -35,8 +35,13 @@ public:
     // than the last gets a new file, filled in before it takes the old one's
     // place, so that a reader of the old one reads it whole. False when the
     // file cannot be made or written (a full disk); then the window shares
-    // nothing, its old file gone, until its size changes.
+    // nothing, its old file gone, and frames of that size are not tried
+    // again, each at its frame, until its size changes or publish_again.
     bool publish(const Surface& frame);
+    // Tries a refused size once more (the disk may have room again).
+    bool publish_again(const Surface& frame);
+    // The last frame offered could not be shared.
+    bool refused() const { return failed_width_ >= 0; }
     // The frame published last, read back from its file; null before the
     // first, after a failed one, or when the file no longer holds it whole.
     const Surface* last();
@@ -56,7 +61,7 @@ private:
     std::unique_ptr<Surface> last_;
     bool last_read_{false};
     // The size that could not be shared, so that a failure is not retried
-    // at every frame.
+    // at every frame; -1 while the last was shared.
     int failed_width_{-1};
     int failed_height_{-1};
 };

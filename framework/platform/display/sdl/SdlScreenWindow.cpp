@@ -112,12 +112,20 @@ std::unique_ptr<ScreenWindow> create_sdl_screen_window(const ScreenConfig& confi
         return fail(error, std::string("no display available (SDL chose its \"") +
                                (driver ? driver : "?") + "\" video driver)");
     }
-    SDL_Window* window =
-        SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         config.width, config.height, SDL_WINDOW_SHOWN);
+    // Made hidden, so that a window manager never sees it of another size
+    // than the screen's, and resizable, so that SDL never raises it when the
+    // screen turns: its size is held by its hints instead (see
+    // hold_window_size), or by SDL where that cannot be.
+    SDL_Window* window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, config.width, config.height,
+                                          SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!window) {
         return fail(error, std::string("cannot create a window: ") + SDL_GetError());
     }
+    if (!hold_window_size(window, config.width, config.height)) {
+        SDL_SetWindowResizable(window, SDL_FALSE);
+    }
+    SDL_ShowWindow(window);
     // The program draws every pixel itself: presenting is one copy of a
     // small frame, which SDL's software renderer does into the window's own
     // shared-memory picture without a GPU driver (a software OpenGL, as on a
@@ -190,7 +198,9 @@ bool SdlScreenWindow::resize(int width, int height) {
     width_ = width;
     height_ = height;
     // Centred again, as at the start, so that the turned window stays on
-    // the host's screen.
+    // the host's screen. Nothing raises it: a window that another covers
+    // stays covered.
+    hold_window_size(window_, width, height);
     SDL_SetWindowSize(window_, width, height);
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     SDL_RenderSetLogicalSize(renderer_, width, height);

@@ -4,6 +4,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <string>
 
@@ -11,14 +12,23 @@ namespace platform {
 
 namespace {
 
-// The X display of the window; null on another display server.
-Display* x_display(SDL_Window* window) {
+// The window's X display and window; false on another display server.
+bool x_window(SDL_Window* window, Display*& display, Window& x_window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
-        return nullptr;
+        return false;
     }
-    return info.info.x11.display;
+    display = info.info.x11.display;
+    x_window = info.info.x11.window;
+    return display != nullptr;
+}
+
+// The X display of the window; null on another display server.
+Display* x_display(SDL_Window* window) {
+    Display* display = nullptr;
+    Window unused = 0;
+    return x_window(window, display, unused) ? display : nullptr;
 }
 
 }  // namespace
@@ -52,6 +62,24 @@ bool window_manager_runs(SDL_Window* window) {
         XFree(data);
     }
     return named;
+}
+
+bool hold_window_size(SDL_Window* window, int width, int height) {
+    Display* display = nullptr;
+    Window xwindow = 0;
+    XSizeHints* hints = x_window(window, display, xwindow) ? XAllocSizeHints() : nullptr;
+    if (!hints) {
+        return false;
+    }
+    long supplied = 0;
+    XGetWMNormalHints(display, xwindow, hints, &supplied);
+    hints->min_width = hints->max_width = width;
+    hints->min_height = hints->max_height = height;
+    hints->flags |= PMinSize | PMaxSize;
+    XSetWMNormalHints(display, xwindow, hints);
+    XFree(hints);
+    XFlush(display);
+    return true;
 }
 
 void wait_for_host(SDL_Window* window) {

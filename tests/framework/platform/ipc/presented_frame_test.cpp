@@ -219,7 +219,8 @@ TEST_F(PresentedFrameTest, AnEndedProgramsFrameIsCleanedAway) {
 // A full disk has no room for a frame: the program goes on without sharing
 // it, as programs did before frames were shared, and leaves no half-made
 // file behind, whether the disk was full from the start or filled while a
-// frame of another size was shared.
+// frame of another size was shared. Offered again once there is room, the
+// frame is shared.
 TEST_F(PresentedFrameTest, OnAFullDiskNothingIsShared) {
     const fs::path disk = device_.root() / "disk";
     fs::create_directory(disk);
@@ -233,15 +234,27 @@ TEST_F(PresentedFrameTest, OnAFullDiskNothingIsShared) {
         const auto only_the_filler = [&] {
             return std::distance(fs::directory_iterator(disk), fs::directory_iterator()) == 1;
         };
-        PresentedFrame shared(disk / "w-1-1.sock");
-        if (shared.publish(*frame_of(480, 640, 1)) || shared.publish(*frame_of(4, 2, 1)) ||
-            shared.last()) {
-            return 1;
+        {
+            PresentedFrame shared(disk / "w-1-1.sock");
+            if (shared.publish(*frame_of(480, 640, 1)) || shared.publish(*frame_of(4, 2, 1)) ||
+                shared.last()) {
+                return 1;
+            }
+            if (!only_the_filler()) {
+                return 2;
+            }
+            // Room again: frames of the refused size wait to be offered again,
+            // then are shared.
+            fs::remove(disk / "filler");
+            if (shared.publish(*frame_of(4, 2, 2)) || !shared.refused()) {
+                return 6;
+            }
+            const auto later = frame_of(4, 2, 3);
+            if (!shared.publish_again(*later) || shared.refused() || !shared.last() ||
+                !same(*shared.last(), *later)) {
+                return 7;
+            }
         }
-        if (!only_the_filler()) {
-            return 2;
-        }
-        fs::remove(disk / "filler");
         PresentedFrame before(disk / "w-1-2.sock");
         if (!before.publish(*frame_of(8, 4, 1))) {
             return 3;
