@@ -121,6 +121,8 @@ void FormChat::bind_children() {
     bind_child_or_throw(symbols_, *this, u"symbols", nullptr);
     bind_child_or_throw(list_, *this, u"list", nullptr);
     list_->set_provider(this);
+    // The newest message is last: a turn to a lower screen keeps it in view.
+    list_->keeps_end = true;
     bind_child_or_throw(edit_, *this, u"edit", nullptr);
     edit_->edit_listener = this;
     close_ = bind_button(*this, u"btnClose");

@@ -202,7 +202,10 @@ void FormMain::on_document_refresh(const ChatEvent& event) {
             if (!list_->insert_item(event.index)) {
                 list_->reset(static_cast<int>(store_.chats().size()));
             }
-            list_->scroll_to(event.index);
+            // Conversations come in on top, several from one look at the
+            // messages at 0, 1, ... in turn: the list shows the first of
+            // them, the newest, at its top, not the last one it heard of.
+            list_->scroll_to(0);
             break;
         case ChatEvent::kChatRenamed:
             log_stream() << "FormMain::on_document_refresh:" << event.index << "\n";

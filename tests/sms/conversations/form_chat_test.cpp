@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/foundation/strings/Numbers.h"
+#include "framework/platform/state/SystemPower.h"
 #include "framework/skin/elements/Button.h"
 #include "framework/skin/elements/Edit.h"
 #include "framework/skin/elements/MultiNode.h"
@@ -469,6 +471,46 @@ TEST_F(FormChatTest, ScrollBarFollowsTheListAndDraggingItScrolls) {
     form().list().scroll_fraction(start, end);
     EXPECT_EQ(start, 0.0);
     EXPECT_EQ(thumb->y, offset);
+}
+
+// The device turns on its side and back while a conversation shows its
+// newest message: that message stays whole in the list, however many of
+// the messages fit either screen.
+TEST_F(FormChatTest, TurningKeepsTheNewestMessageInView) {
+    receive(u"", u"+15550101", u"message 0");
+    open(chat(0));
+    for (int count = 1; count <= 8; ++count) {
+        if (count > 1) {
+            receive(u"", u"+15550101", u"message " + format_int(count - 1).wide(),
+                    kMarch4 + count * kHour);
+            ASSERT_TRUE(store().update_chats(true));
+        }
+        run_until_rows_prepared();
+        for (const int quarter_turns : {1, 0}) {
+            ASSERT_TRUE(platform::change_display_orientation(quarter_turns));
+            app_->ResolutionChanged();
+            app_->set_fullscreen(get_screen_info().orientation);
+            screen_.recreate(quarter_turns == 0 ? Size{480, 640} : Size{640, 480});
+            run_frames();
+            const VList& list = form().list();
+            ASSERT_EQ(list.count(), count);
+            int top = static_cast<int>(list.scroll_position());
+            int bottom = -1;
+            for (const auto& row : list.rows()) {
+                const int shown = static_cast<int>(row.shown_height);
+                if (row.node->index == count - 1) {
+                    bottom = top + shown;
+                    break;
+                }
+                top += shown;
+            }
+            const std::string where =
+                std::to_string(count) + " messages, turned " + std::to_string(quarter_turns);
+            ASSERT_NE(bottom, -1) << where << ": the newest message is in the list";
+            EXPECT_GE(top, list.scroll_border_min) << where;
+            EXPECT_LE(bottom, list.height - list.scroll_border_max) << where;
+        }
+    }
 }
 
 TEST_F(FormChatTest, ArrivingMessageIsShownAndReadWhileTheScreenIsInFront) {

@@ -12,6 +12,7 @@
 #include "framework/foundation/registry/Registry.h"
 #include "framework/foundation/strings/Numbers.h"
 #include "framework/platform/device/Device.h"
+#include "framework/platform/state/SystemPower.h"
 #include "framework/skin/elements/Text.h"
 #include "framework/skin/elements/richtext/RichText.h"
 #include "framework/skin/elements/richtext/RichTextRun.h"
@@ -92,6 +93,14 @@ protected:
         std::vector<MenuItem> items;
         form->fill_menu(&form->menu(), name, caption, items);
         return items;
+    }
+    // The device turns (quarter_turns 1) or stands upright again (0), as
+    // the program hears of it, and the screen settles.
+    void turn(int quarter_turns) {
+        ASSERT_TRUE(platform::change_display_orientation(quarter_turns));
+        app().ResolutionChanged();
+        app().set_fullscreen(get_screen_info().orientation);
+        run_for(500);
     }
     static uint32_t unread_published() {
         uint32_t unread = 99;
@@ -176,6 +185,68 @@ TEST_F(FormMainTest, AMessageForAConversationFurtherDownMovesItsRowToTheTop) {
     run_for(600);
     EXPECT_EQ(shown_titles(), (std::vector<WString>{u"Vera", u"Anna", u"Boris"}));
     EXPECT_EQ(rich_text(*row(0)->body()), u"four");
+}
+
+// The device turns on its side and back while the list shows its newest
+// conversation at its top: that row stays there, whole, however many rows
+// fit either screen, for conversations there at the start and for ones
+// that arrived while the list ran.
+TEST_F(FormMainTest, TurningKeepsTheNewestConversationAtTheTop) {
+    const auto arrive = [&](int party) {
+        receive(u"Party " + format_int(party).wide(), u"+7916200" + format_int(1000 + party).wide(),
+                u"hello", kMarch4 + party * kHour);
+    };
+    for (int party = 0; party < 4; ++party) {
+        arrive(party);
+    }
+    open();
+    for (int count = 4; count <= 12; ++count) {
+        if (count > form->list()->count()) {
+            arrive(count - 1);
+            ASSERT_TRUE(store->update_chats(true)) << count;
+            run_for(500);
+        }
+        ASSERT_EQ(form->list()->count(), count);
+        const WString newest = u"Party " + format_int(count - 1).wide();
+        for (const int quarter_turns : {1, 0}) {
+            turn(quarter_turns);
+            const std::string where =
+                std::to_string(count) + " rows, turned " + std::to_string(quarter_turns);
+            const VList& list = *form->list();
+            ASSERT_EQ(form->height, quarter_turns == 0 ? 640 : 480) << where;
+            EXPECT_EQ(list.row_above(), -1) << where << ": the newest row is in the list";
+            EXPECT_EQ(list.scroll_position(), list.scroll_border_min) << where << ": at its top";
+            const ChatItem* top = row(0);
+            EXPECT_EQ(top ? top->title()->text : u"", newest) << where;
+        }
+    }
+}
+
+// Conversations that arrive together, in one look at the messages, come
+// in on top of the list: it shows the newest of them at its top, not the
+// last one it was told of, however many rows fit the screen.
+TEST_F(FormMainTest, ConversationsArrivingTogetherShowTheNewestAtTheTop) {
+    int party = 0;
+    const auto arrive = [&](int count) {
+        for (const int end = party + count; party < end; ++party) {
+            receive(u"Party " + format_int(party).wide(),
+                    u"+7916300" + format_int(1000 + party).wide(), u"hello",
+                    kMarch4 + party * kHour);
+        }
+    };
+    arrive(1);
+    open();
+    for (const int together : {4, 3, 2}) {
+        arrive(together);
+        ASSERT_TRUE(store->update_chats(true)) << party;
+        run_for(500);
+        const VList& list = *form->list();
+        ASSERT_EQ(list.count(), party);
+        EXPECT_EQ(list.row_above(), -1) << party << ": the newest row is in the list";
+        EXPECT_EQ(list.scroll_position(), list.scroll_border_min) << party << ": at its top";
+        const ChatItem* top = row(0);
+        EXPECT_EQ(top ? top->title()->text : u"", u"Party " + format_int(party - 1).wide());
+    }
 }
 
 TEST_F(FormMainTest, AConversationWithoutReadableMessagesLeavesTheListAndTheOthersHearOfIt) {

@@ -153,6 +153,11 @@ public:
     bool locked{false};
     // The list's height follows its content (see measure_height).
     bool grow{false};
+    // Set by the screen, not the skin: the list reads toward its end (a
+    // conversation's messages, the newest last). When its box gets lower
+    // while it shows both its ends, its last row keeps its place; other
+    // lists keep their first row there.
+    bool keeps_end{false};
     Picture highlight;
     // How the highlight is drawn; null means a plain copy.
     std::unique_ptr<PixelOp> highlight_op;

@@ -56,7 +56,7 @@ void VListRefill::follow_lower_box(VList& list, VListState& state, int old_heigh
     if (loss <= 0 || !state.end_reached()) {
         return;
     }
-    if (list.grow && state.top_reached() && list.top_overshoot() >= 0.0) {
+    if (!list.keeps_end && state.top_reached() && list.top_overshoot() >= 0.0) {
         return;
     }
     const double room_below =

@@ -27,9 +27,9 @@ public:
     // The list's box became lower than old_height with the end in view:
     // the last row keeps its distance to the bottom, the room below it
     // taking the loss first, so that no row leaves the top while the box
-    // has room for it. A list that grows with its rows and showed its first
-    // row keeps that row in place instead: its content reads from its top,
-    // and the rest is reached by scrolling.
+    // has room for it. A list that showed its first row at its top keeps
+    // that row in place instead, unless it keeps its end: its content reads
+    // from its top, and the rest is reached by scrolling.
     static void follow_lower_box(VList& list, VListState& state, int old_height);
     // The most rows a fling can show at once, from the smallest row in view:
     // as many as fill the rows' reach and one cut at either end, at most the

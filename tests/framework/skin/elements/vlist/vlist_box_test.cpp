@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -176,10 +177,12 @@ TEST_F(VListBoxTest, AGrowingListThatFitsItsBoxStaysAtItsTop) {
 
 // The screen turns while a list is shown: its box changes height, and its
 // rows stay in the new box. A list that showed its first row at its top
-// keeps it there (a menu reads from its top); one that showed its last row
-// at its bottom keeps that; one in between keeps its first row's place as
-// far as its content allows. Its scroll position ends in the range where
-// no gap shows above its first row or below its last.
+// keeps it there (a menu reads from its top), also when its end was in
+// view too, unless it keeps its end (a conversation's messages): that one
+// keeps its last row at the bottom; one that showed its last row at its
+// bottom keeps that; one in between keeps its first row's place as far as
+// its content allows. Its scroll position ends in the range where no gap
+// shows above its first row or below its last.
 TEST_F(VListBoxTest, AResizedListKeepsItsRowsInItsNewBox) {
     enum class Shown { top, end, middle };
     struct Case {
@@ -188,6 +191,7 @@ TEST_F(VListBoxTest, AResizedListKeepsItsRowsInItsNewBox) {
         int rows;
         Shown shown;
         int new_height;  // of the panel, from 640
+        bool keeps_end = false;
     };
     const Case cases[] = {
         {"growing, 8 rows at their top, lower", true, 8, Shown::top, 480},
@@ -201,11 +205,17 @@ TEST_F(VListBoxTest, AResizedListKeepsItsRowsInItsNewBox) {
         {"plain, 30 rows at their end, lower", false, 30, Shown::end, 480},
         {"plain, 30 rows at their end, taller", false, 30, Shown::end, 800},
         {"plain, 4 rows with room below, lower", false, 4, Shown::top, 480},
+        {"plain, 8 rows with room below, lower", false, 8, Shown::top, 480},
+        {"plain, 10 rows, the last cut by the bottom, lower", false, 10, Shown::top, 480},
+        {"plain, 30 rows at their top, lower", false, 30, Shown::top, 480},
+        {"plain keeping its end, 8 rows with room below, lower", false, 8, Shown::top, 480, true},
+        {"plain keeping its end, 10 rows, the last cut, lower", false, 10, Shown::top, 480, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FakeProvider rows;
         ListInPanel panel(rows, c.grow, 60, 100);
+        panel.list().keeps_end = c.keeps_end;
         panel.list().reset(c.rows);
         panel.frames(5);
         if (c.shown == Shown::end) {
@@ -229,7 +239,11 @@ TEST_F(VListBoxTest, AResizedListKeepsItsRowsInItsNewBox) {
         } else {
             EXPECT_EQ(panel.content_top(), panel.view_top());
         }
-        if (c.shown == Shown::top) {
+        if (c.keeps_end) {
+            // The room below goes first; a cut last row stays as far cut.
+            EXPECT_EQ(panel.view_bottom() - panel.content_bottom(), std::min(bottom_gap_before, 0))
+                << "the last row kept its place";
+        } else if (c.shown == Shown::top) {
             EXPECT_EQ(panel.content_top(), panel.view_top()) << "the first row kept its place";
         } else if (c.shown == Shown::end && content >= view) {
             EXPECT_EQ(bottom_gap_before, 0);
