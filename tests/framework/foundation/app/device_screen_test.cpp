@@ -81,6 +81,14 @@ protected:
         }
         return false;
     }
+    // Whether the watcher has told the window of all it saw before: it tells
+    // in the order things came, and of the window in front before a frame
+    // shared with it. A change of the window in front made once the one
+    // before it was heard comes after everything the watcher saw until then.
+    bool watcher_caught_up(const WindowEntry& other) {
+        return set_foreground(other) && drained_until([&] { return game().covered(); }) &&
+               set_foreground(ours()) && drained_until([&] { return !game().covered(); });
+    }
     // Frames until the application wants none.
     void settle() {
         for (int i = 0; i < 5; ++i) {
@@ -394,31 +402,43 @@ TEST_F(DeviceScreenTest, APopupOverAnotherProgramTakesItsTurnedFrame) {
         bool drawn_before;  // the program below drew itself turned first
         uint16_t colour;
     };
+    // The screen turns; the program below draws itself turned before this
+    // program hears of the turn, or after.
+    const auto turn = [&](const Step& step) {
+        const int width = step.orientation ? 640 : 480;
+        const int height = step.orientation ? 480 : 640;
+        if (step.drawn_before) {
+            EXPECT_TRUE(publish(width, height, step.colour)) << step.name;
+        }
+        device_.write_file("../device.conf",
+                           "orientation = " + std::to_string(step.orientation) + "\n");
+        post(WM_SETTINGCHANGE, SETTINGCHANGE_RESET);
+        if (!step.drawn_before) {
+            EXPECT_TRUE(publish(width, height, step.colour)) << step.name;
+        }
+        return [&, width, height] { return snapshot_is(width, height, step.colour); };
+    };
     const Step steps[] = {
         {"turned, drawn after", 1, false, 0x001F},
         {"upright, drawn after", 0, false, 0xFFE0},
         {"turned, drawn before", 1, true, 0x07FF},
     };
     for (const Step& step : steps) {
-        const int width = step.orientation ? 640 : 480;
-        const int height = step.orientation ? 480 : 640;
-        if (step.drawn_before) {
-            ASSERT_TRUE(publish(width, height, step.colour)) << step.name;
-        }
-        device_.write_file("../device.conf",
-                           "orientation = " + std::to_string(step.orientation) + "\n");
-        post(WM_SETTINGCHANGE, SETTINGCHANGE_RESET);
-        if (!step.drawn_before) {
-            ASSERT_TRUE(publish(width, height, step.colour)) << step.name;
-        }
-        EXPECT_TRUE(drained_until([&] { return snapshot_is(width, height, step.colour); }))
-            << step.name;
+        EXPECT_TRUE(drained_until(turn(step))) << step.name;
     }
+    // Without the popup: the picture is left, once the watcher has told of
+    // the frame too.
     app().remove_modal_form(&popup, false);
-    ASSERT_TRUE(publish(480, 640, 0xF81F));
-    device_.write_file("../device.conf", "orientation = 0\n");
-    post(WM_SETTINGCHANGE, SETTINGCHANGE_RESET);
-    EXPECT_FALSE(snapshot_is(480, 640, 0xF81F)) << "no popup, no picture taken";
+    const Step left[] = {
+        {"no popup, upright, drawn before", 0, true, 0xF81F},
+        {"no popup, turned, drawn after", 1, false, 0x7BEF},
+        {"no popup, upright, drawn after", 0, false, 0xFFFF},
+    };
+    for (const Step& step : left) {
+        const auto taken = turn(step);
+        ASSERT_TRUE(watcher_caught_up(below->entry())) << step.name;
+        EXPECT_FALSE(taken()) << step.name;
+    }
 
     // A popup over the program's own form (a menu): the form beneath,
     // drawn turned.
