@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
 
+#include "framework/foundation/app/CapturedScreen.h"
 #include "framework/platform/device/Device.h"
 #include "framework/platform/ipc/Foreground.h"
 #include "framework/platform/ipc/PresentedFrame.h"
@@ -450,6 +452,70 @@ TEST_F(DeviceScreenTest, APopupOverAnotherProgramTakesItsTurnedFrame) {
     EXPECT_TRUE(snapshot_is(640, 480, 0x001F)) << "the program's own form, turned";
     app().remove_modal_form(&popup, false);
     app().listener = nullptr;
+}
+
+// The picture behind a popup is taken again, once the screen turned, from
+// the window whose frame it showed, however the window in front changes
+// while it is taken.
+TEST_F(DeviceScreenTest, ThePictureIsTakenAgainFromTheWindowItShowed) {
+    struct Window {
+        std::unique_ptr<WindowRegistration> registration;
+        std::unique_ptr<PresentedFrame> frames;
+        uint16_t upright;
+        uint16_t turned;
+    };
+    Window windows[2] = {{other_window("one"), nullptr, 0x07E0, 0xFFE0},
+                         {other_window("two"), nullptr, 0x001F, 0x07FF}};
+    for (size_t i = 0; i < 2; ++i) {
+        ASSERT_TRUE(windows[i].registration);
+        windows[i].frames = std::make_unique<PresentedFrame>(socket_of(i ? "two" : "one"));
+    }
+    const auto publish = [](PresentedFrame& frames, int width, int height, uint16_t colour) {
+        const auto frame = create_surface(width, height);
+        for (int y = 0; y < height; ++y) {
+            std::fill(frame->row(y), frame->row(y) + width, colour);
+        }
+        return frames.publish(*frame);
+    };
+    ASSERT_TRUE(set_foreground(windows[0].registration->entry()));
+    // Puts the two windows in front in turn for as long as it lives, which
+    // ends with the test however it ends.
+    struct Flipper {
+        std::atomic<bool> flipping{true};
+        std::thread thread;
+        explicit Flipper(Window (&windows)[2])
+            : thread([this, &windows] {
+                  for (size_t i = 0; flipping; i ^= 1) {
+                      set_foreground(windows[i].registration->entry());
+                  }
+              }) {}
+        ~Flipper() {
+            flipping = false;
+            thread.join();
+        }
+    } flipper(windows);
+    const CapturedScreen::Forms forms{&form_, 1};
+    RenderSurface snapshot;
+    for (int round = 0; round < 50; ++round) {
+        for (Window& window : windows) {
+            ASSERT_TRUE(publish(*window.frames, 480, 640, window.upright));
+        }
+        CapturedScreen captured;
+        captured.take(
+            snapshot, {480, 640}, nullptr, [] { return nullptr; }, forms);
+        const Window* shown = nullptr;
+        for (const Window& window : windows) {
+            shown =
+                snapshot.surface() && all(*snapshot.surface(), window.upright) ? &window : shown;
+        }
+        ASSERT_TRUE(shown) << "round " << round;
+        for (Window& window : windows) {
+            ASSERT_TRUE(publish(*window.frames, 640, 480, window.turned));
+        }
+        ASSERT_TRUE(captured.screen_turned(forms));
+        ASSERT_TRUE(captured.retake(snapshot, {640, 480}, forms)) << "round " << round;
+        ASSERT_TRUE(all(*snapshot.surface(), shown->turned)) << "round " << round;
+    }
 }
 
 }  // namespace foundation
