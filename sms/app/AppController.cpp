@@ -222,8 +222,11 @@ void AppController::on_alert_button(Button* button) {
         return;
     }
     // Read in the conversation too, so that the list brought back (and the
-    // cache) shows what the store says.
-    store_->mark_message_read(alert_->entry_id);
+    // cache) shows what the store says. A message left unread for want of
+    // room is said to be so before the program goes.
+    if (!store_->mark_message_read(alert_->entry_id)) {
+        store_->report_unwritten(u"mark the message read");
+    }
     if (form_main_) {
         app_.minimize();
     } else {

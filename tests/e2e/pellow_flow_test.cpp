@@ -545,8 +545,9 @@ TEST_F(PellowFlow, AfterTheAlertsCancelTheListBroughtBackShowsTheMessageRead) {
 }
 
 // Pellow on a phone whose disk is full: a sound messages.db shows its
-// messages as on a phone with room, and one that cannot be opened at all is
-// said to want room.
+// messages as on a phone with room, and what cannot be marked read there, by
+// the list or by the alert, is said to want room, as is a messages.db that
+// cannot be opened at all.
 TEST(PellowOnAFullDisk, ShowsTheMessagesOrSaysTheDiskIsFull) {
     TempDevice outside;
     if (!run_on_small_disk("PellowOnAFullDisk.Work", outside.root() / "small", size_t{64} << 20)) {
@@ -607,6 +608,19 @@ TEST(PellowOnAFullDisk, Work) {
     const auto listed = tool(phone, {"sms", "list", "--folder", "inbox"});
     EXPECT_EQ(listed.status, 0) << listed.out;
     EXPECT_EQ(listed.out, inbox) << "nothing changed";
+
+    // The alert of a start for a message (none is known without the cache):
+    // its Cancel cannot mark the message read, and the user is told so.
+    ASSERT_TRUE(fs::remove(phone / "fs/Program Files/Ostrel/Pellow/cache"));
+    ASSERT_TRUE(fill_disk(*disk));
+    const auto cancelled =
+        run_subprocess({OSTREL_PELLOW, "message"},
+                       env(phone, "wait 1500\nkey Backspace\nwait 500\n"), 60000, true);
+    EXPECT_EQ(cancelled.status, 0) << cancelled.out;
+    EXPECT_TRUE(
+        flow_text_has(cancelled.out, "Pellow: Cannot mark the message read: the disk is full."))
+        << cancelled.out;
+    EXPECT_EQ(tool(phone, {"sms", "list", "--folder", "inbox"}).out, inbox) << "still unread";
 
     const auto none = run_subprocess({OSTREL_PELLOW}, env(bare, shot), 60000, true);
     EXPECT_EQ(none.status, 1) << none.out;

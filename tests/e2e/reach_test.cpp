@@ -34,30 +34,33 @@ protected:
 
 }  // namespace
 
-// Magniva's root menu: its last row, Close, ends the program, so the script
-// stops before its last shot.
+// Magniva's root menu: its last row, Close, ends the program, which
+// otherwise would stand at its next shot until the test took it.
 TEST_F(Reach, MagnivasCloseRowIsTappedOnATurnedPhone) {
-    const auto run = run_subprocess({OSTREL_MAGNIVA},
-                                    scripted(std::string("wait 800\n") + kDragToEnd + kTapLastRow +
-                                             "wait 1000\n" + shot("still_open.bmp") + "quit\n"),
-                                    60000, true);
-    ASSERT_EQ(run.status, 0) << run.out;
-    EXPECT_FALSE(frame("still_open.bmp")) << "the tap chose another row than Close";
+    Subprocess magniva({OSTREL_MAGNIVA},
+                       scripted(std::string("wait 800\n") + kDragToEnd + hold("menu") +
+                                kTapLastRow + "wait 1000\n" + hold("still_open")),
+                       true);
+    ASSERT_TRUE(frame_at("menu")) << "the menu dragged to its end";
+    EXPECT_EQ(magniva.wait(20000), 0) << "the tap chose another row than Close\n"
+                                      << magniva.output();
 }
 
-// Pellow's menu over its conversations: its last row, Cancel, closes the
-// menu, and the conversations show as before it opened.
+// Pellow's menu over its conversations, which it dims: its last row,
+// Cancel, closes the menu, and the conversations show as before it opened.
 TEST_F(Reach, PellowsMenuCancelIsTappedOnATurnedPhone) {
     const auto run = run_subprocess(
         {OSTREL_PELLOW},
         scripted("wait 1500\n" + shot("list.bmp") + "tap 547 428\nwait 800\n" + kDragToEnd +
-                 kTapLastRow + "wait 1000\n" + shot("after.bmp") + "quit\n"),
+                 shot("menu.bmp") + kTapLastRow + "wait 1000\n" + shot("after.bmp") + "quit\n"),
         60000, true);
     ASSERT_EQ(run.status, 0) << run.out;
     const auto list = frame("list.bmp");
+    const auto menu = frame("menu.bmp");
     const auto after = frame("after.bmp");
-    ASSERT_TRUE(list && after);
+    ASSERT_TRUE(list && menu && after);
     const int whole[4] = {0, 0, 640, 480};
+    EXPECT_GT(differing_pixels(*list, *menu, whole), 640 * 480 / 2) << "the menu opened";
     EXPECT_LT(differing_pixels(*list, *after, whole), 640 * 480 / 100) << "the menu closed";
 }
 

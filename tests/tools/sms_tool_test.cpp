@@ -3,12 +3,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "framework/platform/device/Device.h"
 #include "framework/platform/message_db/MessageDatabase.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/Subprocess.h"
 #include "tests/support/TempDevice.h"
 
@@ -82,6 +84,70 @@ TEST_F(SmsToolTest, ReceiveReadAndDeleteKeepTheCount) {
     EXPECT_EQ(count(), "dword:2\n");
     EXPECT_EQ(run({"sms", "delete", id}).status, 1);
     EXPECT_EQ(run({"sms", "read", id}).status, 1);
+}
+
+// On a full disk the store is read as it is, and what cannot be written says
+// that the disk is full, changing nothing; a store that cannot even be
+// opened says so too.
+TEST_F(SmsToolTest, OnAFullDiskWhatCannotBeWrittenSaysSo) {
+    if (!run_on_small_disk("SmsToolTest.OnAFullDiskWork", device_.root() / "small", 16 << 20)) {
+        GTEST_SKIP() << kNoSmallDisk;
+    }
+}
+
+// The work of the test above, on its small disk.
+TEST_F(SmsToolTest, OnAFullDiskWork) {
+    if (!on_small_disk_run()) {
+        GTEST_SKIP() << "run by OnAFullDiskWhatCannotBeWrittenSaysSo";
+    }
+    const std::optional<fs::path> disk = enter_small_disk();
+    if (!disk) {
+        GTEST_SKIP() << kNoSmallDisk;
+    }
+    const fs::path phone = *disk / "phone";
+    const fs::path bare = *disk / "bare";
+    const auto on = [&](const fs::path& root, std::vector<std::string> args) {
+        args.insert(args.begin(), {OSTREL_DEVICE_TOOL, "--device", root.string()});
+        return run_subprocess(args, {}, 20000, true);
+    };
+    for (const fs::path& root : {phone, bare}) {
+        const auto made = on(root, {"init"});
+        ASSERT_EQ(made.status, 0) << made.out;
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        fs::remove(bare / (std::string("messages.db") + suffix));
+    }
+    const std::string inbox = on(phone, {"sms", "list", "--folder", "inbox"}).out;
+    // The sample from Tom Lind is unread.
+    const size_t unread = inbox.find("\t0x0\t");
+    ASSERT_NE(unread, std::string::npos) << inbox;
+    const size_t line = inbox.rfind('\n', unread) + 1;  // npos + 1: the first line
+    const std::string id = inbox.substr(line, inbox.find('\t', line) - line);
+    ASSERT_TRUE(fill_disk(*disk));
+
+    const std::string db = (phone / "messages.db").string();
+    struct Case {
+        fs::path root;
+        std::vector<std::string> args;
+        std::string said;
+    };
+    const Case cases[] = {
+        {phone,
+         {"sms", "receive", "--from", "+15550177", "--text", "Hi"},
+         "cannot store the message in " + db + ": the disk is full"},
+        {phone, {"sms", "read", id}, "cannot mark message " + id + " read: the disk is full"},
+        {phone, {"sms", "delete", id}, "cannot delete message " + id + ": the disk is full"},
+        {bare,
+         {"sms", "list"},
+         "cannot open " + (bare / "messages.db").string() + ": the disk is full"},
+    };
+    for (const Case& c : cases) {
+        const auto result = on(c.root, c.args);
+        EXPECT_EQ(result.status, 1) << c.args[1];
+        EXPECT_NE(result.out.find("ostrel-device: " + c.said + "\n"), std::string::npos)
+            << c.args[1] << ": " << result.out;
+    }
+    EXPECT_EQ(on(phone, {"sms", "list", "--folder", "inbox"}).out, inbox) << "nothing changed";
 }
 
 // Writers that publish at the same time must leave the count of the last

@@ -69,10 +69,17 @@ std::string utf8(const std::optional<WString>& text) {
     return platform::utf16_to_utf8(text.value_or(u""));
 }
 
+// What the tool could not do, and why when the disk has no room: the store
+// itself is sound then, and room is what the user has to make.
+int failure(const std::string& problem, bool disk_full) {
+    return tool_failure(disk_full ? problem + ": the disk is full" : problem);
+}
+
 MessageDatabase* open_database() {
     MessageDatabase* database = MessageDatabase::current();
     if (!database) {
-        tool_failure("cannot open " + MessageDatabase::current_file().string());
+        failure("cannot open " + MessageDatabase::current_file().string(),
+                MessageDatabase::current_access() == platform::DatabaseAccess::disk_full);
     }
     return database;
 }
@@ -115,8 +122,8 @@ int receive_message(const std::vector<std::string>& args) {
     row.folder = inbox.value_or(0);
     const auto id = inbox ? database->add_message(row) : std::nullopt;
     if (!id) {
-        return tool_failure("cannot store the message in " +
-                            MessageDatabase::current_file().string());
+        return failure("cannot store the message in " + MessageDatabase::current_file().string(),
+                       database->lacks_room());
     }
     std::printf("%lld\n", static_cast<long long>(*id));
     return 0;
@@ -236,7 +243,8 @@ int read_message(const std::vector<std::string>& args) {
     if (!(row->flags & platform::kMessageRead)) {
         row->flags |= platform::kMessageRead;
         if (!database->update_message(*row)) {
-            return tool_failure("cannot mark message " + std::to_string(*id) + " read");
+            return failure("cannot mark message " + std::to_string(*id) + " read",
+                           database->lacks_room());
         }
     }
     return 0;
@@ -252,7 +260,9 @@ int delete_message(const std::vector<std::string>& args) {
         return 1;
     }
     if (!database->delete_message(*id)) {
-        return tool_failure("no message " + std::to_string(*id));
+        return database->lacks_room()
+                   ? failure("cannot delete message " + std::to_string(*id), true)
+                   : tool_failure("no message " + std::to_string(*id));
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "framework/foundation/app/CapturedScreen.h"
 
 #include <memory>
+#include <optional>
 
 #include "framework/foundation/app/ScreenCapture.h"
 #include "framework/platform/ipc/Foreground.h"
@@ -12,9 +13,12 @@ using namespace platform;
 
 void CapturedScreen::take(RenderSurface& snapshot, Size size, const WindowEntry* own,
                           const std::function<const Surface*()>& own_frame, Forms forms) {
-    const std::unique_ptr<Surface> front = frame_of_window_in_front(own);
-    copy_screen_picture(snapshot, size, front ? front.get() : own_frame());
-    source_ = front ? foreground_window() : std::nullopt;
+    // The window in front is read once: the front may change at any time,
+    // and a picture taken again later must come from the window this one did.
+    const std::optional<WindowEntry> front = foreground_window();
+    const std::unique_ptr<Surface> frame = frame_of_window_in_front(front, own);
+    copy_screen_picture(snapshot, size, frame ? frame.get() : own_frame());
+    source_ = frame ? front : std::nullopt;
     forms_ = forms;
     retake_pending_ = false;
 }

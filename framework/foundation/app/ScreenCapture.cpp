@@ -7,15 +7,14 @@
 #include "framework/foundation/drawing/RenderSurface.h"
 #include "framework/foundation/pixel_ops/CopyOps.h"
 #include "framework/foundation/pixel_ops/Raster.h"
-#include "framework/platform/ipc/Foreground.h"
 #include "framework/platform/ipc/PresentedFrame.h"
 
 namespace foundation {
 
 using namespace platform;
 
-std::unique_ptr<Surface> frame_of_window_in_front(const WindowEntry* own) {
-    const std::optional<WindowEntry> front = foreground_window();
+std::unique_ptr<Surface> frame_of_window_in_front(const std::optional<WindowEntry>& front,
+                                                  const WindowEntry* own) {
     if (!front || (own && front->id == own->id && front->pid == own->pid)) {
         return nullptr;
     }

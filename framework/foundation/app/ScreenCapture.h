@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "framework/foundation/core/Size.h"
 #include "framework/platform/display/Surface.h"
@@ -10,10 +11,11 @@ namespace foundation {
 
 class RenderSurface;
 
-// The frame that another program's window in front of own shows; null when
-// own is in front, nothing is, or the one in front shares no frame of the
-// device's screen.
-std::unique_ptr<platform::Surface> frame_of_window_in_front(const platform::WindowEntry* own);
+// The frame that front, the window in front, shows when it is another
+// program's than own; null when front is own or none, or shares no frame of
+// the device's screen.
+std::unique_ptr<platform::Surface> frame_of_window_in_front(
+    const std::optional<platform::WindowEntry>& front, const platform::WindowEntry* own);
 
 // What the screen shows, into snapshot at size: picture (null: nothing was
 // shown) over black where it does not reach.

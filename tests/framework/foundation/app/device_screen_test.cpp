@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
 
+#include "framework/foundation/app/CapturedScreen.h"
 #include "framework/platform/device/Device.h"
 #include "framework/platform/ipc/Foreground.h"
 #include "framework/platform/ipc/PresentedFrame.h"
@@ -80,6 +82,14 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return false;
+    }
+    // Whether the watcher has told the window of all it saw before: it tells
+    // in the order things came, and of the window in front before a frame
+    // shared with it. A change of the window in front made once the one
+    // before it was heard comes after everything the watcher saw until then.
+    bool watcher_caught_up(const WindowEntry& other) {
+        return set_foreground(other) && drained_until([&] { return game().covered(); }) &&
+               set_foreground(ours()) && drained_until([&] { return !game().covered(); });
     }
     // Frames until the application wants none.
     void settle() {
@@ -394,31 +404,43 @@ TEST_F(DeviceScreenTest, APopupOverAnotherProgramTakesItsTurnedFrame) {
         bool drawn_before;  // the program below drew itself turned first
         uint16_t colour;
     };
+    // The screen turns; the program below draws itself turned before this
+    // program hears of the turn, or after.
+    const auto turn = [&](const Step& step) {
+        const int width = step.orientation ? 640 : 480;
+        const int height = step.orientation ? 480 : 640;
+        if (step.drawn_before) {
+            EXPECT_TRUE(publish(width, height, step.colour)) << step.name;
+        }
+        device_.write_file("../device.conf",
+                           "orientation = " + std::to_string(step.orientation) + "\n");
+        post(WM_SETTINGCHANGE, SETTINGCHANGE_RESET);
+        if (!step.drawn_before) {
+            EXPECT_TRUE(publish(width, height, step.colour)) << step.name;
+        }
+        return [&, width, height] { return snapshot_is(width, height, step.colour); };
+    };
     const Step steps[] = {
         {"turned, drawn after", 1, false, 0x001F},
         {"upright, drawn after", 0, false, 0xFFE0},
         {"turned, drawn before", 1, true, 0x07FF},
     };
     for (const Step& step : steps) {
-        const int width = step.orientation ? 640 : 480;
-        const int height = step.orientation ? 480 : 640;
-        if (step.drawn_before) {
-            ASSERT_TRUE(publish(width, height, step.colour)) << step.name;
-        }
-        device_.write_file("../device.conf",
-                           "orientation = " + std::to_string(step.orientation) + "\n");
-        post(WM_SETTINGCHANGE, SETTINGCHANGE_RESET);
-        if (!step.drawn_before) {
-            ASSERT_TRUE(publish(width, height, step.colour)) << step.name;
-        }
-        EXPECT_TRUE(drained_until([&] { return snapshot_is(width, height, step.colour); }))
-            << step.name;
+        EXPECT_TRUE(drained_until(turn(step))) << step.name;
     }
+    // Without the popup: the picture is left, once the watcher has told of
+    // the frame too.
     app().remove_modal_form(&popup, false);
-    ASSERT_TRUE(publish(480, 640, 0xF81F));
-    device_.write_file("../device.conf", "orientation = 0\n");
-    post(WM_SETTINGCHANGE, SETTINGCHANGE_RESET);
-    EXPECT_FALSE(snapshot_is(480, 640, 0xF81F)) << "no popup, no picture taken";
+    const Step left[] = {
+        {"no popup, upright, drawn before", 0, true, 0xF81F},
+        {"no popup, turned, drawn after", 1, false, 0x7BEF},
+        {"no popup, upright, drawn after", 0, false, 0xFFFF},
+    };
+    for (const Step& step : left) {
+        const auto taken = turn(step);
+        ASSERT_TRUE(watcher_caught_up(below->entry())) << step.name;
+        EXPECT_FALSE(taken()) << step.name;
+    }
 
     // A popup over the program's own form (a menu): the form beneath,
     // drawn turned.
@@ -430,6 +452,70 @@ TEST_F(DeviceScreenTest, APopupOverAnotherProgramTakesItsTurnedFrame) {
     EXPECT_TRUE(snapshot_is(640, 480, 0x001F)) << "the program's own form, turned";
     app().remove_modal_form(&popup, false);
     app().listener = nullptr;
+}
+
+// The picture behind a popup is taken again, once the screen turned, from
+// the window whose frame it showed, however the window in front changes
+// while it is taken.
+TEST_F(DeviceScreenTest, ThePictureIsTakenAgainFromTheWindowItShowed) {
+    struct Window {
+        std::unique_ptr<WindowRegistration> registration;
+        std::unique_ptr<PresentedFrame> frames;
+        uint16_t upright;
+        uint16_t turned;
+    };
+    Window windows[2] = {{other_window("one"), nullptr, 0x07E0, 0xFFE0},
+                         {other_window("two"), nullptr, 0x001F, 0x07FF}};
+    for (size_t i = 0; i < 2; ++i) {
+        ASSERT_TRUE(windows[i].registration);
+        windows[i].frames = std::make_unique<PresentedFrame>(socket_of(i ? "two" : "one"));
+    }
+    const auto publish = [](PresentedFrame& frames, int width, int height, uint16_t colour) {
+        const auto frame = create_surface(width, height);
+        for (int y = 0; y < height; ++y) {
+            std::fill(frame->row(y), frame->row(y) + width, colour);
+        }
+        return frames.publish(*frame);
+    };
+    ASSERT_TRUE(set_foreground(windows[0].registration->entry()));
+    // Puts the two windows in front in turn for as long as it lives, which
+    // ends with the test however it ends.
+    struct Flipper {
+        std::atomic<bool> flipping{true};
+        std::thread thread;
+        explicit Flipper(Window (&windows)[2])
+            : thread([this, &windows] {
+                  for (size_t i = 0; flipping; i ^= 1) {
+                      set_foreground(windows[i].registration->entry());
+                  }
+              }) {}
+        ~Flipper() {
+            flipping = false;
+            thread.join();
+        }
+    } flipper(windows);
+    const CapturedScreen::Forms forms{&form_, 1};
+    RenderSurface snapshot;
+    for (int round = 0; round < 50; ++round) {
+        for (Window& window : windows) {
+            ASSERT_TRUE(publish(*window.frames, 480, 640, window.upright));
+        }
+        CapturedScreen captured;
+        captured.take(
+            snapshot, {480, 640}, nullptr, [] { return nullptr; }, forms);
+        const Window* shown = nullptr;
+        for (const Window& window : windows) {
+            shown =
+                snapshot.surface() && all(*snapshot.surface(), window.upright) ? &window : shown;
+        }
+        ASSERT_TRUE(shown) << "round " << round;
+        for (Window& window : windows) {
+            ASSERT_TRUE(publish(*window.frames, 640, 480, window.turned));
+        }
+        ASSERT_TRUE(captured.screen_turned(forms));
+        ASSERT_TRUE(captured.retake(snapshot, {640, 480}, forms)) << "round " << round;
+        ASSERT_TRUE(all(*snapshot.surface(), shown->turned)) << "round " << round;
+    }
 }
 
 }  // namespace foundation
