@@ -225,7 +225,7 @@ void AppController::on_alert_button(Button* button) {
     // cache) shows what the store says. A message left unread for want of
     // room is said to be so before the program goes.
     if (!store_->mark_message_read(alert_->entry_id)) {
-        store_->report_unwritten(u"mark the message read");
+        store_->report_unwritten(u"mark the messages read");
     }
     if (form_main_) {
         app_.minimize();

@@ -618,7 +618,7 @@ TEST(PellowOnAFullDisk, Work) {
                        env(phone, "wait 1500\nkey Backspace\nwait 500\n"), 60000, true);
     EXPECT_EQ(cancelled.status, 0) << cancelled.out;
     EXPECT_TRUE(
-        flow_text_has(cancelled.out, "Pellow: Cannot mark the message read: the disk is full."))
+        flow_text_has(cancelled.out, "Pellow: Cannot mark the messages read: the disk is full."))
         << cancelled.out;
     EXPECT_EQ(tool(phone, {"sms", "list", "--folder", "inbox"}).out, inbox) << "still unread";
 
