@@ -39,9 +39,9 @@ protected:
             GTEST_SKIP() << "Xvfb is not installed";
         }
         // The programs' logs tell when each has loaded.
-        ASSERT_EQ(tool({"reg", "set", "HKEY_CURRENT_USER\\Software\\Ostrel", "Log", "dword:1"})
-                      .status,
-                  0);
+        ASSERT_EQ(
+            tool({"reg", "set", "HKEY_CURRENT_USER\\Software\\Ostrel", "Log", "dword:1"}).status,
+            0);
     }
     void TearDown() override {
         // Each ends on SIGTERM as when its window is closed.

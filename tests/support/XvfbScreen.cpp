@@ -88,8 +88,8 @@ std::string XvfbScreen::title_of(unsigned long window) {
     XWindowAttributes attributes;
     char* name = nullptr;
     std::string title;
-    if (XGetWindowAttributes(display_, window, &attributes) &&
-        attributes.map_state == IsViewable && XFetchName(display_, window, &name) && name) {
+    if (XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable &&
+        XFetchName(display_, window, &name) && name) {
         title = name;
     }
     if (name) {

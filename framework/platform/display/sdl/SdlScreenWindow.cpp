@@ -116,9 +116,9 @@ std::unique_ptr<ScreenWindow> create_sdl_screen_window(const ScreenConfig& confi
     // than the screen's, and resizable, so that SDL never raises it when the
     // screen turns: its size is held by its hints instead (see
     // hold_window_size), or by SDL where that cannot be.
-    SDL_Window* window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, config.width, config.height,
-                                          SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    SDL_Window* window =
+        SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         config.width, config.height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!window) {
         return fail(error, std::string("cannot create a window: ") + SDL_GetError());
     }
