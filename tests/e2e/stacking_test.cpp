@@ -22,7 +22,8 @@ namespace {
 
 using namespace panemo_e2e;
 
-// The log lines after which each program is loaded and in front.
+// The log lines after which each program is loaded and in front. Magniva
+// loads before it shows its window: none is awaited.
 constexpr const char* kPanemoLoaded = "to front1";
 constexpr const char* kPellowLoaded = "start time2:";
 constexpr const char* kMagnivaLoaded = "";
