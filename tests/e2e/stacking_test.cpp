@@ -22,8 +22,8 @@ namespace {
 
 using namespace panemo_e2e;
 
-// The log lines after which each program is loaded and in front. Magniva
-// loads before it shows its window: none is awaited.
+// The log lines after which each program is loaded and in front. Magniva's
+// start is awaited by its window alone: shown and named in front.
 constexpr const char* kPanemoLoaded = "to front1";
 constexpr const char* kPellowLoaded = "start time2:";
 constexpr const char* kMagnivaLoaded = "";
