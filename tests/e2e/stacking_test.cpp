@@ -164,3 +164,19 @@ TEST_F(Stacking, AWindowMinimisedWhileThePhoneTurnsStaysOffTheScreen) {
     ASSERT_TRUE(eventually([&] { return front() == "Pellow" && x_.shows("Pellow"); }, 30000));
     turn_many(6);
 }
+
+// A message's alert over the home screen, in the window of the Pellow that
+// the device started for it: it stays on top through the turns.
+TEST_F(Stacking, AnAlertOverTheHomeScreenStaysOnTopThroughTurns) {
+    // Pellow has run once: its notification is registered.
+    ASSERT_EQ(run_subprocess({OSTREL_PELLOW}, scripted("wait 1500\n", "first.txt"), 60000).status,
+              0);
+    start({OSTREL_PANEMO, "run"}, "Panemo", kPanemoLoaded);
+    PellowGuard alert;
+    const auto received = tool({"sms", "receive", "--from", "+79161234567", "--text", "Turning"},
+                               in_window({}, "Pellow"));
+    ASSERT_EQ(received.status, 0) << received.out;
+    ASSERT_TRUE(eventually([&] { return x_.shows("Pellow") && front() == "Pellow"; }, 60000));
+    turn_many(12);
+    EXPECT_EQ(front(), "Pellow");
+}
