@@ -103,6 +103,15 @@ bool flow_text_has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
+// The environment of a headless program on a phone of a small disk, playing
+// script, kept in script_file (outside the small disk, which may be full).
+std::vector<std::string> small_disk_env(const fs::path& phone, const fs::path& script_file,
+                                        const std::string& script) {
+    std::ofstream(script_file) << script;
+    return {"OSTREL_DEVICE=" + phone.string(), "OSTREL_DISPLAY=headless",
+            "ASAN_OPTIONS=detect_leaks=0", "OSTREL_SCRIPT=" + script_file.string()};
+}
+
 // The rows of the log's frame time in the top-left corner.
 constexpr int kLogLine = 20;
 
@@ -566,10 +575,7 @@ TEST(PellowOnAFullDisk, Work) {
     }
     const fs::path frames = disk->parent_path();
     const auto env = [&](const fs::path& phone, const std::string& script) {
-        std::ofstream(frames / "script.txt") << script;
-        return std::vector<std::string>{"OSTREL_DEVICE=" + phone.string(),
-                                        "OSTREL_DISPLAY=headless", "ASAN_OPTIONS=detect_leaks=0",
-                                        "OSTREL_SCRIPT=" + (frames / "script.txt").string()};
+        return small_disk_env(phone, frames / "script.txt", script);
     };
     const auto tool = [&](const fs::path& phone, std::vector<std::string> args) {
         args.insert(args.begin(), OSTREL_DEVICE_TOOL);
@@ -892,10 +898,7 @@ TEST(PanemoOnAFullDisk, Work) {
     const fs::path frames = disk->parent_path();
     const fs::path phone = *disk / "phone";
     const auto env = [&](const std::string& name, const std::string& script) {
-        std::ofstream(frames / name) << script;
-        return std::vector<std::string>{"OSTREL_DEVICE=" + phone.string(),
-                                        "OSTREL_DISPLAY=headless", "ASAN_OPTIONS=detect_leaks=0",
-                                        "OSTREL_SCRIPT=" + (frames / name).string()};
+        return small_disk_env(phone, frames / name, script);
     };
     const auto tool = [&](std::vector<std::string> args, const std::string& script) {
         args.insert(args.begin(), OSTREL_DEVICE_TOOL);

@@ -310,9 +310,15 @@ void GameBase::present_display() {
 
 // What the window shows is what other programs see of it when it is in
 // front.
+// A refusal starts the timer that offers the frame again; refusals while it
+// runs leave it be.
 void GameBase::share_frame(const Surface& frame) {
-    if (shared_frame_ && !shared_frame_->publish(frame) && !share_again_due_) {
-        share_again_due_ = queue().set_timer(main_window_, kShareAgainTimerId, kShareAgainMs);
+    if (!shared_frame_) {
+        return;
+    }
+    const bool refused_before = shared_frame_->refused();
+    if (!shared_frame_->publish(frame) && !refused_before) {
+        queue().set_timer(main_window_, kShareAgainTimerId, kShareAgainMs);
     }
 }
 
@@ -323,7 +329,6 @@ void GameBase::share_frame_again() {
     if (!shared_frame_ || !shared_frame_->refused() ||
         (frame && shared_frame_->publish_again(*frame))) {
         queue().kill_timer(main_window_, kShareAgainTimerId);
-        share_again_due_ = false;
     }
 }
 

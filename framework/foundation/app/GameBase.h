@@ -215,7 +215,6 @@ private:
     // Runs only while the disk refuses the frame: costs nothing otherwise.
     static constexpr uintptr_t kShareAgainTimerId = 3;
     static constexpr uint32_t kShareAgainMs = 3000;
-    bool share_again_due_{false};
     WindowProcedure procedure_{*this};
 
     bool inactive_{false};
