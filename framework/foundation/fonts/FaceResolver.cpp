@@ -40,11 +40,6 @@ private:
     FcConfig* config_{nullptr};
 };
 
-FcConfig* fontconfig() {
-    static FontconfigHolder holder;
-    return holder.config();
-}
-
 bool tahoma_face(const FontDesc& desc, FaceSource& out) {
     if (platform::lower_text(desc.face) != u"tahoma" || !readable(kTahoma)) {
         return false;
@@ -58,7 +53,7 @@ bool tahoma_face(const FontDesc& desc, FaceSource& out) {
 // What fontconfig gives for the family; the styles the match lacks are
 // marked for synthesis.
 bool fontconfig_face(const std::string& family, bool bold, bool italic, FaceSource& out) {
-    FcConfig* config = fontconfig();
+    FcConfig* config = fontconfig_config();
     if (!config) {
         return false;
     }
@@ -72,19 +67,7 @@ bool fontconfig_face(const std::string& family, bool bold, bool italic, FaceSour
     FcResult result = FcResultNoMatch;
     FcPattern* match = FcFontMatch(config, pattern, &result);
     FcPatternDestroy(pattern);
-    bool found = false;
-    FcChar8* file = nullptr;
-    if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-        int index = 0;
-        int weight = FC_WEIGHT_REGULAR;
-        int slant = FC_SLANT_ROMAN;
-        FcPatternGetInteger(match, FC_INDEX, 0, &index);
-        FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
-        FcPatternGetInteger(match, FC_SLANT, 0, &slant);
-        out = FaceSource{reinterpret_cast<const char*>(file), index,
-                         bold && weight < FC_WEIGHT_DEMIBOLD, italic && slant == FC_SLANT_ROMAN};
-        found = true;
-    }
+    const bool found = match && face_source_of(match, bold, italic, out);
     if (match) {
         FcPatternDestroy(match);
     }
@@ -92,6 +75,27 @@ bool fontconfig_face(const std::string& family, bool bold, bool italic, FaceSour
 }
 
 }  // namespace
+
+bool face_source_of(const FcPattern* font, bool bold, bool italic, FaceSource& out) {
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) {
+        return false;
+    }
+    int index = 0;
+    int weight = FC_WEIGHT_REGULAR;
+    int slant = FC_SLANT_ROMAN;
+    FcPatternGetInteger(font, FC_INDEX, 0, &index);
+    FcPatternGetInteger(font, FC_WEIGHT, 0, &weight);
+    FcPatternGetInteger(font, FC_SLANT, 0, &slant);
+    out = FaceSource{reinterpret_cast<const char*>(file), index,
+                     bold && weight < FC_WEIGHT_DEMIBOLD, italic && slant == FC_SLANT_ROMAN};
+    return true;
+}
+
+FcConfig* fontconfig_config() {
+    static FontconfigHolder holder;
+    return holder.config();
+}
 
 bool resolve_face(const FontDesc& desc, FaceSource& out) {
     // A face name has room for 31 characters on the phone; longer names are

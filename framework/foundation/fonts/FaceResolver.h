@@ -4,6 +4,11 @@
 
 #include "framework/foundation/fonts/FontDesc.h"
 
+// Fontconfig's configuration and pattern records, declared as fontconfig
+// does.
+struct _FcConfig;
+struct _FcPattern;
+
 namespace foundation {
 
 // Where the glyphs of a description come from: a font file, the face inside
@@ -27,5 +32,14 @@ bool resolve_face(const FontDesc& desc, FaceSource& out);
 
 // The face used when the chosen file cannot be opened: DejaVu Sans.
 bool fallback_face(bool bold, bool italic, FaceSource& out);
+
+// Fontconfig's configuration, loaded on first use and kept until the
+// process ends; null when fontconfig cannot start.
+_FcConfig* fontconfig_config();
+
+// The file of one of fontconfig's fonts; bold and italic say what was asked
+// for, and the styles the file lacks are marked for synthesis. False when
+// the font names no file.
+bool face_source_of(const _FcPattern* font, bool bold, bool italic, FaceSource& out);
 
 }  // namespace foundation

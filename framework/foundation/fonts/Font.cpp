@@ -9,6 +9,8 @@
 #include "framework/foundation/drawing/Canvas.h"
 #include "framework/foundation/fonts/CodePoints.h"
 #include "framework/foundation/fonts/FontRep.h"
+#include "framework/foundation/fonts/PlainText.h"
+#include "framework/foundation/fonts/TextLine.h"
 #include "framework/foundation/fonts/TextPainter.h"
 #include "framework/foundation/fonts/TextScratch.h"
 #include "framework/foundation/pixel_ops/CopyOps.h"
@@ -94,7 +96,11 @@ Size Font::measure(WStringView text, int /*max_width*/, std::vector<int>* extent
     int width = 0;
     for (size_t i = 0; i < text.size();) {
         const size_t first = i;
-        width += glyphs.advance(next_code_point(text, i));
+        const char32_t code_point = next_code_point(text, i);
+        if (!is_plain_character(glyphs, code_point)) {
+            return measure_laid_out(text, extents);
+        }
+        width += glyphs.advance(code_point);
         if (extents) {
             for (size_t unit = first; unit < i; ++unit) {
                 (*extents)[unit] = width;
@@ -104,25 +110,66 @@ Size Font::measure(WStringView text, int /*max_width*/, std::vector<int>* extent
     return {width, rep_->height()};
 }
 
-int Font::ink_overhang(WStringView text) const {
+Size Font::measure_laid_out(WStringView text, std::vector<int>* extents) const {
+    TextLine& line = scratch_text_line();
+    line.lay_out(*rep_, text);
+    if (extents) {
+        std::copy(line.extents().begin(), line.extents().end(), extents->begin());
+    }
+    return {line.width(), rep_->height()};
+}
+
+bool Font::is_plain(WStringView text) const {
     GlyphCache& glyphs = rep_->glyphs();
+    for (size_t i = 0; i < text.size();) {
+        if (!is_plain_character(glyphs, next_code_point(text, i))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int Font::ink_overhang(WStringView text) const {
     int pen = 0;
     int ink_right = 0;
-    for (size_t i = 0; i < text.size();) {
-        // The glyph's reference lasts until the next call: read it at once.
-        const Glyph& glyph = glyphs.rendered(next_code_point(text, i));
+    const auto reach = [&](const Glyph& glyph, int x) {
         if (glyph.width > 0) {
-            ink_right = std::max(ink_right, pen + glyph.left + glyph.width);
+            ink_right = std::max(ink_right, x + glyph.left + glyph.width);
         }
-        pen += glyph.advance;
+    };
+    if (is_plain(text)) {
+        GlyphCache& glyphs = rep_->glyphs();
+        for (size_t i = 0; i < text.size();) {
+            // The glyph's reference lasts until the next call: read it at once.
+            const Glyph& glyph = glyphs.rendered(next_code_point(text, i));
+            reach(glyph, pen);
+            pen += glyph.advance;
+        }
+    } else {
+        TextLine& line = scratch_text_line();
+        line.lay_out(*rep_, text);
+        for (const LineGlyph& placed : line.glyphs()) {
+            reach(rendered_glyph(placed), placed.x);
+        }
+        pen = line.width();
     }
     return std::max(0, ink_right - pen);
 }
 
 void Font::prepare_glyphs(WStringView text) const {
     GlyphCache& glyphs = rep_->glyphs();
-    for (size_t i = 0; i < text.size();) {
-        glyphs.rendered(next_code_point(text, i));
+    if (is_plain(text)) {
+        for (size_t i = 0; i < text.size();) {
+            glyphs.rendered(next_code_point(text, i));
+        }
+        return;
+    }
+    // Laid out as drawn, so that every face and glyph the line takes is
+    // ready: its fallback faces, its shaped glyphs.
+    TextLine& line = scratch_text_line();
+    line.lay_out(*rep_, text);
+    for (const LineGlyph& placed : line.glyphs()) {
+        rendered_glyph(placed);
     }
 }
 

@@ -40,14 +40,18 @@ public:
     int draw_text(const Canvas& canvas, uint32_t colour, WStringView text, Point position,
                   Size size, HAlign halign, VAlign valign, TextEllipsis ellipsis) const;
 
-    // (width of the text, height of the font). Glyphs are placed by their
-    // advances alone, without pair kerning, as on the phone: the width of a
-    // prefix is then the extent of its last unit, which word wrapping relies
-    // on, and drawing places every glyph where measuring said. With extents, the vector is
-    // resized to the text's length (unless the text is empty) and unit i gets
-    // the width of units 0 .. i; both units of a surrogate pair get the
-    // pair's. Every extent is filled, so max_width (or -1 for none) does not
-    // change the result: it is kept for callers that state their limit.
+    // (width of the text, height of the font). Text in the face's own
+    // scripts is placed glyph by glyph by the advances alone, without pair
+    // kerning, as on the phone: the width of a prefix is then the extent of
+    // its last unit, which word wrapping relies on. Other text is measured
+    // from the line as drawn (TextLine: characters from fallback faces,
+    // shaped runs, right-to-left runs). With extents, the vector is resized
+    // to the text's length (unless the text is empty) and unit i gets the
+    // width of the clusters up to and including its own, in typing order:
+    // all units of a cluster (a surrogate pair, a base with its marks) get
+    // the cluster's. Every extent is filled, so max_width (or -1 for none)
+    // does not change the result: it is kept for callers that state their
+    // limit.
     Size measure(WStringView text, int max_width, std::vector<int>* extents) const;
 
     // How many pixels the ink of the text, drawn on one line, reaches right of
@@ -66,6 +70,10 @@ public:
 
 private:
     friend Font get_font(const FontDesc& desc);
+    // A text with a character that is not plain (see PlainText.h) is
+    // measured from its laid-out line.
+    Size measure_laid_out(WStringView text, std::vector<int>* extents) const;
+    bool is_plain(WStringView text) const;
     explicit Font(SharedPtr<FontRep> rep);
 
     SharedPtr<FontRep> rep_;

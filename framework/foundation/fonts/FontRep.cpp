@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include <hb-ft.h>
+
 #include "framework/foundation/core/Log.h"
 #include "framework/foundation/fonts/FaceResolver.h"
+#include "framework/foundation/fonts/FallbackFaces.h"
 #include "framework/foundation/fonts/FreeTypeLibrary.h"
 #include "framework/foundation/scheduler/Stopwatch.h"
 
@@ -94,6 +97,12 @@ FontRep::FontRep(const FontDesc& desc, const FaceSource* given) : desc_(desc) {
 }
 
 FontRep::~FontRep() {
+    // The fallbacks and HarfBuzz's font hold faces of the same library:
+    // they go first.
+    fallbacks_.reset();
+    if (shaping_font_) {
+        hb_font_destroy(shaping_font_);
+    }
     if (face_) {
         FT_Done_Face(face_);
     }
@@ -109,6 +118,34 @@ bool FontRep::open(const FaceSource& source) {
     embolden_ = source.embolden;
     slant_ = source.slant;
     return true;
+}
+
+FontRep* FontRep::fallback_for(char32_t code_point) {
+    if (!face_) {
+        return nullptr;
+    }
+    if (!fallbacks_) {
+        fallbacks_ = std::make_unique<FallbackFaces>(desc_);
+    }
+    return fallbacks_->font_for(code_point);
+}
+
+hb_font_t* FontRep::shaping_font() {
+    if (!shaping_font_ && face_) {
+        shaping_font_ = hb_ft_font_create_referenced(face_);
+        // Advances as the glyph cache loads them, so that shaped and plain
+        // text measure alike.
+        int flags = FT_LOAD_TARGET_LIGHT;
+        if (FT_IS_SCALABLE(face_)) {
+            flags |= FT_LOAD_NO_BITMAP;
+        }
+        hb_ft_font_set_load_flags(shaping_font_, flags);
+    }
+    return shaping_font_;
+}
+
+int FontRep::embolden_advance() const {
+    return embolden_ ? static_cast<int>((embolden_strength_ + 32) >> 6) : 0;
 }
 
 void FontRep::size_face() {
@@ -134,8 +171,8 @@ void FontRep::size_face() {
     measure_underline(em, units);
     // Synthetic bold widens stems by a 24th of the em, at least one pixel, as
     // the phone's renderer widens them by a pixel.
-    const long strength = std::max(64L, std::lround(em * 64 / 24));
-    glyphs_ = GlyphCache(face_, GlyphStyle{embolden_, slant_, strength});
+    embolden_strength_ = std::max(64L, std::lround(em * 64 / 24));
+    glyphs_ = GlyphCache(face_, GlyphStyle{embolden_, slant_, embolden_strength_});
 }
 
 void FontRep::size_bitmap_face(double em) {
@@ -156,7 +193,8 @@ void FontRep::size_bitmap_face(double em) {
     internal_leading_ = std::max(0, height_ - static_cast<int>(metrics.y_ppem));
     underline_thickness_ = 1;
     underline_offset_ = std::min(1, std::max(0, descent_ - 1));
-    glyphs_ = GlyphCache(face_, GlyphStyle{embolden_, slant_, 64});
+    embolden_strength_ = 64;
+    glyphs_ = GlyphCache(face_, GlyphStyle{embolden_, slant_, embolden_strength_});
 }
 
 void FontRep::measure_underline(double em, double units) {

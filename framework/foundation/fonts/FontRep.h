@@ -3,12 +3,17 @@
 #include "framework/foundation/fonts/FontDesc.h"
 #include "framework/foundation/fonts/GlyphCache.h"
 
+#include <memory>
+
 // FreeType's face record, declared in the global namespace as FreeType does.
 struct FT_FaceRec_;
+// HarfBuzz's font, declared as HarfBuzz does.
+struct hb_font_t;
 
 namespace foundation {
 
 struct FaceSource;
+class FallbackFaces;
 
 // The pixel height that size x scale asks for, with the phone's own rounding:
 // a table up to 19 and n x 96 / 72 from 20 on (20 gives -26, 24 gives -32).
@@ -58,6 +63,20 @@ public:
 
     GlyphCache& glyphs() { return glyphs_; }
 
+    // The font that draws a character this face lacks: of the installed
+    // faces, the first in fontconfig's order for this description that has
+    // it, at the same size and style. Null when no installed face has it
+    // (the character is then drawn as this face's missing-glyph box). The
+    // choice is kept per character, so a text met again asks fontconfig
+    // nothing.
+    FontRep* fallback_for(char32_t code_point);
+
+    // HarfBuzz's view of the sized face, for shaping; made on first use.
+    // Null without a face.
+    hb_font_t* shaping_font();
+    // The pixels synthetic bold adds to every advance (0 without it).
+    int embolden_advance() const;
+
 private:
     FontRep(const FontDesc& desc, const FaceSource* source);
     bool open(const FaceSource& source);
@@ -68,8 +87,11 @@ private:
     FontDesc desc_;
     FT_FaceRec_* face_{nullptr};
     GlyphCache glyphs_{nullptr, GlyphStyle{}};
+    std::unique_ptr<FallbackFaces> fallbacks_;
+    hb_font_t* shaping_font_{nullptr};
     bool embolden_{false};
     bool slant_{false};
+    long embolden_strength_{0};  // 26.6
     int pixel_height_{0};
     int height_{0};
     int ascent_{0};

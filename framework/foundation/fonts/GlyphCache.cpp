@@ -36,6 +36,32 @@ const Glyph& GlyphCache::rendered(char32_t code_point) {
     return glyph;
 }
 
+const Glyph& GlyphCache::known(char32_t code_point) {
+    Glyph& glyph = slot(code_point);
+    if (!glyph.loaded) {
+        load(code_point, glyph, false);
+    }
+    return glyph;
+}
+
+int GlyphCache::glyph_advance(uint32_t index) {
+    Glyph& glyph = index_slot(index);
+    if (!glyph.loaded) {
+        glyph.index = index;
+        load_index(glyph, false);
+    }
+    return glyph.advance;
+}
+
+const Glyph& GlyphCache::rendered_glyph(uint32_t index) {
+    Glyph& glyph = index_slot(index);
+    if (!glyph.rendered) {
+        glyph.index = index;
+        load_index(glyph, true);
+    }
+    return glyph;
+}
+
 bool GlyphCache::has_glyph(char32_t code_point) const {
     return face_ && FT_Get_Char_Index(face_, code_point) != 0;
 }
@@ -43,6 +69,7 @@ bool GlyphCache::has_glyph(char32_t code_point) const {
 void GlyphCache::clear() {
     latin_ = {};
     others_.clear();
+    by_index_.clear();
 }
 
 Glyph& GlyphCache::slot(char32_t code_point) {
@@ -55,7 +82,19 @@ Glyph& GlyphCache::slot(char32_t code_point) {
     return others_[code_point];
 }
 
+Glyph& GlyphCache::index_slot(uint32_t index) {
+    if (by_index_.size() >= kMaxOtherGlyphs && by_index_.find(index) == by_index_.end()) {
+        by_index_.clear();
+    }
+    return by_index_[index];
+}
+
 void GlyphCache::load(char32_t code_point, Glyph& glyph, bool render) {
+    glyph.index = face_ ? FT_Get_Char_Index(face_, code_point) : 0;
+    load_index(glyph, render);
+}
+
+void GlyphCache::load_index(Glyph& glyph, bool render) {
     glyph.loaded = true;
     glyph.rendered = render;
     if (!face_) {
@@ -67,7 +106,7 @@ void GlyphCache::load(char32_t code_point, Glyph& glyph, bool render) {
     if (FT_IS_SCALABLE(face_)) {
         flags |= FT_LOAD_NO_BITMAP;
     }
-    if (FT_Load_Glyph(face_, FT_Get_Char_Index(face_, code_point), flags) != 0) {
+    if (FT_Load_Glyph(face_, glyph.index, flags) != 0) {
         return;
     }
     FT_GlyphSlot loaded = face_->glyph;

@@ -14,9 +14,10 @@ namespace foundation {
 // One glyph of a face at one size: its advance and, once drawn, its
 // antialiased coverage.
 struct Glyph {
-    int advance{0};  // pixels the pen moves on
-    int left{0};     // first coverage column, from the pen position
-    int top{0};      // first coverage row, above the baseline
+    uint32_t index{0};  // the face's glyph; 0 is its missing-glyph box
+    int advance{0};     // pixels the pen moves on
+    int left{0};        // first coverage column, from the pen position
+    int top{0};         // first coverage row, above the baseline
     int width{0};
     int rows{0};
     std::vector<uint8_t> coverage;  // width x rows, row by row; 0 none .. 255 full
@@ -50,6 +51,13 @@ public:
     // Whether the face has a glyph of its own for the code point (not the
     // missing-glyph box).
     bool has_glyph(char32_t code_point) const;
+    // The same, answered from the cache once the code point was met.
+    bool has_cached(char32_t code_point) { return known(code_point).index != 0; }
+
+    // The same by the face's glyph index, as shaping gives glyphs. These
+    // share the bound of the code points beyond Latin-1.
+    int glyph_advance(uint32_t index);
+    const Glyph& rendered_glyph(uint32_t index);
 
     // Forgets every glyph (they are loaded again when next needed).
     void clear();
@@ -58,13 +66,17 @@ public:
 
 private:
     Glyph& slot(char32_t code_point);
+    Glyph& index_slot(uint32_t index);
+    const Glyph& known(char32_t code_point);
     void load(char32_t code_point, Glyph& glyph, bool render);
+    void load_index(Glyph& glyph, bool render);
     void copy_bitmap(Glyph& glyph) const;
 
     FT_FaceRec_* face_{nullptr};
     GlyphStyle style_;
     std::array<Glyph, 256> latin_{};
     std::unordered_map<char32_t, Glyph> others_;
+    std::unordered_map<uint32_t, Glyph> by_index_;
 };
 
 }  // namespace foundation

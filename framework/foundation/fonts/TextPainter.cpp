@@ -4,6 +4,8 @@
 
 #include "framework/foundation/fonts/CodePoints.h"
 #include "framework/foundation/fonts/FontRep.h"
+#include "framework/foundation/fonts/PlainText.h"
+#include "framework/foundation/fonts/TextLine.h"
 #include "framework/foundation/pixel_ops/Rgb565.h"
 #include "framework/platform/display/Surface.h"
 
@@ -56,9 +58,13 @@ void TextPainter::paint(platform::Surface& surface, Size area, WStringView text,
     if (!rep_.has_face() || bounds.right <= 0 || bounds.bottom <= 0) {
         return;
     }
+    int width = plain_width(text);
+    if (width < 0) {
+        paint_laid_out(surface, bounds, area, text, halign, valign, ellipsis);
+        return;
+    }
     WStringView kept = text;
     WStringView mark;
-    int width = width_of(text);
     if (ellipsis == TextEllipsis::end && width > area.width) {
         const Shortened shortened = shorten(text, area.width);
         kept = text.substr(0, shortened.kept);
@@ -90,8 +96,60 @@ int TextPainter::paint_run(platform::Surface& surface, Area area, WStringView ru
     return pen;
 }
 
+WStringView TextPainter::ellipsis_mark() {
+    return rep_.glyphs().has_cached(kEllipsis) ? u"\u2026" : u"...";
+}
+
+// A text with characters from other faces, shaped runs or right-to-left
+// runs is drawn from its laid-out line; an ellipsis keeps whole clusters.
+void TextPainter::paint_laid_out(platform::Surface& surface, Area bounds, Size area,
+                                 WStringView text, HAlign halign, VAlign valign,
+                                 TextEllipsis ellipsis) {
+    TextLine& line = scratch_text_line();
+    line.lay_out(rep_, text);
+    if (ellipsis == TextEllipsis::end && line.width() > area.width) {
+        const WStringView mark = ellipsis_mark();
+        const int mark_width = width_of(mark);
+        const size_t keep = line.fitting_units(area.width - mark_width);
+        // Kept for the next line, so that drawing allocates nothing once
+        // lines of this length were drawn.
+        static auto* shortened = new WString;
+        shortened->assign(text.substr(0, keep));
+        shortened->append(mark);
+        line.lay_out(rep_, *shortened);
+    }
+    const int x = aligned_x(halign, area.width, line.width());
+    const int baseline = aligned_y(valign, area.height, rep_.height()) + rep_.ascent();
+    const int last_pen = bounds.right + rep_.height();
+    for (const LineGlyph& placed : line.glyphs()) {
+        if (x + placed.x > last_pen) {
+            break;
+        }
+        const Glyph& glyph = rendered_glyph(placed);
+        paint_glyph(surface, bounds, glyph, x + placed.x + glyph.left,
+                    baseline - placed.rise - glyph.top);
+    }
+    if (rep_.desc().underline) {
+        paint_bar(surface, bounds, x, baseline + rep_.underline_offset(), line.width(),
+                  rep_.underline_thickness());
+    }
+}
+
+int TextPainter::plain_width(WStringView line) {
+    GlyphCache& glyphs = rep_.glyphs();
+    int width = 0;
+    for (size_t i = 0; i < line.size();) {
+        const char32_t code_point = next_code_point(line, i);
+        if (!is_plain_character(glyphs, code_point)) {
+            return -1;
+        }
+        width += glyphs.advance(code_point);
+    }
+    return width;
+}
+
 TextPainter::Shortened TextPainter::shorten(WStringView line, int max_width) {
-    const WStringView mark = rep_.glyphs().has_glyph(kEllipsis) ? u"\u2026" : u"...";
+    const WStringView mark = ellipsis_mark();
     const int mark_width = width_of(mark);
     int width = 0;
     size_t keep = 0;

@@ -52,6 +52,12 @@ private:
 
     int paint_run(platform::Surface& surface, Area area, WStringView run, int pen, int baseline,
                   int last_pen);
+    // The width of a text of plain characters only (is_plain_character),
+    // else -1.
+    int plain_width(WStringView line);
+    void paint_laid_out(platform::Surface& surface, Area bounds, Size area, WStringView text,
+                        HAlign halign, VAlign valign, TextEllipsis ellipsis);
+    WStringView ellipsis_mark();
     void paint_glyph(platform::Surface& surface, Area area, const Glyph& glyph, int x, int y) const;
     void paint_bar(platform::Surface& surface, Area area, int x, int y, int width,
                    int height) const;
