@@ -187,14 +187,20 @@ void FontRep::size_bitmap_face(double em) {
         FT_Select_Size(face_, best);
     }
     const FT_Size_Metrics& metrics = face_->size->metrics;
-    ascent_ = static_cast<int>((metrics.ascender + 32) >> 6);
-    descent_ = static_cast<int>((-metrics.descender + 32) >> 6);
+    // A colour face (emoji) has its bitmaps at one or a few large sizes:
+    // its glyphs are scaled to the em asked for.
+    const bool colour = FT_HAS_COLOR(face_) && metrics.y_ppem > 0;
+    bitmap_scale_ = colour ? em / metrics.y_ppem : 1.0;
+    ascent_ = round_px(metrics.ascender * bitmap_scale_ / 64);
+    descent_ = round_px(-metrics.descender * bitmap_scale_ / 64);
     height_ = ascent_ + descent_;
-    internal_leading_ = std::max(0, height_ - static_cast<int>(metrics.y_ppem));
+    internal_leading_ =
+        std::max(0, height_ - round_px(static_cast<double>(metrics.y_ppem) * bitmap_scale_));
     underline_thickness_ = 1;
     underline_offset_ = std::min(1, std::max(0, descent_ - 1));
     embolden_strength_ = 64;
-    glyphs_ = GlyphCache(face_, GlyphStyle{embolden_, slant_, embolden_strength_});
+    glyphs_ =
+        GlyphCache(face_, GlyphStyle{embolden_, slant_, embolden_strength_, colour, bitmap_scale_});
 }
 
 void FontRep::measure_underline(double em, double units) {

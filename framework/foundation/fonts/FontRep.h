@@ -76,6 +76,9 @@ public:
     hb_font_t* shaping_font();
     // The pixels synthetic bold adds to every advance (0 without it).
     int embolden_advance() const;
+    // What a colour face's glyphs are scaled by to the size asked for; 1
+    // for every other face.
+    double bitmap_scale() const { return bitmap_scale_; }
 
 private:
     FontRep(const FontDesc& desc, const FaceSource* source);
@@ -92,6 +95,7 @@ private:
     bool embolden_{false};
     bool slant_{false};
     long embolden_strength_{0};  // 26.6
+    double bitmap_scale_{1.0};
     int pixel_height_{0};
     int height_{0};
     int ascent_{0};

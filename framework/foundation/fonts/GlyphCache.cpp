@@ -4,6 +4,12 @@
 
 #include FT_OUTLINE_H
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "framework/foundation/pixel_ops/Rgb565.h"
+
 namespace foundation {
 
 namespace {
@@ -106,11 +112,14 @@ void GlyphCache::load_index(Glyph& glyph, bool render) {
     if (FT_IS_SCALABLE(face_)) {
         flags |= FT_LOAD_NO_BITMAP;
     }
+    if (style_.colour) {
+        flags |= FT_LOAD_COLOR;
+    }
     if (FT_Load_Glyph(face_, glyph.index, flags) != 0) {
         return;
     }
     FT_GlyphSlot loaded = face_->glyph;
-    glyph.advance = round_26_6(loaded->advance.x);
+    glyph.advance = round_26_6(std::lround(static_cast<double>(loaded->advance.x) * style_.scale));
     if (loaded->format == FT_GLYPH_FORMAT_OUTLINE) {
         if (style_.slant) {
             FT_Outline_Transform(&loaded->outline, &kSlant);
@@ -128,6 +137,10 @@ void GlyphCache::load_index(Glyph& glyph, bool render) {
 void GlyphCache::copy_bitmap(Glyph& glyph) const {
     const FT_GlyphSlot loaded = face_->glyph;
     const FT_Bitmap& bitmap = loaded->bitmap;
+    if (bitmap.pixel_mode == FT_PIXEL_MODE_BGRA) {
+        copy_colour_bitmap(glyph);
+        return;
+    }
     const bool gray = bitmap.pixel_mode == FT_PIXEL_MODE_GRAY;
     if (!gray && bitmap.pixel_mode != FT_PIXEL_MODE_MONO) {
         return;
@@ -145,6 +158,58 @@ void GlyphCache::copy_bitmap(Glyph& glyph) const {
         uint8_t* out = glyph.coverage.data() + static_cast<size_t>(y) * glyph.width;
         for (int x = 0; x < glyph.width; ++x) {
             out[x] = gray ? in[x] : ((in[x >> 3] >> (7 - (x & 7))) & 1 ? 255 : 0);
+        }
+    }
+}
+
+// A colour bitmap (premultiplied BGRA) scaled to the text's size: each
+// pixel averages the source pixels it covers, so a large emoji shrinks
+// without losing its thin parts.
+void GlyphCache::copy_colour_bitmap(Glyph& glyph) const {
+    const FT_GlyphSlot loaded = face_->glyph;
+    const FT_Bitmap& bitmap = loaded->bitmap;
+    const double scale = style_.scale;
+    const int source_width = static_cast<int>(bitmap.width);
+    const int source_rows = static_cast<int>(bitmap.rows);
+    glyph.width = std::max(1, static_cast<int>(std::lround(source_width * scale)));
+    glyph.rows = std::max(1, static_cast<int>(std::lround(source_rows * scale)));
+    glyph.left = static_cast<int>(std::lround(loaded->bitmap_left * scale));
+    glyph.top = static_cast<int>(std::lround(loaded->bitmap_top * scale));
+    const size_t size = static_cast<size_t>(glyph.width) * glyph.rows;
+    glyph.coverage.assign(size, 0);
+    glyph.colour.assign(size, 0);
+    const int pitch = bitmap.pitch < 0 ? -bitmap.pitch : bitmap.pitch;
+    const auto span = [scale](int target, int limit) {
+        const int first = std::min(limit - 1, static_cast<int>(target / scale));
+        const int end =
+            std::min(limit, std::max(first + 1, static_cast<int>((target + 1) / scale)));
+        return std::pair<int, int>{first, end};
+    };
+    for (int y = 0; y < glyph.rows; ++y) {
+        const auto [row_first, row_end] = span(y, source_rows);
+        for (int x = 0; x < glyph.width; ++x) {
+            const auto [column_first, column_end] = span(x, source_width);
+            uint32_t sum[4] = {0, 0, 0, 0};
+            for (int sy = row_first; sy < row_end; ++sy) {
+                const unsigned char* in = bitmap.buffer + static_cast<ptrdiff_t>(sy) * pitch;
+                for (int sx = column_first; sx < column_end; ++sx) {
+                    for (int c = 0; c < 4; ++c) {
+                        sum[c] += in[sx * 4 + c];
+                    }
+                }
+            }
+            const uint32_t count =
+                static_cast<uint32_t>((row_end - row_first) * (column_end - column_first));
+            const uint32_t alpha = sum[3] / count;
+            const size_t i = static_cast<size_t>(y) * glyph.width + x;
+            glyph.coverage[i] = static_cast<uint8_t>(alpha);
+            if (alpha > 0) {
+                // Premultiplied: the colour itself is the sum over the alpha.
+                const auto channel = [&](int c) {
+                    return static_cast<int>(std::min(255u, sum[c] * 255 / sum[3]));
+                };
+                glyph.colour[i] = rgb565(channel(2), channel(1), channel(0));
+            }
         }
     }
 }

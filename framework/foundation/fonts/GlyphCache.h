@@ -21,6 +21,9 @@ struct Glyph {
     int width{0};
     int rows{0};
     std::vector<uint8_t> coverage;  // width x rows, row by row; 0 none .. 255 full
+    // A colour glyph's own RGB565 pixels, one per coverage value; empty for
+    // a glyph drawn in the text's colour.
+    std::vector<uint16_t> colour;
     bool loaded{false};
     bool rendered{false};
 };
@@ -31,6 +34,10 @@ struct GlyphStyle {
     bool embolden{false};
     bool slant{false};
     long embolden_strength{0};  // 26.6 pixels the outline grows by
+    // A face of colour bitmaps (emoji) at a size of its own: its glyphs are
+    // loaded in colour and scaled by this factor to the text's size.
+    bool colour{false};
+    double scale{1.0};
 };
 
 // The glyphs of one sized face. Text is measured and drawn all the time, so a
@@ -71,6 +78,7 @@ private:
     void load(char32_t code_point, Glyph& glyph, bool render);
     void load_index(Glyph& glyph, bool render);
     void copy_bitmap(Glyph& glyph) const;
+    void copy_colour_bitmap(Glyph& glyph) const;
 
     FT_FaceRec_* face_{nullptr};
     GlyphStyle style_;

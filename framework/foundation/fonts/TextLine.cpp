@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include <hb.h>
 
@@ -166,12 +167,17 @@ void TextLine::shape_run(Run& run) {
     ShapedRun shaped = shape_text(*font, points_, run.first, run.end - run.first,
                                   (run.level & 1) != 0, run.script);
     const int bold = font->embolden_advance();
+    const double scale = font->bitmap_scale();
+    const auto pixels = [scale](hb_position_t value) {
+        return scale == 1.0 ? round_pixels(value)
+                            : round_pixels(static_cast<hb_position_t>(std::lround(value * scale)));
+    };
     for (size_t g = 0; g < shaped.count; ++g) {
         const hb_glyph_info_t& info = shaped.infos[g];
         const hb_glyph_position_t& position = shaped.positions[g];
-        const int advance = round_pixels(position.x_advance);
+        const int advance = pixels(position.x_advance);
         shaped_.push_back(Shaped{font, info.codepoint, true, advance + (advance != 0 ? bold : 0),
-                                 round_pixels(position.x_offset), round_pixels(position.y_offset),
+                                 pixels(position.x_offset), pixels(position.y_offset),
                                  info.cluster});
     }
 }

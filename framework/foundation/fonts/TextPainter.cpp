@@ -179,8 +179,18 @@ void TextPainter::paint_glyph(platform::Surface& surface, Area area, const Glyph
     const int first_row = std::max(0, -y);
     const int end_row = std::min(glyph.rows, area.bottom - y);
     for (int row = first_row; row < end_row; ++row) {
-        const uint8_t* coverage = glyph.coverage.data() + static_cast<size_t>(row) * glyph.width;
+        const size_t offset = static_cast<size_t>(row) * glyph.width;
+        const uint8_t* coverage = glyph.coverage.data() + offset;
         uint16_t* pixels = surface.row(y + row) + x;
+        if (!glyph.colour.empty()) {
+            // A colour glyph brings its own pixels.
+            const uint16_t* own = glyph.colour.data() + offset;
+            for (int column = first_column; column < end_column; ++column) {
+                const unsigned a = coverage[column];
+                pixels[column] = a == 255 ? own[column] : blend(pixels[column], own[column], a);
+            }
+            continue;
+        }
         for (int column = first_column; column < end_column; ++column) {
             const unsigned a = coverage[column];
             if (a == 255) {

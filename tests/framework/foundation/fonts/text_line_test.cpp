@@ -1,6 +1,7 @@
 #include "framework/foundation/fonts/TextLine.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -11,6 +12,8 @@
 #include "framework/foundation/fonts/FallbackList.h"
 #include "framework/foundation/fonts/Font.h"
 #include "framework/foundation/fonts/FontRep.h"
+#include "framework/foundation/fonts/GlyphCache.h"
+#include "framework/foundation/fonts/TextLine.h"
 #include "framework/platform/display/Surface.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/TempDevice.h"
@@ -298,6 +301,38 @@ TEST_F(TextLineTest, TheCaretFollowsTheCharacterItComesAfter) {
         EXPECT_EQ(line.caret_x(line.index_at(x)), x);
     }
     EXPECT_EQ(line.index_at(line.width() + 20), 3u);
+}
+
+// A colour face (emoji at one large size of their own) is drawn in its own
+// colours, scaled to the text's size. Where fontconfig's order puts such a
+// face first for a character, the text takes it from there.
+TEST_F(TextLineTest, AColourFaceDrawsInItsOwnColoursAtTheTextsSize) {
+    const char* path = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+    if (access(path, R_OK) != 0) {
+        GTEST_SKIP() << "no colour emoji face is installed";
+    }
+    FontRep emoji(FontDesc(u"Noto Color Emoji", 10, 1), FaceSource{path});
+    ASSERT_TRUE(emoji.has_face());
+    EXPECT_LT(emoji.bitmap_scale(), 1.0);
+    const Glyph& face = emoji.glyphs().rendered(U'\U0001F600');
+    ASSERT_FALSE(face.colour.empty());
+    EXPECT_GE(face.rows, 10);
+    EXPECT_LE(face.rows, emoji.height() + 2);
+    EXPECT_GE(face.advance, 10);
+    EXPECT_LE(face.advance, 20);
+    // The grinning face is yellow: much red and green, little blue.
+    int yellow = 0;
+    for (size_t i = 0; i < face.colour.size(); ++i) {
+        const uint16_t pixel = face.colour[i];
+        yellow += face.coverage[i] == 255 && (pixel >> 11) > 24 && ((pixel >> 5) & 63) > 40 &&
+                  (pixel & 31) < 12;
+    }
+    EXPECT_GT(yellow, face.width * face.rows / 8);
+
+    // Laid out in a line, the emoji takes the scaled advance.
+    TextLine line;
+    line.lay_out(emoji, u"\U0001F600\U0001F600");
+    EXPECT_EQ(line.width(), 2 * face.advance);
 }
 
 }  // namespace foundation
