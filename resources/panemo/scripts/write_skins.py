@@ -437,19 +437,15 @@ def icon_section(w, s, section, picture, comment, extras=None, hidden_image=Fals
     w.close()
 
 
-# The icons whose badge counts up to three digits.
-WIDE_BADGES = {"PhoneIcon", "EmailIcon", "SmsIcon", "CalendarIcon", "TasksIcon"}
-
-
 def count_badge(w, section):
-    """The badge over the tile's top right corner."""
-    wide = section in WIDE_BADGES
+    """The badge over the tile's top right corner: round for one digit, and
+    as wide as a longer count needs, growing to the left over the tile (at
+    most as wide as the tile); its picture's round ends stay round."""
     w.node(type="node", id=q("indicator"), anchor_x="MAX_SIDE", anchor_y="MIN_SIDE",
-           design_size="26 20" if wide else "20 20", border_min="0 -5", border_max="-5 0")
+           design_size="20 20", border_min="0 -5", border_max="-5 0")
     image(w, "badge", "badge", "0 0 8 8 12 12 20 20")
-    side = "2 0" if wide else "3 0"
     text(w, "text", "8 1 0 0 Tahoma", "255 255 255", halign="CENTER", valign="VCENTER",
-         ellipsis=1, border_min=side, border_max=side)
+         ellipsis=1, grow=1, border_min="4 0", border_max="4 0")
     w.close()
 
 
