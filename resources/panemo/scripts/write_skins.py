@@ -161,7 +161,8 @@ def menu_row(w, s, name, colour, comment, picture=None, pressed=True, cancel=Fal
 def menu_buttons(w, s):
     w.section("MenuElement4Buttons",
               "The home screen menu's first row: four buttons, each sending its own\n"
-              "command (the button's id).")
+              "command (the button's id), each as wide as its word needs with an\n"
+              "equal share of the rest, the word clear of the button's frame.")
     w.attrs(id=q("menu_row_buttons"), design_size="0 42")
     w.node(type="htable", id=q("buttons"), border_min="4 4", border_max="4 4")
     for name in ["About", "Help", "Minimize", "Exit"]:
@@ -169,7 +170,7 @@ def menu_buttons(w, s):
         for state, picture in [("#normal", "button"), ("#pressed", "button_pressed")]:
             image(w, state, s.pic(picture), NINE32, border_min="2 0", border_max="2 0")
         text(w, "#text", "8 0 0 0 Tahoma", s.panel_ink, halign="CENTER", valign="VCENTER",
-             ellipsis=1, border_min="2 0", border_max="2 0")
+             ellipsis=1, grow=1, border_min="5 0", border_max="5 0")
         w.close()
     w.close()
     w.close()
@@ -445,7 +446,7 @@ def count_badge(w, section):
            design_size="20 20", border_min="0 -5", border_max="-5 0")
     image(w, "badge", "badge", "0 0 8 8 12 12 20 20")
     text(w, "text", "8 1 0 0 Tahoma", "255 255 255", halign="CENTER", valign="VCENTER",
-         ellipsis=1, grow=1, border_min="4 0", border_max="4 0")
+         ellipsis=1, grow=1, border_min="5 0", border_max="5 0")
     w.close()
 
 
