@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <initializer_list>
 #include <set>
@@ -19,6 +20,8 @@
 #include "framework/foundation/time/DateTime.h"
 #include "framework/platform/device/Device.h"
 #include "framework/skin/elements/Text.h"
+#include "shell/pages/HomeGrid.h"
+#include "shell/pages/MultiIcon.h"
 #include "sms/conversations/FormChat.h"
 #include "sms/recipients/ContactsIndex.h"
 #include "tests/programs/ProgramSkins.h"
@@ -112,14 +115,29 @@ std::vector<WString> percents(const Sources&) {
 }
 
 // Counts of unread messages, missed calls and the like, in a badge or
-// beside a conversation: up to three digits. The device stores any count;
-// one of more digits ends in an ellipsis.
+// beside a conversation: shown whole up to five digits (thousands of unread
+// e-mails are common). Every count up to three digits; longer ones by the
+// widest they can be: glyphs stand by their advances alone, so no count is
+// wider than its widest digit written as many times.
+std::vector<WString> count_texts(WStringView before, WStringView after) {
+    std::vector<WString> out = numbers(1, 999, before, after);
+    for (const int number : {1000, 12345, 99999}) {
+        out.push_back(WString(before) + format_int(number).wide() + WString(after));
+    }
+    for (const size_t length : {4, 5}) {
+        for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
+            out.push_back(WString(before) + WString(length, digit) + WString(after));
+        }
+    }
+    return out;
+}
+
 std::vector<WString> counts(const Sources&) {
-    return numbers(1, 999, u"", u"");
+    return count_texts(u"", u"");
 }
 
 std::vector<WString> unread_counts(const Sources&) {
-    return numbers(1, 999, u"(", u")");
+    return count_texts(u"(", u")");
 }
 
 // An appointment's start and end within one day: no pair of times is wider
@@ -173,10 +191,11 @@ std::vector<WString> sms_counters(const Sources& from) {
 struct LiveText {
     const char* program;
     const char16_t* section;
-    // The form and list whose rows the section makes, or none for a section
-    // laid out on the whole screen.
+    // The form and the node in it whose rows or cells the section makes (a
+    // list's rows, the icons of the home screen's pages), or none for a
+    // section laid out on the whole screen.
     const char16_t* form;
-    const char16_t* list;
+    const char16_t* container;
     std::vector<const char16_t*> path;  // ids from the section down to the text
     Values values;
     std::vector<const char16_t*> keys;
@@ -184,25 +203,28 @@ struct LiveText {
 
 // clang-format off
 const LiveText kLiveTexts[] = {
-    // Panemo: the lock's band, the status icons, the coming appointments.
+    // Panemo: the lock's band, the status icons, the messenger's and the text
+    // messages' links with their unread counts, the coming appointments.
     {"Panemo", u"FormMain", nullptr, nullptr, {u"lockpanel", u"time"}, times, {}},
     {"Panemo", u"FormMain", nullptr, nullptr, {u"lockpanel", u"monthyear"}, long_dates, {}},
     {"Panemo", u"FormMain", nullptr, nullptr, {u"lockpanel", u"text"}, nullptr,
      {u"SLIDE_TO_UNLOCK"}},
-    {"Panemo", u"ClockIcon", nullptr, nullptr, {u"tile", u"time"}, times, {}},
-    {"Panemo", u"ClockIcon", nullptr, nullptr, {u"indicator", u"text"}, nullptr,
+    {"Panemo", u"ClockIcon", u"FormMain", u"page", {u"tile", u"time"}, times, {}},
+    {"Panemo", u"ClockIcon", u"FormMain", u"page", {u"indicator", u"text"}, nullptr,
      {u"ALARM_CLOCKS_ON"}},
-    {"Panemo", u"MemoryIcon", nullptr, nullptr, {u"phys"}, percents, {}},
-    {"Panemo", u"OperatorIcon", nullptr, nullptr, {u"name"}, nullptr, {u"NoService"}},
-    {"Panemo", u"CalendarIcon", nullptr, nullptr, {u"dayofweek"}, nullptr,
+    {"Panemo", u"MemoryIcon", u"FormMain", u"page", {u"phys"}, percents, {}},
+    {"Panemo", u"OperatorIcon", u"FormMain", u"page", {u"name"}, nullptr, {u"NoService"}},
+    {"Panemo", u"CalendarIcon", u"FormMain", u"page", {u"dayofweek"}, nullptr,
      {u"DAY_OF_WEEK_0", u"DAY_OF_WEEK_1", u"DAY_OF_WEEK_2", u"DAY_OF_WEEK_3", u"DAY_OF_WEEK_4",
       u"DAY_OF_WEEK_5", u"DAY_OF_WEEK_6"}},
-    {"Panemo", u"CalendarIcon", nullptr, nullptr, {u"day"}, day_numbers, {}},
-    {"Panemo", u"CalendarIcon", nullptr, nullptr, {u"indicator", u"text"}, counts, {}},
-    {"Panemo", u"SmsIcon", nullptr, nullptr, {u"indicator", u"text"}, counts, {}},
-    {"Panemo", u"PhoneIcon", nullptr, nullptr, {u"indicator", u"text"}, counts, {}},
-    {"Panemo", u"EmailIcon", nullptr, nullptr, {u"indicator", u"text"}, counts, {}},
-    {"Panemo", u"TasksIcon", nullptr, nullptr, {u"indicator", u"text"}, counts, {}},
+    {"Panemo", u"CalendarIcon", u"FormMain", u"page", {u"day"}, day_numbers, {}},
+    {"Panemo", u"CalendarIcon", u"FormMain", u"page", {u"indicator", u"text"}, counts, {}},
+    {"Panemo", u"SmsIcon", u"FormMain", u"page", {u"indicator", u"text"}, counts, {}},
+    {"Panemo", u"PhoneIcon", u"FormMain", u"page", {u"indicator", u"text"}, counts, {}},
+    {"Panemo", u"EmailIcon", u"FormMain", u"page", {u"indicator", u"text"}, counts, {}},
+    {"Panemo", u"TasksIcon", u"FormMain", u"page", {u"indicator", u"text"}, counts, {}},
+    {"Panemo", u"MSNIcon", u"FormMain", u"page", {u"indicator", u"text"}, counts, {}},
+    {"Panemo", u"LinkIcon", u"FormMain", u"page", {u"indicator", u"text"}, counts, {}},
     {"Panemo", u"CalendarCaption", u"FormCalendar", u"listEvent", {u"subject"}, nullptr,
      {u"CALENDAR_DAY_1", u"CALENDAR_DAY_2", u"CALENDAR_DAY_3"}},
     {"Panemo", u"CalendarElement", u"FormCalendar", u"listEvent", {u"time"}, event_times,
@@ -233,35 +255,49 @@ const LiveText kLiveTexts[] = {
 
 class LiveTexts : public ProgramSkins {
 protected:
-    // The width the rows of the form's list are laid out at.
-    int row_width(const char16_t* form, const char16_t* list) {
-        Node root;
-        if (!root.load_from_skin(properties(), form)) {
-            return 0;
+    // The size the section is laid out at: a list's rows are as wide as the
+    // list, an icon is as large as a cell of the home screen's pages (and
+    // drawn clipped to it), a section of its own fills the screen.
+    Size room(const LiveText& live, const char16_t* skin) {
+        const Size screen = screen_size();
+        if (!live.form) {
+            return screen;
         }
-        root.place(screen_size().width, screen_size().height);
-        const Node* found = root.find_child(list);
-        return found ? found->width : 0;
+        Node root;
+        if (!root.load_from_skin(properties(), live.form)) {
+            return Size{0, 0};
+        }
+        root.place(screen.width, screen.height);
+        const Node* found = root.find_child(live.container);
+        if (!found) {
+            return Size{0, 0};
+        }
+        if (dynamic_cast<const panemo::MultiIcon*>(found)) {
+            const int shift = properties().scale_shift();
+            const panemo::HomeGrid grid = panemo::home_grid(
+                screen.width >> shift, screen.height >> shift, false, WString(skin) == u"light");
+            return Size{found->width / grid.columns, found->height / grid.rows};
+        }
+        return Size{found->width, screen.height};
     }
 
     // What does not fit in the node of the loaded skin, as lines of
     // "section/ids: text (needed > room)".
-    std::string misfits(const LiveText& live, const Sources& sources) {
+    std::string misfits(const LiveText& live, const char16_t* skin, const Sources& sources) {
         std::string name = platform::utf16_to_utf8(live.section);
         for (const char16_t* id : live.path) {
             name += "/" + platform::utf16_to_utf8(id);
         }
-        const int width = live.form ? row_width(live.form, live.list) : screen_size().width;
+        const Size size = room(live, skin);
         Node root;
-        if (width <= 0 || !root.load_from_skin(properties(), live.section)) {
-            return "\n  " + name + ": no such section or list";
+        if (size.width <= 0 || !root.load_from_skin(properties(), live.section)) {
+            return "\n  " + name + ": no such section or container";
         }
-        root.place(width, screen_size().height);
-        const Node* node = &root;
+        Node* node = &root;
         for (const char16_t* id : live.path) {
             node = node ? node->find_child(id) : nullptr;
         }
-        const auto* text = dynamic_cast<const Text*>(node);
+        auto* text = dynamic_cast<Text*>(node);
         // One line: a wrapped text would take a wider value in more lines.
         if (!text || text->wrap) {
             return "\n  " + name + ": no text on one line";
@@ -283,17 +319,31 @@ protected:
                 widest = value;
             }
         }
+        // Laid out with the widest value in it: a text that grows takes the
+        // room the value needs, as far as its place lets it.
+        text->set_text(widest);
+        root.place(size.width, size.height);
         if (needed > text->width) {
             out += "\n  " + name + ": " + platform::utf16_to_utf8(widest) + " (" +
                    std::to_string(needed) + " > " + std::to_string(text->width) + ")";
         }
+        if (text->x < root.x || text->x + text->width > root.x + root.width) {
+            out += "\n  " + name + ": outside the section (" + std::to_string(text->x) + " to " +
+                   std::to_string(text->x + text->width) + " of " + std::to_string(root.width) +
+                   ")";
+        }
         // Room the text has only because a wider neighbour stretched a box
-        // of a fixed width (an icon's tile) is not room the skin gives it.
+        // of a fixed width (an icon's tile) is not room the skin gives it. A
+        // growing text widens its own box (a badge, whose picture stretches
+        // by its nine parts) by what it needs, and no box further up.
         for (const Node* box = text->parent; box && box != &root; box = box->parent) {
-            if (box->design_size.x > 0 && box->width > box->design_size.x) {
+            int allowed = box->design_size.x;
+            if (box == text->parent && text->grow) {
+                allowed = std::max(allowed, text->border_min.x + needed + text->border_max.x);
+            }
+            if (box->design_size.x > 0 && box->width > allowed) {
                 out += "\n  " + name + ": " + platform::utf16_to_utf8(box->id) + " stretched (" +
-                       std::to_string(box->width) + " > " + std::to_string(box->design_size.x) +
-                       ")";
+                       std::to_string(box->width) + " > " + std::to_string(allowed) + ")";
             }
         }
         return out;
@@ -311,7 +361,7 @@ TEST_F(LiveTexts, EveryTextAProgramWritesFitsItsNodeForItsWidestValue) {
                     std::string cut;
                     for (const LiveText& live : kLiveTexts) {
                         if (std::string(live.program) == program.name) {
-                            cut += misfits(live, sources);
+                            cut += misfits(live, skin, sources);
                         }
                     }
                     EXPECT_TRUE(cut.empty()) << where(program, skin, language, turns) << ":" << cut;

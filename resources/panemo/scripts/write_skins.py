@@ -161,7 +161,8 @@ def menu_row(w, s, name, colour, comment, picture=None, pressed=True, cancel=Fal
 def menu_buttons(w, s):
     w.section("MenuElement4Buttons",
               "The home screen menu's first row: four buttons, each sending its own\n"
-              "command (the button's id).")
+              "command (the button's id), each as wide as its word needs with an\n"
+              "equal share of the rest, the word clear of the button's frame.")
     w.attrs(id=q("menu_row_buttons"), design_size="0 42")
     w.node(type="htable", id=q("buttons"), border_min="4 4", border_max="4 4")
     for name in ["About", "Help", "Minimize", "Exit"]:
@@ -169,7 +170,7 @@ def menu_buttons(w, s):
         for state, picture in [("#normal", "button"), ("#pressed", "button_pressed")]:
             image(w, state, s.pic(picture), NINE32, border_min="2 0", border_max="2 0")
         text(w, "#text", "8 0 0 0 Tahoma", s.panel_ink, halign="CENTER", valign="VCENTER",
-             ellipsis=1, border_min="2 0", border_max="2 0")
+             ellipsis=1, grow=1, border_min="5 0", border_max="5 0")
         w.close()
     w.close()
     w.close()
@@ -279,12 +280,12 @@ def lock_panel(w, s):
           design_size="0 88", border_min="12 16", border_max="12 0")
     text(w, "time", "34 0 0 0 Tahoma", s.ink, halign="CENTER", valign="VCENTER",
          anchor_y="MIN_SIDE", design_size="0 50", border_min="16 22", border_max="16 0")
-    text(w, "monthyear", "11 0 0 0 Tahoma", s.soft_ink, halign="CENTER", valign="VCENTER",
+    text(w, "monthyear", "10 0 0 0 Tahoma", s.soft_ink, halign="CENTER", valign="VCENTER",
          ellipsis=1, anchor_y="MIN_SIDE", design_size="0 18", border_min="16 74",
          border_max="16 0")
     image(w, "slider_band", s.pic("lock_band"), NINE64, anchor_y="MAX_SIDE",
           design_size="0 52", border_min="12 0", border_max="12 24")
-    text(w, "text", "11 0 0 0 Tahoma", s.soft_ink, halign="CENTER", valign="VCENTER",
+    text(w, "text", "9 0 0 0 Tahoma", s.soft_ink, halign="CENTER", valign="VCENTER",
          ellipsis=1, anchor_y="MAX_SIDE", design_size="0 52", border_min="76 0",
          border_max="16 24")
     w.node(type="button", id=q("slider"), anchor_x="MIN_SIDE", anchor_y="MAX_SIDE",
@@ -424,12 +425,7 @@ def icon_section(w, s, section, picture, comment, extras=None, hidden_image=Fals
     if extras:
         extras(w, s)
     image(w, "#pressed", "icon_pressed")
-    w.node(type="node", id=q("indicator"), anchor_x="MAX_SIDE", anchor_y="MIN_SIDE",
-           design_size="20 20", border_min="0 -5", border_max="-5 0")
-    image(w, "badge", "badge", "0 0 8 8 12 12 20 20")
-    text(w, "text", "8 1 0 0 Tahoma", "255 255 255", halign="CENTER", valign="VCENTER",
-         ellipsis=1, border_min="3 0", border_max="3 0")
-    w.close()
+    BADGES.get(section, count_badge)(w, section)
     w.node(type="button", id=q("delete"), anchor_x="MIN_SIDE", anchor_y="MIN_SIDE",
            design_size="22 22", border_min="-5 -5")
     image(w, "#normal", "delete")
@@ -440,6 +436,33 @@ def icon_section(w, s, section, picture, comment, extras=None, hidden_image=Fals
          border_min=f"1 {s.top + TILE + 2}", border_max="1 0")
     w.close()
     w.close()
+
+
+def count_badge(w, section):
+    """The badge over the tile's top right corner: round for one digit, and
+    as wide as a longer count needs, growing to the left over the tile (at
+    most as wide as the tile); its picture's round ends stay round."""
+    w.node(type="node", id=q("indicator"), anchor_x="MAX_SIDE", anchor_y="MIN_SIDE",
+           design_size="20 20", border_min="0 -5", border_max="-5 0")
+    image(w, "badge", "badge", "0 0 8 8 12 12 20 20")
+    text(w, "text", "8 1 0 0 Tahoma", "255 255 255", halign="CENTER", valign="VCENTER",
+         ellipsis=1, grow=1, border_min="5 0", border_max="5 0")
+    w.close()
+
+
+def alarm_badge(w, section):
+    w.comment("The alarm's word is longer than a count: its badge lies across\n"
+              "the top of the face, a little wider than the tile without\n"
+              "widening it.")
+    w.node(type="node", id=q("indicator"), anchor_x="MIN_SIDE_NO_SIZE", anchor_y="MIN_SIDE",
+           design_size="56 16", border_min="-4 -5")
+    image(w, "badge", "badge", "0 0 8 8 12 12 20 20")
+    text(w, "text", "6 1 0 0 Tahoma", "255 255 255", halign="CENTER", valign="VCENTER",
+         ellipsis=1, border_min="3 0", border_max="3 0")
+    w.close()
+
+
+BADGES = {"ClockIcon": alarm_badge}
 
 
 def centred_text(w, id, font, colour, top, height, side=2):
@@ -492,7 +515,7 @@ def memory_extras(w, s):
 
 
 def clock_extras(w, s):
-    centred_text(w, "time", "8 1 0 0 Tahoma", "255 255 255", 15, 18)
+    centred_text(w, "time", "7 1 0 0 Tahoma", "255 255 255", 15, 18, side=0)
 
 
 def operator_extras(w, s):
