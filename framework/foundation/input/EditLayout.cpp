@@ -1,6 +1,7 @@
 #include "framework/foundation/input/EditLayout.h"
 
 #include <cstdlib>
+#include <iterator>
 
 #include "framework/foundation/fonts/CharKind.h"
 #include "framework/foundation/fonts/CodePoints.h"
@@ -32,6 +33,41 @@ bool splits_pair(WStringView text, size_t index) {
 
 bool is_blank(WChar unit) {
     return unit == u' ' || unit == u'\t';
+}
+
+// Han, kana and the punctuation and forms that go with them: text written
+// without blanks, which may break beside any of them.
+bool is_ideographic(char32_t point) {
+    return (point >= 0x2E80 && point <= 0x31FF) || (point >= 0x3200 && point <= 0x4DBF) ||
+           (point >= 0x4E00 && point <= 0x9FFF) || (point >= 0xF900 && point <= 0xFAFF) ||
+           (point >= 0xFE30 && point <= 0xFE4F) || (point >= 0xFF01 && point <= 0xFF9F) ||
+           (point >= 0x20000 && point <= 0x3FFFF);
+}
+
+// Marks that close what comes before them, and never start a line.
+bool closes(char32_t point) {
+    static constexpr char32_t kClosing[] = {
+        u'.',   u',',   u':',   u';',   u'!',   u'?',   u')',   u']',   u'}',   0x3001, 0x3002,
+        0x3009, 0x300B, 0x300D, 0x300F, 0x3011, 0x3015, 0x3017, 0x3019, 0x301B, 0x30FC, 0xFF01,
+        0xFF09, 0xFF0C, 0xFF0E, 0xFF1A, 0xFF1B, 0xFF1F, 0xFF3D, 0xFF5D, 0xFF61, 0xFF63, 0xFF64};
+    return std::find(std::begin(kClosing), std::end(kClosing), point) != std::end(kClosing);
+}
+
+// Marks that open what follows them, and never end a line.
+bool opens(char32_t point) {
+    static constexpr char32_t kOpening[] = {u'(',   u'[',   u'{',   0x3008, 0x300A, 0x300C,
+                                            0x300E, 0x3010, 0x3014, 0x3016, 0x3018, 0x301A,
+                                            0xFF08, 0xFF3B, 0xFF5B, 0xFF62};
+    return std::find(std::begin(kOpening), std::end(kOpening), point) != std::end(kOpening);
+}
+
+// The code point that ends at unit index - 1.
+char32_t code_point_before(WStringView text, size_t index) {
+    size_t first = index - 1;
+    if (first > 0 && is_low_surrogate(text[first]) && is_high_surrogate(text[first - 1])) {
+        --first;
+    }
+    return next_code_point(text, first);
 }
 
 }  // namespace
@@ -163,9 +199,9 @@ size_t EditLayout::fit_end(size_t start, size_t last, int wrap_width) const {
     return end;
 }
 
-// Where a line that fits up to fit ends: past the blanks at fit, else after
-// the last blank before it, else at fit itself (a word longer than the
-// line).
+// Where a line that fits up to fit ends: past the blanks at fit, else at the
+// last break before it (after a blank, beside an ideograph), else at fit
+// itself (a word longer than the line).
 size_t EditLayout::wrap_point(size_t start, size_t fit, size_t last) const {
     if (is_blank(text_[fit])) {
         size_t end = fit;
@@ -176,11 +212,23 @@ size_t EditLayout::wrap_point(size_t start, size_t fit, size_t last) const {
         return end;
     }
     for (size_t i = fit; i > start; --i) {
-        if (stops_[i] && is_blank(text_[i - 1])) {
+        if (stops_[i] && breaks_before(i)) {
             return i;
         }
     }
     return fit;
+}
+
+// Whether a line may break between units index - 1 and index.
+bool EditLayout::breaks_before(size_t index) const {
+    if (is_blank(text_[index - 1])) {
+        return true;
+    }
+    const char32_t before = code_point_before(text_, index);
+    size_t i = index;
+    const char32_t after = next_code_point(text_, i);
+    return (is_ideographic(before) || is_ideographic(after)) && !is_blank(text_[index]) &&
+           !closes(after) && !opens(before);
 }
 
 // The caret's x at each position of the line, where each cluster is drawn,

@@ -60,9 +60,11 @@ public:
     // Lays the text out. A non-zero mask shows every unit as the mask
     // (a line break stays a line break in a multi-line edit). A multi-line
     // text breaks at every "\r\n" and wraps at wrap_width: after the last
-    // blank that fits, or, in a word longer than the line, after the last
-    // cluster that fits (at least one per line). Blanks at a wrap stay on
-    // the line they end, even past the width, as they do in any editor.
+    // blank that fits, or beside an ideograph or kana that fits (text in
+    // those scripts has no blanks), or, in a word longer than the line,
+    // after the last cluster that fits (at least one per line). Blanks at a
+    // wrap stay on the line they end, even past the width, as they do in any
+    // editor.
     void lay_out(WStringView text, WChar mask, const Font& font, EditLines lines, int wrap_width);
 
     // What is drawn: the text, or as many masks as it has units.
@@ -107,6 +109,7 @@ private:
     void lay_out_paragraph(size_t first, size_t last, size_t next, int wrap_width);
     size_t fit_end(size_t start, size_t last, int wrap_width) const;
     size_t wrap_point(size_t start, size_t fit, size_t last) const;
+    bool breaks_before(size_t index) const;
     void measure_line(TextLine& laid_out, size_t line);
     void read_directions(WStringView shown);
     void place_clusters(const TextLine& laid_out, size_t first);

@@ -220,9 +220,12 @@ TEST_F(EditLayoutTest, ATapOnARightToLeftLetterPutsTheCaretBesideIt) {
     }
 }
 
-// Lines break only between clusters.
-TEST_F(EditLayoutTest, WrappingKeepsClustersWhole) {
-    SKIP_WITHOUT_FACE_FOR(U'\U0001F44D');
+// Lines break only between clusters, and text written without blanks
+// breaks beside its ideographs, but never before a closing mark.
+TEST_F(EditLayoutTest, WrappingKeepsClustersWholeAndBreaksTextWithoutBlanks) {
+    SKIP_WITHOUT_FACE_FOR(U'\u65E5');
+    const WString han = u"\u65E5\u672C\u8A9E";  // three ideographs
+    const WString rare = u"\U00020B9F";         // an ideograph outside the basic plane
     struct Case {
         const char* name;
         WString text;
@@ -235,6 +238,18 @@ TEST_F(EditLayoutTest, WrappingKeepsClustersWhole) {
          u"\U0001F44D\U0001F3FD\U0001F44D\U0001F3FD",
          0,
          {u"\U0001F44D\U0001F3FD", u"\U0001F44D\U0001F3FD"}},
+        {"ideographs fill the line after a word",
+         u"ok " + han + han,
+         width_of(u"ok " + han + u"\u65E5"),
+         {u"ok " + han + u"\u65E5", u"\u672C\u8A9E"}},
+        {"a closing mark never starts a line",
+         han + u"\u3002" + han,
+         width_of(han),
+         {u"\u65E5\u672C", u"\u8A9E\u3002\u65E5", u"\u672C\u8A9E"}},
+        {"ideographs of two units",
+         u"ok " + rare + rare + rare,
+         width_of(u"ok " + rare + rare),
+         {u"ok " + rare + rare, rare}},
     };
     for (const Case& c : cases) {
         EditLayout layout;
