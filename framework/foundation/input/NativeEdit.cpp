@@ -145,7 +145,7 @@ void NativeEdit::set_text(WStringView text) {
 
 void NativeEdit::set_selection(int start, int end) {
     const auto position = [this](int value) {
-        return value < 0 ? text_.size() : edit_snap(text_, static_cast<size_t>(value));
+        return value < 0 ? text_.size() : layout_.snap(static_cast<size_t>(value));
     };
     if (start < 0) {
         anchor_ = caret_;
@@ -232,9 +232,9 @@ bool NativeEdit::on_key(int virtual_key, bool down) {
     pending_high_ = 0;
     restart_blink();
     if (virtual_key == kVkBack) {
-        delete_or(edit_step_back(text_, caret_));
+        delete_or(layout_.step_back(caret_));
     } else if (virtual_key == kVkDelete) {
-        delete_or(edit_step_forward(text_, caret_));
+        delete_or(layout_.step_forward(caret_));
     } else if (virtual_key == kVkReturn) {
         replace_selection(u"\r\n");
     } else {
@@ -250,10 +250,10 @@ bool NativeEdit::on_caret_key(int virtual_key) {
     size_t target = caret_;
     switch (virtual_key) {
         case kVkLeft:
-            target = collapse ? selection_start() : edit_step_back(text_, caret_);
+            target = collapse ? selection_start() : layout_.step_back(caret_);
             break;
         case kVkRight:
-            target = collapse ? selection_end() : edit_step_forward(text_, caret_);
+            target = collapse ? selection_end() : layout_.step_forward(caret_);
             break;
         case kVkHome:
             target = layout_.lines()[line].start;
