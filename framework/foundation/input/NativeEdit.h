@@ -173,7 +173,9 @@ private:
     void draw_line(const Canvas& canvas, const Font& font, size_t line, Point origin,
                    EditColour colour) const;
     void draw_selection(const Canvas& canvas, const Font& font, size_t line, Point origin) const;
+    int selection_tail(size_t line) const;
     void draw_caret(const Canvas& canvas) const;
+    bool caret_on_selection() const;
     bool caret_shown() const;
 
     platform::MessageQueue* queue_{nullptr};

@@ -10,6 +10,7 @@
 #include "framework/platform/display/HostEvents.h"
 #include "framework/platform/display/Surface.h"
 #include "tests/framework/platform/window_messages/QueueFixture.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/TempDevice.h"
 #include "tests/support/TestSurfaces.h"
 
@@ -793,6 +794,55 @@ TEST_F(NativeEditTest, ATapOnAHebrewLetterPutsTheCaretBesideIt) {
         EXPECT_EQ(edit.caret(), c.caret) << c.name;
         EXPECT_EQ(edit.caret_point().x, origin.x + c.caret_x) << c.name;
     }
+}
+
+// A selection from Latin text into a Hebrew word covers the letters
+// selected: the first letter of the word is drawn at its right end.
+TEST_F(NativeEditTest, ASelectionIntoAHebrewWordCoversTheLettersSelected) {
+    SKIP_WITHOUT_INSTALLED_FACE_FOR(U'\u05E9');
+    create(EditLines::single, {0, 0, 120, 20});
+    edit.set_focus(false);
+    const Point origin = edit.caret_point();
+    edit.set_text(u"ab " + kHebrewWord);
+    edit.set_selection(1, 4);  // b, the blank and the first Hebrew letter
+    auto surface = platform::create_surface(120, 20);
+    const Canvas canvas(surface.get());
+    edit.draw(canvas);
+    const int height = font.measure(u"", -1, nullptr).height;
+    // Filled in the text colour, with the glyphs over it in the background's.
+    const auto selected = [&](int x) {
+        int dark = 0;
+        for (int y = origin.y; y < origin.y + height; ++y) {
+            dark += surface->row(y)[origin.x + x] == kBlack565 ? 1 : 0;
+        }
+        return dark > height / 2;
+    };
+    const int a = width_of(u"a");
+    const int ab = width_of(u"ab");
+    const int before_word = width_of(u"ab ");
+    const int word = width_of(kHebrewWord);
+    const int shin = width_of(u"\u05E9");
+    struct Case {
+        const char* name;
+        int x;
+        bool selected;
+    };
+    const Case cases[] = {
+        {"a", a / 2, false},
+        {"b", (a + ab) / 2, true},
+        {"the blank", (ab + before_word) / 2, true},
+        {"the first Hebrew letter, at the word's right end", before_word + word - shin / 2, true},
+        {"the last Hebrew letter, at the word's left end", before_word + 1, false},
+        {"past the text", before_word + word + 2, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(selected(c.x), c.selected) << c.name;
+    }
+    // Drawn again, nothing is allocated.
+    edit.draw(canvas);
+    const AllocationCounter counter;
+    edit.draw(canvas);
+    EXPECT_EQ(counter.count(), 0u);
 }
 
 }  // namespace
