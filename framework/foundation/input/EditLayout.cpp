@@ -1,7 +1,12 @@
 #include "framework/foundation/input/EditLayout.h"
 
-#include <algorithm>
 #include <cstdlib>
+#include <iterator>
+
+#include "framework/foundation/fonts/CharKind.h"
+#include "framework/foundation/fonts/CodePoints.h"
+#include "framework/foundation/fonts/TextLine.h"
+#include "framework/foundation/fonts/TextShaping.h"
 
 namespace foundation {
 
@@ -30,6 +35,41 @@ bool is_blank(WChar unit) {
     return unit == u' ' || unit == u'\t';
 }
 
+// Han, kana and the punctuation and forms that go with them: text written
+// without blanks, which may break beside any of them.
+bool is_ideographic(char32_t point) {
+    return (point >= 0x2E80 && point <= 0x31FF) || (point >= 0x3200 && point <= 0x4DBF) ||
+           (point >= 0x4E00 && point <= 0x9FFF) || (point >= 0xF900 && point <= 0xFAFF) ||
+           (point >= 0xFE30 && point <= 0xFE4F) || (point >= 0xFF01 && point <= 0xFF9F) ||
+           (point >= 0x20000 && point <= 0x3FFFF);
+}
+
+// Marks that close what comes before them, and never start a line.
+bool closes(char32_t point) {
+    static constexpr char32_t kClosing[] = {
+        u'.',   u',',   u':',   u';',   u'!',   u'?',   u')',   u']',   u'}',   0x3001, 0x3002,
+        0x3009, 0x300B, 0x300D, 0x300F, 0x3011, 0x3015, 0x3017, 0x3019, 0x301B, 0x30FC, 0xFF01,
+        0xFF09, 0xFF0C, 0xFF0E, 0xFF1A, 0xFF1B, 0xFF1F, 0xFF3D, 0xFF5D, 0xFF61, 0xFF63, 0xFF64};
+    return std::find(std::begin(kClosing), std::end(kClosing), point) != std::end(kClosing);
+}
+
+// Marks that open what follows them, and never end a line.
+bool opens(char32_t point) {
+    static constexpr char32_t kOpening[] = {u'(',   u'[',   u'{',   0x3008, 0x300A, 0x300C,
+                                            0x300E, 0x3010, 0x3014, 0x3016, 0x3018, 0x301A,
+                                            0xFF08, 0xFF3B, 0xFF5B, 0xFF62};
+    return std::find(std::begin(kOpening), std::end(kOpening), point) != std::end(kOpening);
+}
+
+// The code point that ends at unit index - 1.
+char32_t code_point_before(WStringView text, size_t index) {
+    size_t first = index - 1;
+    if (first > 0 && is_low_surrogate(text[first]) && is_high_surrogate(text[first - 1])) {
+        --first;
+    }
+    return next_code_point(text, first);
+}
+
 }  // namespace
 
 size_t edit_step_forward(WStringView text, size_t index) {
@@ -55,20 +95,15 @@ size_t edit_snap(WStringView text, size_t index) {
 void EditLayout::lay_out(WStringView text, WChar mask, const Font& font, EditLines lines,
                          int wrap_width) {
     text_.assign(text);
-    display_ = text_;
-    if (mask != 0) {
-        for (size_t i = 0; i < display_.size(); ++i) {
-            const bool line_break =
-                lines == EditLines::multi && splits_pair(text_, i + 1) && text_[i] == u'\r';
-            if (line_break) {
-                ++i;
-            } else {
-                display_[i] = mask;
-            }
-        }
+    make_display(mask, lines);
+    line_height_ = font.measure(u"", -1, nullptr).height;
+    stops_.resize(text_.size() + 1);
+    for (size_t i = 0; i <= text_.size(); ++i) {
+        stops_[i] = splits_pair(text_, i) ? 0 : 1;
     }
-    extents_.clear();
-    line_height_ = font.measure(display_, -1, &extents_).height;
+    before_.assign(text_.size() + 1, 0);
+    TextLine& laid_out = scratch_text_line();
+    FontRep& rep = font.rep();
     lines_.clear();
     if (lines == EditLines::single) {
         lines_.push_back({0, text_.size(), text_.size(), false});
@@ -76,17 +111,54 @@ void EditLayout::lay_out(WStringView text, WChar mask, const Font& font, EditLin
         size_t first = 0;
         for (;;) {
             const size_t found = text_.find(u"\r\n", first);
+            const size_t last = found == WString::npos ? text_.size() : found;
+            laid_out.lay_out(rep, WStringView(display_).substr(first, last - first));
+            measure_paragraph(laid_out, first, last);
             if (found == WString::npos) {
-                lay_out_paragraph(first, text_.size(), text_.size(), wrap_width);
+                lay_out_paragraph(first, last, last, wrap_width);
                 break;
             }
-            lay_out_paragraph(first, found, found + 2, wrap_width);
+            lay_out_paragraph(first, last, found + 2, wrap_width);
             first = found + 2;
         }
     }
+    caret_first_.clear();
+    carets_.clear();
+    widths_.clear();
+    boxes_.assign(text_.size(), EditSpan{});
     width_ = 0;
     for (size_t line = 0; line < lines_.size(); ++line) {
-        width_ = std::max(width_, line_width(line));
+        const EditLine& l = lines_[line];
+        laid_out.lay_out(rep, WStringView(display_).substr(l.start, l.end - l.start));
+        measure_line(laid_out, line);
+        width_ = std::max(width_, widths_[line]);
+    }
+}
+
+void EditLayout::make_display(WChar mask, EditLines lines) {
+    display_ = text_;
+    if (mask == 0) {
+        return;
+    }
+    for (size_t i = 0; i < display_.size(); ++i) {
+        const bool line_break =
+            lines == EditLines::multi && splits_pair(text_, i + 1) && text_[i] == u'\r';
+        if (line_break) {
+            ++i;
+        } else {
+            display_[i] = mask;
+        }
+    }
+}
+
+// The widths the paragraph's units take, in typing order, and where its
+// clusters start, for wrapping it.
+void EditLayout::measure_paragraph(TextLine& laid_out, size_t first, size_t last) {
+    for (size_t i = first; i <= last; ++i) {
+        before_[i] = laid_out.extent_before(i - first);
+        if (!laid_out.starts_cluster(i - first)) {
+            stops_[i] = 0;
+        }
     }
 }
 
@@ -104,13 +176,22 @@ void EditLayout::lay_out_paragraph(size_t first, size_t last, size_t next, int w
     }
 }
 
-// The end of the longest run from start that fits the width: at least one
-// caret step, at most last.
+// The end of the longest run of whole clusters from start that fits the
+// width: at least one cluster, at most last.
 size_t EditLayout::fit_end(size_t start, size_t last, int wrap_width) const {
-    size_t end = std::min(edit_step_forward(text_, start), last);
+    const auto next_stop = [&](size_t index) {
+        do {
+            ++index;
+        } while (index < last && !stops_[index]);
+        return index;
+    };
+    if (start >= last) {
+        return last;
+    }
+    size_t end = next_stop(start);
     while (end < last) {
-        const size_t further = std::min(edit_step_forward(text_, end), last);
-        if (prefix(further) - prefix(start) > wrap_width) {
+        const size_t further = next_stop(end);
+        if (before_[further] - before_[start] > wrap_width) {
             break;
         }
         end = further;
@@ -118,22 +199,139 @@ size_t EditLayout::fit_end(size_t start, size_t last, int wrap_width) const {
     return end;
 }
 
-// Where a line that fits up to fit ends: past the blanks at fit, else after
-// the last blank before it, else at fit itself (a word longer than the line).
+// Where a line that fits up to fit ends: past the blanks at fit, else at the
+// last break before it (after a blank, beside an ideograph), else at fit
+// itself (a word longer than the line).
 size_t EditLayout::wrap_point(size_t start, size_t fit, size_t last) const {
     if (is_blank(text_[fit])) {
         size_t end = fit;
-        while (end < last && is_blank(text_[end])) {
+        // Marks on a blank go with it.
+        while (end < last && (is_blank(text_[end]) || !stops_[end])) {
             ++end;
         }
         return end;
     }
     for (size_t i = fit; i > start; --i) {
-        if (is_blank(text_[i - 1])) {
+        if (stops_[i] && breaks_before(i)) {
             return i;
         }
     }
     return fit;
+}
+
+// Whether a line may break between units index - 1 and index.
+bool EditLayout::breaks_before(size_t index) const {
+    if (is_blank(text_[index - 1])) {
+        return true;
+    }
+    const char32_t before = code_point_before(text_, index);
+    size_t i = index;
+    const char32_t after = next_code_point(text_, i);
+    return (is_ideographic(before) || is_ideographic(after)) && !is_blank(text_[index]) &&
+           !closes(after) && !opens(before);
+}
+
+// The caret's x at each position of the line, where each cluster is drawn,
+// and the caret positions inside clusters the line's own layout joins.
+void EditLayout::measure_line(TextLine& laid_out, size_t line) {
+    const EditLine& l = lines_[line];
+    caret_first_.push_back(carets_.size());
+    for (size_t i = 0; i <= l.end - l.start; ++i) {
+        carets_.push_back(laid_out.caret_x(i));
+        if (i > 0 && i < l.end - l.start && !laid_out.starts_cluster(i)) {
+            stops_[l.start + i] = 0;
+        }
+    }
+    widths_.push_back(laid_out.width());
+    read_directions(WStringView(display_).substr(l.start, l.end - l.start));
+    place_clusters(laid_out, l.start);
+}
+
+// The line's code points and their directions, as the line was laid out:
+// the bidirectional algorithm runs only where a character asks for it.
+void EditLayout::read_directions(WStringView shown) {
+    points_.clear();
+    point_units_.clear();
+    bool any_right_to_left = false;
+    for (size_t i = 0; i < shown.size();) {
+        point_units_.push_back(i);
+        const char32_t point = next_code_point(shown, i);
+        any_right_to_left = any_right_to_left || char_kind(point) == CharKind::right_to_left;
+        points_.push_back(point);
+    }
+    levels_.assign(points_.size(), 0);
+    if (any_right_to_left) {
+        bidi_levels(points_, levels_);
+    }
+}
+
+// Each cluster's box: its far edge is where the caret after it stands, its
+// near edge its advance away, right of that edge when it runs right to left.
+void EditLayout::place_clusters(const TextLine& laid_out, size_t first) {
+    for (size_t k = 0; k < points_.size();) {
+        const size_t unit = point_units_[k];
+        size_t end = k + 1;
+        while (end < points_.size() && !laid_out.starts_cluster(point_units_[end])) {
+            ++end;
+        }
+        const size_t end_unit =
+            end < points_.size() ? point_units_[end] : laid_out.extents().size();
+        const int far = laid_out.caret_x(end_unit);
+        const int advance = laid_out.extent_before(end_unit) - laid_out.extent_before(unit);
+        const EditSpan box =
+            (levels_[k] & 1) != 0 ? EditSpan{far, far + advance} : EditSpan{far - advance, far};
+        std::fill(boxes_.begin() + static_cast<std::ptrdiff_t>(first + unit),
+                  boxes_.begin() + static_cast<std::ptrdiff_t>(first + end_unit), box);
+        k = end;
+    }
+}
+
+size_t EditLayout::step_forward(size_t index) const {
+    if (index >= text_.size()) {
+        return text_.size();
+    }
+    const EditLine& l = lines_[line_of(index)];
+    if (index >= l.end) {
+        return l.next;  // past a line break
+    }
+    do {
+        ++index;
+    } while (index < l.end && !stops_[index]);
+    return index;
+}
+
+size_t EditLayout::step_back(size_t index) const {
+    index = std::min(index, text_.size());
+    if (index == 0) {
+        return 0;
+    }
+    size_t line = line_of(index);
+    if (index > lines_[line].end) {
+        return lines_[line].end;  // inside a line break
+    }
+    if (index == lines_[line].start) {
+        --line;
+        if (!lines_[line].wrapped) {
+            return lines_[line].end;  // before a line break
+        }
+    }
+    const size_t start = lines_[line].start;
+    do {
+        --index;
+    } while (index > start && !stops_[index]);
+    return index;
+}
+
+size_t EditLayout::snap(size_t index) const {
+    index = std::min(index, text_.size());
+    const EditLine& l = lines_[line_of(index)];
+    if (index > l.end) {
+        return l.end;
+    }
+    while (index > l.start && !stops_[index]) {
+        --index;
+    }
+    return index;
 }
 
 size_t EditLayout::line_of(size_t index) const {
@@ -143,26 +341,36 @@ size_t EditLayout::line_of(size_t index) const {
 }
 
 int EditLayout::x_in_line(size_t line, size_t index) const {
-    const EditLine& l = lines_[std::min(line, lines_.size() - 1)];
-    return prefix(std::clamp(index, l.start, l.end)) - prefix(l.start);
+    line = std::min(line, lines_.size() - 1);
+    const EditLine& l = lines_[line];
+    return carets_[caret_first_[line] + std::clamp(index, l.start, l.end) - l.start];
 }
 
 int EditLayout::line_width(size_t line) const {
-    return x_in_line(line, lines_[std::min(line, lines_.size() - 1)].end);
+    return widths_[std::min(line, lines_.size() - 1)];
 }
 
 size_t EditLayout::line_last(size_t line) const {
     const EditLine& l = lines_[std::min(line, lines_.size() - 1)];
-    return l.wrapped ? edit_step_back(text_, l.end) : l.end;
+    if (!l.wrapped) {
+        return l.end;
+    }
+    size_t last = l.end - 1;
+    while (last > l.start && !stops_[last]) {
+        --last;
+    }
+    return last;
 }
 
 size_t EditLayout::index_at(size_t line, int x) const {
     line = std::min(line, lines_.size() - 1);
     const size_t last = line_last(line);
     size_t best = lines_[line].start;
-    int best_distance = std::abs(x);
-    for (size_t i = best; i < last;) {
-        i = edit_step_forward(text_, i);
+    int best_distance = std::abs(x - x_in_line(line, best));
+    for (size_t i = best + 1; i <= last; ++i) {
+        if (!stops_[i]) {
+            continue;
+        }
         const int distance = std::abs(x - x_in_line(line, i));
         if (distance < best_distance) {
             best = i;

@@ -145,7 +145,7 @@ void NativeEdit::set_text(WStringView text) {
 
 void NativeEdit::set_selection(int start, int end) {
     const auto position = [this](int value) {
-        return value < 0 ? text_.size() : edit_snap(text_, static_cast<size_t>(value));
+        return value < 0 ? text_.size() : layout_.snap(static_cast<size_t>(value));
     };
     if (start < 0) {
         anchor_ = caret_;
@@ -232,9 +232,9 @@ bool NativeEdit::on_key(int virtual_key, bool down) {
     pending_high_ = 0;
     restart_blink();
     if (virtual_key == kVkBack) {
-        delete_or(edit_step_back(text_, caret_));
+        delete_or(layout_.step_back(caret_));
     } else if (virtual_key == kVkDelete) {
-        delete_or(edit_step_forward(text_, caret_));
+        delete_or(layout_.step_forward(caret_));
     } else if (virtual_key == kVkReturn) {
         replace_selection(u"\r\n");
     } else {
@@ -250,10 +250,10 @@ bool NativeEdit::on_caret_key(int virtual_key) {
     size_t target = caret_;
     switch (virtual_key) {
         case kVkLeft:
-            target = collapse ? selection_start() : edit_step_back(text_, caret_);
+            target = collapse ? selection_start() : layout_.step_back(caret_);
             break;
         case kVkRight:
-            target = collapse ? selection_end() : edit_step_forward(text_, caret_);
+            target = collapse ? selection_end() : layout_.step_forward(caret_);
             break;
         case kVkHome:
             target = layout_.lines()[line].start;
@@ -466,40 +466,51 @@ void NativeEdit::draw_line(const Canvas& canvas, const Font& font, size_t line, 
                    VAlign::top, TextEllipsis::none);
 }
 
-// The selected part of the line in inverted colours: filled with the text
-// colour, the text over it in the background colour. A selected line break
-// shows as a narrow block after the line's text.
+// The selected part of the line in inverted colours: each piece of it
+// filled with the text colour, the text over it in the background colour.
+// A selection over a right-to-left run covers the characters selected,
+// wherever they are drawn, which may be apart from the rest of it.
 void NativeEdit::draw_selection(const Canvas& canvas, const Font& font, size_t line,
                                 Point origin) const {
-    const EditLine& l = layout_.lines()[line];
-    const size_t start = std::max(selection_start(), l.start);
-    const size_t end = std::min(selection_end(), l.end);
-    const bool takes_break =
-        l.next > l.end && selection_start() <= l.end && selection_end() >= l.next;
-    if (start >= end && !takes_break) {
-        return;
-    }
     const int height = layout_.line_height();
-    const int left = origin.x + layout_.x_in_line(line, start);
-    int right = origin.x + layout_.x_in_line(line, std::max(start, end));
-    if (takes_break) {
-        right += std::max(2, height / 4);
-    }
-    const Point position{left, origin.y + static_cast<int>(line) * height};
-    const Size size{right - left, height};
-    Canvas selected = canvas;
-    const ClipScope clip(selected, position, size);
-    fill(selected, position, size, text_colour_);
-    draw_line(selected, font, line, origin, background_colour_);
+    const int top = origin.y + static_cast<int>(line) * height;
+    layout_.for_each_span(line, selection_start(), selection_end(), selection_tail(line),
+                          [&](EditSpan span) {
+                              const Point position{origin.x + span.left, top};
+                              const Size size{span.right - span.left, height};
+                              Canvas selected = canvas;
+                              const ClipScope clip(selected, position, size);
+                              fill(selected, position, size, text_colour_);
+                              draw_line(selected, font, line, origin, background_colour_);
+                          });
 }
 
-// A one-pixel line before the unit at the caret, kept inside the rectangle
-// even after blanks that hang past the right edge; in the background colour
-// where it stands on the selection.
+// A selected line break shows as a narrow block after the line's text.
+int NativeEdit::selection_tail(size_t line) const {
+    const EditLine& l = layout_.lines()[line];
+    const bool takes_break =
+        l.next > l.end && selection_start() <= l.end && selection_end() >= l.next;
+    return takes_break ? std::max(2, layout_.line_height() / 4) : 0;
+}
+
+// A one-pixel line at the caret's x, kept inside the rectangle even after
+// blanks that hang past the right edge; in the background colour where it
+// stands on the selection.
 void NativeEdit::draw_caret(const Canvas& canvas) const {
-    const bool on_selection = caret_ == selection_start() && anchor_ != caret_;
     fill(canvas, caret_point(), {1, layout_.line_height()},
-         on_selection ? background_colour_ : text_colour_);
+         caret_on_selection() ? background_colour_ : text_colour_);
+}
+
+bool NativeEdit::caret_on_selection() const {
+    if (anchor_ == caret_) {
+        return false;
+    }
+    const size_t line = layout_.line_of(caret_);
+    const int x = layout_.x_in_line(line, caret_);
+    bool on = false;
+    layout_.for_each_span(line, selection_start(), selection_end(), selection_tail(line),
+                          [&](EditSpan span) { on = on || (x >= span.left && x < span.right); });
+    return on;
 }
 
 Point NativeEdit::caret_point() const {

@@ -97,7 +97,8 @@ public:
     // Selects start .. end with the caret at end, positions counted in code
     // units; end -1 means the end of the text, start -1 keeps the caret and
     // selects nothing. Positions past the end are the end; one inside a line
-    // break or a surrogate pair moves before it. start may exceed end.
+    // break or a cluster (a surrogate pair, a base with its marks, an emoji
+    // sequence) moves before it. start may exceed end.
     void set_selection(int start, int end);
     size_t selection_start() const;
     size_t selection_end() const;
@@ -122,7 +123,9 @@ public:
     // A key press (down) or release. Shift (16) held extends the selection
     // with the caret keys. True for the keys the edit takes: the caret keys
     // (Up and Down only in a multi-line edit), Backspace, Delete, Shift, and
-    // Enter in a multi-line edit, where it starts a new line.
+    // Enter in a multi-line edit, where it starts a new line. Left and Right
+    // step in typing order, whichever way the text runs, over a whole cluster
+    // at a time; Backspace and Delete take the cluster they would step over.
     bool on_key(int virtual_key, bool down);
     // Types one code unit over the selection; units below 32 (control
     // characters, which come as keys) and 127 are not typed. A high surrogate
@@ -170,7 +173,9 @@ private:
     void draw_line(const Canvas& canvas, const Font& font, size_t line, Point origin,
                    EditColour colour) const;
     void draw_selection(const Canvas& canvas, const Font& font, size_t line, Point origin) const;
+    int selection_tail(size_t line) const;
     void draw_caret(const Canvas& canvas) const;
+    bool caret_on_selection() const;
     bool caret_shown() const;
 
     platform::MessageQueue* queue_{nullptr};

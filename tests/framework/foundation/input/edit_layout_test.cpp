@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "framework/foundation/fonts/FallbackList.h"
 #include "tests/support/TempDevice.h"
 
 namespace foundation {
@@ -28,6 +29,21 @@ protected:
     TempDevice device;
     Font font = get_font(FontDesc(u"Tahoma", 10, 1));
 };
+
+// Whether an installed face has the character: a machine without the font
+// packages still runs, but cannot show it.
+bool installed_face_has(char32_t code_point) {
+    return FallbackList(FontDesc(u"Tahoma", 10, 1)).find(code_point) >= 0;
+}
+
+#define SKIP_WITHOUT_FACE_FOR(code_point)                                          \
+    if (!installed_face_has(code_point)) {                                         \
+        GTEST_SKIP() << "no installed face has U+" << std::hex << int(code_point); \
+    }
+
+// Shin, lamed, vav, final mem: a Hebrew word typed from right to left.
+constexpr const char16_t* kShalom = u"\u05E9\u05DC\u05D5\u05DD";
+constexpr const char16_t* kShin = u"\u05E9";
 
 TEST(EditStepTest, LineBreaksAndSurrogatePairsAreOneStep) {
     const WString text = u"a\r\nb\U0001F600c";  // a CR LF b HIGH LOW c
@@ -144,6 +160,104 @@ TEST_F(EditLayoutTest, CaretPositionsMapToLinesAndBack) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(layout.index_at(c.line, c.x), c.want) << c.name;
+    }
+}
+
+// In a right-to-left run the caret after a character stands at its left
+// edge, which is where the next character typed goes; text that runs left
+// to right keeps its caret at the right edge of each character.
+TEST_F(EditLayoutTest, CaretStandsAtTheFarEdgeOfTheCharacterItFollows) {
+    SKIP_WITHOUT_FACE_FOR(U'\u05E9');
+    const WString latin_then_hebrew = WString(u"ab ") + kShalom;
+    const int word = width_of(kShalom);
+    const int shin = width_of(kShin);
+    const int ab = width_of(u"ab ");
+    struct Case {
+        const char* name;
+        WString text;
+        size_t index;
+        int x;
+    };
+    const Case cases[] = {
+        {"before a Hebrew word: at its right end", kShalom, 0, word},
+        {"after its first letter: left of that letter", kShalom, 1, word - shin},
+        {"after its last letter: at the word's left end", kShalom, 4, 0},
+        {"after the blank before it", latin_then_hebrew, 3, ab},
+        {"after its first letter behind Latin", latin_then_hebrew, 4, ab + word - shin},
+        {"after its last letter behind Latin", latin_then_hebrew, 7, ab},
+        {"Latin as before", u"abc", 2, width_of(u"ab")},
+    };
+    for (const Case& c : cases) {
+        EditLayout layout;
+        layout.lay_out(c.text, 0, font, EditLines::single, 1000);
+        EXPECT_EQ(layout.x_of(c.index), c.x) << c.name;
+        EXPECT_EQ(layout.width(), width_of(c.text)) << c.name;
+    }
+}
+
+// A tap finds the caret position nearest to it as the line is drawn: on a
+// Hebrew letter, the side of the letter the tap is nearer to.
+TEST_F(EditLayoutTest, ATapOnARightToLeftLetterPutsTheCaretBesideIt) {
+    SKIP_WITHOUT_FACE_FOR(U'\u05E9');
+    EditLayout layout;
+    layout.lay_out(kShalom, 0, font, EditLines::single, 1000);
+    const int word = width_of(kShalom);
+    const int shin = width_of(kShin);
+    struct Case {
+        const char* name;
+        int x;
+        size_t want;
+    };
+    const Case cases[] = {
+        {"right of the word", word + 10, 0},
+        {"on the right of the first letter", word - 1, 0},
+        {"on the left of the first letter", word - shin + 1, 1},
+        {"on the left end of the word", 1, 4},
+        {"left of the word", -10, 4},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(layout.index_at(0, c.x), c.want) << c.name;
+    }
+}
+
+// Lines break only between clusters, and text written without blanks
+// breaks beside its ideographs, but never before a closing mark.
+TEST_F(EditLayoutTest, WrappingKeepsClustersWholeAndBreaksTextWithoutBlanks) {
+    SKIP_WITHOUT_FACE_FOR(U'\u65E5');
+    const WString han = u"\u65E5\u672C\u8A9E";  // three ideographs
+    const WString rare = u"\U00020B9F";         // an ideograph outside the basic plane
+    struct Case {
+        const char* name;
+        WString text;
+        int width;
+        std::vector<WString> lines;
+    };
+    const Case cases[] = {
+        {"a base with its marks", u"e\u0301\u0323e\u0301", 0, {u"e\u0301\u0323", u"e\u0301"}},
+        {"an emoji with a skin tone",
+         u"\U0001F44D\U0001F3FD\U0001F44D\U0001F3FD",
+         0,
+         {u"\U0001F44D\U0001F3FD", u"\U0001F44D\U0001F3FD"}},
+        {"ideographs fill the line after a word",
+         u"ok " + han + han,
+         width_of(u"ok " + han + u"\u65E5"),
+         {u"ok " + han + u"\u65E5", u"\u672C\u8A9E"}},
+        {"a closing mark never starts a line",
+         han + u"\u3002" + han,
+         width_of(han),
+         {u"\u65E5\u672C", u"\u8A9E\u3002\u65E5", u"\u672C\u8A9E"}},
+        {"ideographs of two units",
+         u"ok " + rare + rare + rare,
+         width_of(u"ok " + rare + rare),
+         {u"ok " + rare + rare, rare}},
+    };
+    for (const Case& c : cases) {
+        EditLayout layout;
+        layout.lay_out(c.text, 0, font, EditLines::multi, c.width);
+        EXPECT_EQ(shown(layout), c.lines) << c.name;
+        for (size_t line = 0; c.width > 0 && line < layout.lines().size(); ++line) {
+            EXPECT_LE(layout.line_width(line), c.width) << c.name << ", line " << line;
+        }
     }
 }
 

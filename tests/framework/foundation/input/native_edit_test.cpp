@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "framework/foundation/drawing/Canvas.h"
+#include "framework/foundation/fonts/FallbackList.h"
 #include "framework/platform/display/HostEvents.h"
 #include "framework/platform/display/Surface.h"
 #include "tests/framework/platform/window_messages/QueueFixture.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/TempDevice.h"
 #include "tests/support/TestSurfaces.h"
 
@@ -702,6 +704,145 @@ TEST_F(NativeEditTest, MultiLineScrollsByLinesToKeepTheCaretInView) {
     }
     EXPECT_GT(edit.first_visible_line(), 0u);
     EXPECT_TRUE(rect.contains(edit.caret_point()));
+}
+
+// Whether an installed face has the character; without the font packages
+// the edit still works, but the tests of other scripts have nothing to see.
+bool face_installed_for(char32_t code_point) {
+    return FallbackList(FontDesc(u"Tahoma", 10, 1)).find(code_point) >= 0;
+}
+
+#define SKIP_WITHOUT_INSTALLED_FACE_FOR(code_point)                                \
+    if (!face_installed_for(code_point)) {                                         \
+        GTEST_SKIP() << "no installed face has U+" << std::hex << int(code_point); \
+    }
+
+// Shin, lamed, vav, final mem: a Hebrew word typed from right to left.
+const WString kHebrewWord = u"\u05E9\u05DC\u05D5\u05DD";
+
+TEST_F(NativeEditTest, CaretKeysStepOverWholeClusters) {
+    SKIP_WITHOUT_INSTALLED_FACE_FOR(U'\U0001F44D');
+    SKIP_WITHOUT_INSTALLED_FACE_FOR(U'\u05E9');
+    SKIP_WITHOUT_INSTALLED_FACE_FOR(U'\u0915');
+    const WString marked = u"e\u0301\u0323x";                // e, acute, dot below, x
+    const WString thumb = u"\U0001F44D\U0001F3FDx";          // thumbs up, skin tone, x
+    const WString arabic = u"\u0628\u064E\u0627\u0628";      // beh with fatha, alef, beh
+    const WString devanagari = u"\u0915\u093F\u0924\u093E";  // two syllables
+    struct Case {
+        const char* name;
+        WString text;
+        int start;
+        std::vector<Input> inputs;
+        WString want;
+        size_t anchor, caret;
+    };
+    const Case cases[] = {
+        {"right over a base and its marks", marked, 0, {press(kRight)}, marked, 3, 3},
+        {"left over a base and its marks", marked, 3, {press(kLeft)}, marked, 0, 0},
+        {"right over an emoji with a skin tone", thumb, 0, {press(kRight)}, thumb, 4, 4},
+        {"left over an emoji with a skin tone", thumb, 4, {press(kLeft)}, thumb, 0, 0},
+        {"shift right selects it whole", thumb, 0, {press(kShift), press(kRight)}, thumb, 0, 4},
+        {"a caret set inside a cluster moves before it", thumb, 2, {}, thumb, 0, 0},
+        {"backspace takes an emoji with its skin tone", thumb, 4, {press(kBack)}, u"x", 0, 0},
+        {"delete takes a base with its marks", marked, 0, {press(kDelete)}, u"x", 0, 0},
+        {"a letter with its vowel mark", arabic, 0, {press(kRight)}, arabic, 2, 2},
+        {"a syllable with its vowel sign", devanagari, 4, {press(kLeft)}, devanagari, 2, 2},
+        {"right goes in typing order through a Hebrew word",
+         kHebrewWord,
+         0,
+         {press(kRight), press(kRight)},
+         kHebrewWord,
+         2,
+         2},
+    };
+    for (const Case& c : cases) {
+        edit.destroy();
+        prepare(EditLines::single, c.text, c.start, c.start);
+        edit.on_key(kShift, false);
+        feed(c.inputs);
+        EXPECT_EQ(edit.text(), c.want) << c.name;
+        EXPECT_EQ(edit.caret(), c.caret) << c.name;
+        EXPECT_EQ(edit.selection_start(), std::min(c.anchor, c.caret)) << c.name;
+        EXPECT_EQ(edit.selection_end(), std::max(c.anchor, c.caret)) << c.name;
+    }
+}
+
+// The caret after a Hebrew letter stands left of it, where the next letter
+// goes; a tap on a letter puts the caret on the side of it tapped.
+TEST_F(NativeEditTest, ATapOnAHebrewLetterPutsTheCaretBesideIt) {
+    SKIP_WITHOUT_INSTALLED_FACE_FOR(U'\u05E9');
+    create(EditLines::single, {10, 20, 120, 20});
+    const Point origin = edit.caret_point();  // the text's left edge: it is empty
+    edit.set_text(kHebrewWord);
+    const int word = width_of(kHebrewWord);
+    const int shin = width_of(u"\u05E9");
+    struct Case {
+        const char* name;
+        int x;
+        size_t caret;
+        int caret_x;
+    };
+    const Case cases[] = {
+        {"on the left of the first letter", word - shin + 1, 1, word - shin},
+        {"on the right of the first letter", word - 1, 0, word},
+        {"on the left of the last letter", 1, 4, 0},
+    };
+    for (const Case& c : cases) {
+        const Point tap{origin.x + c.x, origin.y + 2};
+        EXPECT_TRUE(edit.on_pointer_down(tap)) << c.name;
+        EXPECT_TRUE(edit.on_pointer_up(tap)) << c.name;
+        EXPECT_EQ(edit.caret(), c.caret) << c.name;
+        EXPECT_EQ(edit.caret_point().x, origin.x + c.caret_x) << c.name;
+    }
+}
+
+// A selection from Latin text into a Hebrew word covers the letters
+// selected: the first letter of the word is drawn at its right end.
+TEST_F(NativeEditTest, ASelectionIntoAHebrewWordCoversTheLettersSelected) {
+    SKIP_WITHOUT_INSTALLED_FACE_FOR(U'\u05E9');
+    create(EditLines::single, {0, 0, 120, 20});
+    edit.set_focus(false);
+    const Point origin = edit.caret_point();
+    edit.set_text(u"ab " + kHebrewWord);
+    edit.set_selection(1, 4);  // b, the blank and the first Hebrew letter
+    auto surface = platform::create_surface(120, 20);
+    const Canvas canvas(surface.get());
+    edit.draw(canvas);
+    const int height = font.measure(u"", -1, nullptr).height;
+    // Filled in the text colour, with the glyphs over it in the background's.
+    const auto selected = [&](int x) {
+        int dark = 0;
+        for (int y = origin.y; y < origin.y + height; ++y) {
+            dark += surface->row(y)[origin.x + x] == kBlack565 ? 1 : 0;
+        }
+        return dark > height / 2;
+    };
+    const int a = width_of(u"a");
+    const int ab = width_of(u"ab");
+    const int before_word = width_of(u"ab ");
+    const int word = width_of(kHebrewWord);
+    const int shin = width_of(u"\u05E9");
+    struct Case {
+        const char* name;
+        int x;
+        bool selected;
+    };
+    const Case cases[] = {
+        {"a", a / 2, false},
+        {"b", (a + ab) / 2, true},
+        {"the blank", (ab + before_word) / 2, true},
+        {"the first Hebrew letter, at the word's right end", before_word + word - shin / 2, true},
+        {"the last Hebrew letter, at the word's left end", before_word + 1, false},
+        {"past the text", before_word + word + 2, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(selected(c.x), c.selected) << c.name;
+    }
+    // Drawn again, nothing is allocated.
+    edit.draw(canvas);
+    const AllocationCounter counter;
+    edit.draw(canvas);
+    EXPECT_EQ(counter.count(), 0u);
 }
 
 }  // namespace
