@@ -299,6 +299,24 @@ bool TextLine::right_to_left_at(size_t point) const {
     return point < levels_.size() && (levels_[point] & 1) != 0;
 }
 
+size_t TextLine::cluster_of(size_t unit) const {
+    size_t point = static_cast<size_t>(std::upper_bound(unit_of_.begin(), unit_of_.end(), unit) -
+                                       unit_of_.begin() - 1);
+    while (point > 0 && !cluster_start_[point]) {
+        --point;
+    }
+    return point;
+}
+
+TextLine::Span TextLine::cluster_span(size_t unit) const {
+    if (points_.empty()) {
+        return {};
+    }
+    const size_t point = cluster_of(std::min(unit, units_ - 1));
+    const int left = cluster_left_[point] == INT_MAX ? 0 : cluster_left_[point];
+    return {left, left + cluster_advance_[point]};
+}
+
 int TextLine::caret_x(size_t index) const {
     if (points_.empty()) {
         return 0;
@@ -306,16 +324,14 @@ int TextLine::caret_x(size_t index) const {
     // The cluster of the character before the caret, or at the start the
     // first one.
     const bool at_start = index == 0;
-    const size_t unit = at_start ? 0 : std::min(index, units_) - 1;
-    size_t point = static_cast<size_t>(std::upper_bound(unit_of_.begin(), unit_of_.end(), unit) -
-                                       unit_of_.begin() - 1);
-    while (point > 0 && !cluster_start_[point]) {
-        --point;
-    }
-    const int left = cluster_left_[point] == INT_MAX ? 0 : cluster_left_[point];
-    const int right = left + cluster_advance_[point];
+    const size_t point = cluster_of(at_start ? 0 : std::min(index, units_) - 1);
+    const Span span = cluster_span(unit_of_[point]);
     const bool backwards = right_to_left_at(point);
-    return at_start == backwards ? right : left;
+    return at_start == backwards ? span.right : span.left;
+}
+
+bool TextLine::right_to_left(size_t unit) const {
+    return !points_.empty() && right_to_left_at(cluster_of(std::min(unit, units_ - 1)));
 }
 
 size_t TextLine::index_at(int x) const {

@@ -59,6 +59,15 @@ public:
     int caret_x(size_t index) const;
     // The caret position nearest to x on the line.
     size_t index_at(int x) const;
+    // Where the cluster that holds the unit is drawn: from its left edge up
+    // to its right edge.
+    struct Span {
+        int left{0};
+        int right{0};
+    };
+    Span cluster_span(size_t unit) const;
+    // Whether the cluster that holds the unit runs right to left.
+    bool right_to_left(size_t unit) const;
 
 private:
     struct Run {
@@ -89,6 +98,8 @@ private:
     void measure_clusters();
     void place_glyphs();
     bool right_to_left_at(size_t point) const;
+    // The code point that starts the cluster holding the unit.
+    size_t cluster_of(size_t unit) const;
 
     size_t units_{0};
     int width_{0};

@@ -3,10 +3,8 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "framework/foundation/fonts/CharKind.h"
 #include "framework/foundation/fonts/CodePoints.h"
 #include "framework/foundation/fonts/TextLine.h"
-#include "framework/foundation/fonts/TextShaping.h"
 
 namespace foundation {
 
@@ -243,46 +241,21 @@ void EditLayout::measure_line(TextLine& laid_out, size_t line) {
         }
     }
     widths_.push_back(laid_out.width());
-    read_directions(WStringView(display_).substr(l.start, l.end - l.start));
-    place_clusters(laid_out, l.start);
+    place_clusters(laid_out, l.start, l.end - l.start);
 }
 
-// The line's code points and their directions, as the line was laid out:
-// the bidirectional algorithm runs only where a character asks for it.
-void EditLayout::read_directions(WStringView shown) {
-    points_.clear();
-    point_units_.clear();
-    bool any_right_to_left = false;
-    for (size_t i = 0; i < shown.size();) {
-        point_units_.push_back(i);
-        const char32_t point = next_code_point(shown, i);
-        any_right_to_left = any_right_to_left || char_kind(point) == CharKind::right_to_left;
-        points_.push_back(point);
-    }
-    levels_.assign(points_.size(), 0);
-    if (any_right_to_left) {
-        bidi_levels(points_, levels_);
-    }
-}
-
-// Each cluster's box: its far edge is where the caret after it stands, its
-// near edge its advance away, right of that edge when it runs right to left.
-void EditLayout::place_clusters(const TextLine& laid_out, size_t first) {
-    for (size_t k = 0; k < points_.size();) {
-        const size_t unit = point_units_[k];
-        size_t end = k + 1;
-        while (end < points_.size() && !laid_out.starts_cluster(point_units_[end])) {
+// Each cluster's box, where the line draws it.
+void EditLayout::place_clusters(const TextLine& laid_out, size_t first, size_t length) {
+    for (size_t unit = 0; unit < length;) {
+        size_t end = unit + 1;
+        while (end < length && !laid_out.starts_cluster(end)) {
             ++end;
         }
-        const size_t end_unit =
-            end < points_.size() ? point_units_[end] : laid_out.extents().size();
-        const int far = laid_out.caret_x(end_unit);
-        const int advance = laid_out.extent_before(end_unit) - laid_out.extent_before(unit);
-        const EditSpan box =
-            (levels_[k] & 1) != 0 ? EditSpan{far, far + advance} : EditSpan{far - advance, far};
+        const TextLine::Span span = laid_out.cluster_span(unit);
         std::fill(boxes_.begin() + static_cast<std::ptrdiff_t>(first + unit),
-                  boxes_.begin() + static_cast<std::ptrdiff_t>(first + end_unit), box);
-        k = end;
+                  boxes_.begin() + static_cast<std::ptrdiff_t>(first + end),
+                  EditSpan{span.left, span.right});
+        unit = end;
     }
 }
 

@@ -111,8 +111,7 @@ private:
     size_t wrap_point(size_t start, size_t fit, size_t last) const;
     bool breaks_before(size_t index) const;
     void measure_line(TextLine& laid_out, size_t line);
-    void read_directions(WStringView shown);
-    void place_clusters(const TextLine& laid_out, size_t first);
+    void place_clusters(const TextLine& laid_out, size_t first, size_t length);
 
     WString text_;
     WString display_;
@@ -129,11 +128,6 @@ private:
     std::vector<int> widths_{0};
     // Per unit: the piece of its line its cluster is drawn on.
     std::vector<EditSpan> boxes_;
-    // The line being measured: its code points, the unit each starts at and
-    // whether each runs right to left.
-    std::vector<char32_t> points_;
-    std::vector<size_t> point_units_;
-    std::vector<uint8_t> levels_;
 };
 
 template <typename Visit>

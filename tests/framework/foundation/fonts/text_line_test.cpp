@@ -294,6 +294,13 @@ TEST_F(TextLineTest, TheCaretFollowsTheCharacterItComesAfter) {
     const int shin = line.extent_before(3) - line.extent_before(2);
     EXPECT_EQ(line.caret_x(3), end - shin);
     EXPECT_EQ(line.caret_x(4), line.extent_before(2));
+    // Each cluster's box is where it is drawn: the first Hebrew letter at the
+    // right end.
+    EXPECT_FALSE(line.right_to_left(1));
+    EXPECT_TRUE(line.right_to_left(2));
+    EXPECT_EQ(line.cluster_span(2).right, end);
+    EXPECT_EQ(line.cluster_span(2).left, end - shin);
+    EXPECT_EQ(line.cluster_span(3).left, line.extent_before(2));
     // A tap finds a position whose caret stands there: after "b" and after
     // the last Hebrew letter are the same place.
     for (size_t index = 0; index <= 4; ++index) {
