@@ -6,6 +6,8 @@
 
 #include <hb.h>
 
+#include "framework/foundation/fonts/BidiLevels.h"
+
 namespace foundation {
 
 class FontRep;
@@ -25,11 +27,6 @@ struct ShapedRun {
 // thread only.
 ShapedRun shape_text(FontRep& font, const std::vector<char32_t>& points, size_t first,
                      size_t length, bool right_to_left, uint32_t script);
-
-// The embedding levels of the bidirectional algorithm for one paragraph on
-// a left-to-right base, one a code point (even: left to right); white space
-// at the end of the line goes back to the base level.
-void bidi_levels(const std::vector<char32_t>& points, std::vector<uint8_t>& levels);
 
 inline int round_pixels(hb_position_t value) {
     return static_cast<int>((value + 32) >> 6);

@@ -5,11 +5,6 @@ namespace skin {
 namespace {
 
 constexpr WChar kLineFeed = u'\n';
-constexpr WChar kZeroWidthSpace = 0x200B;
-
-bool breaks_before(WChar unit) {
-    return unit <= 32 || unit == kZeroWidthSpace;
-}
 
 // The cut-off point of a wrap in progress: lines made so far and where the
 // current one starts.
@@ -39,13 +34,30 @@ public:
                 if (end > start_ || indent != 0) {
                     end_line(end, word_start + 1);
                 }
-            } else if (i > start_ || indent != 0) {
+            } else if (i > start_ ? adds_width(i) : indent != 0) {
                 end_line(i, i);
             }
         }
     }
 
     void finish(int length) { lines_.push_back({start_, length - start_}); }
+
+    // Whether the break unit at i is the base of a cluster that goes on
+    // after it (a blank with a combining mark): the next unit, no break of
+    // its own, then has the same width. A line feed always breaks.
+    bool joins_next(WStringView text, int i) const {
+        const auto next = static_cast<size_t>(i) + 1;
+        if (text[next - 1] == kLineFeed || next == text.size() || is_break_unit(text[next])) {
+            return false;
+        }
+        return !adds_width(i + 1);
+    }
+
+    // Whether the unit at i shares the width of the one before it: the
+    // following units of a cluster (the low half of a surrogate pair, a
+    // mark on its base, the rest of an emoji sequence) all have their
+    // cluster's width, so a line that started before them takes them too.
+    bool adds_width(int i) const { return at(i) != at(i - 1); }
 
 private:
     // The cumulative width at i; nothing before the text, and a short array
@@ -87,7 +99,7 @@ void word_wrap(WStringView text, int max_width, std::span<const int> widths, int
     const int length = static_cast<int>(text.size());
     int word_start = -1;
     for (int i = 0; i < length; ++i) {
-        if (breaks_before(text[static_cast<size_t>(i)])) {
+        if (is_break_unit(text[static_cast<size_t>(i)]) && !wrapper.joins_next(text, i)) {
             wrapper.take_word(text, word_start, i);
             word_start = i;
         }

@@ -6,9 +6,11 @@
 #include <memory>
 
 #include "framework/foundation/drawing/Canvas.h"
+#include "framework/foundation/fonts/FallbackList.h"
 #include "framework/foundation/fonts/FontDesc.h"
 #include "framework/skin/elements/Image.h"
 #include "framework/skin/elements/MultiNode.h"
+#include "framework/skin/elements/Text.h"
 #include "framework/skin/elements/richtext/RichText.h"
 #include "framework/skin/elements/richtext/RichTextListener.h"
 #include "sms/text/SmileyTable.h"
@@ -128,6 +130,41 @@ TEST_F(RichTextBuilderTest, ASmileyStandsInItsLineAtItsSize) {
     EXPECT_EQ(movie.width, kSide);
     EXPECT_EQ(movie.x, rich.children[0]->x + rich.children[0]->width);
     EXPECT_EQ(rich.children[2]->x, movie.x + kSide);
+}
+
+// A Hebrew message reads from the right, its smiley between the words it
+// was typed between and an address after the sentence it ends.
+TEST_F(RichTextBuilderTest, AHebrewMessageKeepsItsSmileyAndLinkBesideTheirWords) {
+    if (foundation::FallbackList(FontDesc(u"Tahoma", 10, 1)).find(U'\u05E9') < 0) {
+        GTEST_SKIP() << "no installed face has Hebrew";
+    }
+    build(u"שלום :) ראה www.ostrel.com עכשיו");
+    rich.place(300, 40);
+    ASSERT_EQ(rich.lines().size(), 1u);
+    const auto& runs = rich.runs();
+    ASSERT_EQ(runs.size(), 5u);
+    ASSERT_EQ(runs[3]->listener, &clicks);
+    // The fragment showing the word, with or without blanks around it.
+    const auto x_of = [&](const WString& word) {
+        for (const auto& child : rich.children) {
+            const auto* fragment = dynamic_cast<const Text*>(child.get());
+            if (!fragment) {
+                continue;
+            }
+            const size_t first = fragment->text.find_first_not_of(u' ');
+            const size_t last = fragment->text.find_last_not_of(u' ');
+            if (first != WString::npos && fragment->text.substr(first, last + 1 - first) == word) {
+                return child->x;
+            }
+        }
+        ADD_FAILURE() << "no fragment of a word of " << word.size() << " units";
+        return -1;
+    };
+    const int smiley = runs[1]->nodes.front()->x;
+    EXPECT_LT(x_of(u"ראה"), smiley);
+    EXPECT_LT(smiley, x_of(u"שלום"));
+    EXPECT_LT(x_of(u"שלום"), x_of(u"www.ostrel.com"));
+    EXPECT_LT(x_of(u"www.ostrel.com"), x_of(u"עכשיו"));
 }
 
 }  // namespace

@@ -152,6 +152,7 @@ void RichText::append_text(WStringView text, const Font& font, const Font& press
     if (!wrap_) {
         std::replace(run->text.begin(), run->text.end(), u'\n', u' ');
     }
+    run->right_to_left = RichTextOrder::reads_right_to_left(run->text);
     run->font = font;
     run->pressed_font = pressed_font;
     run->colour = colour;
@@ -254,6 +255,7 @@ void RichText::measure_height(Range& range) {
 
 void RichText::break_lines(int delta) {
     lines_.clear();
+    order_.start(runs_);
     const bool refit = delta != size_delta_;
     int counter = 0;
     for (auto& owned : runs_) {
@@ -277,15 +279,18 @@ void RichText::break_lines(int delta) {
                 const int fragment_width = fragment->design_size.x;
                 run.nodes.push_back(fragment.get());
                 insert_fragment(std::move(fragment), counter++);
+                order_.add_fragment(run, word);
                 extend_line(counter, fragment_width);
             }
         }
     }
+    order_.finish(lines_);
     size_delta_ = delta;
 }
 
 void RichText::break_lines_reusing() {
     lines_.clear();
+    order_.start(runs_);
     int counter = 0;
     bool grew = false;
     for (auto& owned : runs_) {
@@ -321,6 +326,7 @@ void RichText::break_lines_reusing() {
                 }
                 ++used;
                 ++counter;
+                order_.add_fragment(run, word);
                 longest = std::max(longest, word.length);
                 extend_line(counter, run.width_of(word.start, word.length));
             }
@@ -335,6 +341,7 @@ void RichText::break_lines_reusing() {
             }
         }
     }
+    order_.finish(lines_);
     if (grew) {
         even_out_room(true);
     }
@@ -356,6 +363,7 @@ void RichText::even_out_room(bool fit) {
     // Any content the nodes it has can show lists no more than all of them.
     RichTextRoom::reserve(owned, children);
     RichTextRoom::reserve(owned + 1, lines_, segments_, words_);
+    order_.reserve(owned + 1);
 }
 
 void RichText::add_element_to_line(RichTextRun& run, int& counter) {
@@ -364,6 +372,7 @@ void RichText::add_element_to_line(RichTextRun& run, int& counter) {
     }
     Node& node = *run.nodes.front();
     move_child_to(&node, counter);
+    order_.add_element(run);
     if (!node.visible) {
         ++counter;
         return;
@@ -401,7 +410,7 @@ const std::vector<LineRange>& RichText::words_of(const RichTextRun& run, LineRan
     } else {
         words_.assign(1, segment);
     }
-    return words_;
+    return order_.fragments_of(run, words_);
 }
 
 void RichText::insert_fragment(std::unique_ptr<Text> fragment, int index) {
@@ -543,7 +552,7 @@ void RichText::place_horizontally() {
         int index = 0;
         int used = 0;
         for (int i = line.first; i < end; ++i) {
-            Node& child = *children[static_cast<size_t>(i)];
+            Node& child = *children[static_cast<size_t>(order_.child_at(i))];
             if (!child.visible) {
                 continue;
             }

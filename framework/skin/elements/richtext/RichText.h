@@ -8,6 +8,7 @@
 #include "framework/skin/SkinNamespace.h"
 #include "framework/skin/elements/WordWrap.h"
 #include "framework/skin/elements/richtext/RichTextLayout.h"
+#include "framework/skin/elements/richtext/RichTextOrder.h"
 #include "framework/skin/elements/richtext/RichTextRoom.h"
 #include "framework/skin/elements/richtext/RichTextRun.h"
 #include "framework/skin/file/Keywords.h"
@@ -33,7 +34,9 @@ enum class RichTextFragments { remade, kept };
 // ellipsis at the bottom says that the text goes on, as a wrapped text does. Each
 // piece of text becomes a child text node, a fragment; link fragments show
 // a pressed font while held and report clicks to the run's listener. The
-// children are drawn clipped to the element.
+// pieces of a line with right-to-left text stand in the order of the
+// bidirectional algorithm (RichTextOrder). The children are drawn clipped
+// to the element.
 //
 // A program whose profile keeps rich text fragments lays out without fitting
 // and keeps a run's fragments from one layout to the next, changing only
@@ -141,9 +144,11 @@ private:
     void start_line(int counter);
     // The current line now ends before child end and is added_width wider.
     void extend_line(int end, int added_width);
-    // The run's line segments and a segment's words, in vectors the element
-    // keeps, so that laying out again does not allocate; each is valid until
-    // the next call of the same function.
+    // The run's line segments and the fragments of a segment (its words,
+    // with their end blanks apart where the pieces are ordered, see
+    // RichTextOrder), in vectors the element keeps, so that laying out
+    // again does not allocate; each is valid until the next call of the
+    // same function.
     const std::vector<LineRange>& segments_of(const RichTextRun& run);
     const std::vector<LineRange>& words_of(const RichTextRun& run, LineRange segment);
     // Takes a new fragment as a child at index without relaying out the
@@ -180,6 +185,7 @@ private:
     std::vector<LineRange> words_;
     bool reuse_fragments_{false};
     RichTextRoom room_;
+    RichTextOrder order_;
 
     // A run clear took out, with its nodes (no longer children).
     struct SpareRun {

@@ -54,6 +54,12 @@ struct RichTextRun {
     // The advance after each character, cumulative: positions[i] is the
     // width of the characters 0 .. i.
     std::vector<int> positions;
+    // Whether the text has characters written right to left: the rich text
+    // then orders its pieces by the bidirectional algorithm (RichTextOrder).
+    bool right_to_left{false};
+    // Where the run starts in the content that algorithm reads: the code
+    // units of the runs before it, one for each element.
+    int32_t order_start{0};
 };
 
 }  // namespace skin

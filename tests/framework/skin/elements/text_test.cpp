@@ -7,6 +7,9 @@
 
 #include "framework/foundation/app/ScreenInfo.h"
 #include "framework/foundation/drawing/RenderSurface.h"
+#include "framework/foundation/fonts/FallbackList.h"
+#include "framework/foundation/fonts/FontRep.h"
+#include "framework/foundation/fonts/TextLine.h"
 #include "framework/platform/display/Surface.h"
 #include "framework/skin/file/Properties.h"
 #include "framework/skin/tree/BuiltinKinds.h"
@@ -195,6 +198,68 @@ TEST_F(TextTest, WrappedLinesFollowTheWidthAndALineFeedBreaksOnlyWhenWrapping) {
     text.place(widths.back() - 1, 100);
     EXPECT_EQ(text.height_range().preferred, 3 * line_height);
     EXPECT_EQ(text.lines, (std::vector<LineRange>{{0, 3}, {4, 3}, {8, 5}}));
+}
+
+// Text without blanks (Chinese, Japanese, Thai) is cut between characters
+// where a line is full, and no line starts inside a cluster: the low half
+// of a surrogate pair, a mark, the rest of an emoji sequence or of an Indic
+// syllable. A line is no wider than the node, unless one cluster alone is.
+TEST_F(TextTest, WrappedLinesOfAnyScriptStartWhereAClusterDoes) {
+    struct Case {
+        const char* name;
+        WString text;
+        int width;
+        char32_t needs;  // a character an installed face must have (0: none)
+        // How many units the first line holds at least.
+        int first_line{1};
+    };
+    const Case cases[] = {
+        {"a long Chinese text", u"我明天下午三点在公司门口等你然后我们一起去吃饭好吗", 80, U'我'},
+        {"Japanese kana and kanji", u"今日はとても良い天気ですね散歩に行きましょう", 70, U'今'},
+        {"a Chinese run after a Latin word goes on on its line",
+         u"Hello 我明天下午三点在公司门口等你", 80, U'我', 7},
+        {"emoji wider than the line", u"\U0001F600\U0001F600\U0001F600", 8, U'\U0001F600'},
+        {"emoji sequences",
+         u"\U0001F469\u200D\U0001F469\u200D\U0001F467\U0001F469\u200D\U0001F469\u200D\U0001F467",
+         20, U'\U0001F469'},
+        {"a blank with a mark", u"abc \u0301def ghi", 25, 0},
+        {"Thai", u"สวัสดีครับผมชื่อสมชายยินดีที่ได้รู้จัก", 50, U'\u0E2A'},
+        {"Devanagari", u"नमस्तेदुनियाक्षत्रियस्त्री", 40, U'\u0928'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needs != 0 &&
+            foundation::FallbackList(FontDesc(u"Tahoma", 10, 1)).find(c.needs) < 0) {
+            continue;  // no installed face shows it here
+        }
+        Text text;
+        text.wrap = true;
+        text.set_text(c.text);
+        text.place(c.width, 400);
+        text.make_lines();
+        ASSERT_GT(text.lines.size(), 1u);
+        EXPECT_GE(text.lines[0].length, c.first_line);
+        foundation::TextLine whole;
+        whole.lay_out(text.font.rep(), c.text);
+        int next = 0;
+        for (const LineRange& line : text.lines) {
+            // Each line goes on where the one before ended, after the blank
+            // it broke at if any.
+            EXPECT_TRUE(line.start == next || line.start == next + 1) << line.start;
+            next = line.start + line.length;
+            EXPECT_TRUE(whole.starts_cluster(static_cast<size_t>(line.start))) << line.start;
+            const WStringView shown = WStringView(c.text).substr(static_cast<size_t>(line.start),
+                                                                 static_cast<size_t>(line.length));
+            if (text.font.measure(shown, -1, nullptr).width <= c.width) {
+                continue;
+            }
+            for (int k = line.start + 1; k < next; ++k) {
+                EXPECT_FALSE(whole.starts_cluster(static_cast<size_t>(k)))
+                    << "a line wider than the node holds one cluster, not " << k;
+            }
+        }
+        EXPECT_EQ(next, static_cast<int>(c.text.size()));
+    }
 }
 
 TEST_F(TextTest, WrappedEllipsisDrawsTheLinesThatFitAndOneEllipsisAtTheBottom) {

@@ -66,6 +66,49 @@ TEST(WordWrap, WidthsComeFromTheWholeLineMeasure) {
     EXPECT_EQ(word_wrap(text, 66, widths, 0), (std::vector<LineRange>{{0, 7}}));
 }
 
+// The widths tell which units make one cluster: every unit of a cluster
+// (a surrogate pair, a base with its marks, an emoji sequence) has the
+// whole cluster's width. A line starts only where a cluster does.
+TEST(WordWrap, LinesStartOnlyWhereAClusterDoes) {
+    struct ClusterCase {
+        const char* name;
+        WString text;
+        std::vector<int> widths;
+        int max_width;
+        std::vector<LineRange> want;
+    };
+    const ClusterCase cases[] = {
+        {"a cluster wider than the line stays whole",
+         u"\U0001F600\U0001F600",
+         {30, 30, 60, 60},
+         20,
+         {{0, 2}, {2, 2}}},
+        {"an emoji sequence wider than the line stays whole",
+         u"\U0001F469\u200D\U0001F467x",
+         {40, 40, 40, 40, 40, 50},
+         20,
+         {{0, 5}, {5, 1}}},
+        {"a word is cut before a mark's base, not before the mark",
+         u"abce\u0301",
+         {10, 20, 30, 40, 40},
+         35,
+         {{0, 3}, {3, 2}}},
+        {"a blank that carries a mark is no break",
+         u"ab \u0301cd",
+         {10, 20, 30, 30, 40, 50},
+         35,
+         {{0, 4}, {4, 2}}},
+        {"a line feed before a mark still breaks",
+         u"ab\n\u0301c",
+         {10, 20, 20, 20, 30},
+         100,
+         {{0, 2}, {3, 2}}},
+    };
+    for (const ClusterCase& c : cases) {
+        EXPECT_EQ(word_wrap(c.text, c.max_width, c.widths, 0), c.want) << c.name;
+    }
+}
+
 TEST(WordWrap, ShortWidthArraysDoNotReadPastTheirEnd) {
     const std::vector<int> widths = {10, 20};
     EXPECT_EQ(word_wrap(u"abcd", 15, widths, 0), (std::vector<LineRange>{{0, 1}, {1, 3}}));

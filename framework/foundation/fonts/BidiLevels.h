@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace foundation {
+
+// The embedding levels of the bidirectional algorithm for one paragraph on
+// a left-to-right base, one a code point (even: left to right); white space
+// at the end of the line goes back to the base level. Apart from the
+// shaping interface, so that code outside the fonts can order its own
+// pieces of text by them without seeing HarfBuzz.
+void bidi_levels(const std::vector<char32_t>& points, std::vector<uint8_t>& levels);
+
+}  // namespace foundation
