@@ -68,7 +68,8 @@ const FontDesc& Font::desc() const {
 }
 
 int Font::draw_text(const Canvas& canvas, uint32_t colour, WStringView text, Point position,
-                    Size size, HAlign halign, VAlign valign, TextEllipsis ellipsis) const {
+                    Size size, HAlign halign, VAlign valign, TextEllipsis ellipsis,
+                    TextDirection direction) const {
     platform::Surface* target = canvas.surface();
     if (text.empty() || !target || !reaches_clip(canvas, position, size)) {
         return 0;
@@ -83,7 +84,7 @@ int Font::draw_text(const Canvas& canvas, uint32_t colour, WStringView text, Poi
     // earlier texts left there.
     const Canvas scratch_canvas(scratch);
     blit(scratch_canvas, Point{}, *target, position, size, CopyOp());
-    TextPainter(*rep_, colour).paint(*scratch, size, text, halign, valign, ellipsis);
+    TextPainter(*rep_, colour).paint(*scratch, size, text, halign, valign, ellipsis, direction);
     blit(canvas, position, *scratch, Point{}, size, ChangeFlagCopyOp());
     return 0;
 }

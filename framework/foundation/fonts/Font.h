@@ -37,8 +37,11 @@ public:
     // into a keyed picture is never taken for transparent, and no other pixel
     // is written. The line is aligned as a single line is, and with
     // TextEllipsis::end shortened with an ellipsis when too long. Always 0.
+    // A line read right to left (TextDirection::right_to_left) orders its
+    // runs from the right, and is aligned as any other.
     int draw_text(const Canvas& canvas, uint32_t colour, WStringView text, Point position,
-                  Size size, HAlign halign, VAlign valign, TextEllipsis ellipsis) const;
+                  Size size, HAlign halign, VAlign valign, TextEllipsis ellipsis,
+                  TextDirection direction = TextDirection::left_to_right) const;
 
     // (width of the text, height of the font). Text in the face's own
     // scripts is placed glyph by glyph by the advances alone, without pair

@@ -24,4 +24,13 @@ enum class TextEllipsis : bool {
     end = true,
 };
 
+// The base direction a line is read in. Lines are read left to right; a
+// piece of a right-to-left sentence drawn on its own (a word of a rich text)
+// is read right to left, so that the punctuation at its ends stands where
+// the sentence puts it.
+enum class TextDirection : bool {
+    left_to_right = false,
+    right_to_left = true,
+};
+
 }  // namespace foundation

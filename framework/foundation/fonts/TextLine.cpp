@@ -46,7 +46,7 @@ TextLine& scratch_text_line() {
     return *line;
 }
 
-void TextLine::lay_out(FontRep& font, WStringView text) {
+void TextLine::lay_out(FontRep& font, WStringView text, TextDirection base) {
     units_ = text.size();
     width_ = 0;
     runs_.clear();
@@ -56,8 +56,8 @@ void TextLine::lay_out(FontRep& font, WStringView text) {
     read_code_points(text);
     choose_fonts(font);
     levels_.assign(points_.size(), 0);
-    if (any_right_to_left_) {
-        bidi_levels(points_, levels_);
+    if (any_right_to_left_ || base == TextDirection::right_to_left) {
+        bidi_levels(points_, levels_, base);
     }
     make_runs();
     shape_runs();

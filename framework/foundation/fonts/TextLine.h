@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "framework/foundation/fonts/TextAlign.h"
 #include "framework/platform/text/WString.h"
 
 namespace foundation {
@@ -36,7 +37,8 @@ struct LineGlyph {
 // nothing once lines of its length have been laid out. GUI thread only.
 class TextLine {
 public:
-    void lay_out(FontRep& font, WStringView text);
+    void lay_out(FontRep& font, WStringView text,
+                 TextDirection base = TextDirection::left_to_right);
 
     int width() const { return width_; }
     const std::vector<LineGlyph>& glyphs() const { return glyphs_; }

@@ -53,14 +53,14 @@ TextPainter::TextPainter(FontRep& rep, uint32_t colour)
     : rep_(rep), colour_(rgb565(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF)) {}
 
 void TextPainter::paint(platform::Surface& surface, Size area, WStringView text, HAlign halign,
-                        VAlign valign, TextEllipsis ellipsis) {
+                        VAlign valign, TextEllipsis ellipsis, TextDirection direction) {
     const Area bounds{std::min(area.width, surface.width), std::min(area.height, surface.height)};
     if (!rep_.has_face() || bounds.right <= 0 || bounds.bottom <= 0) {
         return;
     }
-    int width = plain_width(text);
+    int width = direction == TextDirection::left_to_right ? plain_width(text) : -1;
     if (width < 0) {
-        paint_laid_out(surface, bounds, area, text, halign, valign, ellipsis);
+        paint_laid_out(surface, bounds, area, text, halign, valign, ellipsis, direction);
         return;
     }
     WStringView kept = text;
@@ -104,9 +104,9 @@ WStringView TextPainter::ellipsis_mark() {
 // runs is drawn from its laid-out line; an ellipsis keeps whole clusters.
 void TextPainter::paint_laid_out(platform::Surface& surface, Area bounds, Size area,
                                  WStringView text, HAlign halign, VAlign valign,
-                                 TextEllipsis ellipsis) {
+                                 TextEllipsis ellipsis, TextDirection direction) {
     TextLine& line = scratch_text_line();
-    line.lay_out(rep_, text);
+    line.lay_out(rep_, text, direction);
     if (ellipsis == TextEllipsis::end && line.width() > area.width) {
         const WStringView mark = ellipsis_mark();
         const int mark_width = width_of(mark);
@@ -116,7 +116,7 @@ void TextPainter::paint_laid_out(platform::Surface& surface, Area bounds, Size a
         static auto* shortened = new WString;
         shortened->assign(text.substr(0, keep));
         shortened->append(mark);
-        line.lay_out(rep_, *shortened);
+        line.lay_out(rep_, *shortened, direction);
     }
     const int x = aligned_x(halign, area.width, line.width());
     const int baseline = aligned_y(valign, area.height, rep_.height()) + rep_.ascent();

@@ -28,7 +28,8 @@ public:
     // Paints the text in the rectangle (0, 0) .. area of the surface; nothing
     // outside that rectangle (or the surface) changes.
     void paint(platform::Surface& surface, Size area, WStringView text, HAlign halign,
-               VAlign valign, TextEllipsis ellipsis);
+               VAlign valign, TextEllipsis ellipsis,
+               TextDirection direction = TextDirection::left_to_right);
 
     // A line cut to fit with its ellipsis: the first `kept` code units of
     // the line, then the mark; width is the whole of both.
@@ -56,7 +57,8 @@ private:
     // else -1.
     int plain_width(WStringView line);
     void paint_laid_out(platform::Surface& surface, Area bounds, Size area, WStringView text,
-                        HAlign halign, VAlign valign, TextEllipsis ellipsis);
+                        HAlign halign, VAlign valign, TextEllipsis ellipsis,
+                        TextDirection direction);
     WStringView ellipsis_mark();
     void paint_glyph(platform::Surface& surface, Area area, const Glyph& glyph, int x, int y) const;
     void paint_bar(platform::Surface& surface, Area area, int x, int y, int width,

@@ -60,9 +60,10 @@ ShapedRun shape_text(FontRep& font, const std::vector<char32_t>& points, size_t 
     return {infos, positions, count};
 }
 
-void bidi_levels(const std::vector<char32_t>& points, std::vector<uint8_t>& levels) {
+void bidi_levels(const std::vector<char32_t>& points, std::vector<uint8_t>& levels,
+                 TextDirection base) {
     const auto count = static_cast<FriBidiStrIndex>(points.size());
-    levels.assign(points.size(), 0);
+    levels.assign(points.size(), base == TextDirection::right_to_left ? 1 : 0);
     if (count == 0) {
         return;
     }
@@ -73,7 +74,8 @@ void bidi_levels(const std::vector<char32_t>& points, std::vector<uint8_t>& leve
     const auto* text = reinterpret_cast<const FriBidiChar*>(points.data());
     fribidi_get_bidi_types(text, count, scratch.types.data());
     fribidi_get_bracket_types(text, count, scratch.types.data(), scratch.brackets.data());
-    FriBidiParType direction = FRIBIDI_PAR_LTR;
+    FriBidiParType direction =
+        base == TextDirection::right_to_left ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_LTR;
     if (fribidi_get_par_embedding_levels_ex(scratch.types.data(), scratch.brackets.data(), count,
                                             &direction, scratch.levels.data()) == 0) {
         return;
@@ -81,8 +83,9 @@ void bidi_levels(const std::vector<char32_t>& points, std::vector<uint8_t>& leve
     for (size_t k = 0; k < points.size(); ++k) {
         levels[k] = static_cast<uint8_t>(scratch.levels[k]);
     }
+    const uint8_t base_level = base == TextDirection::right_to_left ? 1 : 0;
     for (size_t k = points.size(); k-- > 0 && is_line_end_space(points[k]);) {
-        levels[k] = 0;
+        levels[k] = base_level;
     }
 }
 

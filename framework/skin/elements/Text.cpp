@@ -104,6 +104,13 @@ void Text::load(Properties& properties, SkinRecord record) {
     discard_lines();
 }
 
+void Text::set_direction(TextDirection new_direction) {
+    if (direction != new_direction) {
+        direction = new_direction;
+        make_dirty();
+    }
+}
+
 void Text::discard_lines() {
     lines.clear();
     extent = Size{-1, -1};
@@ -217,7 +224,7 @@ void Text::draw_lines(const Canvas& canvas, Point origin, int line_width) const 
         const auto start = static_cast<size_t>(line.start);
         const auto length = static_cast<size_t>(line.length);
         font.draw_text(canvas, colour, all.substr(start, length), Point{origin.x, y},
-                       Size{line_width, line_height}, halign, VAlign::top, line_end);
+                       Size{line_width, line_height}, halign, VAlign::top, line_end, direction);
         y += line_height;
     }
 }

@@ -48,6 +48,9 @@ public:
     void set_text_piece(WStringView piece);
     virtual void set_color(Color new_color);
     virtual void set_font(const Font& new_font);
+    // The base direction the lines are read in; another one draws the node
+    // again.
+    void set_direction(TextDirection new_direction);
 
     void set_text_by_id(const WString& wanted, const WString& new_text) override;
     void load(Properties& properties, SkinRecord record) override;
@@ -85,6 +88,10 @@ public:
     // for a node exactly as wide as its text's advances, such as a rich
     // text's fragment, whose neighbours and whose rich text bound it.
     bool draws_overhang{false};
+    // Right to left for a word of a right-to-left sentence drawn on its
+    // own: the punctuation at its ends then stands where the sentence puts
+    // it.
+    TextDirection direction{TextDirection::left_to_right};
 
 protected:
     // Lines and extent are measured again when next needed.

@@ -277,9 +277,11 @@ void RichText::break_lines(int delta) {
             for (const LineRange& word : words_of(run, segments[s])) {
                 std::unique_ptr<Text> fragment = make_fragment(run, word);
                 const int fragment_width = fragment->design_size.x;
+                Text& placed = *fragment;
                 run.nodes.push_back(fragment.get());
                 insert_fragment(std::move(fragment), counter++);
                 order_.add_fragment(run, word);
+                placed.set_direction(order_.last_direction());
                 extend_line(counter, fragment_width);
             }
         }
@@ -327,6 +329,7 @@ void RichText::break_lines_reusing() {
                 ++used;
                 ++counter;
                 order_.add_fragment(run, word);
+                static_cast<Text&>(*run.nodes[used - 1]).set_direction(order_.last_direction());
                 longest = std::max(longest, word.length);
                 extend_line(counter, run.width_of(word.start, word.length));
             }

@@ -141,7 +141,10 @@ void RichTextOrder::add_fragment(const RichTextRun& run, LineRange fragment) {
         piece.blank = fragment.length == 0 ||
                       (is_break_unit(run.text[first]) && is_break_unit(run.text[last]));
         if (fragment.length > 0) {
-            piece.level = unit_levels_[static_cast<size_t>(run.order_start) + first];
+            const auto start = static_cast<size_t>(run.order_start);
+            piece.level = unit_levels_[start + first];
+            piece.ends_right_to_left =
+                (piece.level & 1) != 0 && (unit_levels_[start + last] & 1) != 0;
         } else if (!pieces_.empty()) {
             // No width: it goes with the piece before, never between two
             // pieces of one level.

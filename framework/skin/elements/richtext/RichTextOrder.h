@@ -51,6 +51,14 @@ public:
     // next child shows a fragment of a text run, or is a run's element.
     void add_fragment(const RichTextRun& run, LineRange fragment);
     void add_element(const RichTextRun& run);
+    // The direction the last piece added is read in: right to left where
+    // the paragraph runs right to left at both its ends, so that the
+    // punctuation there stands where the sentence puts it; a piece that
+    // ends in a left-to-right run is read left to right as its line is.
+    TextDirection last_direction() const {
+        return !pieces_.empty() && pieces_.back().ends_right_to_left ? TextDirection::right_to_left
+                                                                     : TextDirection::left_to_right;
+    }
     // Once the lines are broken: every line's children in their order from
     // the left.
     void finish(const std::vector<RichTextLine>& lines);
@@ -68,7 +76,8 @@ public:
 private:
     struct Piece {
         uint8_t level{0};
-        bool blank{false};  // nothing but blanks, or nothing at all
+        bool blank{false};               // nothing but blanks, or nothing at all
+        bool ends_right_to_left{false};  // odd levels at its first and last units
     };
 
     // Blanks at the end of a line go back to the base level (rule L1).

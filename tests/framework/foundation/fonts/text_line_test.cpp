@@ -75,6 +75,16 @@ uint32_t leftmost_glyph(FontRep& rep, WStringView text) {
     return line.glyphs().empty() ? 0 : line.glyphs().front().id;
 }
 
+// Whether a placed glyph, shaped or not, is the one its face draws for the
+// character.
+bool draws(const LineGlyph& placed, char32_t code_point) {
+    const Glyph& glyph = rendered_glyph(placed);
+    const std::vector<uint8_t> coverage = glyph.coverage;
+    const int advance = glyph.advance;
+    const Glyph& own = placed.font->glyphs().rendered(code_point);
+    return own.coverage == coverage && own.advance == advance;
+}
+
 }  // namespace
 
 // Characters the face lacks come from an installed face that has them: each
@@ -163,6 +173,20 @@ TEST_F(TextLineTest, RightToLeftRunsAreLaidOutRightToLeft) {
     font.measure(u"\u05E9\u05DC\u05D5\u05DD 123", -1, &extents);
     EXPECT_TRUE(std::is_sorted(extents.begin(), extents.end()));
     EXPECT_EQ(extents.back(), line.extent_before(8));
+}
+
+// A line read right to left puts the comma typed after a Hebrew word on
+// the word's left; read left to right, the comma ends the line on the right.
+TEST_F(TextLineTest, ALineReadRightToLeftOrdersItsEndsFromTheRight) {
+    SKIP_WITHOUT_FACE_FOR(U'\u05E9');
+    TextLine line;
+    line.lay_out(rep(), u"\u05E9\u05DC\u05D5\u05DD,", TextDirection::right_to_left);
+    EXPECT_TRUE(draws(line.glyphs().front(), U','));
+    line.lay_out(rep(), u"\u05E9\u05DC\u05D5\u05DD,");
+    EXPECT_TRUE(draws(line.glyphs().back(), U','));
+    // Latin read right to left keeps its own order.
+    line.lay_out(rep(), u"abc", TextDirection::right_to_left);
+    EXPECT_TRUE(draws(line.glyphs().front(), U'a'));
 }
 
 // Arabic letters join: the word is shaped, and narrower than its letters

@@ -190,6 +190,31 @@ TEST_F(RichTextOrderTest, PiecesOfARightToLeftSentenceStandFromTheRight) {
 }
 
 // Every line is ordered on its own: a sentence wrapped over two lines reads
+// A word of a right-to-left sentence is read right to left when drawn on
+// its own, so the comma after it stands on its left, where the sentence puts
+// it; a piece that ends in a Latin word is read left to right, as its line
+// is.
+TEST_F(RichTextOrderTest, AWordOfARightToLeftSentenceIsReadRightToLeft) {
+    SKIP_WITHOUT_FACE_FOR(U'\u05E9');
+    for (const RichTextFragments fragments : {RichTextFragments::remade, RichTextFragments::kept}) {
+        RichText rich(fragments);
+        rich.set_halign(HorizontalAlignment::LEFT);
+        fill(rich, {{Kind::words, u"שלום,"}, {Kind::picture, u""}, {Kind::words, u" עולם abc"}});
+        rich.place(400, 40);
+        rich.place(400, 40);
+        std::vector<std::pair<WString, TextDirection>> read;
+        for (const auto& child : rich.children) {
+            const auto* text = dynamic_cast<const Text*>(child.get());
+            if (text && !text->text.empty() && text->text != u" ") {
+                read.emplace_back(text->text, text->direction);
+            }
+        }
+        const std::vector<std::pair<WString, TextDirection>> want = {
+            {u"שלום,", TextDirection::right_to_left}, {u"עולם abc", TextDirection::left_to_right}};
+        EXPECT_EQ(read, want);
+    }
+}
+
 // from the right on each, the first line above.
 TEST_F(RichTextOrderTest, EveryWrappedLineIsOrderedOnItsOwn) {
     SKIP_WITHOUT_FACE_FOR(U'\u05E9');
