@@ -94,10 +94,14 @@ private:
             return;
         }
         const WStringView number = text_.substr(number_start_, i - number_start_);
-        if (is_punctuation(c) && is_phone_number(number)) {
+        const bool punctuation = is_punctuation(c);
+        if (punctuation && is_phone_number(number)) {
             record(number_start_, static_cast<int32_t>(number.size()), TextSpan::link, -1);
         }
-        armed_ = false;
+        // Punctuation that ends one number may stand before the next: a
+        // number after a run of marks, blanks or non-ASCII letters is found
+        // however long the run.
+        armed_ = punctuation;
         number_start_ = i + 1;
     }
 

@@ -81,13 +81,20 @@ TEST(Tokenizer, FindsLinksNumbersAndSmileys) {
         {"the first alias in the table wins over a longer one", u"ha:))", "ha{1})"},
         {"an empty alias never matches", u"a :x", "a :x"},
         {"a smiley cuts a word", u"www.a:)b.com", "www.a{1}[b.com]"},
-        {"a smiley ends a number", u"+7912:)3456789", "[+7912]{1}3456789"},
+        {"a smiley ends a number and starts a new one", u"+7912:)3456789", "[+7912]{1}[3456789]"},
         {"smileys side by side", u">:(;):D", "{0}{5}{4}"},
         {"non-ASCII letters separate words", u"ссылкаwww.site.ru", "ссылка[www.site.ru]"},
         {"a link never holds non-ASCII letters", u"www.сайт.com", "[www.]сайт.com"},
         {"a number inside an address", u"x.1234567.com", "[x.1234567.com]"},
         {"a number and an address from one start", u"1234567.com", "[1234567.com]"},
         {"the empty text", u"", ""},
+        // A number stands between punctuation however many marks, blanks or
+        // non-ASCII letters come before it.
+        {"after Russian words", u"Позвони мне 555-1234 вечером", "Позвони мне [555-1234] вечером"},
+        {"after a Russian word of five letters", u"ааааа 555-1234 y", "ааааа [555-1234] y"},
+        {"after a Hebrew word", u"שלום 555-1234", "שלום [555-1234]"},
+        {"after three marks", u"Call!!! 555-1234", "Call!!! [555-1234]"},
+        {"after two marks", u"Call!! 555-1234", "Call!! [555-1234]"},
     };
     const SmileyTable table = test_table();
     for (const Case& c : cases) {
