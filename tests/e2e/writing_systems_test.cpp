@@ -1,7 +1,8 @@
 // Messages and contact names in the world's scripts end to end: a message
 // arrives from a contact while the home screen is in front, its alert lies
 // over the home screen, View opens the conversation and Back shows the list,
-// headless and in real windows, upright and turned.
+// headless and in real windows, upright and turned. The home screen's
+// contact card and contacts list show the contact's name.
 //
 // Each message is shown beside a twin: as many UTF-16 units from the same
 // number at the same time, its contact renamed to a name of as many units.
@@ -22,6 +23,9 @@
 
 #include "framework/foundation/fonts/FallbackList.h"
 #include "framework/foundation/fonts/FontDesc.h"
+#include "framework/foundation/io/MemoryWriter.h"
+#include "framework/foundation/io/RecordEncoding.h"
+#include "framework/platform/text/Unicode.h"
 #include "tests/e2e/PanemoDevice.h"
 #include "tests/support/XvfbScreen.h"
 
@@ -170,12 +174,34 @@ int differing_rows(const platform::Surface& a, const platform::Surface& b, const
     return differing_pixels(a, b, box);
 }
 
-class WritingSystems : public PanemoDevice,
-                       public testing::WithParamInterface<std::tuple<Writing, Screen>> {
+// A device whose one contact is named in a script, on a screen upright or
+// turned.
+class WritingDevice : public PanemoDevice,
+                      public testing::WithParamInterface<std::tuple<Writing, Screen>> {
 protected:
     const Writing& writing() const { return std::get<0>(GetParam()); }
     const Screen& screen() const { return std::get<1>(GetParam()); }
 
+    // Adds the contact with the message's name, or renames it so.
+    void name_contact(const Message& message) {
+        if (contact_.empty()) {
+            const auto added = tool({"contact", "add", "--last", message.last, "--first",
+                                     message.first, "--mobile", kNumber});
+            EXPECT_EQ(added.status, 0) << added.out;
+            contact_ = added.out.substr(0, added.out.find('\n'));
+            return;
+        }
+        EXPECT_EQ(tool({"contact", "change", contact_, "LastName=" + std::string(message.last),
+                        "FirstName=" + std::string(message.first)})
+                      .status,
+                  0);
+    }
+
+    std::string contact_;
+};
+
+class WritingSystems : public WritingDevice {
+protected:
     // The environment of a program on the real window's screen, or headless,
     // playing a script kept in a file of that name.
     std::vector<std::string> playing(const std::string& name, const std::string& script) const {
@@ -196,17 +222,7 @@ protected:
     // back to the list, held at each for the test to see. The message is
     // deleted again, so that its twin arrives on a phone as it was.
     Shown show(const Message& message, const std::string& step) {
-        if (contact_.empty()) {
-            const auto added = tool({"contact", "add", "--last", message.last, "--first",
-                                     message.first, "--mobile", kNumber});
-            EXPECT_EQ(added.status, 0) << added.out;
-            contact_ = added.out.substr(0, added.out.find('\n'));
-        } else {
-            EXPECT_EQ(tool({"contact", "change", contact_, "LastName=" + std::string(message.last),
-                            "FirstName=" + std::string(message.first)})
-                          .status,
-                      0);
-        }
+        name_contact(message);
         const auto received =
             tool({"sms", "receive", "--from", kNumber, "--time", kTime, "--text", message.text},
                  playing("pellow" + step + ".txt",
@@ -250,7 +266,6 @@ protected:
     }
 
     std::unique_ptr<XvfbScreen> x_;
-    std::string contact_;
 };
 
 // Whether an installed face has the character: the skin's face itself, or
@@ -258,6 +273,73 @@ protected:
 bool installed_face_has(char32_t code_point) {
     return foundation::FallbackList(foundation::FontDesc(u"Tahoma", 10, 1)).find(code_point) >= 0;
 }
+
+// Where Panemo's screens are tapped, upright and turned: the plus icon, the
+// plus menu's "Add icon" row and that level's Contacts row; the last letter
+// of the contacts list's ruler; the first page's second cell and the
+// contact card's Back button.
+struct ContactTaps {
+    const char* open_list;
+    const char* last_letter;
+    const char* second_cell;
+    const char* card_back;
+};
+
+const ContactTaps kUprightTaps{"tap 60 65\nwait 1000\ntap 240 331\nwait 1000\ntap 240 319\n",
+                               "tap 452 525\n", "tap 180 65\n", "tap 240 431\n"};
+const ContactTaps kTurnedTaps{"tap 60 65\nwait 1000\ntap 320 251\nwait 1000\ntap 320 239\n",
+                              "tap 613 355\n", "tap 192 65\n", "tap 320 352\n"};
+
+// Every script whose twin reads differently, upright and turned.
+std::vector<std::tuple<Writing, Screen>> contact_cases() {
+    std::vector<std::tuple<Writing, Screen>> all;
+    for (const Writing& writing : kWritings) {
+        for (const Screen& screen : {kHeadless, kHeadlessTurned}) {
+            if (!writing.alike) {
+                all.emplace_back(writing, screen);
+            }
+        }
+    }
+    return all;
+}
+
+// Panemo's contact card and contacts list, the contact on the home screen's
+// first page as its only contact.
+class WritingSystemsInContacts : public WritingDevice {
+protected:
+    struct Shown {
+        std::unique_ptr<platform::Surface> card;
+        std::unique_ptr<platform::Surface> list;
+    };
+
+    // With the contact named as the message's sender: its icon opens the
+    // card, Back closes it, the plus menu opens the contacts list and the
+    // ruler's last letter scrolls to the contact's row, the last one.
+    Shown show(const Message& message, const std::string& step) {
+        name_contact(message);
+        foundation::MemoryWriter page;
+        foundation::write_int(page, 3, 4);
+        for (const char16_t* kind : {u"plus", u"contact", u"task"}) {
+            foundation::write_int(page, 0, 4);
+            foundation::write_string(page, kind);
+            foundation::write_string(page, WStringView(kind) == u"contact"
+                                               ? platform::utf8_to_utf16(contact_)
+                                               : WString());
+        }
+        device.write_file(kPageFile, std::string(page.bytes.begin(), page.bytes.end()));
+        const ContactTaps& taps = screen().degrees ? kTurnedTaps : kUprightTaps;
+        const auto run = run_subprocess(
+            {OSTREL_PANEMO, "run"},
+            scripted("wait 2000\n" + std::string(taps.second_cell) + "wait 1500\n" +
+                         shot("card" + step + ".bmp") + taps.card_back + "wait 800\n" +
+                         taps.open_list + "wait 1500\n" + taps.last_letter + "wait 800\n" +
+                         shot("list" + step + ".bmp") + "quit\n",
+                     "panemo" + step + ".txt"),
+            60000, true);
+        EXPECT_EQ(run.status, 0) << run.out;
+        return {frame("card" + step + ".bmp"), frame("list" + step + ".bmp")};
+    }
+};
 
 }  // namespace
 
@@ -308,6 +390,28 @@ TEST_P(WritingSystems, TheAlertTheConversationAndTheListReadAsWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachScript, WritingSystems, testing::ValuesIn(cases()),
+                         [](const testing::TestParamInfo<WritingSystems::ParamType>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
+
+// Names in every script read as written on the contact card and in the
+// contacts list, whose ruler has the name's first character.
+TEST_P(WritingSystemsInContacts, TheCardAndTheListReadAsWritten) {
+    if (!installed_face_has(writing().sample)) {
+        GTEST_SKIP() << "no installed face has U+" << std::hex << int(writing().sample);
+    }
+    ASSERT_EQ(tool({"state", "set", "orientation", std::to_string(screen().degrees)}).status, 0);
+    const Shown name = show(writing().message, "0");
+    const Shown twin = show(writing().twin, "1");
+    ASSERT_TRUE(name.card && name.list && twin.card && twin.list);
+    EXPECT_EQ(name.card->width, screen().degrees ? 640 : 480);
+    const int whole[2] = {0, name.card->height};
+    EXPECT_GT(differing_rows(*name.card, *twin.card, whole), kInk) << "the card";
+    EXPECT_GT(differing_rows(*name.list, *twin.list, whole), kInk) << "the list";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachScript, WritingSystemsInContacts, testing::ValuesIn(contact_cases()),
                          [](const testing::TestParamInfo<WritingSystems::ParamType>& info) {
                              return std::string(std::get<0>(info.param).name) + "_" +
                                     std::get<1>(info.param).name;
