@@ -5,6 +5,7 @@
 
 #include "framework/foundation/app/Application.h"
 #include "framework/foundation/core/Log.h"
+#include "framework/foundation/fonts/CodePoints.h"
 #include "framework/foundation/fonts/TextScratch.h"
 #include "framework/foundation/scheduler/Stopwatch.h"
 #include "framework/foundation/strings/Strings.h"
@@ -23,9 +24,16 @@ namespace {
 
 constexpr WStringView kSection = u"FormContactsList";
 
-// The letter a name is found by on the ruler; empty for an empty name.
+// The letter a name is found by on the ruler: its first character, both
+// units of a surrogate pair (an emoji, a rare Han character); empty for an
+// empty name.
 WString initial(const WString& name) {
-    return name.empty() ? WString() : to_upper(WStringView(name).substr(0, 1));
+    if (name.empty()) {
+        return {};
+    }
+    size_t end = 0;
+    next_code_point(name, end);
+    return to_upper(WStringView(name).substr(0, end));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "sms/recipients/FormContacts.h"
 
 #include "framework/foundation/app/Application.h"
+#include "framework/foundation/fonts/CodePoints.h"
 #include "framework/platform/text/Unicode.h"
 #include "framework/skin/elements/Button.h"
 #include "framework/skin/elements/Edit.h"
@@ -31,6 +32,14 @@ bool looks_like_number(WStringView filter) {
         }
     }
     return true;
+}
+
+// The ruler's letter of a name: its first character upper-cased, both units
+// of a surrogate pair (an emoji, a rare Han character).
+WString initial(const WString& text) {
+    size_t end = 0;
+    foundation::next_code_point(text, end);
+    return platform::upper_text(WStringView(text).substr(0, end));
 }
 
 }  // namespace
@@ -102,7 +111,7 @@ void FormContacts::show_rows() {
     for (const int32_t position : rows_) {
         const WString& text = display_text(store_.contacts().records()[position]);
         if (!text.empty()) {
-            append_distinct_letter(letters, platform::upper_text(text.substr(0, 1)));
+            append_distinct_letter(letters, initial(text));
         }
     }
     ruler_.set_letters(letters);

@@ -186,22 +186,30 @@ TEST_P(ContactsListSortTest, RowsAreSortedByLowerCasedNameAndTheRulerHasTheirIni
     EXPECT_TRUE(recorder.chosen[0].contact_ids.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ContactsListSortTest,
-                         ::testing::Values(SortCase{"none", {}, {}, {}},
-                                           SortCase{"case only",
-                                                    {u"bob", u"Anna", u"Bob", u"alex", u"BOB"},
-                                                    {u"alex", u"anna", u"bob", u"bob", u"bob"},
-                                                    {u"A", u"B"}},
-                                           SortCase{"empty name first, no letter",
-                                                    {u"Zoe", u"", u"\u00e9mile", u"Mia"},
-                                                    {u"", u"mia", u"zoe", u"\u00e9mile"},
-                                                    {u"M", u"Z", u"\u00c9"}}),
-                         [](const auto& info) {
-                             std::string name = info.param.what;
-                             std::replace(name.begin(), name.end(), ' ', '_');
-                             std::erase(name, ',');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ContactsListSortTest,
+    ::testing::Values(SortCase{"none", {}, {}, {}},
+                      SortCase{"case only",
+                               {u"bob", u"Anna", u"Bob", u"alex", u"BOB"},
+                               {u"alex", u"anna", u"bob", u"bob", u"bob"},
+                               {u"A", u"B"}},
+                      SortCase{"empty name first, no letter",
+                               {u"Zoe", u"", u"\u00e9mile", u"Mia"},
+                               {u"", u"mia", u"zoe", u"\u00e9mile"},
+                               {u"M", u"Z", u"\u00c9"}},
+                      // An emoji and a Han character beyond U+FFFF: letters of two units.
+                      SortCase{"other scripts",
+                               {u"\u592a\u90ce", u"\U0001F355 Pizza", u"\ubbfc\uc218",
+                                u"\u05d3\u05d5\u05d3", u"\U00020BB7\u7530"},
+                               {u"\u05d3\u05d5\u05d3", u"\u592a\u90ce", u"\ubbfc\uc218",
+                                u"\U0001F355 pizza", u"\U00020BB7\u7530"},
+                               {u"\u05d3", u"\u592a", u"\ubbfc", u"\U0001F355", u"\U00020BB7"}}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        std::erase(name, ',');
+        return name;
+    });
 
 TEST_F(ContactsListTest, TicksToggleSurviveScrollingAndGoBackInRowOrder) {
     std::vector<int32_t> ids;

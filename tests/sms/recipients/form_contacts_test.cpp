@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/platform/state/SystemPower.h"
+#include "framework/platform/text/Unicode.h"
 #include "framework/skin/elements/Button.h"
 #include "framework/skin/elements/Edit.h"
 #include "framework/skin/elements/Text.h"
@@ -244,6 +246,27 @@ TEST_F(FormContactsTest, RulerLettersAndHint) {
     EXPECT_EQ(child<Text>(hint, u"#text").text, u"D");
     form->on_letter(&form->ruler(), RulerChoice{2, u"D", false, false});
     EXPECT_FALSE(hint.visible);
+}
+
+// A name that begins beyond U+FFFF (an emoji, a rare Han character) has its
+// whole first character on the ruler and in the hint, not half a surrogate
+// pair.
+TEST_F(FormContactsTest, RulerLettersBeyondTheBasicPlaneAreWhole) {
+    for (const uint32_t added :
+         {add_contact(u"\U0001F355", u"", {{kMobile, u"+39 06 1234 5678"}}),
+          add_contact(u"\u82b1\u5b50", u"\U00020BB7\u7530", {{kMobile, u"+81 3 1234 5678"}})}) {
+        store->on_contact_changed(store->contacts_session(), added);
+    }
+    auto form = make_form(true);
+    const std::vector<WString>& letters = form->ruler().all_letters();
+    for (const WString letter : {u"\U0001F355", u"\U00020BB7"}) {
+        EXPECT_NE(std::find(letters.begin(), letters.end(), letter), letters.end())
+            << platform::utf16_to_utf8(letter);
+    }
+    for (const WString& letter : letters) {
+        EXPECT_FALSE(letter.size() == 1 && letter[0] >= 0xD800 && letter[0] < 0xE000)
+            << "half a surrogate pair";
+    }
 }
 
 // The ruler's letters fill the strip the skin gives them, upright and
