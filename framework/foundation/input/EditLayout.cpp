@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "framework/foundation/fonts/CodePoints.h"
+#include "framework/foundation/fonts/LineBreaks.h"
 #include "framework/foundation/fonts/TextLine.h"
 
 namespace foundation {
@@ -31,32 +32,6 @@ bool splits_pair(WStringView text, size_t index) {
 
 bool is_blank(WChar unit) {
     return unit == u' ' || unit == u'\t';
-}
-
-// Han, kana and the punctuation and forms that go with them: text written
-// without blanks, which may break beside any of them.
-bool is_ideographic(char32_t point) {
-    return (point >= 0x2E80 && point <= 0x31FF) || (point >= 0x3200 && point <= 0x4DBF) ||
-           (point >= 0x4E00 && point <= 0x9FFF) || (point >= 0xF900 && point <= 0xFAFF) ||
-           (point >= 0xFE30 && point <= 0xFE4F) || (point >= 0xFF01 && point <= 0xFF9F) ||
-           (point >= 0x20000 && point <= 0x3FFFF);
-}
-
-// Marks that close what comes before them, and never start a line.
-bool closes(char32_t point) {
-    static constexpr char32_t kClosing[] = {
-        u'.',   u',',   u':',   u';',   u'!',   u'?',   u')',   u']',   u'}',   0x3001, 0x3002,
-        0x3009, 0x300B, 0x300D, 0x300F, 0x3011, 0x3015, 0x3017, 0x3019, 0x301B, 0x30FC, 0xFF01,
-        0xFF09, 0xFF0C, 0xFF0E, 0xFF1A, 0xFF1B, 0xFF1F, 0xFF3D, 0xFF5D, 0xFF61, 0xFF63, 0xFF64};
-    return std::find(std::begin(kClosing), std::end(kClosing), point) != std::end(kClosing);
-}
-
-// Marks that open what follows them, and never end a line.
-bool opens(char32_t point) {
-    static constexpr char32_t kOpening[] = {u'(',   u'[',   u'{',   0x3008, 0x300A, 0x300C,
-                                            0x300E, 0x3010, 0x3014, 0x3016, 0x3018, 0x301A,
-                                            0xFF08, 0xFF3B, 0xFF5B, 0xFF62};
-    return std::find(std::begin(kOpening), std::end(kOpening), point) != std::end(kOpening);
 }
 
 // The code point that ends at unit index - 1.
@@ -226,7 +201,7 @@ bool EditLayout::breaks_before(size_t index) const {
     size_t i = index;
     const char32_t after = next_code_point(text_, i);
     return (is_ideographic(before) || is_ideographic(after)) && !is_blank(text_[index]) &&
-           !closes(after) && !opens(before);
+           !never_starts_line(after) && !never_ends_line(before);
 }
 
 // The caret's x at each position of the line, where each cluster is drawn,

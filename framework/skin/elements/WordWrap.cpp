@@ -1,5 +1,7 @@
 #include "framework/skin/elements/WordWrap.h"
 
+#include "framework/foundation/fonts/LineBreaks.h"
+
 namespace skin {
 
 namespace {
@@ -35,7 +37,8 @@ public:
                     end_line(end, word_start + 1);
                 }
             } else if (i > start_ ? adds_width(i) : indent != 0) {
-                end_line(i, i);
+                const int cut = cut_before(text, i);
+                end_line(cut, cut);
             }
         }
     }
@@ -60,6 +63,22 @@ public:
     bool adds_width(int i) const { return at(i) != at(i - 1); }
 
 private:
+    // Where a word too wide for a line is cut when the unit at i does not
+    // fit: before it, unless it is an ideographic full stop, comma or closing
+    // bracket, which never starts a line: the character before it then goes
+    // down with it.
+    int cut_before(WStringView text, int i) const {
+        const char32_t unit = text[static_cast<size_t>(i)];
+        if (!(foundation::is_ideographic(unit) && foundation::never_starts_line(unit))) {
+            return i;
+        }
+        int before = i - 1;
+        while (before > start_ && !adds_width(before)) {
+            --before;
+        }
+        return before > start_ ? before : i;
+    }
+
     // The cumulative width at i; nothing before the text, and a short array
     // reads as if the missing units had no width.
     int at(int i) const {
