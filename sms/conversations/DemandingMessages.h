@@ -50,6 +50,7 @@ public:
     // Every character of the texts, once each; and of the dates and times.
     const WString& text_characters() const { return text_characters_.characters(); }
     const WString& label_characters() const { return label_characters_.characters(); }
+    const WString& text_words() const { return text_characters_.words(); }
 
 private:
     // The message that asks the most of one measure (or the least, for the

@@ -115,21 +115,30 @@ bool PreparedRows::next_row(Properties& properties, ChatStore& store, Chat& chat
 bool PreparedRows::prepare_glyphs(const SMSItem& row, Deadline deadline) {
     const WString& text = demands_.text_characters();
     const WString& labels = demands_.label_characters();
-    while (glyphs_done_ < text.size() + labels.size()) {
+    const WString& words = demands_.text_words();
+    const size_t total = text.size() + labels.size() + words.size();
+    while (glyphs_done_ < total) {
         const bool in_text = glyphs_done_ < text.size();
-        const WStringView characters = in_text ? text : labels;
-        const size_t at = in_text ? glyphs_done_ : glyphs_done_ - text.size();
+        const bool in_words = !in_text && glyphs_done_ >= text.size() + labels.size();
+        const WStringView characters = in_text ? text : in_words ? words : labels;
+        const size_t at = in_text    ? glyphs_done_
+                          : in_words ? glyphs_done_ - text.size() - labels.size()
+                                     : glyphs_done_ - text.size();
         size_t end = std::min(characters.size(), at + kGlyphRun);
-        // A character of two code units is rendered whole.
-        if (end < characters.size() && characters[end - 1] >= 0xD800 &&
-            characters[end - 1] < 0xDC00) {
+        if (in_words) {
+            // Whole words, so that each is shaped in its own context.
+            end = std::min(characters.size(), characters.find(u' ', at) + 1);
+        } else if (end < characters.size() && characters[end - 1] >= 0xD800 &&
+                   characters[end - 1] < 0xDC00) {
+            // A character of two code units is rendered whole.
             ++end;
         }
         const WStringView run = characters.substr(at, end - at);
-        row.prepare_glyphs(in_text ? run : WStringView(), in_text ? WStringView() : run);
+        row.prepare_glyphs(in_text || in_words ? run : WStringView(),
+                           in_text || in_words ? WStringView() : run);
         glyphs_done_ += end - at;
         if (passed(deadline)) {
-            return glyphs_done_ == text.size() + labels.size();
+            return glyphs_done_ == total;
         }
     }
     return true;

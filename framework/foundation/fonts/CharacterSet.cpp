@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "framework/foundation/fonts/CharKind.h"
+
 namespace foundation {
 
 void CharacterSet::clear() {
     seen_.assign(seen_.size(), false);
     pairs_.clear();
     characters_.clear();
+    word_set_.clear();
+    words_.clear();
 }
 
 void CharacterSet::collect(WStringView text) {
@@ -26,6 +30,21 @@ void CharacterSet::collect(WStringView text) {
         } else if (!seen_[unit]) {
             seen_[unit] = true;
             characters_ += unit;
+        }
+    }
+    size_t start = 0;
+    bool contextual = false;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == u' ' || text[i] == u'\n') {
+            if (contextual && word_set_.emplace(text.substr(start, i - start)).second) {
+                words_ += text.substr(start, i - start);
+                words_ += u' ';
+            }
+            start = i + 1;
+            contextual = false;
+        } else if (text[i] >= 0x300 && (text[i] < 0xD800 || text[i] >= 0xE000) &&
+                   char_kind(text[i]) != CharKind::simple) {
+            contextual = true;
         }
     }
 }

@@ -98,10 +98,11 @@ Size Font::measure(WStringView text, int /*max_width*/, std::vector<int>* extent
     for (size_t i = 0; i < text.size();) {
         const size_t first = i;
         const char32_t code_point = next_code_point(text, i);
-        if (!is_plain_character(glyphs, code_point)) {
+        const int advance = plain_advance(glyphs, code_point);
+        if (advance < 0) {
             return measure_laid_out(text, extents);
         }
-        width += glyphs.advance(code_point);
+        width += advance;
         if (extents) {
             for (size_t unit = first; unit < i; ++unit) {
                 (*extents)[unit] = width;

@@ -42,14 +42,6 @@ const Glyph& GlyphCache::rendered(char32_t code_point) {
     return glyph;
 }
 
-const Glyph& GlyphCache::known(char32_t code_point) {
-    Glyph& glyph = slot(code_point);
-    if (!glyph.loaded) {
-        load(code_point, glyph, false);
-    }
-    return glyph;
-}
-
 int GlyphCache::glyph_advance(uint32_t index) {
     Glyph& glyph = index_slot(index);
     if (!glyph.loaded) {
@@ -78,10 +70,7 @@ void GlyphCache::clear() {
     by_index_.clear();
 }
 
-Glyph& GlyphCache::slot(char32_t code_point) {
-    if (code_point < latin_.size()) {
-        return latin_[code_point];
-    }
+Glyph& GlyphCache::other_slot(char32_t code_point) {
     if (others_.size() >= kMaxOtherGlyphs && others_.find(code_point) == others_.end()) {
         others_.clear();
     }

@@ -60,6 +60,15 @@ public:
     bool has_glyph(char32_t code_point) const;
     // The same, answered from the cache once the code point was met.
     bool has_cached(char32_t code_point) { return known(code_point).index != 0; }
+    // The glyph as far as it is known without rendering it (its index and
+    // advance), loaded on first use.
+    const Glyph& known(char32_t code_point) {
+        Glyph& glyph = slot(code_point);
+        if (!glyph.loaded) {
+            load(code_point, glyph, false);
+        }
+        return glyph;
+    }
 
     // The same by the face's glyph index, as shaping gives glyphs. These
     // share the bound of the code points beyond Latin-1.
@@ -72,9 +81,12 @@ public:
     size_t other_glyphs() const { return others_.size(); }
 
 private:
-    Glyph& slot(char32_t code_point);
+    // Latin-1 from the array at once, others from the map.
+    Glyph& slot(char32_t code_point) {
+        return code_point < latin_.size() ? latin_[code_point] : other_slot(code_point);
+    }
+    Glyph& other_slot(char32_t code_point);
     Glyph& index_slot(uint32_t index);
-    const Glyph& known(char32_t code_point);
     void load(char32_t code_point, Glyph& glyph, bool render);
     void load_index(Glyph& glyph, bool render);
     void copy_bitmap(Glyph& glyph) const;

@@ -27,6 +27,22 @@ bool is_default_ignorable(char32_t code_point) {
            (code_point >= 0xE0000 && code_point <= 0xE0FFF);
 }
 
+bool is_blank_or_punctuation(hb_unicode_funcs_t* unicode, char32_t code_point) {
+    switch (hb_unicode_general_category(unicode, code_point)) {
+        case HB_UNICODE_GENERAL_CATEGORY_SPACE_SEPARATOR:
+        case HB_UNICODE_GENERAL_CATEGORY_CONNECT_PUNCTUATION:
+        case HB_UNICODE_GENERAL_CATEGORY_DASH_PUNCTUATION:
+        case HB_UNICODE_GENERAL_CATEGORY_CLOSE_PUNCTUATION:
+        case HB_UNICODE_GENERAL_CATEGORY_FINAL_PUNCTUATION:
+        case HB_UNICODE_GENERAL_CATEGORY_INITIAL_PUNCTUATION:
+        case HB_UNICODE_GENERAL_CATEGORY_OTHER_PUNCTUATION:
+        case HB_UNICODE_GENERAL_CATEGORY_OPEN_PUNCTUATION:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // A script that stands for no script: its characters take their
 // neighbours'.
 bool is_neutral_script(uint32_t script) {
@@ -110,6 +126,31 @@ void TextLine::choose_fonts(FontRep& font) {
             std::fill(fonts_.begin() + static_cast<std::ptrdiff_t>(base),
                       fonts_.begin() + static_cast<std::ptrdiff_t>(k), fallback);
         }
+    }
+    join_neutrals(font);
+}
+
+// A blank or a mark of punctuation between two characters of one fallback
+// face comes from that face too, when it has it: a sentence of Hebrew words
+// is then one run, shaped once, not a run a word and a run a blank.
+void TextLine::join_neutrals(FontRep& font) {
+    hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+    for (size_t k = 1; k + 1 < points_.size(); ++k) {
+        FontRep* around = fonts_[k - 1];
+        if (fonts_[k] != &font || around == &font) {
+            continue;
+        }
+        size_t end = k;
+        while (end < points_.size() && fonts_[end] == &font &&
+               is_blank_or_punctuation(unicode, points_[end]) &&
+               around->glyphs().has_cached(points_[end])) {
+            ++end;
+        }
+        if (end < points_.size() && end > k && fonts_[end] == around) {
+            std::fill(fonts_.begin() + static_cast<std::ptrdiff_t>(k),
+                      fonts_.begin() + static_cast<std::ptrdiff_t>(end), around);
+        }
+        k = std::max(k, end);
     }
 }
 

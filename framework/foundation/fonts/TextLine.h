@@ -93,6 +93,7 @@ private:
 
     void read_code_points(WStringView text);
     void choose_fonts(FontRep& font);
+    void join_neutrals(FontRep& font);
     void make_runs();
     void shape_runs();
     void shape_run(Run& run);

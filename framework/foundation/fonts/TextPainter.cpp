@@ -140,10 +140,11 @@ int TextPainter::plain_width(WStringView line) {
     int width = 0;
     for (size_t i = 0; i < line.size();) {
         const char32_t code_point = next_code_point(line, i);
-        if (!is_plain_character(glyphs, code_point)) {
+        const int advance = plain_advance(glyphs, code_point);
+        if (advance < 0) {
             return -1;
         }
-        width += glyphs.advance(code_point);
+        width += advance;
     }
     return width;
 }

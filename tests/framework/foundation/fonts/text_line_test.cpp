@@ -175,6 +175,32 @@ TEST_F(TextLineTest, RightToLeftRunsAreLaidOutRightToLeft) {
     EXPECT_EQ(extents.back(), line.extent_before(8));
 }
 
+// The blanks and punctuation between words of one fallback face come from
+// that face, so a Hebrew sentence is drawn from one face; digits and the
+// face's own letters stay with the face.
+TEST_F(TextLineTest, BlanksBetweenWordsOfAFallbackFaceComeFromThatFace) {
+    SKIP_WITHOUT_FACE_FOR(U'\u05E9');
+    TextLine line;
+    line.lay_out(rep(), u"\u05E9\u05DC\u05D5\u05DD, \u05E2\u05D5\u05DC\u05DD 12 ab");
+    std::vector<const FontRep*> fonts;
+    for (const LineGlyph& glyph : line.glyphs()) {
+        if (std::find(fonts.begin(), fonts.end(), glyph.font) == fonts.end()) {
+            fonts.push_back(glyph.font);
+        }
+    }
+    // Left to right: "12" and the blank after the Hebrew from the face, the
+    // Hebrew with its comma and blank from one other face, one run, then
+    // " ab" from the face.
+    ASSERT_EQ(fonts.size(), 2u);
+    EXPECT_EQ(fonts[0], &rep());
+    EXPECT_EQ(line.glyphs().back().font, &rep());
+    std::string faces;
+    for (const LineGlyph& glyph : line.glyphs()) {
+        faces += glyph.font == &rep() ? 'T' : 'F';
+    }
+    EXPECT_EQ(faces, "TTTFFFFFFFFFFTTT");
+}
+
 // A line read right to left puts the comma typed after a Hebrew word on
 // the word's left; read left to right, the comma ends the line on the right.
 TEST_F(TextLineTest, ALineReadRightToLeftOrdersItsEndsFromTheRight) {
