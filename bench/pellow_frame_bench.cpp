@@ -19,6 +19,13 @@
 //   frame_allocs     the frame allocation probe's frames (settling, rest, a
 //                    press held on a row, a drag with fling) over the open
 //                    conversation, as frame_alloc_bench runs Magniva's.
+//   fling_frame_mixed_scripts, frame_allocs_mixed_scripts  fling_frame and
+//                    frame_allocs over a conversation whose messages change
+//                    script from one to the next and within one (Latin, Han,
+//                    Arabic, Hebrew, Devanagari, emoji), with a party named
+//                    in them: characters from the faces that have them,
+//                    shaped runs, right-to-left runs. Goal: no allocation
+//                    either, as in Latin.
 //   open_conversation  the conversation opened from a store started afresh
 //                    (its 10,000 messages read on the way) up to its first
 //                    frame ("open_ms"), then 100 frames more, in which the
@@ -68,8 +75,8 @@ using namespace pellow;
 
 namespace {
 
-void fling(benchmark::State& state, Rows rows) {
-    ChatScreen chat(rows);
+void fling(benchmark::State& state, Rows rows, const PellowTexts& texts = kLatinTexts) {
+    ChatScreen chat(rows, true, texts, &texts != &kLatinTexts);
     if (!chat.ready()) {
         state.SkipWithError("the conversation screen did not open");
         return;
@@ -116,8 +123,13 @@ BENCHMARK(fling_frame)->Unit(benchmark::kMillisecond)->Iterations(8000);
 BENCHMARK(fling_frame_fresh_rows)->Unit(benchmark::kMillisecond)->Iterations(8000);
 BENCHMARK(fling_frame_again)->Unit(benchmark::kMillisecond)->Iterations(8000);
 
-void frame_allocs(benchmark::State& state) {
-    ChatScreen chat;
+void fling_frame_mixed_scripts(benchmark::State& state) {
+    fling(state, Rows::kept, kMixedTexts);
+}
+BENCHMARK(fling_frame_mixed_scripts)->Unit(benchmark::kMillisecond)->Iterations(8000);
+
+void frame_allocs(benchmark::State& state, const PellowTexts& texts) {
+    ChatScreen chat(Rows::kept, true, texts, &texts != &kLatinTexts);
     if (!chat.ready()) {
         state.SkipWithError("the conversation screen did not open");
         return;
@@ -134,7 +146,14 @@ void frame_allocs(benchmark::State& state) {
     row.bind(&chat.list(), ChatScreen::kMessages - 2, false);
     state.counters["row_bind"] = static_cast<double>(binding.count());
 }
+void frame_allocs(benchmark::State& state) {
+    frame_allocs(state, kLatinTexts);
+}
+void frame_allocs_mixed_scripts(benchmark::State& state) {
+    frame_allocs(state, kMixedTexts);
+}
 BENCHMARK(frame_allocs)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(frame_allocs_mixed_scripts)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The middle of a run's values.
 double median(std::vector<double> values) {
@@ -213,16 +232,25 @@ int main(int argc, char** argv) {
         const std::string fresh = "fling_frame_fresh_rows/iterations:8000";
         const std::string again = "fling_frame_again/iterations:8000";
         reporter.print_goal("fling frame", fling, 2.0);
+        reporter.print_goal("fling frame, mixed scripts",
+                            "fling_frame_mixed_scripts/iterations:8000", 2.0);
         reporter.print_ratio("fling frame", fling, fresh, "rows made afresh");
+        reporter.print_ratio("fling, mixed", "fling_frame_mixed_scripts/iterations:8000", fling,
+                             "Latin conversation");
         // Judged over every frame, those that bring rows in too.
         // The first time through, a few allocations over thousands of frames
         // would print as 0.000 a frame: their sum is judged.
         reporter.print_counter_goal("allocs, all fling frames, first", fling, "allocs", 0);
         reporter.print_counter_goal("allocs per fling frame, again", again, "frame_allocs", 0);
-        const std::string probe = "frame_allocs/iterations:3";
-        for (const char* kind : {"settling", "resting", "press", "drag"}) {
-            reporter.print_counter_goal((std::string("allocs, probe, ") + kind).c_str(), probe,
-                                        kind, 0);
+        const std::string mixed = "fling_frame_mixed_scripts/iterations:8000";
+        reporter.print_counter_goal("allocs, all fling frames, mixed scripts", mixed, "allocs", 0);
+        for (const char* scripts : {"", "_mixed_scripts"}) {
+            const std::string probe = std::string("frame_allocs") + scripts + "/iterations:3";
+            for (const char* kind : {"settling", "resting", "press", "drag"}) {
+                reporter.print_counter_goal(
+                    (std::string("allocs, probe") + (*scripts ? ", mixed, " : ", ") + kind).c_str(),
+                    probe, kind, 0);
+            }
         }
         std::printf(
             "info  allocs per fling frame %10.4f (first time through), rows made afresh %.1f\n",
