@@ -21,14 +21,21 @@
 // Goal: each screen in another script draws within 2x of the same screen in
 // Latin. Printed beside, to show that the screens compare: how wide each
 // script's messages are in the messages' font against Latin's, and how many
-// rows each screen shows.
+// rows each screen's list holds.
+//
+// On a busy machine, run it with --benchmark_repetitions=9
+// --benchmark_enable_random_interleaving=true: the goals are then judged on
+// the medians of the repetitions, and the ratios of the fastest repetitions
+// are printed beside them.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "bench/support/FlingFrames.h"
 #include "bench/support/FrameDriver.h"
@@ -141,9 +148,10 @@ void paint(benchmark::State& state, const PellowTexts* texts) {
     state.counters["text_px"] = messages_width(*texts);
 }
 
-// The conversation list starts at its top, the conversation at its end.
-template <typename Screen>
-void fling(benchmark::State& state, const PellowTexts* texts, int direction) {
+// The conversation list starts at its top (direction -1), the conversation
+// at its end (1).
+template <typename Screen, int direction>
+void fling(benchmark::State& state, const PellowTexts* texts) {
     Screen screen(*texts);
     if (!screen.ready()) {
         state.SkipWithError("the screen did not open");
@@ -160,22 +168,27 @@ std::string run_name(const char* kind, const PellowTexts& texts) {
     return fling ? name + "/iterations:" + std::to_string(kFlingFrames) : name;
 }
 
+// With repetitions, the fastest of them is kept beside the median: other
+// work on a busy machine only ever adds time.
+double fastest(const std::vector<double>& times) {
+    return times.empty() ? 0 : *std::min_element(times.begin(), times.end());
+}
+
+template <typename... Arguments>
+benchmark::internal::Benchmark* add(const char* kind, const PellowTexts* texts,
+                                    Arguments... arguments) {
+    const std::string name = std::string(kind) + "/" + texts->name;
+    return benchmark::RegisterBenchmark(name.c_str(), arguments..., texts)
+        ->Unit(benchmark::kMicrosecond)
+        ->ComputeStatistics("min", fastest);
+}
+
 const bool registered = [] {
     for (const PellowTexts* texts : kScripts) {
-        benchmark::RegisterBenchmark(("list_paint/" + std::string(texts->name)).c_str(),
-                                     paint<ListScreen>, texts)
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("list_fling/" + std::string(texts->name)).c_str(),
-                                     fling<ListScreen>, texts, -1)
-            ->Unit(benchmark::kMicrosecond)
-            ->Iterations(kFlingFrames);
-        benchmark::RegisterBenchmark(("chat_paint/" + std::string(texts->name)).c_str(),
-                                     paint<ChatOfScript>, texts)
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("chat_fling/" + std::string(texts->name)).c_str(),
-                                     fling<ChatOfScript>, texts, 1)
-            ->Unit(benchmark::kMicrosecond)
-            ->Iterations(kFlingFrames);
+        add("list_paint", texts, paint<ListScreen>);
+        add("list_fling", texts, fling<ListScreen, -1>)->Iterations(kFlingFrames);
+        add("chat_paint", texts, paint<ChatOfScript>);
+        add("chat_fling", texts, fling<ChatOfScript, 1>)->Iterations(kFlingFrames);
     }
     return true;
 }();
@@ -190,13 +203,15 @@ void print_comparisons(const RatioReporter& reporter) {
             const std::string what = std::string(kind) + " " + texts->name;
             reporter.print_ratio_goal(what.c_str(), run_name(kind, *texts), run_name(kind, latin),
                                       "latin", 2.0);
+            reporter.print_ratio((what + ", fastest").c_str(), run_name(kind, *texts) + "_min",
+                                 run_name(kind, latin) + "_min", "latin's fastest");
         }
     }
     for (const PellowTexts* texts : kScripts) {
         const double width = reporter.counter(run_name("chat_paint", *texts), "text_px");
         const double latin_width = reporter.counter(run_name("chat_paint", latin), "text_px");
         std::printf(
-            "info  %-9s messages %5.2fx latin's width, rows shown: list %.0f, chat %.0f,"
+            "info  %-9s messages %5.2fx latin's width, rows held: list %.0f, chat %.0f,"
             " allocs per fling frame: list %.4f, chat %.4f\n",
             texts->name, latin_width > 0 ? width / latin_width : 0,
             reporter.counter(run_name("list_paint", *texts), "rows"),
