@@ -19,6 +19,13 @@
 //   frame_allocs     the frame allocation probe's frames (settling, rest, a
 //                    press held on a row, a drag with fling) over the open
 //                    conversation, as frame_alloc_bench runs Magniva's.
+//   fling_frame_mixed_scripts, frame_allocs_mixed_scripts  fling_frame and
+//                    frame_allocs over a conversation whose messages change
+//                    script from one to the next and within one (Latin, Han,
+//                    Arabic, Hebrew, Devanagari, emoji), with a party named
+//                    in them: characters from the faces that have them,
+//                    shaped runs, right-to-left runs. Goal: no allocation
+//                    either, as in Latin.
 //   open_conversation  the conversation opened from a store started afresh
 //                    (its 10,000 messages read on the way) up to its first
 //                    frame ("open_ms"), then 100 frames more, in which the
@@ -53,25 +60,13 @@
 #include "bench/support/FlingFrames.h"
 #include "bench/support/FreshRows.h"
 #include "bench/support/Laps.h"
-#include "bench/support/PellowPhone.h"
+#include "bench/support/PellowChatScreen.h"
 #include "bench/support/ProbeCounters.h"
-#include "bench/support/ProgramSetting.h"
 #include "bench/support/RatioReporter.h"
-#include "framework/foundation/app/Application.h"
-#include "framework/foundation/app/ScreenInfo.h"
-#include "framework/foundation/drawing/RenderSurface.h"
-#include "framework/foundation/input/InputEvents.h"
-#include "framework/foundation/program/ProgramProfile.h"
 #include "framework/platform/clock/Clock.h"
-#include "framework/platform/clock/VirtualClock.h"
 #include "framework/skin/elements/vlist/VList.h"
-#include "framework/skin/file/Properties.h"
-#include "framework/skin/tree/BuiltinKinds.h"
-#include "sms/app/AppController.h"
-#include "sms/app/MainScreen.h"
 #include "sms/conversations/FormChat.h"
 #include "sms/conversations/SMSItem.h"
-#include "sms/recipients/ContactRecord.h"
 #include "sms/store/ChatStore.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/FrameAllocations.h"
@@ -80,160 +75,8 @@ using namespace pellow;
 
 namespace {
 
-constexpr int kMessages = 10'000;
-// One message every 20 minutes: 72 a day.
-constexpr int kStepSeconds = 1200;
-constexpr int kFrameMs = 50;
-
-// The conversation screen asks nothing of a list here.
-class NoMainScreen : public MainScreen {
-public:
-    void show_contacts(bool) override {}
-    void show_templates(int) override {}
-    void choose_contact(const ContactRecord&) override {}
-    void open_chat(const ContactRecord&) override {}
-    void refresh_chat() override {}
-    void load_chat_entry() override {}
-};
-
-// How the conversation's rows come: kept by the list (and made ahead when
-// the conversation opens), made afresh for every row that comes in, or kept
-// but not made ahead, as the screen opened a conversation before it
-// prepared its rows.
-enum class Rows { kept, fresh, unprepared };
-
-// The conversation screen without the row preparation its ticks run: what
-// the screen did on opening before, the reference of the opening's time.
-class UnpreparedFormChat : public FormChat {
-public:
-    using FormChat::FormChat;
-    void tick(double seconds) override { Form::tick(seconds); }
-};
-
-// The phone, the program's screen stack and the open conversation.
-class ChatScreen {
-public:
-    // Opens the conversation and runs 40 frames, unless `open` is false.
-    explicit ChatScreen(Rows rows = Rows::kept, bool open = true) {
-        app_.set_windowed(false);
-        app_.set_fullscreen(get_screen_info().orientation);
-        const WString folder = PellowPhone::kFolder;
-        if (!phone_.installed() || !phone_.fill(kMessages, 1, kStepSeconds) ||
-            !properties_.load(folder + u"English.lng") ||
-            !properties_.load_skin(folder + u"skins\\bin\\default.skin", get_screen_info())) {
-            return;
-        }
-        // The first start writes the cache; the measured store starts from it.
-        ChatStore().update_chats(false);
-        filled_ = true;
-        if (open && start()) {
-            this->open(rows);
-            // The rows are prepared in the frames after the first.
-            for (int i = 0; i < 2000 && rows == Rows::kept && !form_->rows_prepared(); ++i) {
-                frame();
-            }
-            for (int i = 0; i < 40; ++i) {
-                frame();
-            }
-        }
-    }
-    ~ChatScreen() { close(); }
-
-    // A store started afresh from the cache, as the program starts: the
-    // conversation's messages are not read yet.
-    bool start() {
-        close();
-        if (!filled_) {
-            return false;
-        }
-        store_ = std::make_unique<ChatStore>();
-        store_->refresh_at_start();
-        if (store_->chats().size() != 1) {
-            store_.reset();
-            return false;
-        }
-        Chat& chat = *store_->chats()[0];
-        store_->find_or_add(ContactRecord::from_chat(chat));
-        store_->set_current_key(chat.key);
-        return true;
-    }
-    // The screen made (untimed) and the conversation opened on it, up to
-    // its first frame; after start.
-    void make_form(Rows rows) {
-        if (rows == Rows::unprepared) {
-            form_ = std::make_unique<UnpreparedFormChat>(properties_, *store_, main_);
-        } else {
-            form_ = std::make_unique<FormChat>(properties_, *store_, main_);
-        }
-    }
-    void open(Rows rows) {
-        if (!form_) {
-            make_form(rows);
-        }
-        form_->set_chat(store_->chats()[0]);
-        if (rows == Rows::fresh) {
-            fresh_rows_ = std::make_unique<FreshRows>(*form_);
-            fresh_rows_->serve(list());
-        }
-        app_.add_modal_form(form_.get(), false, false);
-        frame();
-    }
-    // The screen off the stack and gone, and the store with it.
-    void close() {
-        if (form_) {
-            app_.remove_modal_form(form_.get(), false);
-        }
-        fresh_rows_.reset();
-        form_.reset();
-        store_.reset();
-    }
-
-    bool ready() const { return form_ != nullptr; }
-    FormChat& form() { return *form_; }
-    Application& app() { return app_; }
-    RenderSurface& screen() { return screen_; }
-    VList& list() { return form_->list(); }
-    Properties& properties() { return properties_; }
-    ChatStore& store() { return *store_; }
-    Point list_point() { return {list().x + list().width / 2, list().y + list().height / 2}; }
-
-    void frame() {
-        app_.tick(kFrameMs / 1000.0);
-        app_.paint(screen_);
-        time_ms_ += kFrameMs;
-    }
-
-    // A quick flick: the finger travels 240 pixels in 40 ms and lets go.
-    // Downwards (direction 1) the list moves toward the first message.
-    void flick(int direction) {
-        Point at = list_point();
-        at.y -= direction * 120;
-        app_.on_pointer_button(PointerEvent{at.x, at.y, time_ms_, 0, true, false});
-        for (int i = 0; i < 4; ++i) {
-            time_ms_ += 10;
-            at.y += direction * 60;
-            app_.on_pointer_move(PointerEvent{at.x, at.y, time_ms_, 0, false, false});
-        }
-        app_.on_pointer_button(PointerEvent{at.x, at.y, time_ms_, 0, false, false});
-    }
-
-private:
-    ProgramSetting setting_{AppController::profile()};
-    PellowPhone phone_{OSTREL_PELLOW_DIR};
-    Application app_{u"Pellow"};
-    BuiltinKinds kinds_;
-    Properties properties_;
-    NoMainScreen main_;
-    RenderSurface screen_{Size{480, 640}};
-    std::unique_ptr<ChatStore> store_;
-    std::unique_ptr<FormChat> form_;
-    std::unique_ptr<FreshRows> fresh_rows_;
-    bool filled_{false};
-    int time_ms_{0};
-};
-
-void fling(benchmark::State& state, Rows rows) {
-    ChatScreen chat(rows);
+void fling(benchmark::State& state, Rows rows, const PellowTexts& texts = kLatinTexts) {
+    ChatScreen chat(rows, true, texts, &texts != &kLatinTexts);
     if (!chat.ready()) {
         state.SkipWithError("the conversation screen did not open");
         return;
@@ -280,8 +123,13 @@ BENCHMARK(fling_frame)->Unit(benchmark::kMillisecond)->Iterations(8000);
 BENCHMARK(fling_frame_fresh_rows)->Unit(benchmark::kMillisecond)->Iterations(8000);
 BENCHMARK(fling_frame_again)->Unit(benchmark::kMillisecond)->Iterations(8000);
 
-void frame_allocs(benchmark::State& state) {
-    ChatScreen chat;
+void fling_frame_mixed_scripts(benchmark::State& state) {
+    fling(state, Rows::kept, kMixedTexts);
+}
+BENCHMARK(fling_frame_mixed_scripts)->Unit(benchmark::kMillisecond)->Iterations(8000);
+
+void frame_allocs(benchmark::State& state, const PellowTexts& texts) {
+    ChatScreen chat(Rows::kept, true, texts, &texts != &kLatinTexts);
     if (!chat.ready()) {
         state.SkipWithError("the conversation screen did not open");
         return;
@@ -295,10 +143,17 @@ void frame_allocs(benchmark::State& state) {
     SMSItem row(chat.properties(), chat.store(), shown);
     state.counters["row_build"] = static_cast<double>(building.count());
     const AllocationCounter binding;
-    row.bind(&chat.list(), kMessages - 2, false);
+    row.bind(&chat.list(), ChatScreen::kMessages - 2, false);
     state.counters["row_bind"] = static_cast<double>(binding.count());
 }
+void frame_allocs(benchmark::State& state) {
+    frame_allocs(state, kLatinTexts);
+}
+void frame_allocs_mixed_scripts(benchmark::State& state) {
+    frame_allocs(state, kMixedTexts);
+}
 BENCHMARK(frame_allocs)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(frame_allocs_mixed_scripts)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The middle of a run's values.
 double median(std::vector<double> values) {
@@ -377,16 +232,25 @@ int main(int argc, char** argv) {
         const std::string fresh = "fling_frame_fresh_rows/iterations:8000";
         const std::string again = "fling_frame_again/iterations:8000";
         reporter.print_goal("fling frame", fling, 2.0);
+        reporter.print_goal("fling frame, mixed scripts",
+                            "fling_frame_mixed_scripts/iterations:8000", 2.0);
         reporter.print_ratio("fling frame", fling, fresh, "rows made afresh");
+        reporter.print_ratio("fling, mixed", "fling_frame_mixed_scripts/iterations:8000", fling,
+                             "Latin conversation");
         // Judged over every frame, those that bring rows in too.
         // The first time through, a few allocations over thousands of frames
         // would print as 0.000 a frame: their sum is judged.
         reporter.print_counter_goal("allocs, all fling frames, first", fling, "allocs", 0);
         reporter.print_counter_goal("allocs per fling frame, again", again, "frame_allocs", 0);
-        const std::string probe = "frame_allocs/iterations:3";
-        for (const char* kind : {"settling", "resting", "press", "drag"}) {
-            reporter.print_counter_goal((std::string("allocs, probe, ") + kind).c_str(), probe,
-                                        kind, 0);
+        const std::string mixed = "fling_frame_mixed_scripts/iterations:8000";
+        reporter.print_counter_goal("allocs, all fling frames, mixed scripts", mixed, "allocs", 0);
+        for (const char* scripts : {"", "_mixed_scripts"}) {
+            const std::string probe = std::string("frame_allocs") + scripts + "/iterations:3";
+            for (const char* kind : {"settling", "resting", "press", "drag"}) {
+                reporter.print_counter_goal(
+                    (std::string("allocs, probe") + (*scripts ? ", mixed, " : ", ") + kind).c_str(),
+                    probe, kind, 0);
+            }
         }
         std::printf(
             "info  allocs per fling frame %10.4f (first time through), rows made afresh %.1f\n",

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,14 +17,18 @@ public:
     // Colours only on a terminal, so logs and pipes get plain text.
     RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
 
+    // Every run under its own name. With repetitions (as
+    // --benchmark_repetitions asks), the median of them also stands under
+    // the name of the run itself: it weighs least on a busy machine.
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-            milliseconds_[run.benchmark_name()] =
-                1000 * run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            for (const auto& [name, counter] : run.counters) {
-                counters_[run.benchmark_name() + "/" + name] = counter.value;
+            if (!medians_.count(run.benchmark_name())) {
+                keep(run.benchmark_name(), run);
+            }
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                keep(run.run_name.str(), run);
+                medians_.insert(run.run_name.str());
             }
         }
     }
@@ -119,9 +124,19 @@ public:
     }
 
 private:
+    void keep(const std::string& name, const Run& run) {
+        times_[name] = run.GetAdjustedRealTime();
+        milliseconds_[name] =
+            1000 * run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        for (const auto& [counter_name, counter] : run.counters) {
+            counters_[name + "/" + counter_name] = counter.value;
+        }
+    }
+
     std::map<std::string, double> times_;
     std::map<std::string, double> milliseconds_;
     std::map<std::string, double> counters_;
+    std::set<std::string> medians_;
 };
 
 // Runs the registered benchmarks with a RatioReporter and hands it to
