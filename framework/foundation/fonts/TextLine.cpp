@@ -57,9 +57,34 @@ const Glyph& rendered_glyph(const LineGlyph& placed) {
     return placed.shaped ? glyphs.rendered_glyph(placed.id) : glyphs.rendered(placed.id);
 }
 
+// Room for a message of several parts: a line of a text drawn while a list
+// moves then never grows the storage in a frame.
+constexpr size_t kScratchUnits = 1024;
+
 TextLine& scratch_text_line() {
-    static auto* line = new TextLine;
+    static auto* line = [] {
+        auto* made = new TextLine;
+        made->reserve(kScratchUnits);
+        return made;
+    }();
     return *line;
+}
+
+void TextLine::reserve(size_t units) {
+    points_.reserve(units);
+    unit_of_.reserve(units);
+    fonts_.reserve(units);
+    kinds_.reserve(units);
+    levels_.reserve(units);
+    runs_.reserve(units / 4);
+    visual_.reserve(units / 4);
+    shaped_.reserve(units);
+    cluster_advance_.reserve(units);
+    cluster_left_.reserve(units);
+    cluster_start_.reserve(units);
+    extents_.reserve(units);
+    glyphs_.reserve(units);
+    reserve_bidi(units);
 }
 
 void TextLine::lay_out(FontRep& font, WStringView text, TextDirection base) {

@@ -39,6 +39,9 @@ class TextLine {
 public:
     void lay_out(FontRep& font, WStringView text,
                  TextDirection base = TextDirection::left_to_right);
+    // Room for lines of that many units, so that laying one out allocates
+    // nothing.
+    void reserve(size_t units);
 
     int width() const { return width_; }
     const std::vector<LineGlyph>& glyphs() const { return glyphs_; }

@@ -113,7 +113,11 @@ void TextPainter::paint_laid_out(platform::Surface& surface, Area bounds, Size a
         const size_t keep = line.fitting_units(area.width - mark_width);
         // Kept for the next line, so that drawing allocates nothing once
         // lines of this length were drawn.
-        static auto* shortened = new WString;
+        static auto* shortened = [] {
+            auto* made = new WString;
+            made->reserve(256);
+            return made;
+        }();
         shortened->assign(text.substr(0, keep));
         shortened->append(mark);
         line.lay_out(rep_, *shortened, direction);

@@ -60,6 +60,13 @@ ShapedRun shape_text(FontRep& font, const std::vector<char32_t>& points, size_t 
     return {infos, positions, count};
 }
 
+void reserve_bidi(size_t points) {
+    BidiScratch& scratch = bidi_scratch();
+    scratch.types.reserve(points);
+    scratch.brackets.reserve(points);
+    scratch.levels.reserve(points);
+}
+
 void bidi_levels(const std::vector<char32_t>& points, std::vector<uint8_t>& levels,
                  TextDirection base) {
     const auto count = static_cast<FriBidiStrIndex>(points.size());

@@ -28,6 +28,9 @@ struct ShapedRun {
 ShapedRun shape_text(FontRep& font, const std::vector<char32_t>& points, size_t first,
                      size_t length, bool right_to_left, uint32_t script);
 
+// Room in the bidirectional algorithm's storage for that many code points.
+void reserve_bidi(size_t points);
+
 inline int round_pixels(hb_position_t value) {
     return static_cast<int>((value + 32) >> 6);
 }
