@@ -28,17 +28,49 @@ CapturedScreen::Forms forms_of(const Application& application) {
 }  // namespace
 
 // The main window is a top-level window of the device: other starts of the
-// program find it in the window table and talk to it over its socket.
-void GameBase::register_with_device() {
-    server_ = WindowServer::start([this](const WindowRequest& r) {
-        return deliver_window_request(queue(), main_window_, r);
-    });
-    if (server_) {
-        registration_ =
-            WindowRegistration::create({window_class_name(), name(), true, server_->socket_path()});
-        shared_frame_ = std::make_unique<PresentedFrame>(server_->socket_path());
+// program find it in the window table and talk to it over its socket, and
+// other programs read the frame it shares. False while the disk has no room
+// for its entry: the window runs unknown to the device until it has (a
+// socket made meanwhile is kept for the next try).
+bool GameBase::register_with_device() {
+    if (!server_) {
+        server_ = WindowServer::start([this](const WindowRequest& r) {
+            return deliver_window_request(queue(), main_window_, r);
+        });
+    }
+    if (!server_) {
+        return false;
+    }
+    registration_ =
+        WindowRegistration::create({window_class_name(), name(), true, server_->socket_path()});
+    if (!registration_) {
+        return false;
+    }
+    shared_frame_ = std::make_unique<PresentedFrame>(server_->socket_path());
+    return true;
+}
+
+// The window is in the table at last: it shares what it shows now (it may
+// draw nothing more for long) and comes to the front as when it was first
+// shown, unless it was minimised meanwhile. The host raises it and gives it
+// the focus, where no window manager does, so that the host's stack agrees
+// with the record; a window the host had deactivated hears of its
+// activation, as any window the record names in front again does.
+void GameBase::registered_late() {
+    log_stream() << "GameBase: the window is in the window table now\n";
+    if (const Surface* frame = current_frame()) {
+        share_frame(*frame);
+    }
+    if (minimised_) {
+        return;
     }
     come_forward();
+    if (screen_) {
+        screen_->take_focus();
+    }
+    if (inactive_) {
+        queue().post(main_window_, WM_ACTIVATE, WA_ACTIVE);
+    }
 }
 
 // Marks the main window as the device's window in front.
@@ -188,6 +220,7 @@ void GameBase::bring_to_front() {
     if (screen_) {
         screen_->raise();
     }
+    minimised_ = false;
     covered_ = false;
     come_forward();
     queue().post(main_window_, WM_ACTIVATE, WA_ACTIVE);
@@ -197,6 +230,7 @@ void GameBase::minimize() {
     if (screen_) {
         screen_->minimize();
     }
+    minimised_ = true;
     if (registration_) {
         remove_from_screen(registration_->entry());
     }
