@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "framework/platform/ipc/Foreground.h"
 #include "framework/platform/ipc/InstanceLock.h"
 #include "framework/platform/ipc/PresentedFrame.h"
+#include "framework/platform/ipc/WindowRegistration.h"
 #include "framework/platform/ipc/WindowTable.h"
 #include "tests/e2e/AlertFrames.h"
 #include "tests/e2e/PanemoDevice.h"
@@ -26,6 +28,7 @@
 #include "tests/support/SmallDisk.h"
 #include "tests/support/Subprocess.h"
 #include "tests/support/TempDevice.h"
+#include "tests/support/XvfbScreen.h"
 
 namespace {
 
@@ -37,7 +40,7 @@ constexpr const char16_t* kPanemoClass = u"HideraClass_Panemo";
 constexpr const char16_t* kPellowClass = u"HideraClass_Pellow";
 
 // A phone on the small disk, its programs started headless (with a script
-// kept outside the small disk, which may be full).
+// kept outside the small disk, which may be full) or in a real window.
 class FullDiskPhone {
 public:
     explicit FullDiskPhone(const fs::path& disk)
@@ -72,6 +75,11 @@ public:
         }
         return env;
     }
+    // The environment of a program in a real window on that screen.
+    std::vector<std::string> in_window(const XvfbScreen& x) const {
+        return {"OSTREL_DEVICE=" + phone_.string(), "OSTREL_DISPLAY=sdl",
+                "ASAN_OPTIONS=detect_leaks=0", x.env()};
+    }
     SubprocessResult tool(std::vector<std::string> args,
                           const std::vector<std::string>& env = {}) const {
         args.insert(args.begin(), OSTREL_DEVICE_TOOL);
@@ -93,8 +101,8 @@ public:
     }
     void make_room() const { fs::remove(disk_ / "filler"); }
 
-    // Whether the program's log (UTF-16 text) has that ASCII line.
-    bool logged(const std::string& program, const std::string& line) const {
+    // How often the program's log (UTF-16 text) has that ASCII line.
+    int logged(const std::string& program, const std::string& line) const {
         std::ifstream in(phone_ / "fs/Temp" / (program + ".exe.txt"), std::ios::binary);
         const std::string text{std::istreambuf_iterator<char>(in), {}};
         std::string units;
@@ -102,7 +110,12 @@ public:
             units += c;
             units += '\0';
         }
-        return text.find(units) != std::string::npos;
+        int count = 0;
+        for (size_t at = text.find(units); at != std::string::npos;
+             at = text.find(units, at + units.size())) {
+            ++count;
+        }
+        return count;
     }
 
     // Whether the program of that process has made its window's socket: its
@@ -189,7 +202,7 @@ TEST(AFullDiskAtStart, PanemoWork) {
         << "in the window table within the timer's period\n"
         << panemo.output();
     EXPECT_EQ(front_title(), u"Panemo") << "in front, as at a first show";
-    ASSERT_TRUE(eventually([&] { return phone.logged("Panemo", "to front1"); }, 30000))
+    ASSERT_TRUE(eventually([&] { return phone.logged("Panemo", "to front1") > 0; }, 30000))
         << "Panemo loaded";
 
     panemo_e2e::PellowGuard guard;
@@ -215,6 +228,93 @@ TEST(AFullDiskAtStart, PanemoWork) {
     EXPECT_EQ(second.status, 0) << "the second start hands over and ends\n" << second.out;
     EXPECT_EQ(windows_of(kPanemoClass), 1);
     EXPECT_EQ(find_window_of(kPanemoClass)->pid, panemo.pid());
+
+    ASSERT_TRUE(panemo.send_signal(SIGTERM));
+    EXPECT_EQ(panemo.wait(30000), 0) << panemo.output();
+}
+
+// Panemo in a real window, on a screen with no window manager, starts on a
+// disk with room for small files but not for its frame; room comes back and
+// the frame is shared. Then another program's window does what Pellow's
+// does for a message's alert: it comes over the home screen, minimises
+// itself, and comes back a moment later. Panemo, named in front for that
+// moment, wants the focus back. The X server is held from that moment until
+// the window is back, so that whatever Panemo asked of the host is done
+// after the window's return: the window the record names in front must
+// still be on top with the focus.
+TEST(AFullDiskAtStart, AWindowBackInFrontForAMomentRisesOverNoneInFrontSince) {
+    TempDevice outside;
+    if (!run_on_small_disk("AFullDiskAtStart.MomentWork", outside.root() / "small",
+                           size_t{64} << 20)) {
+        GTEST_SKIP() << kNoSmallDisk;
+    }
+}
+
+// The work of the test above, on its small disk.
+TEST(AFullDiskAtStart, MomentWork) {
+    if (!on_small_disk_run()) {
+        GTEST_SKIP() << "run by AWindowBackInFrontForAMomentRisesOverNoneInFrontSince";
+    }
+    const std::optional<fs::path> disk = enter_small_disk();
+    if (!disk) {
+        GTEST_SKIP() << kNoSmallDisk;
+    }
+    XvfbScreen x;
+    if (!x.running()) {
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
+    FullDiskPhone phone(*disk);
+    ASSERT_TRUE(phone.install(true));
+    ASSERT_TRUE(phone.fill(size_t{256} << 10));
+    Subprocess panemo({OSTREL_PANEMO, "run"}, phone.in_window(x), true);
+    ASSERT_TRUE(eventually(
+        [&] {
+            return phone.logged("Panemo", "to front1") > 0 && x.shows("Panemo") &&
+                   front_title() == u"Panemo";
+        },
+        60000))
+        << panemo.output();
+    EXPECT_FALSE(shared_frame_of(kPanemoClass)) << "no room for the frame";
+    phone.make_room();
+    ASSERT_TRUE(eventually([] { return shared_frame_of(kPanemoClass) != nullptr; },
+                           foundation::GameBase::kTryAgainMs + 2000))
+        << "the frame shared once there is room";
+
+    // The other program's window, in the table and over the home screen.
+    x.open_window("Other", 480, 640);
+    const auto other = platform::WindowRegistration::create(
+        {u"Other", u"Other", true,
+         platform::Device::current().run_dir() / ("w-" + std::to_string(getpid()) + "-1.sock")});
+    ASSERT_TRUE(other);
+    const int covered = phone.logged("Panemo", "GameBase: another window is in front");
+    ASSERT_TRUE(platform::set_foreground(other->entry(), [&] { x.show_on_top(); }));
+    ASSERT_TRUE(eventually([&] {
+        return phone.logged("Panemo", "GameBase: another window is in front") > covered;
+    })) << "Panemo hears that it is covered";
+
+    // Minimised, then back once Panemo has read that it is in front again.
+    // Panemo draws itself when its window is uncovered: that is done before
+    // the server is held.
+    x.hide();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const int activated = phone.logged("Panemo", "GameBase: the window is in front again");
+    x.hold_server();
+    ASSERT_TRUE(platform::remove_from_screen(other->entry()));
+    const bool heard = eventually([&] {
+        return phone.logged("Panemo", "GameBase: the window is in front again") > activated;
+    });
+    std::thread back([&] { platform::set_foreground(other->entry(), [&] { x.show_on_top(); }); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    x.let_go_of_server();
+    back.join();
+    ASSERT_TRUE(heard) << "Panemo hears that it is in front again";
+    EXPECT_EQ(front_title(), u"Other");
+    // What Panemo asked of the host is done by now.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const std::vector<std::string> stacking = x.stacking();
+    ASSERT_FALSE(stacking.empty());
+    EXPECT_EQ(stacking.front(), "Other") << "the window in front on top";
+    EXPECT_EQ(x.focused(), "Other") << "the window in front focused";
 
     ASSERT_TRUE(panemo.send_signal(SIGTERM));
     EXPECT_EQ(panemo.wait(30000), 0) << panemo.output();

@@ -62,7 +62,9 @@ GameBase::GameBase(WStringView program_name) : PlatformApplication(program_name)
                      << static_cast<int>(kTryAgainMs) << " ms\n";
         queue().set_timer(main_window_, kTryAgainTimerId, kTryAgainMs);
     }
-    come_forward();
+    // Shown already, the window is raised once more under the record's lock
+    // in case another program raised its own since.
+    come_forward([this] { take_focus(); });
     front_watcher_ =
         ForegroundWatcher::start([this] { queue().post(main_window_, WM_FRONT_CHANGED); },
                                  [this] {

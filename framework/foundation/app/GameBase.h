@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -145,7 +146,7 @@ private:
     bool open_screen();
     bool register_with_device();
     void registered_late();
-    void come_forward();
+    bool come_forward(const std::function<void()>& show);
     bool idle();
     // Frames still owed while the program begins to rest are drawn until
     // the application is at rest.
@@ -160,6 +161,9 @@ private:
     void keep_in_front();
     // The record of the window in front names the main window again.
     void activate_in_front();
+    // The host raises the window and gives it the focus, where no window
+    // manager does.
+    void take_focus();
     // A start ended: the rest for it is over when nothing it started still
     // runs and no other window came to the front.
     void start_ended();

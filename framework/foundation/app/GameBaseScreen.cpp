@@ -4,6 +4,7 @@
 // what it started has the screen, taken off the screen and brought back,
 // and the picture of the screen that a popup lies over.
 
+#include <functional>
 #include <optional>
 
 #include "framework/foundation/app/Application.h"
@@ -52,10 +53,9 @@ bool GameBase::register_with_device() {
 
 // The window is in the table at last: it shares what it shows now (it may
 // draw nothing more for long) and comes to the front as when it was first
-// shown, unless it was minimised meanwhile. The host raises it and gives it
-// the focus, where no window manager does, so that the host's stack agrees
-// with the record; a window the host had deactivated hears of its
-// activation, as any window the record names in front again does.
+// shown, unless it was minimised meanwhile; a window the host had
+// deactivated hears of its activation, as any window the record names in
+// front again does.
 void GameBase::registered_late() {
     log_stream() << "GameBase: the window is in the window table now\n";
     if (const Surface* frame = current_frame()) {
@@ -64,21 +64,24 @@ void GameBase::registered_late() {
     if (minimised_) {
         return;
     }
-    come_forward();
-    if (screen_) {
-        screen_->take_focus();
-    }
+    come_forward([this] { take_focus(); });
     if (inactive_) {
         queue().post(main_window_, WM_ACTIVATE, WA_ACTIVE);
     }
 }
 
-// Marks the main window as the device's window in front.
-void GameBase::come_forward() {
-    if (registration_) {
-        set_foreground(registration_->entry());
-        named_in_front_ = true;
+// Marks the main window as the device's window in front. show, the host's
+// raise of the window, runs before another program can change the record,
+// so that the host stacks the windows in the order the record names them
+// (a program acting on the record it read a moment ago raises its window
+// before this one, or not at all). False, and show not run, when the window
+// is not in the table or the record cannot be changed.
+bool GameBase::come_forward(const std::function<void()>& show) {
+    if (!registration_) {
+        return false;
     }
+    named_in_front_ = true;
+    return set_foreground(registration_->entry(), show);
 }
 
 // The main window is covered while another live window is in front; when
@@ -91,6 +94,9 @@ void GameBase::front_changed() {
     const bool covered = registration_ && front && !named;
     const bool uncovered = covered_ && !covered;
     const bool back_in_front = named && !named_in_front_;
+    if (covered && !covered_) {
+        log_stream() << "GameBase: another window is in front\n";
+    }
     covered_ = covered;
     named_in_front_ = named;
     if (uncovered) {
@@ -104,11 +110,14 @@ void GameBase::front_changed() {
 // Where no window manager hands the window the focus, nothing else would
 // make it active: it would draw nothing and hear of nothing until tapped.
 // Activation changes nothing of the record, so two programs never activate
-// each other in turn.
+// each other in turn. The window takes the focus only while the record
+// still names it: a window that came to the front since the record was read
+// (the alert of a program that minimised itself a moment before) stays on
+// top.
 void GameBase::activate_in_front() {
     log_stream() << "GameBase: the window is in front again\n";
-    if (screen_) {
-        screen_->take_focus();
+    if (!act_in_front(registration_->entry(), [this] { take_focus(); })) {
+        return;
     }
     queue().post(main_window_, WM_ACTIVATE, WA_ACTIVE);
 }
@@ -118,7 +127,13 @@ void GameBase::activate_in_front() {
 // sees to it.
 void GameBase::keep_in_front() {
     front_changed();
-    if (named_in_front_ && screen_) {
+    if (named_in_front_) {
+        act_in_front(registration_->entry(), [this] { take_focus(); });
+    }
+}
+
+void GameBase::take_focus() {
+    if (screen_) {
         screen_->take_focus();
     }
 }
@@ -217,12 +232,16 @@ void GameBase::turned_while_resting() {
 // program hears of its activation as from any other switch, not again from
 // the record's change.
 void GameBase::bring_to_front() {
-    if (screen_) {
-        screen_->raise();
-    }
     minimised_ = false;
     covered_ = false;
-    come_forward();
+    const auto raise = [this] {
+        if (screen_) {
+            screen_->raise();
+        }
+    };
+    if (!come_forward(raise)) {
+        raise();
+    }
     queue().post(main_window_, WM_ACTIVATE, WA_ACTIVE);
 }
 
