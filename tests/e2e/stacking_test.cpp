@@ -97,6 +97,13 @@ protected:
     // Turns the phone and waits until every program has drawn itself for
     // the turned screen, and the host has had a moment to restack what they
     // asked of it. Then the program named in front is on top, focused.
+    // The focus is checked apart from the stack: where no window manager
+    // runs, raising a window moves no focus, and a turn moves neither (this
+    // host keeps both through a resize, so what a program does after a turn
+    // to stay in front is not what fails here). It fails when the window in
+    // front was raised without being given the focus: the home screen in
+    // front again after the window over it minimised itself, which leaves
+    // the focus on no window, is then on top and deaf to the keys.
     void turn_and_check(int degrees, const std::vector<std::string>& off_screen) {
         ASSERT_EQ(tool({"state", "set", "orientation", std::to_string(degrees)}).status, 0);
         const int width = degrees % 180 == 0 ? 480 : 640;
@@ -158,6 +165,8 @@ TEST_F(Stacking, AWindowMinimisedWhileThePhoneTurnsStaysOffTheScreen) {
     start({OSTREL_PANEMO, "run"}, "Panemo", kPanemoLoaded);
     start({OSTREL_PELLOW}, "Pellow", kPellowLoaded, kPellowMinimises);
     ASSERT_TRUE(eventually([&] { return front() == "Panemo" && !x_.shows("Pellow"); }, 30000));
+    EXPECT_TRUE(eventually([&] { return x_.focused() == "Panemo"; }))
+        << "the home screen in front again has the focus before any turn";
     turn_many(6, {"Pellow"});
     const auto second = run_subprocess({OSTREL_PELLOW}, in_window({}, {}), 30000, true);
     ASSERT_EQ(second.status, 0) << second.out;

@@ -186,6 +186,51 @@ bool XvfbScreen::click(const std::string& title, int x, int y) {
     return true;
 }
 
+void XvfbScreen::open_window(const std::string& title, int width, int height) {
+    if (!display_ || own_window_) {
+        return;
+    }
+    const int screen = DefaultScreen(display_);
+    own_window_ = XCreateSimpleWindow(
+        display_, DefaultRootWindow(display_), (DisplayWidth(display_, screen) - width) / 2,
+        (DisplayHeight(display_, screen) - height) / 2, static_cast<unsigned>(width),
+        static_cast<unsigned>(height), 0, BlackPixel(display_, screen),
+        WhitePixel(display_, screen));
+    XStoreName(display_, own_window_, title.c_str());
+    XSync(display_, False);
+}
+
+void XvfbScreen::show_on_top() {
+    if (!own_window_) {
+        return;
+    }
+    XMapRaised(display_, own_window_);
+    XSync(display_, False);
+    XSetInputFocus(display_, own_window_, RevertToNone, CurrentTime);
+    XSync(display_, False);
+}
+
+void XvfbScreen::hide() {
+    if (own_window_) {
+        XUnmapWindow(display_, own_window_);
+        XSync(display_, False);
+    }
+}
+
+void XvfbScreen::hold_server() {
+    if (display_) {
+        XGrabServer(display_);
+        XSync(display_, False);
+    }
+}
+
+void XvfbScreen::let_go_of_server() {
+    if (display_) {
+        XUngrabServer(display_);
+        XSync(display_, False);
+    }
+}
+
 std::unique_ptr<platform::Surface> XvfbScreen::window_pixels(const std::string& title) {
     const Window window = display_ ? find(title) : 0;
     XWindowAttributes attributes;

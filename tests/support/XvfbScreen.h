@@ -39,6 +39,23 @@ public:
     // the X server would report it: the pointer comes, presses, releases.
     bool click(const std::string& title, int x, int y);
 
+    // A window of the test's own, of that size in the middle of the screen
+    // as the programs' windows are, standing in for another program's; not
+    // shown until show_on_top.
+    void open_window(const std::string& title, int width, int height);
+    // Shows it on top of every window, with the input focus, as a program
+    // brings its window to the front where no window manager runs; the
+    // server has done so when this returns.
+    void show_on_top();
+    // Takes it off the screen, as a program minimises its window where no
+    // window manager runs (the focus is on no window then).
+    void hide();
+    // While held, the server does what no other client asks of it: theirs
+    // waits, in order, until it is let go. This test's own requests are
+    // done at once.
+    void hold_server();
+    void let_go_of_server();
+
 private:
     unsigned long find(const std::string& title);
     // The top-level windows, the bottom one first.
@@ -48,6 +65,7 @@ private:
     std::unique_ptr<Subprocess> server_;
     std::string name_;
     _XDisplay* display_{nullptr};
+    unsigned long own_window_{0};
 };
 
 // Whether two frames hold the same pixels.

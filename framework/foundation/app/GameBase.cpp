@@ -56,7 +56,15 @@ GameBase::GameBase(WStringView program_name) : PlatformApplication(program_name)
     log_stream() << static_cast<int>(tick_count()) << " GameBase 2\n";
     // Before the window can be found: from then on an end signal closes it.
     end_signals_ = SignalWatcher::start([this](int) { queue().post(main_window_, WM_CLOSE); });
-    register_with_device();
+    if (!register_with_device()) {
+        log_stream() << "GameBase: the window cannot join the window table (a full disk?); "
+                        "tried again every "
+                     << static_cast<int>(kTryAgainMs) << " ms\n";
+        queue().set_timer(main_window_, kTryAgainTimerId, kTryAgainMs);
+    }
+    // Shown already, the window is raised once more under the record's lock
+    // in case another program raised its own since.
+    come_forward([this] { take_focus(); });
     front_watcher_ =
         ForegroundWatcher::start([this] { queue().post(main_window_, WM_FRONT_CHANGED); },
                                  [this] {
@@ -65,6 +73,8 @@ GameBase::GameBase(WStringView program_name) : PlatformApplication(program_name)
                                      }
                                  });
     on_start_ended([this] { queue().post(main_window_, WM_START_ENDED); });
+    // Also when the window could not join the table: a second start waiting
+    // for it would wait out the lock at every start while the disk is full.
     SingleInstance::release_instance_mutex();
     queue().set_timer(main_window_, frame_timer_id_, kFrameMs);
     queue().set_idle_handler([this] { return idle(); });
@@ -86,7 +96,7 @@ GameBase::~GameBase() {
     queue().set_idle_handler({});
     if (main_window_ != WindowHandle::none) {
         queue().kill_timer(main_window_, frame_timer_id_);
-        queue().kill_timer(main_window_, kShareAgainTimerId);
+        queue().kill_timer(main_window_, kTryAgainTimerId);
     }
     g_game_base = nullptr;
     shared_frame_.reset();
@@ -309,26 +319,32 @@ void GameBase::present_display() {
 }
 
 // What the window shows is what other programs see of it when it is in
-// front.
-// A refusal starts the timer that offers the frame again; refusals while it
-// runs leave it be.
+// front. A refusal starts the timer that tries again; refusals while it runs
+// leave it be.
 void GameBase::share_frame(const Surface& frame) {
     if (!shared_frame_) {
         return;
     }
     const bool refused_before = shared_frame_->refused();
     if (!shared_frame_->publish(frame) && !refused_before) {
-        queue().set_timer(main_window_, kShareAgainTimerId, kShareAgainMs);
+        queue().set_timer(main_window_, kTryAgainTimerId, kTryAgainMs);
     }
 }
 
 // Not at every frame: a phone that stays full would write in vain at each,
-// and a window at rest draws none.
-void GameBase::share_frame_again() {
+// and a window at rest draws none. The timer ends once the window is in the
+// table and its frame shared.
+void GameBase::try_again() {
     const Surface* frame = current_frame();
-    if (!shared_frame_ || !shared_frame_->refused() ||
-        (frame && shared_frame_->publish_again(*frame))) {
-        queue().kill_timer(main_window_, kShareAgainTimerId);
+    if (!registration_) {
+        if (register_with_device()) {
+            registered_late();
+        }
+    } else if (shared_frame_->refused() && frame) {
+        shared_frame_->publish_again(*frame);
+    }
+    if (registration_ && !shared_frame_->refused()) {
+        queue().kill_timer(main_window_, kTryAgainTimerId);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +68,11 @@ public:
     // Where the host window's events go (an input script plays into it too).
     platform::HostEventSink& host_input() { return host_input_; }
     uint32_t frame_timer_id() const { return frame_timer_id_; }
+    // The timer that tries again what a full disk refused: the window's entry
+    // in the device's window table and the frame it shares. It runs only
+    // while something was refused, so it costs nothing otherwise.
+    static constexpr uintptr_t kTryAgainTimerId = 3;
+    static constexpr uint32_t kTryAgainMs = 3000;
 
     // Modes.
     ScreenInfo usable_rect() const;
@@ -138,8 +144,9 @@ private:
     void on_expose();
     void turned_while_resting();
     bool open_screen();
-    void register_with_device();
-    void come_forward();
+    bool register_with_device();
+    void registered_late();
+    bool come_forward(const std::function<void()>& show);
     bool idle();
     // Frames still owed while the program begins to rest are drawn until
     // the application is at rest.
@@ -154,6 +161,9 @@ private:
     void keep_in_front();
     // The record of the window in front names the main window again.
     void activate_in_front();
+    // The host raises the window and gives it the focus, where no window
+    // manager does.
+    void take_focus();
     // A start ended: the rest for it is over when nothing it started still
     // runs and no other window came to the front.
     void start_ended();
@@ -175,9 +185,9 @@ private:
     void redraw_display();
     void present_display();
     void share_frame(const platform::Surface& frame);
-    // A frame that could not be shared (a full disk) is offered again now
-    // and then, until the disk takes it.
-    void share_frame_again();
+    // What a full disk refused (the window's entry in the table, its frame)
+    // is tried again now and then, until the disk takes it.
+    void try_again();
     // The frame this window presented last; null before the first.
     const platform::Surface* last_shown_frame() const;
     void open_text_entry(bool create);
@@ -212,12 +222,11 @@ private:
     // Hears another window come forward or go away.
     std::unique_ptr<platform::ForegroundWatcher> front_watcher_;
     uint32_t frame_timer_id_{2};
-    // Runs only while the disk refuses the frame: costs nothing otherwise.
-    static constexpr uintptr_t kShareAgainTimerId = 3;
-    static constexpr uint32_t kShareAgainMs = 3000;
     WindowProcedure procedure_{*this};
 
     bool inactive_{false};
+    // Taken off the screen by minimize, until it is brought to the front.
+    bool minimised_{false};
     Suspension suspension_;
     bool covered_{false};
     // The device's record last named the main window in front. Input clears

@@ -4,6 +4,7 @@
 // what it started has the screen, taken off the screen and brought back,
 // and the picture of the screen that a popup lies over.
 
+#include <functional>
 #include <optional>
 
 #include "framework/foundation/app/Application.h"
@@ -28,25 +29,59 @@ CapturedScreen::Forms forms_of(const Application& application) {
 }  // namespace
 
 // The main window is a top-level window of the device: other starts of the
-// program find it in the window table and talk to it over its socket.
-void GameBase::register_with_device() {
-    server_ = WindowServer::start([this](const WindowRequest& r) {
-        return deliver_window_request(queue(), main_window_, r);
-    });
-    if (server_) {
-        registration_ =
-            WindowRegistration::create({window_class_name(), name(), true, server_->socket_path()});
-        shared_frame_ = std::make_unique<PresentedFrame>(server_->socket_path());
+// program find it in the window table and talk to it over its socket, and
+// other programs read the frame it shares. False while the disk has no room
+// for its entry: the window runs unknown to the device until it has (a
+// socket made meanwhile is kept for the next try).
+bool GameBase::register_with_device() {
+    if (!server_) {
+        server_ = WindowServer::start([this](const WindowRequest& r) {
+            return deliver_window_request(queue(), main_window_, r);
+        });
     }
-    come_forward();
+    if (!server_) {
+        return false;
+    }
+    registration_ =
+        WindowRegistration::create({window_class_name(), name(), true, server_->socket_path()});
+    if (!registration_) {
+        return false;
+    }
+    shared_frame_ = std::make_unique<PresentedFrame>(server_->socket_path());
+    return true;
 }
 
-// Marks the main window as the device's window in front.
-void GameBase::come_forward() {
-    if (registration_) {
-        set_foreground(registration_->entry());
-        named_in_front_ = true;
+// The window is in the table at last: it shares what it shows now (it may
+// draw nothing more for long) and comes to the front as when it was first
+// shown, unless it was minimised meanwhile; a window the host had
+// deactivated hears of its activation, as any window the record names in
+// front again does.
+void GameBase::registered_late() {
+    log_stream() << "GameBase: the window is in the window table now\n";
+    if (const Surface* frame = current_frame()) {
+        share_frame(*frame);
     }
+    if (minimised_) {
+        return;
+    }
+    come_forward([this] { take_focus(); });
+    if (inactive_) {
+        queue().post(main_window_, WM_ACTIVATE, WA_ACTIVE);
+    }
+}
+
+// Marks the main window as the device's window in front. show, the host's
+// raise of the window, runs before another program can change the record,
+// so that the host stacks the windows in the order the record names them
+// (a program acting on the record it read a moment ago raises its window
+// before this one, or not at all). False, and show not run, when the window
+// is not in the table or the record cannot be changed.
+bool GameBase::come_forward(const std::function<void()>& show) {
+    if (!registration_) {
+        return false;
+    }
+    named_in_front_ = true;
+    return set_foreground(registration_->entry(), show);
 }
 
 // The main window is covered while another live window is in front; when
@@ -59,6 +94,9 @@ void GameBase::front_changed() {
     const bool covered = registration_ && front && !named;
     const bool uncovered = covered_ && !covered;
     const bool back_in_front = named && !named_in_front_;
+    if (covered && !covered_) {
+        log_stream() << "GameBase: another window is in front\n";
+    }
     covered_ = covered;
     named_in_front_ = named;
     if (uncovered) {
@@ -72,11 +110,14 @@ void GameBase::front_changed() {
 // Where no window manager hands the window the focus, nothing else would
 // make it active: it would draw nothing and hear of nothing until tapped.
 // Activation changes nothing of the record, so two programs never activate
-// each other in turn.
+// each other in turn. The window takes the focus only while the record
+// still names it: a window that came to the front since the record was read
+// (the alert of a program that minimised itself a moment before) stays on
+// top.
 void GameBase::activate_in_front() {
     log_stream() << "GameBase: the window is in front again\n";
-    if (screen_) {
-        screen_->take_focus();
+    if (!act_in_front(registration_->entry(), [this] { take_focus(); })) {
+        return;
     }
     queue().post(main_window_, WM_ACTIVATE, WA_ACTIVE);
 }
@@ -86,7 +127,13 @@ void GameBase::activate_in_front() {
 // sees to it.
 void GameBase::keep_in_front() {
     front_changed();
-    if (named_in_front_ && screen_) {
+    if (named_in_front_) {
+        act_in_front(registration_->entry(), [this] { take_focus(); });
+    }
+}
+
+void GameBase::take_focus() {
+    if (screen_) {
         screen_->take_focus();
     }
 }
@@ -185,11 +232,16 @@ void GameBase::turned_while_resting() {
 // program hears of its activation as from any other switch, not again from
 // the record's change.
 void GameBase::bring_to_front() {
-    if (screen_) {
-        screen_->raise();
-    }
+    minimised_ = false;
     covered_ = false;
-    come_forward();
+    const auto raise = [this] {
+        if (screen_) {
+            screen_->raise();
+        }
+    };
+    if (!come_forward(raise)) {
+        raise();
+    }
     queue().post(main_window_, WM_ACTIVATE, WA_ACTIVE);
 }
 
@@ -197,6 +249,7 @@ void GameBase::minimize() {
     if (screen_) {
         screen_->minimize();
     }
+    minimised_ = true;
     if (registration_) {
         remove_from_screen(registration_->entry());
     }

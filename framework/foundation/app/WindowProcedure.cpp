@@ -205,8 +205,8 @@ void WindowProcedure::on_char(uintptr_t wparam, intptr_t lparam) {
 // Windowed, the frame timer ticks the program and paints a frame; so does
 // every timer for a program whose profile says so.
 void WindowProcedure::on_timer(uintptr_t timer) {
-    if (timer == GameBase::kShareAgainTimerId) {
-        game_.share_frame_again();
+    if (timer == GameBase::kTryAgainTimerId) {
+        game_.try_again();
         return;
     }
     if ((timer == game_.frame_timer_id_ || program_profile().ticks_on_every_timer) &&

@@ -18,6 +18,10 @@ namespace foundation {
 // the front instead. Either way the start has found a running instance and
 // ends. A first instance keeps the lock until its main window is registered
 // and then releases it, so a concurrent second start waits for that window.
+// A window that a full disk kept out of the table releases it all the same:
+// no second start could find it meanwhile, and each would wait out kLockWait
+// in vain. It joins the table once there is room, and a start after that
+// hands over to it.
 //
 // Every wait is bounded, where the phone waits forever, so that a hung first
 // instance cannot hang every later start:

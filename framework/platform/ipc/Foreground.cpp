@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@ namespace platform {
 namespace {
 
 constexpr const char* kRecordName = "foreground";
+constexpr const char* kLockName = "foreground.lock";
 constexpr std::string_view kHeader = "ostrel-screen 1";
 constexpr size_t kMaxRecordBytes = 64 * 1024;
 // More windows than a phone's screen ever stacks; the oldest fall off.
@@ -109,13 +111,14 @@ std::vector<WindowKey> read_record(const fs::path& folder) {
 // its watchers as a new record would (a window shown again by input is
 // covered again so): each replaced file frees blocks of the disk, which some
 // file systems discard before the rename returns, and a program's start
-// brings its window to the front more than once.
-bool change_record(const WindowEntry& window, bool to_front) {
+// brings its window to the front more than once. show runs after the
+// change, still under the lock.
+bool change_record(const WindowEntry& window, bool to_front, const std::function<void()>& show) {
     const auto run = run_folder();
     if (!run) {
         return false;
     }
-    FileLock lock(*run / "foreground.lock");
+    FileLock lock(*run / kLockName);
     if (lock.acquire(kLockWait) != FileLock::Result::Acquired) {
         return false;
     }
@@ -133,12 +136,18 @@ bool change_record(const WindowEntry& window, bool to_front) {
         }
     }
     const std::string text = format_record(keys);
+    bool changed = false;
     if (before == text) {
         const int fd = open_regular_file(*run / kRecordName, O_WRONLY | O_NOFOLLOW);
-        return fd >= 0 && close(fd) == 0;
+        changed = fd >= 0 && close(fd) == 0;
+    } else {
+        const std::string temp = ".tmp-foreground-" + std::to_string(getpid());
+        changed = replace_file(*run / kRecordName, *run / temp, text);
     }
-    const std::string temp = ".tmp-foreground-" + std::to_string(getpid());
-    return replace_file(*run / kRecordName, *run / temp, text);
+    if (changed && show) {
+        show();
+    }
+    return changed;
 }
 
 }  // namespace
@@ -174,12 +183,29 @@ std::optional<WindowEntry> foreground_window() {
     return std::move(shown.front());
 }
 
-bool set_foreground(const WindowEntry& window) {
-    return change_record(window, true);
+bool set_foreground(const WindowEntry& window, const std::function<void()>& show) {
+    return change_record(window, true, show);
 }
 
 bool remove_from_screen(const WindowEntry& window) {
-    return change_record(window, false);
+    return change_record(window, false, {});
+}
+
+bool act_in_front(const WindowEntry& window, const std::function<void()>& act) {
+    const auto run = run_folder();
+    if (!run) {
+        return false;
+    }
+    FileLock lock(*run / kLockName);
+    if (lock.acquire(kLockWait) != FileLock::Result::Acquired) {
+        return false;
+    }
+    const std::optional<WindowEntry> front = foreground_window();
+    if (!front || !key_of(*front).names(window)) {
+        return false;
+    }
+    act();
+    return true;
 }
 
 }  // namespace platform

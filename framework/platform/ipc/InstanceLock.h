@@ -9,8 +9,9 @@ namespace platform {
 
 // The named lock that serialises starts of one program: <device>/run/<window
 // class>.lock of the current device. A start holds it from its search for a
-// running instance until its own main window is registered, so a second
-// start never searches while the first one has no window to find.
+// running instance until its own main window is registered (or found no room
+// in the table), so a second start never searches while the first one is
+// still making the window to find.
 class InstanceLock : public FileLock {
 public:
     explicit InstanceLock(WStringView class_name);

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -192,4 +193,54 @@ TEST_F(ForegroundTest, AFrameOfANewSizeIsToldApartFromTheWindowInFront) {
     ASSERT_TRUE(sms && set_foreground(sms->entry()));
     EXPECT_TRUE(heard(fronts));
     EXPECT_EQ(frames, 0);
+}
+
+// What a program does to its host window for the record (raise it, give it
+// the focus) is done before any other program can change the record, so
+// that the host stacks the windows in the order the record changed: a
+// window brought to the front meanwhile waits until it is done, and a
+// window that was in front a moment ago acts only while the record still
+// names it.
+TEST_F(ForegroundTest, TheHostIsToldInTheOrderTheRecordChanges) {
+    auto home = add(u"Home");
+    auto sms = add(u"Sms");
+    ASSERT_TRUE(home && sms);
+    // What each program did to the host, in order.
+    std::mutex mutex;
+    std::vector<std::string> host;
+    const auto tell_host = [&](const std::string& what) {
+        std::lock_guard lock(mutex);
+        host.push_back(what);
+    };
+    std::thread later;
+    // The other program comes to the front while this one raises its window.
+    const auto raise_while_sms_comes = [&](const char* what) {
+        return [&, what] {
+            later = std::thread(
+                [&] { set_foreground(sms->entry(), [&] { tell_host("sms raised"); }); });
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            tell_host(what);
+            EXPECT_EQ(foreground_window()->class_name, u"Home") << what << ": no change yet";
+        };
+    };
+
+    ASSERT_TRUE(set_foreground(home->entry(), raise_while_sms_comes("home raised")));
+    later.join();
+    EXPECT_EQ(host, (std::vector<std::string>{"home raised", "sms raised"}));
+    EXPECT_EQ(foreground_window()->class_name, u"Sms");
+
+    host.clear();
+    EXPECT_FALSE(platform::act_in_front(home->entry(), [&] { tell_host("home focused"); }))
+        << "another window is in front now";
+    EXPECT_TRUE(host.empty());
+    ASSERT_TRUE(platform::remove_from_screen(sms->entry()));
+    ASSERT_TRUE(platform::act_in_front(home->entry(), raise_while_sms_comes("home focused")));
+    later.join();
+    EXPECT_EQ(host, (std::vector<std::string>{"home focused", "sms raised"}));
+
+    host.clear();
+    sms.reset();
+    EXPECT_TRUE(platform::act_in_front(home->entry(), [&] { tell_host("home focused"); }))
+        << "the window below one that ended is in front";
+    EXPECT_EQ(host, std::vector<std::string>{"home focused"});
 }
