@@ -105,6 +105,13 @@ std::vector<WindowKey> read_record(const fs::path& folder) {
     return text ? parse_record(*text) : std::vector<WindowKey>();
 }
 
+// Takes the record's lock, which every change of the record and every raise
+// made because of it holds; false when it cannot be had in time.
+bool hold_record(const fs::path& run, std::optional<FileLock>& lock) {
+    lock.emplace(run / kLockName);
+    return lock->acquire(kLockWait) == FileLock::Result::Acquired;
+}
+
 // Rewrites the record without the window, and with it in front when
 // to_front; windows that are gone meanwhile are dropped. A record that says
 // so already is not replaced, only closed after a write open, which tells
@@ -115,11 +122,8 @@ std::vector<WindowKey> read_record(const fs::path& folder) {
 // change, still under the lock.
 bool change_record(const WindowEntry& window, bool to_front, const std::function<void()>& show) {
     const auto run = run_folder();
-    if (!run) {
-        return false;
-    }
-    FileLock lock(*run / kLockName);
-    if (lock.acquire(kLockWait) != FileLock::Result::Acquired) {
+    std::optional<FileLock> lock;
+    if (!run || !hold_record(*run, lock)) {
         return false;
     }
     const std::vector<WindowEntry> live = WindowTable::enumerate();
@@ -193,11 +197,8 @@ bool remove_from_screen(const WindowEntry& window) {
 
 bool act_in_front(const WindowEntry& window, const std::function<void()>& act) {
     const auto run = run_folder();
-    if (!run) {
-        return false;
-    }
-    FileLock lock(*run / kLockName);
-    if (lock.acquire(kLockWait) != FileLock::Result::Acquired) {
+    std::optional<FileLock> lock;
+    if (!run || !hold_record(*run, lock)) {
         return false;
     }
     const std::optional<WindowEntry> front = foreground_window();
